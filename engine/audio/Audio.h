@@ -1,0 +1,75 @@
+#pragma once
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/scene/Component.h"
+
+struct Mix_Chunk;
+
+namespace engine {
+
+// Mono 16-bit PCM, from a file or synthesised in memory.
+class AudioClip {
+ public:
+  static std::shared_ptr<AudioClip> FromPCM(std::string name, std::vector<int16_t> samples, int sampleRate = 44100);
+  static std::shared_ptr<AudioClip> FromFile(const std::string& path);  // WAV
+  ~AudioClip();
+  const std::string& name() const { return name_; }
+  float length() const { return sampleRate_ > 0 ? static_cast<float>(samples_.size()) / sampleRate_ : 0.f; }
+  int sampleRate() const { return sampleRate_; }
+  const std::vector<int16_t>& samples() const { return samples_; }
+  Mix_Chunk* ChunkFor(float pitch, int deviceRate);  // resampled for the pitch, cached
+
+ private:
+  std::string name_;
+  int sampleRate_ = 44100;
+  std::vector<int16_t> samples_;
+  std::map<int, Mix_Chunk*> chunks_;
+};
+
+struct PlayRecord {
+  std::string clip;
+  float volume = 1, pitch = 1;
+  bool loop = false;
+};
+
+// The output device: SDL_mixer, or a silent device that still keeps time and history.
+class AudioDevice {
+ public:
+  static bool Open(bool silent);
+  static void Close();
+  static bool IsOpen();
+  static bool IsSilent();
+  static int Play(AudioClip& clip, float volume, float pitch, bool loop);  // voice id, or -1
+  static void SetVolume(int voice, float volume);
+  static void Stop(int voice);
+  static bool IsPlaying(int voice);
+  static const std::vector<PlayRecord>& History();
+  static void ClearHistory();
+};
+
+class AudioSource : public Component {
+ public:
+  std::shared_ptr<AudioClip> clip;
+  bool loop = false;
+
+  float volume() const { return volume_; }
+  void SetVolume(float v);  // applies to the sound playing now too
+  float pitch = 1;
+  void Play();
+  void PlayOneShot(const std::shared_ptr<AudioClip>& c, float volumeScale = 1);
+  void Stop();
+  bool isPlaying() const;
+
+ protected:
+  void OnDisable() override { Stop(); }
+
+ private:
+  float volume_ = 1;
+  int voice_ = -1;
+};
+
+}  // namespace engine

@@ -1,0 +1,159 @@
+#include "engine/host/Host.h"
+
+#include <SDL.h>
+
+#include <chrono>
+#include <thread>
+
+#include "engine/audio/Audio.h"
+#include "engine/input/Input.h"
+#include "engine/platform/Files.h"
+#include "engine/platform/Haptics.h"
+#include "engine/platform/Log.h"
+#include "engine/platform/Preferences.h"
+#include "engine/platform/Random.h"
+#include "engine/platform/Screen.h"
+#include "engine/platform/Workers.h"
+#include "engine/render/Graphics.h"
+#include "engine/render/Text.h"
+
+namespace engine {
+
+Host::~Host() { Shutdown(); }
+
+bool Host::Start(const HostConfig& c, std::string* error) {
+  config_ = c;
+  std::string err;
+  bool dirOk = c.dataDir.empty() ? DataDirectory::UseDefault(&err) : DataDirectory::Set(c.dataDir, &err);
+  if (!dirOk) {
+    if (error) *error = err;
+    return false;
+  }
+  Preferences::Reload();
+  Random::Seed(c.seed);
+  Input::Reset();
+  Uint32 flags = SDL_INIT_EVENTS | (c.headless ? 0 : SDL_INIT_GAMECONTROLLER);
+  if (SDL_Init(flags) != 0) {
+    if (error) *error = std::string("cannot start SDL: ") + SDL_GetError();
+    return false;
+  }
+  sdl_ = true;
+  GraphicsConfig gc;
+  gc.headless = c.headless;
+  gc.width = c.width;
+  gc.height = c.height;
+  if (!Graphics::Init(gc, &err)) {
+    if (error) *error = err;
+    return false;
+  }
+  AudioDevice::Open(c.headless || !c.audio);
+  runtime_ = std::make_unique<Runtime>();
+  return true;
+}
+
+void Host::PumpEvents() {
+  SDL_Event e;
+  float h = static_cast<float>(Graphics::Height());
+  auto toPixels = [&](int x, int y) {
+    // Window coordinates to drawable pixels (high-DPI), origin moved to the bottom left.
+    int ww = 1, wh = 1;
+    if (Graphics::Window()) SDL_GetWindowSize(Graphics::Window(), &ww, &wh);
+    float sx = Graphics::Width() / static_cast<float>(std::max(1, ww));
+    float sy = h / static_cast<float>(std::max(1, wh));
+    return Vec2{x * sx, h - y * sy};
+  };
+  double now = runtime_->clock().unscaledTime;
+  while (SDL_PollEvent(&e)) {
+    switch (e.type) {
+      case SDL_QUIT:
+        quit_ = true;
+        break;
+      case SDL_APP_WILLENTERBACKGROUND:
+        if (onFocusChanged) onFocusChanged(false);
+        break;
+      case SDL_APP_DIDENTERFOREGROUND:
+        if (onFocusChanged) onFocusChanged(true);
+        break;
+      case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
+          if (onFocusChanged) onFocusChanged(false);
+        } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+          if (onFocusChanged) onFocusChanged(true);
+        } else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+          Graphics::SyncOutputSize();
+        }
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP:
+        if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+        Input::Push({e.type == SDL_MOUSEBUTTONDOWN ? PointerEvent::Type::Down : PointerEvent::Type::Up,
+                     toPixels(e.button.x, e.button.y), now});
+        break;
+      case SDL_MOUSEMOTION:
+        if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+        Input::Push({PointerEvent::Type::Move, toPixels(e.motion.x, e.motion.y), now});
+        break;
+      case SDL_FINGERDOWN:
+      case SDL_FINGERUP:
+      case SDL_FINGERMOTION: {
+        Vec2 p{e.tfinger.x * Graphics::Width(), h - e.tfinger.y * h};
+        auto type = e.type == SDL_FINGERDOWN ? PointerEvent::Type::Down
+                    : e.type == SDL_FINGERUP ? PointerEvent::Type::Up
+                                             : PointerEvent::Type::Move;
+        Input::Push({type, p, now});
+        break;
+      }
+      default:
+        break;
+    }
+  }
+}
+
+int64_t Host::Run() {
+  using clock = std::chrono::steady_clock;
+  auto last = clock::now();
+  int64_t frames = 0;
+  std::string err;
+  while (!quit_ && (config_.frames < 0 || frames < config_.frames)) {
+    PumpEvents();
+    if (quit_) break;
+    float dt;
+    if (config_.headless) {
+      dt = config_.headlessFrameTime;
+    } else {
+      auto now = clock::now();
+      dt = std::chrono::duration<float>(now - last).count();
+      last = now;
+    }
+    runtime_->Frame(dt);
+    bool lastFrame = config_.frames >= 0 && frames + 1 >= config_.frames;
+    Graphics::Render();
+    if (lastFrame && !config_.screenshot.empty()) {
+      if (Graphics::SaveScreenshot(config_.screenshot, &err)) Log::Info("Screenshot written to " + config_.screenshot);
+      else Log::Error("Screenshot failed: " + err);
+    }
+    Graphics::Present();
+    if (!config_.headless && Screen::targetFrameRate() > 0) {
+      auto budget = std::chrono::duration<float>(1.f / Screen::targetFrameRate());
+      auto spent = clock::now() - last;
+      if (spent < budget) std::this_thread::sleep_for(budget - spent);
+    }
+    ++frames;
+  }
+  if (onQuit) onQuit();
+  return frames;
+}
+
+void Host::Shutdown() {
+  Workers::WaitAll();
+  runtime_.reset();
+  Preferences::Save();
+  AudioDevice::Close();
+  Fonts::Shutdown();
+  HapticsDevice::Shutdown();
+  Graphics::Shutdown();
+  if (sdl_) SDL_Quit();
+  sdl_ = false;
+}
+
+}  // namespace engine

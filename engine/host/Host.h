@@ -1,0 +1,46 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/scene/Runtime.h"
+
+namespace engine {
+
+struct HostConfig {
+  bool headless = true;
+  int width = 540, height = 960;
+  std::string dataDir;  // empty: the per-user default
+  uint64_t seed = 1;
+  int64_t frames = -1;  // headless runs stop after this many frames; windows run until closed
+  std::string screenshot;  // written after the last frame
+  float headlessFrameTime = 1.f / 60.f;
+  bool audio = true;
+};
+
+// Brings up the engine's services for one run and drives the frame loop: the hand clock
+// when headless, real time with vsync in a window.
+class Host {
+ public:
+  ~Host();
+  bool Start(const HostConfig& config, std::string* error);
+  // Runs frames until a quit or the frame budget; returns the number of frames run.
+  int64_t Run();
+  void RequestQuit() { quit_ = true; }
+  void Shutdown();
+  Runtime& runtime() { return *runtime_; }
+  const HostConfig& config() const { return config_; }
+
+  std::function<void()> onQuit;               // the window is closing: save now
+  std::function<void(bool)> onFocusChanged;   // false when the game goes to the background
+
+ private:
+  void PumpEvents();
+  HostConfig config_;
+  std::unique_ptr<Runtime> runtime_;
+  bool quit_ = false;
+  bool sdl_ = false;
+};
+
+}  // namespace engine

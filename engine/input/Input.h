@@ -1,0 +1,49 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "engine/math/Math.h"
+
+namespace engine {
+
+// Pointer positions are in pixels of the drawable area, origin at the bottom left, y up.
+struct PointerEvent {
+  enum class Type { Down, Move, Up };
+  Type type = Type::Move;
+  Vec2 position;
+  double time = 0;  // for scripted events: unscaled seconds at which the event happens
+};
+
+// The pointer as the actions "Point" and "Click" see it during the current frame.
+class Input {
+ public:
+  static Vec2 PointerPosition();
+  static bool PressedThisFrame();
+  static bool ReleasedThisFrame();
+  static bool IsPressed();
+
+  // A live event (mouse or touch), applied at the start of the next frame.
+  static void Push(PointerEvent e);
+  // Timed events, applied at the start of the first frame whose unscaled time reaches them.
+  static void Script(const std::vector<PointerEvent>& events);
+  static size_t ScriptedPending();
+  // Called by the runtime at the start of every frame.
+  static void BeginFrame(double unscaledTime);
+  static void Reset();
+};
+
+// The input actions of the game's action asset: "Point" reads a position, "Click" a button.
+class InputAction {
+ public:
+  explicit InputAction(std::string name) : name_(std::move(name)) {}
+  const std::string& name() const { return name_; }
+  Vec2 ReadVector2() const { return Input::PointerPosition(); }
+  bool WasPressedThisFrame() const { return Input::PressedThisFrame(); }
+  bool WasReleasedThisFrame() const { return Input::ReleasedThisFrame(); }
+  bool IsPressed() const { return Input::IsPressed(); }
+
+ private:
+  std::string name_;
+};
+
+}  // namespace engine

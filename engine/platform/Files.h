@@ -1,0 +1,30 @@
+#pragma once
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+// The per-user persistent data directory: --data-dir when given, else XDG's data home.
+class DataDirectory {
+ public:
+  // Creates the directory when missing; returns false with a reason when it cannot be used.
+  static bool Set(const std::string& dir, std::string* error = nullptr);
+  static bool UseDefault(std::string* error = nullptr);
+  static const std::string& Path();
+  static std::string File(const std::string& name);
+  static std::string DefaultPath();
+};
+
+std::optional<std::string> ReadFile(const std::string& path);
+std::optional<std::vector<unsigned char>> ReadBinaryFile(const std::string& path);
+// Writes to a temporary file beside `path`, flushes it to disk and renames it over `path`,
+// so a crash leaves either the old file or the new one, never a torn one.
+bool WriteFileAtomic(const std::string& path, const void* data, size_t size, std::string* error = nullptr);
+inline bool WriteFileAtomic(const std::string& path, const std::string& text, std::string* error = nullptr) {
+  return WriteFileAtomic(path, text.data(), text.size(), error);
+}
+bool FileExists(const std::string& path);
+bool RemoveFile(const std::string& path);
+
+}  // namespace engine

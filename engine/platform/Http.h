@@ -1,0 +1,19 @@
+#pragma once
+#include <functional>
+#include <string>
+
+namespace engine {
+
+struct HttpResult {
+  enum class Kind { Success, ConnectionError, ProtocolError };
+  Kind kind = Kind::ConnectionError;
+  long status = 0;  // the response code, when there was a response
+  std::string error;
+};
+
+// A HEAD request that gives up after `timeoutSeconds`. Redirects are not followed: a 3xx is an answer.
+HttpResult HttpHead(const std::string& url, double timeoutSeconds);
+// The same on a worker thread; `done` runs on the main loop.
+void HttpHeadAsync(const std::string& url, double timeoutSeconds, std::function<void(HttpResult)> done);
+
+}  // namespace engine

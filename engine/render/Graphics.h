@@ -1,0 +1,66 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/math/Math.h"
+
+struct SDL_Renderer;
+struct SDL_Window;
+struct SDL_Texture;
+struct SDL_Vertex;
+
+namespace engine {
+
+class Renderer;
+class Camera;
+
+struct GraphicsConfig {
+  bool headless = true;  // an offscreen software target instead of a window
+  int width = 540;
+  int height = 960;
+  std::string title = "Brewpop";
+  bool vsync = true;
+};
+
+struct DrawStats {
+  int drawCalls = 0;
+  int triangles = 0;
+};
+
+// The drawing device: a window, or an offscreen surface. Renders the world's renderers by
+// sorting order, then the overlay passes (the user interface) by their order.
+class Graphics {
+ public:
+  static bool Init(const GraphicsConfig& config, std::string* error = nullptr);
+  static void Shutdown();
+  static bool IsOpen();
+  static bool IsHeadless();
+  static SDL_Renderer* Device();
+  static SDL_Window* Window();
+  static uint32_t DeviceGeneration();  // changes with every Init, so stale textures are dropped
+  static int Width();   // output pixels
+  static int Height();
+  static void SyncOutputSize();  // after a window resize
+
+  static void Render();   // draws one frame into the target
+  static void Present();  // shows it (window only)
+  static bool SaveScreenshot(const std::string& path, std::string* error = nullptr);
+
+  static Color clearColor;
+
+  static void Register(Renderer* r);
+  static void Unregister(Renderer* r);
+  using PassId = int;
+  static PassId AddOverlayPass(int order, std::function<void()> draw);
+  static void RemoveOverlayPass(PassId id);
+
+  // Draws triangles given in pixel coordinates with the origin at the top left.
+  static void DrawGeometry(SDL_Texture* texture, const SDL_Vertex* vertices, int count, const int* indices,
+                           int indexCount);
+  static void FillRect(Rect pixelsTopLeft, Color c);
+  static DrawStats LastFrameStats();
+};
+
+}  // namespace engine

@@ -1,0 +1,158 @@
+#include "engine/render/Texture.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "engine/platform/Log.h"
+#include "engine/render/Graphics.h"
+
+namespace engine {
+
+uint32_t Texture::Pack(Color c) {
+  return (uint32_t(ToByte(c.r)) << 24) | (uint32_t(ToByte(c.g)) << 16) | (uint32_t(ToByte(c.b)) << 8) |
+         uint32_t(ToByte(c.a));
+}
+
+std::shared_ptr<Texture> Texture::FromPixels(int w, int h, std::vector<uint32_t> rgba, std::string name) {
+  if (w <= 0 || h <= 0 || rgba.size() != static_cast<size_t>(w) * h) return nullptr;
+  auto t = std::make_shared<Texture>();
+  t->w_ = w;
+  t->h_ = h;
+  t->pixels_ = std::move(rgba);
+  t->name_ = std::move(name);
+  return t;
+}
+
+std::shared_ptr<Texture> Texture::FromSurface(SDL_Surface* surface, std::string name) {
+  if (!surface) return nullptr;
+  SDL_Surface* conv = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGBA8888, 0);
+  if (!conv) return nullptr;
+  std::vector<uint32_t> px(static_cast<size_t>(conv->w) * conv->h);
+  SDL_LockSurface(conv);
+  for (int y = 0; y < conv->h; ++y)
+    std::memcpy(&px[static_cast<size_t>(y) * conv->w], static_cast<uint8_t*>(conv->pixels) + y * conv->pitch,
+                conv->w * 4);
+  SDL_UnlockSurface(conv);
+  int w = conv->w, h = conv->h;
+  SDL_FreeSurface(conv);
+  return FromPixels(w, h, std::move(px), std::move(name));
+}
+
+std::shared_ptr<Texture> Texture::FromFile(const std::string& path) {
+  SDL_Surface* s = IMG_Load(path.c_str());
+  if (!s) {
+    Log::Error("[Graphics]: cannot read " + path + ": " + IMG_GetError());
+    return nullptr;
+  }
+  auto t = FromSurface(s, path);
+  SDL_FreeSurface(s);
+  return t;
+}
+
+std::shared_ptr<Texture> Texture::White() {
+  static std::shared_ptr<Texture> white = FromPixels(1, 1, {0xFFFFFFFFu}, "white");
+  return white;
+}
+
+Texture::~Texture() {
+  if (deviceGeneration_ == Graphics::DeviceGeneration()) {
+    if (tex_) SDL_DestroyTexture(tex_);
+    if (mask_) SDL_DestroyTexture(mask_);
+  }
+}
+
+static SDL_Texture* Upload(const std::vector<uint32_t>& px, int w, int h) {
+  SDL_Renderer* r = Graphics::Device();
+  if (!r) return nullptr;
+  SDL_Texture* t = SDL_CreateTexture(r, SDL_PIXELFORMAT_RGBA8888, SDL_TEXTUREACCESS_STATIC, w, h);
+  if (!t) return nullptr;
+  SDL_UpdateTexture(t, nullptr, px.data(), w * 4);
+  SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+  return t;
+}
+
+SDL_Texture* Texture::Device() {
+  if (deviceGeneration_ != Graphics::DeviceGeneration()) {
+    tex_ = mask_ = nullptr;  // the old device took its textures with it
+    deviceGeneration_ = Graphics::DeviceGeneration();
+  }
+  if (!tex_) tex_ = Upload(pixels_, w_, h_);
+  return tex_;
+}
+
+SDL_Texture* Texture::MaskDevice() {
+  Device();
+  if (!mask_) {
+    std::vector<uint32_t> m(pixels_.size());
+    for (size_t i = 0; i < m.size(); ++i) m[i] = 0xFFFFFF00u | (pixels_[i] & 0xFFu);
+    mask_ = Upload(m, w_, h_);
+  }
+  return mask_;
+}
+
+std::shared_ptr<Sprite> Sprite::Whole(std::shared_ptr<Texture> t, float ppu, std::string name) {
+  auto s = std::make_shared<Sprite>();
+  s->rect = {0, 0, static_cast<float>(t->width()), static_cast<float>(t->height())};
+  s->texture = std::move(t);
+  s->pixelsPerUnit = ppu;
+  s->name = std::move(name);
+  return s;
+}
+
+std::unique_ptr<SpriteAtlas> SpriteAtlas::Build(const std::vector<Input>& pictures, int maxWidth) {
+  const int gutter = 2;
+  std::vector<size_t> order(pictures.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return pictures[a].h > pictures[b].h; });
+  struct Place {
+    int x, y;
+  };
+  std::vector<Place> at(pictures.size());
+  int x = gutter, y = gutter, shelf = 0, width = 0;
+  for (size_t i : order) {
+    const auto& p = pictures[i];
+    if (p.w + 2 * gutter > maxWidth) return nullptr;
+    if (x + p.w + gutter > maxWidth) {
+      x = gutter;
+      y += shelf + gutter;
+      shelf = 0;
+    }
+    at[i] = {x, y};
+    x += p.w + gutter;
+    width = std::max(width, x);
+    shelf = std::max(shelf, p.h);
+  }
+  int height = y + shelf + gutter;
+  width = std::max(width, 1);
+  std::vector<uint32_t> px(static_cast<size_t>(width) * height, 0);
+  auto atlas = std::make_unique<SpriteAtlas>();
+  for (size_t i = 0; i < pictures.size(); ++i) {
+    const auto& p = pictures[i];
+    if (p.rgba.size() != static_cast<size_t>(p.w) * p.h) return nullptr;
+    for (int row = 0; row < p.h; ++row)
+      std::copy_n(&p.rgba[static_cast<size_t>(row) * p.w], p.w, &px[static_cast<size_t>(at[i].y + row) * width + at[i].x]);
+  }
+  atlas->texture_ = Texture::FromPixels(width, height, std::move(px), "atlas");
+  for (size_t i = 0; i < pictures.size(); ++i) {
+    auto s = std::make_shared<Sprite>();
+    s->texture = atlas->texture_;
+    s->rect = {static_cast<float>(at[i].x), static_cast<float>(at[i].y), static_cast<float>(pictures[i].w),
+               static_cast<float>(pictures[i].h)};
+    s->pivot = pictures[i].pivot;
+    s->pixelsPerUnit = pictures[i].pixelsPerUnit;
+    s->name = pictures[i].name;
+    atlas->sprites_[s->name] = s;
+  }
+  return atlas;
+}
+
+std::shared_ptr<Sprite> SpriteAtlas::Get(const std::string& name) const {
+  auto it = sprites_.find(name);
+  return it == sprites_.end() ? nullptr : it->second;
+}
+
+}  // namespace engine

@@ -1,0 +1,64 @@
+#pragma once
+#include "engine/scene/Object.h"
+
+namespace engine {
+
+class GameObject;
+class Transform;
+class Runtime;
+struct Collision2D;
+class Collider2D;
+class Component;
+void Destroy(Component*);
+
+// Base of every behaviour. The runtime calls the hooks in this order: Awake once the object is
+// first active, OnEnable/OnDisable as active-and-enabled changes, Start before the first Update,
+// then Update, FixedUpdate and LateUpdate each frame, OnDestroy last.
+class Component : public Object {
+ public:
+  ~Component() override;
+
+  GameObject& gameObject() const { return *owner_; }
+  Transform& transform() const;
+  bool enabled() const { return enabled_; }
+  void SetEnabled(bool value);
+  bool isActiveAndEnabled() const;
+  bool IsDestroyPending() const { return destroyPending_; }
+
+ protected:
+  Component() = default;
+  virtual void Awake() {}
+  virtual void OnEnable() {}
+  virtual void Start() {}
+  virtual void Update() {}
+  virtual void FixedUpdate() {}
+  virtual void LateUpdate() {}
+  virtual void OnDisable() {}
+  virtual void OnDestroy() {}
+
+ public:
+  // Physics reports, delivered after each fixed step.
+  virtual void OnCollisionEnter2D(const Collision2D&) {}
+  virtual void OnCollisionExit2D(const Collision2D&) {}
+  virtual void OnTriggerEnter2D(Collider2D*) {}
+  virtual void OnTriggerStay2D(Collider2D*) {}
+  virtual void OnTriggerExit2D(Collider2D*) {}
+
+ private:
+  friend class GameObject;
+  friend class Runtime;
+  friend void Destroy(Component*);
+  GameObject* owner_ = nullptr;
+  bool enabled_ = true;
+  bool awoken_ = false;
+  bool started_ = false;
+  bool enabledCalled_ = false;  // OnEnable ran and OnDisable has not
+  bool destroyPending_ = false;
+  bool destroyed_ = false;
+  uint32_t updateSlot_ = UINT32_MAX;
+
+  void SyncEnabledState();  // calls OnEnable/OnDisable when the effective state changed
+  void RunAwake();
+};
+
+}  // namespace engine

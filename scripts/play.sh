@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# Builds the game and plays it: a window when there is a display, else the headless demo.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/build.sh build >/dev/null
+if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]; then
+  exec build/bin/brewpop "$@"
+fi
+exec build/bin/brewpop --headless "$@"

@@ -1,0 +1,40 @@
+#include <gtest/gtest.h>
+
+#include "app/CommandLine.h"
+
+namespace {
+
+TEST(CommandLine, ParsesEveryOption) {
+  std::string err;
+  auto o = app::ParseCommandLine({"--headless", "--data-dir", "d", "--seed", "42", "--frames", "10", "--screenshot",
+                                  "s.png", "--window", "300x600"},
+                                 err);
+  ASSERT_TRUE(o) << err;
+  EXPECT_TRUE(o->headless);
+  EXPECT_EQ(o->dataDir, "d");
+  EXPECT_EQ(o->seed, 42u);
+  EXPECT_EQ(o->frames, 10);
+  EXPECT_EQ(o->screenshot, "s.png");
+  EXPECT_EQ(o->width, 300);
+  EXPECT_EQ(o->height, 600);
+}
+
+TEST(CommandLine, RefusesMalformedInputNamingTheOption) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string mention;
+  };
+  const Case cases[] = {
+      {{"--bogus"}, "--bogus"},          {{"--seed"}, "--seed"},          {{"--seed", "-1"}, "--seed"},
+      {{"--seed", "12x"}, "--seed"},     {{"--frames", "0"}, "--frames"}, {{"--window", "100"}, "--window"},
+      {{"--window", "10x10"}, "--window"}, {{"--data-dir", "--headless"}, "--data-dir"},
+      {{"--window", "99999999999x5"}, "--window"},
+  };
+  for (const auto& c : cases) {
+    std::string err;
+    EXPECT_FALSE(app::ParseCommandLine(c.args, err)) << c.args[0];
+    EXPECT_NE(err.find(c.mention), std::string::npos) << err;
+  }
+}
+
+}  // namespace

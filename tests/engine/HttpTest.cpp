@@ -1,0 +1,133 @@
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <string>
+#include <thread>
+
+#include "engine/platform/Http.h"
+#include "engine/scene/GameObject.h"
+#include "tests/support/TestKit.h"
+
+using namespace engine;
+
+namespace {
+
+// A tiny HTTP server on 127.0.0.1 that the test starts and stops itself.
+class LocalServer {
+ public:
+  LocalServer() {
+    fd_ = socket(AF_INET, SOCK_STREAM, 0);
+    int one = 1;
+    setsockopt(fd_, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    listen(fd_, 16);
+    socklen_t len = sizeof a;
+    getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &len);
+    port_ = ntohs(a.sin_port);
+    thread_ = std::thread([this] { Serve(); });
+  }
+  ~LocalServer() {
+    stop_ = true;
+    thread_.join();
+    close(fd_);
+  }
+  std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
+
+ private:
+  void Serve() {
+    std::vector<std::thread> hanging;
+    while (!stop_) {
+      pollfd p{fd_, POLLIN, 0};
+      if (poll(&p, 1, 20) <= 0) continue;
+      int c = accept(fd_, nullptr, nullptr);
+      if (c < 0) continue;
+      char buf[2048];
+      ssize_t n = recv(c, buf, sizeof buf - 1, 0);
+      std::string req(buf, n > 0 ? static_cast<size_t>(n) : 0);
+      std::string path = req.substr(req.find(' ') + 1);
+      path = path.substr(0, path.find(' '));
+      std::string reply;
+      if (path == "/ok") reply = "HTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\n";
+      else if (path == "/empty") reply = "HTTP/1.1 204 No Content\r\n\r\n";
+      else if (path == "/moved") reply = "HTTP/1.1 301 Moved Permanently\r\nLocation: /ok\r\nContent-Length: 0\r\n\r\n";
+      else if (path == "/garbage") reply = "this is not http\r\n\r\n";
+      if (path == "/hang") {
+        hanging.emplace_back([this, c] {
+          while (!stop_) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+          close(c);
+        });
+        continue;
+      }
+      if (reply.empty()) reply = "HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\n\r\n";
+      send(c, reply.data(), reply.size(), MSG_NOSIGNAL);
+      close(c);
+    }
+    for (auto& t : hanging) t.join();
+  }
+  int fd_ = -1;
+  int port_ = 0;
+  std::atomic<bool> stop_{false};
+  std::thread thread_;
+};
+
+TEST(HttpHead, AnswersRedirectsErrorsAndTimeOuts) {
+  LocalServer server;
+  auto ok = HttpHead(server.Url("/ok"), 2);
+  EXPECT_EQ(ok.kind, HttpResult::Kind::Success);
+  EXPECT_EQ(ok.status, 200);
+  auto empty = HttpHead(server.Url("/empty"), 2);
+  EXPECT_EQ(empty.kind, HttpResult::Kind::Success);
+  EXPECT_EQ(empty.status, 204);
+  auto moved = HttpHead(server.Url("/moved"), 2);
+  EXPECT_EQ(moved.status, 301) << "redirects are answers, not followed";
+  auto missing = HttpHead(server.Url("/missing"), 2);
+  EXPECT_EQ(missing.kind, HttpResult::Kind::ProtocolError);
+  EXPECT_EQ(missing.status, 404);
+  auto garbage = HttpHead(server.Url("/garbage"), 2);
+  EXPECT_NE(garbage.kind, HttpResult::Kind::Success);
+
+  auto t0 = std::chrono::steady_clock::now();
+  auto hang = HttpHead(server.Url("/hang"), 0.3);
+  double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  EXPECT_EQ(hang.kind, HttpResult::Kind::ConnectionError);
+  EXPECT_FALSE(hang.error.empty());
+  EXPECT_LT(took, 5.0) << "the time-out ends the request";
+}
+
+TEST(HttpHead, RefusedConnectionIsAConnectionError) {
+  int port;
+  {
+    LocalServer s;  // take a free port, then close it
+    port = std::stoi(s.Url("").substr(17));
+  }
+  auto r = HttpHead("http://127.0.0.1:" + std::to_string(port) + "/", 1);
+  EXPECT_EQ(r.kind, HttpResult::Kind::ConnectionError);
+}
+
+using HttpAsync = testkit::EngineTest;
+
+TEST_F(HttpAsync, ResultArrivesOnTheMainLoop) {
+  LocalServer server;
+  bool done = false;
+  std::thread::id mainId = std::this_thread::get_id(), seenOn;
+  HttpHeadAsync(server.Url("/ok"), 2, [&](HttpResult r) {
+    done = r.status == 200;
+    seenOn = std::this_thread::get_id();
+  });
+  for (int i = 0; i < 300 && !done; ++i) {
+    Step(1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  EXPECT_TRUE(done);
+  EXPECT_EQ(seenOn, mainId);
+}
+
+}  // namespace

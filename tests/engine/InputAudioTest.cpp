@@ -1,0 +1,74 @@
+#include "engine/audio/Audio.h"
+#include "engine/input/Input.h"
+#include "engine/scene/GameObject.h"
+#include "tests/support/TestKit.h"
+
+using namespace engine;
+
+namespace {
+
+using InputTest = testkit::EngineTest;
+
+TEST_F(InputTest, ScriptedPointerGivesPressHoldAndReleaseInTheirFrames) {
+  InputAction point("Point"), click("Click");
+  Input::Script({{PointerEvent::Type::Down, {10, 10}, 0.05},
+                 {PointerEvent::Type::Move, {50, 60}, 0.09},
+                 {PointerEvent::Type::Up, {70, 80}, 0.13}});
+  struct Seen {
+    bool pressed, released, held;
+    Vec2 pos;
+  };
+  std::vector<Seen> frames;
+  for (int i = 0; i < 8; ++i) {
+    Step(1, 0.02f);
+    frames.push_back({click.WasPressedThisFrame(), click.WasReleasedThisFrame(), click.IsPressed(), point.ReadVector2()});
+  }
+  // Frames end at 0.02, 0.04, ... ; the press lands in frame 3 (0.06), the release in frame 7 (0.14).
+  EXPECT_FALSE(frames[1].pressed);
+  EXPECT_TRUE(frames[2].pressed && frames[2].held);
+  EXPECT_FALSE(frames[3].pressed);
+  EXPECT_TRUE(frames[4].held);
+  EXPECT_EQ(frames[4].pos, (Vec2{50, 60}));
+  EXPECT_TRUE(frames[6].released && !frames[6].held);
+  EXPECT_EQ(frames[6].pos, (Vec2{70, 80}));
+  EXPECT_FALSE(frames[7].released);
+}
+
+TEST_F(InputTest, PressAndReleaseWithinOneFrameAreBothSeen) {
+  Input::Push({PointerEvent::Type::Down, {1, 1}, 0});
+  Input::Push({PointerEvent::Type::Up, {1, 1}, 0});
+  Step(1);
+  EXPECT_TRUE(Input::PressedThisFrame());
+  EXPECT_TRUE(Input::ReleasedThisFrame());
+  EXPECT_FALSE(Input::IsPressed());
+}
+
+using AudioTest = testkit::EngineTest;
+
+TEST_F(AudioTest, SilentDeviceKeepsTimeVolumeAndHistory) {
+  ASSERT_TRUE(AudioDevice::IsSilent());
+  auto clip = AudioClip::FromPCM("beep", std::vector<int16_t>(44100 / 2, 1000));  // 0.5 s
+  EXPECT_FLOAT_EQ(clip->length(), 0.5f);
+  auto* src = GameObject::Create("s")->AddComponent<AudioSource>();
+  src->clip = clip;
+  src->SetVolume(0.2f);
+  src->pitch = 2;  // twice as fast: 0.25 s
+  src->Play();
+  EXPECT_TRUE(src->isPlaying());
+  Step(10, 0.02f);
+  EXPECT_TRUE(src->isPlaying());
+  Step(3, 0.02f);
+  EXPECT_FALSE(src->isPlaying());
+  ASSERT_FALSE(AudioDevice::History().empty());
+  EXPECT_EQ(AudioDevice::History().back().clip, "beep");
+  EXPECT_FLOAT_EQ(AudioDevice::History().back().volume, 0.2f);
+
+  src->loop = true;
+  src->Play();
+  Step(100, 0.02f);
+  EXPECT_TRUE(src->isPlaying());
+  src->gameObject().SetActive(false);
+  EXPECT_FALSE(src->isPlaying()) << "a disabled source stops";
+}
+
+}  // namespace

@@ -1,0 +1,153 @@
+#include <string>
+#include <vector>
+
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Runtime.h"
+#include "tests/support/TestKit.h"
+
+using namespace engine;
+
+namespace {
+
+std::vector<std::string> g_log;
+
+// Records every hook; optional actions run from inside Update.
+class Recorder : public Component {
+ public:
+  explicit Recorder(std::string name) : name_(std::move(name)) {}
+  std::function<void(Recorder&)> onUpdate;
+  int updates = 0;
+
+ protected:
+  void Awake() override { g_log.push_back(name_ + ".Awake"); }
+  void OnEnable() override { g_log.push_back(name_ + ".OnEnable"); }
+  void Start() override { g_log.push_back(name_ + ".Start"); }
+  void Update() override {
+    ++updates;
+    g_log.push_back(name_ + ".Update");
+    if (onUpdate) onUpdate(*this);
+  }
+  void OnDisable() override { g_log.push_back(name_ + ".OnDisable"); }
+  void OnDestroy() override { g_log.push_back(name_ + ".OnDestroy"); }
+
+ private:
+  std::string name_;
+};
+
+class LifecycleTest : public testkit::EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    g_log.clear();
+  }
+  std::vector<std::string> Take() { return std::exchange(g_log, {}); }
+};
+
+using V = std::vector<std::string>;
+
+TEST_F(LifecycleTest, HooksRunInOrderAcrossFrames) {
+  auto* o = GameObject::Create("a");
+  o->AddComponent<Recorder>("a");
+  EXPECT_EQ(Take(), (V{"a.Awake", "a.OnEnable"}));
+  Step(1);
+  EXPECT_EQ(Take(), (V{"a.Start", "a.Update"}));
+  o->SetActive(false);
+  EXPECT_EQ(Take(), (V{"a.OnDisable"}));
+  Step(1);
+  EXPECT_TRUE(Take().empty());
+  o->SetActive(true);
+  Step(1);
+  EXPECT_EQ(Take(), (V{"a.OnEnable", "a.Update"}));  // Start only once
+  Destroy(o);
+  EXPECT_TRUE(Take().empty()) << "destroy waits for the end of the frame";
+  Runtime::Get().FlushDestroys();
+  EXPECT_EQ(Take(), (V{"a.OnDisable", "a.OnDestroy"}));
+}
+
+TEST_F(LifecycleTest, InactiveObjectWakesOnFirstActivationAndDisabledComponentStartsWhenEnabled) {
+  auto* parent = GameObject::Create("p");
+  parent->SetActive(false);
+  auto* child = GameObject::Create("c", parent);
+  auto* r = child->AddComponent<Recorder>("c");
+  Step(1);
+  EXPECT_TRUE(Take().empty());
+  EXPECT_FALSE(child->activeInHierarchy());
+  EXPECT_TRUE(child->activeSelf());
+  r->SetEnabled(false);
+  parent->SetActive(true);
+  EXPECT_EQ(Take(), (V{"c.Awake"}));
+  Step(1);
+  EXPECT_TRUE(Take().empty());
+  r->SetEnabled(true);
+  Step(1);
+  EXPECT_EQ(Take(), (V{"c.OnEnable", "c.Start", "c.Update"}));
+}
+
+TEST_F(LifecycleTest, ChangesIssuedFromInsideUpdate) {
+  auto* a = GameObject::Create("a");
+  auto* b = GameObject::Create("b");
+  auto* ra = a->AddComponent<Recorder>("a");
+  b->AddComponent<Recorder>("b");
+  Step(1);
+  Take();
+  // a deactivates b, destroys itself and adds a new component, all during its Update.
+  ra->onUpdate = [&](Recorder& self) {
+    self.onUpdate = nullptr;
+    b->SetActive(false);
+    Destroy(&self.gameObject());
+    self.gameObject().AddComponent<Recorder>("late");
+  };
+  Step(1);
+  EXPECT_EQ(Take(), (V{"a.Update", "b.OnDisable", "late.Awake", "late.OnEnable", "a.OnDisable", "late.OnDisable",
+                       "a.OnDestroy", "late.OnDestroy"}));
+  Handle<GameObject> ha(a);
+  EXPECT_FALSE(ha.Alive());
+}
+
+TEST_F(LifecycleTest, ComponentAddedDuringUpdateStartsNextFrame) {
+  auto* a = GameObject::Create("a");
+  auto* ra = a->AddComponent<Recorder>("a");
+  Step(1);
+  Take();
+  ra->onUpdate = [](Recorder& self) {
+    self.onUpdate = nullptr;
+    self.gameObject().AddComponent<Recorder>("n");
+  };
+  Step(1);
+  EXPECT_EQ(Take(), (V{"a.Update", "n.Awake", "n.OnEnable"}));
+  Step(1);
+  EXPECT_EQ(Take(), (V{"n.Start", "a.Update", "n.Update"}));
+}
+
+TEST_F(LifecycleTest, DestroyingParentTakesChildrenAndHandlesReportIt) {
+  auto* p = GameObject::Create("p");
+  auto* c = GameObject::Create("c", p);
+  auto* rc = c->AddComponent<Recorder>("c");
+  Handle<GameObject> hp(p), hc(c);
+  Handle<Recorder> hr(rc);
+  Destroy(p);
+  EXPECT_TRUE(hc.Alive());
+  EXPECT_TRUE(c->IsDestroyPending());
+  Step(1);
+  EXPECT_FALSE(hp.Alive());
+  EXPECT_FALSE(hc.Alive());
+  EXPECT_FALSE(hr.Alive());
+  EXPECT_TRUE(hr.Expired());
+  // A new object reusing the slot is not mistaken for the old one.
+  auto* fresh = GameObject::Create("fresh");
+  EXPECT_FALSE(hp.Alive());
+  EXPECT_NE(Handle<GameObject>(fresh), hp);
+}
+
+TEST_F(LifecycleTest, DestroyingComponentOnly) {
+  auto* o = GameObject::Create("o");
+  auto* r = o->AddComponent<Recorder>("r");
+  Step(1);
+  Take();
+  Destroy(r);
+  Step(1);
+  EXPECT_EQ(Take(), (V{"r.OnDisable", "r.OnDestroy"}));
+  EXPECT_EQ(o->GetComponent<Recorder>(), nullptr);
+}
+
+}  // namespace

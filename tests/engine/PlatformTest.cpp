@@ -1,0 +1,99 @@
+#include <fstream>
+
+#include "engine/platform/Files.h"
+#include "engine/platform/Links.h"
+#include "engine/platform/Log.h"
+#include "engine/platform/Preferences.h"
+#include "engine/platform/Random.h"
+#include "tests/support/TestKit.h"
+
+using namespace engine;
+
+namespace {
+
+TEST(Links, OnlyPlainWebLinksReachTheLauncher) {
+  std::vector<std::vector<std::string>> launched;
+  Links::SetLauncher([&](const std::vector<std::string>& argv) {
+    launched.push_back(argv);
+    return true;
+  });
+  const char* good[] = {"https://example.org/privacy", "http://example.org/terms?lang=en#top",
+                        "HTTPS://EXAMPLE.ORG/a%20b"};
+  const char* bad[] = {"file:///etc/passwd", "javascript:alert(1)", "ftp://example.org", "https://",
+                       "https://example.org/`id`", "https://example.org/$(reboot)", "https://example.org/a;rm -rf",
+                       "https://example.org/a|b", "https://example.org/a b", "https://example.org/\"x\"",
+                       "https://example.org/a&b", "https://example.org/\nx", "-https://example.org",
+                       "https://-oProxyCommand=x", "mailto:someone@example.org"};
+  LogCapture log;
+  for (const char* u : good) EXPECT_TRUE(Links::Open(u)) << u;
+  for (const char* u : bad) EXPECT_FALSE(Links::Open(u)) << u;
+  ASSERT_EQ(launched.size(), std::size(good));
+  EXPECT_EQ(launched[0], (std::vector<std::string>{"xdg-open", "https://example.org/privacy"}));
+  EXPECT_EQ(log.Count("[Links]: refused"), std::size(bad));
+  Links::SetLauncher(nullptr);
+}
+
+TEST(RandomSource, SeededSequenceRepeatsAndRangesHold) {
+  Random::Seed(99);
+  std::vector<int> a;
+  for (int i = 0; i < 100; ++i) a.push_back(Random::Range(0, 6));
+  Random::Seed(99);
+  for (int i = 0; i < 100; ++i) EXPECT_EQ(Random::Range(0, 6), a[i]);
+  int counts[6] = {};
+  for (int i = 0; i < 60000; ++i) {
+    int v = Random::Range(0, 6);
+    ASSERT_GE(v, 0);
+    ASSERT_LT(v, 6);
+    ++counts[v];
+  }
+  for (int c : counts) EXPECT_NEAR(c, 10000, 500);
+  for (int i = 0; i < 1000; ++i) {
+    float f = Random::Range(-2.f, 3.f);
+    ASSERT_GE(f, -2.f);
+    ASSERT_LE(f, 3.f);
+  }
+  EXPECT_EQ(Random::Range(5, 5), 5);
+}
+
+using PreferencesTest = testkit::EngineTest;
+
+TEST_F(PreferencesTest, SavedValuesSurviveAReload) {
+  Preferences::SetInt("FIRST_LAUNCH", 1);
+  Preferences::SetString("name", "x");
+  Preferences::SetFloat("vol", 0.25f);
+  ASSERT_TRUE(Preferences::Save());
+  Preferences::Reload();
+  EXPECT_EQ(Preferences::GetInt("FIRST_LAUNCH"), 1);
+  EXPECT_EQ(Preferences::GetString("name"), "x");
+  EXPECT_FLOAT_EQ(Preferences::GetFloat("vol"), 0.25f);
+  EXPECT_EQ(Preferences::GetInt("missing", 7), 7);
+  EXPECT_EQ(Preferences::GetInt("name", 3), 3) << "a value of another kind reads as the fallback";
+  Preferences::DeleteKey("name");
+  EXPECT_FALSE(Preferences::HasKey("name"));
+}
+
+TEST_F(PreferencesTest, UnreadableFileIsKeptAsideNotOverwritten) {
+  {
+    std::ofstream(dir->File("prefs.json")) << "{not json";
+  }
+  LogCapture log;
+  Preferences::Reload();
+  EXPECT_FALSE(Preferences::HasKey("x"));
+  EXPECT_TRUE(log.Contains("kept as"));
+  EXPECT_EQ(*ReadFile(dir->File("prefs.json.unreadable")), "{not json");
+  Preferences::SetInt("x", 1);
+  EXPECT_TRUE(Preferences::Save());
+  EXPECT_EQ(*ReadFile(dir->File("prefs.json.unreadable")), "{not json");
+}
+
+TEST_F(PreferencesTest, AtomicWriteReplacesWholeFilesAndDataDirectoryErrorsAreClear) {
+  std::string path = dir->File("f");
+  ASSERT_TRUE(WriteFileAtomic(path, std::string("first")));
+  ASSERT_TRUE(WriteFileAtomic(path, std::string("second")));
+  EXPECT_EQ(*ReadFile(path), "second");
+  std::string err;
+  EXPECT_FALSE(DataDirectory::Set(path + "/sub", &err));  // under a plain file
+  EXPECT_NE(err.find("cannot create the data directory"), std::string::npos) << err;
+}
+
+}  // namespace

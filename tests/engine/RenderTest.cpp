@@ -1,0 +1,147 @@
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include "engine/render/Camera.h"
+#include "engine/render/Graphics.h"
+#include "engine/render/Particles.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Text.h"
+#include "engine/scene/GameObject.h"
+#include "tests/support/TestKit.h"
+
+using namespace engine;
+
+namespace {
+
+class RenderTest : public testkit::EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    OpenGraphics(200, 400);
+    auto* c = GameObject::Create("cam");
+    cam = c->AddComponent<Camera>();
+    cam->orthographicSize = 5;
+    cam->backgroundColor = Color::Black();
+  }
+  // Reads a pixel (top-left origin) of a screenshot of the current frame.
+  Color Pixel(int x, int y) {
+    Graphics::Render();
+    std::string path = dir->File("shot.png");
+    EXPECT_TRUE(Graphics::SaveScreenshot(path));
+    SDL_Surface* s = IMG_Load(path.c_str());
+    SDL_Surface* c = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA8888, 0);
+    uint32_t v = static_cast<uint32_t*>(c->pixels)[y * (c->pitch / 4) + x];
+    SDL_FreeSurface(c);
+    SDL_FreeSurface(s);
+    return Color::FromRGBA8(v >> 24, (v >> 16) & 255, (v >> 8) & 255, v & 255);
+  }
+  Camera* cam = nullptr;
+};
+
+TEST_F(RenderTest, CameraRoundTripsAndMapsTheVisibleArea) {
+  cam->transform().SetLocalPosition({3, -2, -10});
+  for (Vec3 w : {Vec3{0, 0, 0}, Vec3{3, -2, 0}, Vec3{-1.5f, 4.25f, 0}, Vec3{7, 7, 0}}) {
+    Vec3 s = cam->WorldToScreenPoint(w);
+    Vec3 back = cam->ScreenToWorldPoint({s.x, s.y, 10});
+    EXPECT_NEAR(back.x, w.x, 1e-4);
+    EXPECT_NEAR(back.y, w.y, 1e-4);
+  }
+  Vec3 centre = cam->WorldToScreenPoint({3, -2, 0});
+  EXPECT_FLOAT_EQ(centre.x, 100);
+  EXPECT_FLOAT_EQ(centre.y, 200);
+  Vec3 top = cam->WorldToScreenPoint({3, 3, 0});  // orthographic size 5 above the centre
+  EXPECT_FLOAT_EQ(top.y, 400);
+  EXPECT_FLOAT_EQ(cam->aspect(), 0.5f);
+}
+
+TEST_F(RenderTest, SortingOrderTintAndOverlay) {
+  auto make = [&](Color c, int order) {
+    auto* o = GameObject::Create("m");
+    auto* r = o->AddComponent<MeshRenderer>();
+    r->mesh = Mesh::Quad(2, 2);
+    r->properties.SetColor("_Color", c);
+    r->sortingOrder = order;
+    return r;
+  };
+  auto* top = make(Color(1, 0, 0), 5);
+  make(Color(0, 0, 1), 1);
+  Color c = Pixel(100, 200);
+  EXPECT_GT(c.r, 0.95f);
+  EXPECT_LT(c.b, 0.05f);
+  top->properties.SetFloat("_OverlayValue", 1);
+  c = Pixel(100, 200);
+  EXPECT_GT(c.g, 0.95f) << "full overlay is white";
+  top->properties.SetFloat("_OverlayValue", 0.5f);
+  c = Pixel(100, 200);
+  EXPECT_NEAR(c.g, 0.5f, 0.03f);
+  top->gameObject().SetActive(false);
+  c = Pixel(100, 200);
+  EXPECT_GT(c.b, 0.95f) << "an inactive renderer draws nothing";
+}
+
+TEST_F(RenderTest, RewrittenMeshVerticesAreDrawnWhereTheyAre) {
+  auto* o = GameObject::Create("m");
+  auto* r = o->AddComponent<MeshRenderer>();
+  r->mesh = Mesh::Disc(0.5f, 24);
+  r->properties.color = Color(0, 1, 0);
+  EXPECT_LT(Pixel(100 + 80, 200).g, 0.1f);  // 2 world units (80 px) right of the centre
+  for (auto& v : r->mesh->vertices) v.x += 2;
+  EXPECT_GT(Pixel(100 + 80, 200).g, 0.9f);
+}
+
+TEST_F(RenderTest, SpriteUsesItsColourAndAtlasRegion) {
+  SpriteAtlas::Input red{"red", 8, 8, std::vector<uint32_t>(64, Texture::Pack(Color(1, 0, 0))), 8};
+  SpriteAtlas::Input white{"white", 4, 4, std::vector<uint32_t>(16, Texture::Pack(Color::White())), 4};
+  auto atlas = SpriteAtlas::Build({red, white});
+  ASSERT_TRUE(atlas);
+  EXPECT_EQ(atlas->size(), 2u);
+  auto* o = GameObject::Create("s");
+  auto* sr = o->AddComponent<SpriteRenderer>();
+  sr->sprite = atlas->Get("white");
+  sr->color = Color(0, 0, 1);
+  Color c = Pixel(100, 200);
+  EXPECT_GT(c.b, 0.95f);
+  EXPECT_LT(c.r, 0.05f);
+}
+
+TEST_F(RenderTest, TextIsCachedAndDrawn) {
+  auto* o = GameObject::Create("t");
+  auto* t = o->AddComponent<TextRenderer>();
+  t->text = "HELLO";
+  t->lineHeight = 2;
+  Graphics::Render();
+  size_t n = TextCache::Size();
+  Graphics::Render();
+  EXPECT_EQ(TextCache::Size(), n);
+  EXPECT_GT(TextCache::Measure("HELLO", 20).x, TextCache::Measure("HI", 20).x);
+}
+
+TEST_F(RenderTest, ParticlesLiveWhileAnyParticleLives) {
+  auto* o = GameObject::Create("p");
+  auto* ps = o->AddComponent<ParticleSystem>();
+  ps->settings.bursts = {{0, 20}};
+  ps->settings.duration = 0.1f;
+  ps->settings.startLifetime = {0.5f, 0.5f};
+  ps->Play();
+  Step(1, 0.02f);
+  EXPECT_EQ(ps->particleCount(), 20u);
+  Step(10, 0.02f);
+  EXPECT_FALSE(ps->isPlaying());
+  EXPECT_TRUE(ps->IsAlive());
+  Step(20, 0.02f);
+  EXPECT_FALSE(ps->IsAlive());
+  auto* target = GameObject::Create("target");
+  target->transform().SetLocalPosition({2, 3, 0});
+  ps->followTarget = target;
+  Step(1);
+  EXPECT_FLOAT_EQ(o->transform().position().x, 2);
+  ps->settings.rateOverTime = 100;
+  ps->settings.looping = true;
+  ps->Play();
+  Step(10, 0.02f);
+  EXPECT_NEAR(static_cast<float>(ps->particleCount()), 2 * 20 + 100 * 0.2f, 2);  // two bursts and the rate
+  ps->Stop(true);
+  EXPECT_EQ(ps->particleCount(), 0u);
+}
+
+}  // namespace

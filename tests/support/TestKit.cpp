@@ -1,0 +1,63 @@
+#include "tests/support/TestKit.h"
+
+#include <SDL.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "engine/audio/Audio.h"
+#include "engine/input/Input.h"
+#include "engine/platform/Files.h"
+#include "engine/platform/Preferences.h"
+#include "engine/platform/Random.h"
+#include "engine/platform/Workers.h"
+#include "engine/render/Graphics.h"
+#include "engine/render/Text.h"
+
+namespace testkit {
+
+TempDir::TempDir() {
+  std::string base = std::filesystem::temp_directory_path().string() + "/brewpop-test-XXXXXX";
+  std::vector<char> buf(base.begin(), base.end());
+  buf.push_back('\0');
+  char* p = mkdtemp(buf.data());
+  path_ = p ? p : "";
+}
+
+TempDir::~TempDir() {
+  std::error_code ec;
+  if (!path_.empty()) std::filesystem::remove_all(path_, ec);
+}
+
+void EngineTest::SetUp() {
+  dir = std::make_unique<TempDir>();
+  ASSERT_TRUE(engine::DataDirectory::Set(dir->path()));
+  engine::Preferences::Reload();
+  engine::Random::Seed(12345);
+  engine::Input::Reset();
+  engine::AudioDevice::Open(true);
+  runtime = std::make_unique<engine::Runtime>();
+}
+
+void EngineTest::OpenGraphics(int w, int h) {
+  engine::GraphicsConfig c;
+  c.headless = true;
+  c.width = w;
+  c.height = h;
+  std::string err;
+  ASSERT_TRUE(engine::Graphics::Init(c, &err)) << err;
+  graphics = true;
+}
+
+void EngineTest::TearDown() {
+  engine::Workers::WaitAll();
+  runtime.reset();
+  engine::AudioDevice::Close();
+  if (graphics) {
+    engine::Fonts::Shutdown();
+    engine::Graphics::Shutdown();
+  }
+  dir.reset();
+}
+
+}  // namespace testkit

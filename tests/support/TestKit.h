@@ -1,0 +1,36 @@
+#pragma once
+// What every suite needs: a fresh runtime on the hand-driven clock and a temporary data directory.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "engine/scene/Runtime.h"
+
+namespace testkit {
+
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  const std::string& path() const { return path_; }
+  std::string File(const std::string& name) const { return path_ + "/" + name; }
+
+ private:
+  std::string path_;
+};
+
+// A runtime and a data directory per test; headless drawing when asked.
+class EngineTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+  void OpenGraphics(int w = 270, int h = 480);
+  void Step(int frames, float dt = 0.02f) { runtime->Step(frames, dt); }
+
+  std::unique_ptr<TempDir> dir;
+  std::unique_ptr<engine::Runtime> runtime;
+  bool graphics = false;
+};
+
+}  // namespace testkit
