@@ -97,10 +97,10 @@ TEST_F(LifecycleTest, ChangesIssuedFromInsideUpdate) {
     Destroy(&self.gameObject());
     self.gameObject().AddComponent<Recorder>("late");
   };
+  Handle<GameObject> ha(a);
   Step(1);
   EXPECT_EQ(Take(), (V{"a.Update", "b.OnDisable", "late.Awake", "late.OnEnable", "a.OnDisable", "late.OnDisable",
                        "a.OnDestroy", "late.OnDestroy"}));
-  Handle<GameObject> ha(a);
   EXPECT_FALSE(ha.Alive());
 }
 
