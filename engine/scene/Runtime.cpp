@@ -23,6 +23,7 @@ Runtime::~Runtime() {
   Workers::WaitAll();  // their results may be posted here
   scenes_->Shutdown();
   scenes_.reset();
+  while (!services_.empty()) services_.pop_back();  // last made, first gone
   g_current = nullptr;
 }
 

@@ -51,6 +51,9 @@ class Runtime {
   // Destroys queued during this frame, run now (the end of the frame does this on its own).
   void FlushDestroys();
 
+  // Keeps a service (the physics world, say) alive until the scenes are gone.
+  void Own(std::shared_ptr<void> service) { services_.push_back(std::move(service)); }
+
   size_t ComponentCount() const { return components_.size() - holes_; }
 
  private:
@@ -85,6 +88,7 @@ class Runtime {
   };
   std::vector<Hook> hooks_[static_cast<int>(Phase::Count)];
   HookId nextHook_ = 1;
+  std::vector<std::shared_ptr<void>> services_;
   std::mutex postedMutex_;
   std::vector<std::function<void()>> posted_;
 };

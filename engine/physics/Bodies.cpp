@@ -1,0 +1,388 @@
+#include <algorithm>
+
+#include "engine/physics/PhysicsImpl.h"
+#include "engine/platform/Log.h"
+
+namespace engine {
+
+namespace {
+b2BodyType ToB2(BodyType t) {
+  return t == BodyType::Dynamic ? b2_dynamicBody : t == BodyType::Kinematic ? b2_kinematicBody : b2_staticBody;
+}
+float AngleOf(const Transform& t) { return t.rotation().ZDegrees() * kDeg2Rad; }
+constexpr float kMinExtent = 0.001f;  // shapes never collapse to nothing (a bubble grows from scale 0)
+}  // namespace
+
+// Rigidbody2D
+
+Rigidbody2D::~Rigidbody2D() = default;
+
+void Rigidbody2D::OnEnable() {
+  auto& m = PhysicsWorld::Get().impl();
+  b2BodyDef def;
+  def.type = ToB2(type_);
+  Vec3 p = transform().position();
+  def.position = {p.x, p.y};
+  def.angle = AngleOf(transform());
+  def.linearDamping = linearDamping_;
+  def.angularDamping = angularDamping_;
+  def.gravityScale = gravityScale_;
+  def.fixedRotation = freezeRotation_;
+  def.enabled = simulated_;
+  def.userData.pointer = reinterpret_cast<uintptr_t>(this);
+  body_ = m.world.CreateBody(&def);
+  syncedVersion_ = transform().Version();
+  m.bodies.push_back(this);
+  // Colliders at or below this object now hang on this body.
+  for (Collider2D* c : m.colliders)
+    if (&c->gameObject() == &gameObject() || c->gameObject().IsChildOf(&gameObject())) m.Detach(c);
+  for (Collider2D* c : m.colliders)
+    if (!c->attached_) m.Attach(c);
+  ApplyMass();
+}
+
+void Rigidbody2D::OnDisable() {
+  if (!PhysicsWorld::Exists() || !body_) return;
+  auto& m = PhysicsWorld::Get().impl();
+  for (Collider2D* c : m.colliders)
+    if (c->body_ == body_) m.Detach(c);
+  m.world.DestroyBody(body_);
+  body_ = nullptr;
+  std::erase(m.bodies, this);
+  // Colliders that stay enabled fall back to a parent body or a static body of their own.
+  for (Collider2D* c : m.colliders)
+    if (!c->attached_) m.Attach(c);
+}
+
+void Rigidbody2D::ApplyMass() {
+  if (!body_ || body_->GetType() != b2_dynamicBody) return;
+  body_->ResetMassData();
+  b2MassData md;
+  body_->GetMassData(&md);
+  if (md.mass > 0 && mass_ > 0) {
+    md.I *= mass_ / md.mass;
+    md.mass = mass_;
+    body_->SetMassData(&md);
+  }
+}
+
+void Rigidbody2D::SetBodyType(BodyType t) {
+  type_ = t;
+  if (body_) {
+    body_->SetType(ToB2(t));
+    ApplyMass();
+  }
+}
+Vec2 Rigidbody2D::velocity() const {
+  if (!body_) return {};
+  b2Vec2 v = body_->GetLinearVelocity();
+  return {v.x, v.y};
+}
+void Rigidbody2D::SetVelocity(Vec2 v) {
+  if (body_) body_->SetLinearVelocity({v.x, v.y});
+}
+float Rigidbody2D::angularVelocity() const { return body_ ? body_->GetAngularVelocity() * kRad2Deg : 0.f; }
+void Rigidbody2D::SetAngularVelocity(float d) {
+  if (body_) body_->SetAngularVelocity(d * kDeg2Rad);
+}
+void Rigidbody2D::SetLinearDamping(float d) {
+  linearDamping_ = std::max(0.f, d);
+  if (body_) body_->SetLinearDamping(linearDamping_);
+}
+void Rigidbody2D::SetAngularDamping(float d) {
+  angularDamping_ = std::max(0.f, d);
+  if (body_) body_->SetAngularDamping(angularDamping_);
+}
+void Rigidbody2D::SetMass(float m) {
+  mass_ = std::max(1e-4f, m);
+  ApplyMass();
+}
+void Rigidbody2D::SetGravityScale(float g) {
+  gravityScale_ = g;
+  if (body_) body_->SetGravityScale(g);
+}
+void Rigidbody2D::SetFreezeRotation(bool f) {
+  freezeRotation_ = f;
+  if (body_) body_->SetFixedRotation(f);
+}
+void Rigidbody2D::SetSimulated(bool s) {
+  simulated_ = s;
+  if (body_) body_->SetEnabled(s);
+}
+Vec2 Rigidbody2D::position() const {
+  if (!body_) return transform().position().xy();
+  b2Vec2 p = body_->GetPosition();
+  return {p.x, p.y};
+}
+void Rigidbody2D::AddForce(Vec2 f) {
+  if (body_) body_->ApplyForceToCenter({f.x, f.y}, true);
+}
+void Rigidbody2D::AddImpulse(Vec2 i) {
+  if (body_) body_->ApplyLinearImpulseToCenter({i.x, i.y}, true);
+}
+void Rigidbody2D::WakeUp() {
+  if (body_) body_->SetAwake(true);
+}
+
+// Collider2D
+
+Collider2D::~Collider2D() {
+  if (attached_ && PhysicsWorld::Exists()) PhysicsWorld::Get().impl().Detach(this);
+}
+
+void Collider2D::OnEnable() {
+  auto& m = PhysicsWorld::Get().impl();
+  if (seq_ == 0) seq_ = m.nextSeq++;
+  m.colliders.push_back(this);
+  syncedLayerVersion_ = gameObject().LayerVersion();
+  m.Attach(this);
+}
+
+void Collider2D::OnDisable() {
+  if (!PhysicsWorld::Exists()) return;
+  auto& m = PhysicsWorld::Get().impl();
+  m.Detach(this);  // Box2D reports the ends of its touching contacts here
+  std::erase(m.colliders, this);
+}
+
+Rigidbody2D* Collider2D::attachedRigidbody() const { return rigidbody_.Get(); }
+
+void Collider2D::MarkShapeDirty() { shapeDirty_ = true; }
+
+void Collider2D::SetTrigger(bool t) {
+  if (isTrigger_ == t) return;
+  isTrigger_ = t;
+  if (attached_ && PhysicsWorld::Exists()) {
+    auto& m = PhysicsWorld::Get().impl();
+    m.Detach(this);
+    m.Attach(this);
+  }
+}
+void Collider2D::SetOffset(Vec2 o) {
+  offset_ = o;
+  MarkShapeDirty();
+}
+void Collider2D::SetMaterial(PhysicsMaterial2D mat) {
+  material_ = mat;
+  for (b2Fixture* f : fixtures_) {
+    f->SetFriction(mat.friction);
+    f->SetRestitution(mat.bounciness);
+  }
+}
+
+bool Collider2D::OverlapPoint(Vec2 p) const {
+  if (PhysicsWorld::Exists()) PhysicsWorld::Get().impl().SyncToWorld();
+  for (b2Fixture* f : fixtures_)
+    if (f->TestPoint({p.x, p.y})) return true;
+  return false;
+}
+
+bool Collider2D::UpdateShapesInPlace(const Mat4&) { return false; }
+
+// The body's frame as its object's transform places it (the Box2D body may not be synced yet).
+Mat4 PhysicsWorld::Impl::BodyFrameInverse(const Collider2D* c) const {
+  const Transform& t = c->rigidbody_ ? c->rigidbody_->transform() : c->transform();
+  Vec3 p = t.position();
+  return Mat4::TRS({p.x, p.y, 0}, Quat::AxisAngle({0, 0, 1}, t.rotation().ZDegrees()), {1, 1, 1}).InverseAffine();
+}
+
+void PhysicsWorld::Impl::Attach(Collider2D* c) {
+  if (c->attached_) return;
+  Rigidbody2D* rb = nullptr;
+  for (GameObject* o = &c->gameObject(); o && !rb; o = o->parent())
+    if (auto* r = o->GetComponent<Rigidbody2D>(); r && r->body_) rb = r;
+  c->rigidbody_ = rb;
+  if (rb) {
+    c->body_ = rb->body_;
+  } else {
+    b2BodyDef def;
+    def.type = b2_staticBody;
+    Vec3 p = c->transform().position();
+    def.position = {p.x, p.y};
+    def.angle = AngleOf(c->transform());
+    c->ownStatic_ = c->body_ = world.CreateBody(&def);
+  }
+  Mat4 m = BodyFrameInverse(c) * c->transform().LocalToWorld();
+  std::vector<std::unique_ptr<b2Shape>> shapes;
+  c->BuildShapes(m, shapes);
+  for (auto& s : shapes) {
+    b2FixtureDef fd;
+    fd.shape = s.get();
+    fd.density = 1;
+    fd.friction = c->material_.friction;
+    fd.restitution = c->material_.bounciness;
+    fd.isSensor = c->isTrigger_;
+    fd.userData.pointer = reinterpret_cast<uintptr_t>(c);
+    c->fixtures_.push_back(c->body_->CreateFixture(&fd));
+  }
+  c->attached_ = true;
+  c->shapeDirty_ = false;
+  c->shapeFrame_ = m;
+  c->syncedVersion_ = c->transform().Version();
+  if (rb) rb->ApplyMass();
+}
+
+void PhysicsWorld::Impl::Detach(Collider2D* c) {
+  if (!c->attached_) return;
+  if (c->ownStatic_) {
+    world.DestroyBody(c->ownStatic_);  // takes the fixtures with it
+  } else if (c->body_) {
+    for (b2Fixture* f : c->fixtures_) c->body_->DestroyFixture(f);
+    if (Rigidbody2D* rb = c->rigidbody_.Get()) rb->ApplyMass();
+  }
+  c->fixtures_.clear();
+  c->body_ = c->ownStatic_ = nullptr;
+  c->rigidbody_.Reset();
+  c->attached_ = false;
+}
+
+void PhysicsWorld::Impl::Reshape(Collider2D* c) {
+  if (!c->attached_) return;
+  if (c->ownStatic_) {
+    Vec3 p = c->transform().position();
+    c->ownStatic_->SetTransform({p.x, p.y}, AngleOf(c->transform()));
+  }
+  Mat4 m = BodyFrameInverse(c) * c->transform().LocalToWorld();
+  bool same = !c->shapeDirty_;
+  for (int i = 0; i < 16 && same; ++i) same = std::fabs(m.m[i] - c->shapeFrame_.m[i]) < 1e-6f;
+  c->shapeFrame_ = m;
+  if (same) {
+    // Placed as before relative to the body: nothing to rebuild.
+  } else if (c->UpdateShapesInPlace(m)) {
+    // Refresh the broad-phase proxies without moving the body.
+    c->body_->SetTransform(c->body_->GetPosition(), c->body_->GetAngle());
+    if (Rigidbody2D* rb = c->rigidbody_.Get()) rb->ApplyMass();
+  } else {
+    Detach(c);
+    Attach(c);
+  }
+  c->shapeDirty_ = false;
+  c->syncedVersion_ = c->transform().Version();
+}
+
+// Shapes
+
+namespace {
+float ScaleOf(const Mat4& m) {
+  Vec3 s = m.LossyScale();
+  return std::max(std::fabs(s.x), std::fabs(s.y));
+}
+b2Vec2 Map(const Mat4& m, Vec2 p) {
+  Vec3 q = m.MultiplyPoint({p.x, p.y, 0});
+  return {q.x, q.y};
+}
+void BoxPoints(const Mat4& m, Vec2 offset, Vec2 size, b2Vec2 out[4]) {
+  Vec2 h{std::max(kMinExtent, size.x / 2), std::max(kMinExtent, size.y / 2)};
+  out[0] = Map(m, offset + Vec2{-h.x, -h.y});
+  out[1] = Map(m, offset + Vec2{h.x, -h.y});
+  out[2] = Map(m, offset + Vec2{h.x, h.y});
+  out[3] = Map(m, offset + Vec2{-h.x, h.y});
+}
+bool ValidPolygon(const b2Vec2* pts, int n) {
+  // Box2D asserts on degenerate outlines; refuse them before it sees them.
+  if (n < 3) return false;
+  float area = 0;
+  for (int i = 0; i < n; ++i) {
+    const b2Vec2& a = pts[i];
+    const b2Vec2& b = pts[(i + 1) % n];
+    area += a.x * b.y - b.x * a.y;
+  }
+  return std::fabs(area) > 4 * b2_linearSlop * b2_linearSlop;
+}
+}  // namespace
+
+void CircleCollider2D::SetRadius(float r) {
+  radius_ = std::max(0.f, r);
+  MarkShapeDirty();
+}
+
+void CircleCollider2D::BuildShapes(const Mat4& m, std::vector<std::unique_ptr<b2Shape>>& out) const {
+  auto s = std::make_unique<b2CircleShape>();
+  s->m_p = Map(m, offset());
+  s->m_radius = std::max(kMinExtent, radius_ * ScaleOf(m));
+  out.push_back(std::move(s));
+}
+
+bool CircleCollider2D::UpdateShapesInPlace(const Mat4& m) {
+  if (fixtures_.size() != 1) return false;
+  auto* s = static_cast<b2CircleShape*>(fixtures_[0]->GetShape());
+  s->m_p = Map(m, offset());
+  s->m_radius = std::max(kMinExtent, radius_ * ScaleOf(m));
+  return true;
+}
+
+void BoxCollider2D::SetSize(Vec2 s) {
+  size_ = s;
+  MarkShapeDirty();
+}
+
+void BoxCollider2D::BuildShapes(const Mat4& m, std::vector<std::unique_ptr<b2Shape>>& out) const {
+  b2Vec2 pts[4];
+  BoxPoints(m, offset(), size_, pts);
+  if (!ValidPolygon(pts, 4)) return;
+  auto s = std::make_unique<b2PolygonShape>();
+  s->Set(pts, 4);
+  out.push_back(std::move(s));
+}
+
+bool BoxCollider2D::UpdateShapesInPlace(const Mat4& m) {
+  if (fixtures_.size() != 1) return false;
+  b2Vec2 pts[4];
+  BoxPoints(m, offset(), size_, pts);
+  if (!ValidPolygon(pts, 4)) return false;
+  static_cast<b2PolygonShape*>(fixtures_[0]->GetShape())->Set(pts, 4);
+  return true;
+}
+
+void PolygonCollider2D::SetPoints(std::vector<Vec2> p) {
+  if (p.size() < 3 || p.size() > b2_maxPolygonVertices) {
+    Log::Error("[Physics]: a polygon collider needs 3 to 8 points");
+    return;
+  }
+  points_ = std::move(p);
+  MarkShapeDirty();
+}
+
+void PolygonCollider2D::BuildShapes(const Mat4& m, std::vector<std::unique_ptr<b2Shape>>& out) const {
+  b2Vec2 pts[b2_maxPolygonVertices];
+  int n = static_cast<int>(points_.size());
+  for (int i = 0; i < n; ++i) pts[i] = Map(m, offset() + points_[i]);
+  if (!ValidPolygon(pts, n)) return;
+  auto s = std::make_unique<b2PolygonShape>();
+  s->Set(pts, n);
+  out.push_back(std::move(s));
+}
+
+void EdgeCollider2D::SetPoints(std::vector<Vec2> p, bool loop) {
+  if (p.size() < 2 || (loop && p.size() < 3)) {
+    Log::Error("[Physics]: an edge collider needs at least 2 points (3 for a loop)");
+    return;
+  }
+  points_ = std::move(p);
+  loop_ = loop;
+  MarkShapeDirty();
+}
+
+void EdgeCollider2D::BuildShapes(const Mat4& m, std::vector<std::unique_ptr<b2Shape>>& out) const {
+  std::vector<b2Vec2> pts;
+  for (Vec2 p : points_) {
+    b2Vec2 q = Map(m, offset() + p);
+    // Box2D refuses points closer than the linear slop; drop such repeats.
+    if (!pts.empty() && b2DistanceSquared(pts.back(), q) <= b2_linearSlop * b2_linearSlop) continue;
+    pts.push_back(q);
+  }
+  if (loop_ && pts.size() > 1 && b2DistanceSquared(pts.front(), pts.back()) <= b2_linearSlop * b2_linearSlop) pts.pop_back();
+  if (pts.size() < 2 || (loop_ && pts.size() < 3)) return;
+  auto s = std::make_unique<b2ChainShape>();
+  if (loop_) {
+    s->CreateLoop(pts.data(), static_cast<int>(pts.size()));
+  } else {
+    // Ghost vertices extend the ends straight, so nothing catches on them.
+    b2Vec2 prev = pts[0] + (pts[0] - pts[1]);
+    b2Vec2 next = pts.back() + (pts.back() - pts[pts.size() - 2]);
+    s->CreateChain(pts.data(), static_cast<int>(pts.size()), prev, next);
+  }
+  out.push_back(std::move(s));
+}
+
+}  // namespace engine

@@ -1,0 +1,252 @@
+#include <SDL.h>
+
+#include <algorithm>
+
+#include "engine/physics/PhysicsImpl.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Graphics.h"
+
+namespace engine {
+
+namespace {
+
+// The components that hear a report for `c`: its own object's, then its body's object's.
+void CollectRecipients(Collider2D* c, std::vector<Handle<Component>>& out) {
+  out.clear();
+  for (auto& comp : c->gameObject().components()) out.emplace_back(comp.get());
+  if (Rigidbody2D* rb = c->attachedRigidbody(); rb && &rb->gameObject() != &c->gameObject())
+    for (auto& comp : rb->gameObject().components()) out.emplace_back(comp.get());
+}
+
+template <class F>
+void Deliver(std::vector<Handle<Component>>& recipients, F&& call) {
+  for (auto& h : recipients)
+    if (Component* comp = h.Get(); comp && comp->isActiveAndEnabled()) call(comp);
+}
+
+}  // namespace
+
+void PhysicsWorld::Impl::Dispatch() {
+  dispatching.swap(events);
+  events.clear();
+  beginIndex.clear();
+  for (auto& e : dispatching) {
+    Collider2D* a = e.a.Get();
+    Collider2D* b = e.b.Get();
+    if (!a || !b) continue;  // one side is gone: nobody to tell about whom
+    for (int side = 0; side < 2; ++side) {
+      Collider2D* self = side == 0 ? a : b;
+      Collider2D* other = side == 0 ? b : a;
+      if (!e.a.Alive() || !e.b.Alive()) break;
+      CollectRecipients(self, recipients);
+      switch (e.kind) {
+        case Event::Begin:
+        case Event::End: {
+          Collision2D col;
+          col.collider = other;
+          col.otherCollider = self;
+          col.rigidbody = other->attachedRigidbody();
+          col.gameObject = &other->gameObject();
+          col.relativeVelocity = side == 0 ? e.relative : -e.relative;
+          col.contacts = e.points;
+          Vec2 n = side == 0 ? -e.normal : e.normal;  // from the other side towards this one
+          for (auto& p : col.contacts) p.normal = n;
+          if (e.kind == Event::Begin) Deliver(recipients, [&](Component* c) { c->OnCollisionEnter2D(col); });
+          else Deliver(recipients, [&](Component* c) { c->OnCollisionExit2D(col); });
+          break;
+        }
+        case Event::TriggerEnter:
+          Deliver(recipients, [&](Component* c) { c->OnTriggerEnter2D(other); });
+          break;
+        case Event::TriggerExit:
+          Deliver(recipients, [&](Component* c) { c->OnTriggerExit2D(other); });
+          break;
+      }
+    }
+  }
+  dispatching.clear();
+  // Every overlap that was already there before this step stays. Handlers may end overlaps
+  // (marked gone) or start new ones (appended, fresh): walk the entries present now by index.
+  CompactOverlaps();
+  size_t n = overlaps.size();
+  for (size_t i = 0; i < n; ++i) {
+    if (overlaps[i].fresh) continue;
+    for (int side = 0; side < 2; ++side) {
+      if (overlaps[i].gone) break;
+      Collider2D* self = (side == 0 ? overlaps[i].a : overlaps[i].b).Get();
+      Collider2D* other = (side == 0 ? overlaps[i].b : overlaps[i].a).Get();
+      if (!self || !other) break;
+      CollectRecipients(self, recipients);
+      Deliver(recipients, [&](Component* c) { c->OnTriggerStay2D(other); });
+    }
+  }
+  for (size_t i = 0; i < n; ++i) overlaps[i].fresh = false;
+}
+
+// Queries
+
+namespace {
+
+struct Candidates : b2QueryCallback {
+  std::vector<b2Fixture*> found;
+  bool ReportFixture(b2Fixture* f) override {
+    found.push_back(f);
+    return true;
+  }
+};
+
+bool Accepts(const b2Fixture* f, uint32_t mask, bool hitTriggers) {
+  Collider2D* c = ColliderOf(f);
+  if (!c || !f->GetBody()->IsEnabled()) return false;
+  if (f->IsSensor() && !hitTriggers) return false;
+  int layer = c->gameObject().layer();
+  return layer >= 0 && layer < 32 && ((mask >> layer) & 1u);
+}
+
+void SortUnique(std::vector<Collider2D*>& v) {
+  std::sort(v.begin(), v.end(), [](Collider2D* a, Collider2D* b) { return a->Sequence() < b->Sequence(); });
+  v.erase(std::unique(v.begin(), v.end()), v.end());
+}
+
+}  // namespace
+
+Collider2D* PhysicsWorld::OverlapPoint(Vec2 p, uint32_t mask) {
+  impl_->SyncToWorld();
+  Candidates q;
+  b2AABB box;
+  box.lowerBound = {p.x - 1e-4f, p.y - 1e-4f};
+  box.upperBound = {p.x + 1e-4f, p.y + 1e-4f};
+  impl_->world.QueryAABB(&q, box);
+  std::vector<Collider2D*> hits;
+  for (b2Fixture* f : q.found)
+    if (Accepts(f, mask, settings.queriesHitTriggers) && f->TestPoint({p.x, p.y})) hits.push_back(ColliderOf(f));
+  SortUnique(hits);
+  return hits.empty() ? nullptr : hits.front();
+}
+
+std::vector<Collider2D*> PhysicsWorld::OverlapCircleAll(Vec2 centre, float radius, uint32_t mask) {
+  impl_->SyncToWorld();
+  Candidates q;
+  b2AABB box;
+  box.lowerBound = {centre.x - radius, centre.y - radius};
+  box.upperBound = {centre.x + radius, centre.y + radius};
+  impl_->world.QueryAABB(&q, box);
+  b2CircleShape probe;
+  probe.m_radius = std::max(radius, 1e-4f);
+  b2Transform at;
+  at.Set({centre.x, centre.y}, 0);
+  std::vector<Collider2D*> hits;
+  for (b2Fixture* f : q.found) {
+    if (!Accepts(f, mask, settings.queriesHitTriggers)) continue;
+    const b2Shape* s = f->GetShape();
+    for (int i = 0; i < s->GetChildCount(); ++i)
+      if (b2TestOverlap(&probe, 0, s, i, at, f->GetBody()->GetTransform())) {
+        hits.push_back(ColliderOf(f));
+        break;
+      }
+  }
+  SortUnique(hits);
+  return hits;
+}
+
+bool PhysicsWorld::OverlapCircleAny(Vec2 centre, float radius, uint32_t mask) {
+  return !OverlapCircleAll(centre, radius, mask).empty();
+}
+
+RaycastHit2D PhysicsWorld::CircleCast(Vec2 origin, float radius, Vec2 direction, float distance, uint32_t mask) {
+  impl_->SyncToWorld();
+  RaycastHit2D best;
+  Vec2 dir = direction.Normalized();
+  if (distance <= 0 || dir.SqrLength() == 0) return best;
+  Vec2 end = origin + dir * distance;
+  Candidates q;
+  b2AABB box;
+  box.lowerBound = {std::min(origin.x, end.x) - radius, std::min(origin.y, end.y) - radius};
+  box.upperBound = {std::max(origin.x, end.x) + radius, std::max(origin.y, end.y) + radius};
+  impl_->world.QueryAABB(&q, box);
+  b2CircleShape probe;
+  probe.m_radius = std::max(radius, 1e-4f);
+  float bestLambda = 2;
+  uint64_t bestSeq = UINT64_MAX;
+  for (b2Fixture* f : q.found) {
+    if (!Accepts(f, mask, settings.queriesHitTriggers)) continue;
+    const b2Shape* s = f->GetShape();
+    for (int i = 0; i < s->GetChildCount(); ++i) {
+      b2ShapeCastInput in;
+      in.proxyA.Set(s, i);
+      in.proxyB.Set(&probe, 0);
+      in.transformA = f->GetBody()->GetTransform();
+      in.transformB.Set({origin.x, origin.y}, 0);
+      in.translationB = {dir.x * distance, dir.y * distance};
+      b2ShapeCastOutput out;
+      if (!b2ShapeCast(&out, &in)) continue;
+      Collider2D* c = ColliderOf(f);
+      if (out.lambda < bestLambda - 1e-6f || (std::fabs(out.lambda - bestLambda) <= 1e-6f && c->Sequence() < bestSeq)) {
+        bestLambda = out.lambda;
+        bestSeq = c->Sequence();
+        best.collider = c;
+        best.point = {out.point.x, out.point.y};
+        best.normal = {out.normal.x, out.normal.y};
+        best.fraction = out.lambda;
+        best.distance = out.lambda * distance;
+        best.centroid = origin + dir * best.distance;
+      }
+    }
+  }
+  return best;
+}
+
+// Debug draw: outlines of every fixture over the world, in the camera's view.
+
+namespace {
+
+class DebugDraw : public b2Draw {
+ public:
+  const Camera* cam = nullptr;
+  void Line(b2Vec2 a, b2Vec2 b, const b2Color& c) {
+    Vec2 p = cam->WorldToDevice({a.x, a.y, 0}), q = cam->WorldToDevice({b.x, b.y, 0});
+    SDL_SetRenderDrawColor(Graphics::Device(), ToByte(c.r), ToByte(c.g), ToByte(c.b), 255);
+    SDL_RenderDrawLineF(Graphics::Device(), p.x, p.y, q.x, q.y);
+  }
+  void DrawPolygon(const b2Vec2* v, int32 n, const b2Color& c) override {
+    for (int i = 0; i < n; ++i) Line(v[i], v[(i + 1) % n], c);
+  }
+  void DrawSolidPolygon(const b2Vec2* v, int32 n, const b2Color& c) override { DrawPolygon(v, n, c); }
+  void DrawCircle(const b2Vec2& p, float r, const b2Color& c) override {
+    const int k = 24;
+    for (int i = 0; i < k; ++i) {
+      float a0 = 2 * kPi * i / k, a1 = 2 * kPi * (i + 1) / k;
+      Line({p.x + r * std::cos(a0), p.y + r * std::sin(a0)}, {p.x + r * std::cos(a1), p.y + r * std::sin(a1)}, c);
+    }
+  }
+  void DrawSolidCircle(const b2Vec2& p, float r, const b2Vec2& axis, const b2Color& c) override {
+    DrawCircle(p, r, c);
+    Line(p, p + r * axis, c);
+  }
+  void DrawSegment(const b2Vec2& a, const b2Vec2& b, const b2Color& c) override { Line(a, b, c); }
+  void DrawTransform(const b2Transform&) override {}
+  void DrawPoint(const b2Vec2& p, float, const b2Color& c) override { Line(p, p + b2Vec2(0.02f, 0.02f), c); }
+};
+
+}  // namespace
+
+void PhysicsWorld::SetDebugDraw(bool on) {
+  if (on == (debugDrawPass_ != 0)) return;
+  if (!on) {
+    Graphics::RemoveOverlayPass(debugDrawPass_);
+    debugDrawPass_ = 0;
+    return;
+  }
+  debugDrawPass_ = Graphics::AddOverlayPass(-100, [this] {
+    const Camera* cam = Camera::main();
+    if (!cam || !Graphics::Device()) return;
+    DebugDraw d;
+    d.cam = cam;
+    d.SetFlags(b2Draw::e_shapeBit);
+    impl_->world.SetDebugDraw(&d);
+    impl_->world.DebugDraw();
+    impl_->world.SetDebugDraw(nullptr);
+  });
+}
+
+}  // namespace engine
