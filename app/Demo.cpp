@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "engine/physics/Physics.h"
+#include "engine/platform/Random.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Particles.h"
 #include "engine/render/Renderer.h"
@@ -102,16 +104,34 @@ void BuildDemoScene() {
   auto* fx = GameObject::Create("Burst");
   fx->transform().SetLocalPosition({1.5f, -2.4f, 0});
   auto* ps = fx->AddComponent<ParticleSystem>();
-  ps->settings.bursts = {{0, 60}};
-  ps->settings.duration = 2.2f;
+  ps->settings.bursts = {{0, 40}, {0.6f, 40}, {1.2f, 40}, {1.8f, 40}};
+  ps->settings.duration = 2.4f;
   ps->settings.looping = true;
-  ps->settings.startLifetime = {1.0f, 1.6f};
+  ps->settings.startLifetime = {0.9f, 1.3f};
   ps->settings.gravity = {0, -2};
   ps->settings.startColorA = Color::FromRGBA8(255, 220, 90);
   ps->settings.startColorB = Color::FromRGBA8(255, 120, 60);
   ps->settings.sizeOverLifetime = {1, 0.3f};
   ps->sortingOrder = 3;
   ps->Play();
+
+  // A small walled box of falling balls, with the physics outlines drawn over them.
+  PhysicsWorld::Get().settings.gravity = {0, -9.8f};
+  PhysicsWorld::Get().SetDebugDraw(true);
+  auto* box = GameObject::Create("Box");
+  box->AddComponent<EdgeCollider2D>()->SetPoints({{-2.6f, -1.2f}, {-2.6f, -4.8f}, {2.6f, -4.8f}, {2.6f, -1.2f}});
+  auto ballSprite = Sprite::Whole(MakeGlossyDisc(64, Color::White()), 128);
+  for (int i = 0; i < 6; ++i) {
+    auto* ball = GameObject::Create("Ball");
+    ball->transform().SetLocalPosition({-1.5f + 0.6f * i, -1.5f - 0.3f * (i % 2), 0});
+    ball->AddComponent<SpriteRenderer>()->sprite = ballSprite;
+    ball->GetComponent<SpriteRenderer>()->color = Color::FromRGBA8(120, 190, 255);
+    auto* rb = ball->AddComponent<Rigidbody2D>();
+    rb->SetVelocity({Random::Range(-2.f, 2.f), Random::Range(0.f, 3.f)});
+    auto* col = ball->AddComponent<CircleCollider2D>();
+    col->SetRadius(0.25f);
+    col->SetMaterial({0.3f, 0.6f});
+  }
 }
 
 }  // namespace app

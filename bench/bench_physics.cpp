@@ -66,9 +66,11 @@ struct RawScene {
     b2BodyDef wd;
     b2Body* walls = world.CreateBody(&wd);
     b2Vec2 pts[4] = {{-kW / 2, -kH / 2}, {kW / 2, -kH / 2}, {kW / 2, kH / 2}, {-kW / 2, kH / 2}};
-    b2ChainShape chain;
-    chain.CreateLoop(pts, 4);
-    walls->CreateFixture(&chain, 0);
+    for (int i = 0; i < 4; ++i) {
+      b2EdgeShape edge;
+      edge.SetTwoSided(pts[i], pts[(i + 1) % 4]);
+      walls->CreateFixture(&edge, 0);
+    }
     Random::Seed(3);
     for (int i = 0; i < n; ++i) {
       b2BodyDef d;

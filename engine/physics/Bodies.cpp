@@ -373,16 +373,13 @@ void EdgeCollider2D::BuildShapes(const Mat4& m, std::vector<std::unique_ptr<b2Sh
   }
   if (loop_ && pts.size() > 1 && b2DistanceSquared(pts.front(), pts.back()) <= b2_linearSlop * b2_linearSlop) pts.pop_back();
   if (pts.size() < 2 || (loop_ && pts.size() < 3)) return;
-  auto s = std::make_unique<b2ChainShape>();
-  if (loop_) {
-    s->CreateLoop(pts.data(), static_cast<int>(pts.size()));
-  } else {
-    // Ghost vertices extend the ends straight, so nothing catches on them.
-    b2Vec2 prev = pts[0] + (pts[0] - pts[1]);
-    b2Vec2 next = pts.back() + (pts.back() - pts[pts.size() - 2]);
-    s->CreateChain(pts.data(), static_cast<int>(pts.size()), prev, next);
+  // Two-sided segments (Box2D's chains collide from one side only); a loop closes itself.
+  size_t segments = loop_ ? pts.size() : pts.size() - 1;
+  for (size_t i = 0; i < segments; ++i) {
+    auto s = std::make_unique<b2EdgeShape>();
+    s->SetTwoSided(pts[i], pts[(i + 1) % pts.size()]);
+    out.push_back(std::move(s));
   }
-  out.push_back(std::move(s));
 }
 
 }  // namespace engine

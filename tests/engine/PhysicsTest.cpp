@@ -257,6 +257,18 @@ TEST_F(PhysicsTest, QueriesAreDeterministicAndFollowLayersAndScale) {
   EXPECT_FALSE(w.CircleCast({-6, 5}, 0.2f, {1, 0}, 10));
 }
 
+TEST_F(PhysicsTest, EdgeChainsStopBodiesFromEitherSide) {
+  PhysicsWorld::Get().settings.gravity = {0, -10};
+  auto* floor = GameObject::Create("floor");
+  floor->AddComponent<EdgeCollider2D>()->SetPoints({{-3, 0}, {3, 0}, {3, 3}});
+  auto* above = Ball("above", {0, 1}, 0.25f);
+  auto* ceilingSide = Ball("right", {4, 1.5f}, 0.25f);
+  Body(ceilingSide)->SetVelocity({-6, 0});
+  Step(100);
+  EXPECT_NEAR(above->transform().position().y, 0.25f, 0.05f);
+  EXPECT_GT(ceilingSide->transform().position().x, 3) << "the wall holds from its other side too";
+}
+
 TEST_F(PhysicsTest, LayersLoadFromContentWithClearErrors) {
   auto& w = PhysicsWorld::Get();
   std::string err;
