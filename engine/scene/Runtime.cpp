@@ -213,10 +213,7 @@ float Time::deltaTime() {
   const Clock& k = Runtime::Get().clock();
   return k.inFixedStep ? k.fixedDeltaTime : k.deltaTime;
 }
-float Time::unscaledDeltaTime() {
-  const Clock& k = Runtime::Get().clock();
-  return k.inFixedStep ? k.fixedDeltaTime : k.unscaledDeltaTime;
-}
+float Time::unscaledDeltaTime() { return Runtime::Get().clock().unscaledDeltaTime; }
 float Time::time() {
   const Clock& k = Runtime::Get().clock();
   return static_cast<float>(k.inFixedStep ? k.fixedTime : k.time);

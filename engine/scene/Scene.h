@@ -36,6 +36,7 @@ class Scene {
 };
 
 // A scene's content, built step by step: one step per frame while it loads in the background.
+// Steps make their roots with GameObject::CreateIn(scene, ...): the loading scene stays active.
 struct SceneDefinition {
   std::vector<std::function<void(Scene&)>> steps;
 };

@@ -7,7 +7,7 @@ namespace engine {
 class Time {
  public:
   static float deltaTime();          // scaled; the fixed step inside FixedUpdate
-  static float unscaledDeltaTime();
+  static float unscaledDeltaTime();  // the frame's real length, also inside FixedUpdate
   static float time();               // scaled time since start; the fixed time inside FixedUpdate
   static float unscaledTime();
   static double realtimeSinceStartup();
