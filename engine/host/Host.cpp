@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "engine/audio/Audio.h"
+#include "engine/platform/Application.h"
 #include "engine/input/Input.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Haptics.h"
@@ -30,6 +31,7 @@ bool Host::Start(const HostConfig& c, std::string* error) {
     return false;
   }
   Preferences::Reload();
+  Application::Reset();
   Random::Seed(c.seed);
   Input::Reset();
   Uint32 flags = SDL_INIT_EVENTS | (c.headless ? 0 : SDL_INIT_GAMECONTROLLER);
@@ -69,16 +71,16 @@ void Host::PumpEvents() {
         quit_ = true;
         break;
       case SDL_APP_WILLENTERBACKGROUND:
-        if (onFocusChanged) onFocusChanged(false);
+        Application::NotifyFocus(false);
         break;
       case SDL_APP_DIDENTERFOREGROUND:
-        if (onFocusChanged) onFocusChanged(true);
+        Application::NotifyFocus(true);
         break;
       case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
-          if (onFocusChanged) onFocusChanged(false);
+          Application::NotifyFocus(false);
         } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
-          if (onFocusChanged) onFocusChanged(true);
+          Application::NotifyFocus(true);
         } else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
           Graphics::SyncOutputSize();
         }
@@ -140,7 +142,7 @@ int64_t Host::Run() {
     }
     ++frames;
   }
-  if (onQuit) onQuit();
+  Application::NotifyQuitting();
   return frames;
 }
 

@@ -32,9 +32,6 @@ class Host {
   Runtime& runtime() { return *runtime_; }
   const HostConfig& config() const { return config_; }
 
-  std::function<void()> onQuit;               // the window is closing: save now
-  std::function<void(bool)> onFocusChanged;   // false when the game goes to the background
-
  private:
   void PumpEvents();
   HostConfig config_;

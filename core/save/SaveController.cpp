@@ -1,0 +1,309 @@
+#include "core/save/SaveController.h"
+
+#include <cmath>
+#include <charconv>
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+
+#include "core/time/LocalClock.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/Files.h"
+#include "engine/platform/Workers.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Runtime.h"
+#include "engine/scene/Time.h"
+
+namespace core {
+
+using engine::Log;
+
+double ShortestFloat(float f) {
+  if (!std::isfinite(f)) return 0;
+  char buf[32];
+  auto r = std::to_chars(buf, buf + sizeof buf, f);
+  return std::strtod(std::string(buf, r.ptr).c_str(), nullptr);
+}
+
+// GlobalSave
+
+void GlobalSave::Init(float t) {
+  saveObjectsList.clear();
+  for (auto& e : saveObjects)
+    if (e) saveObjectsList.push_back(e);
+  for (auto& e : saveObjectsList) e->Restored = false;
+  lastFlushTime = Time = t;
+}
+
+void GlobalSave::Flush(bool normalSave) {
+  saveObjects = saveObjectsList;
+  for (auto& e : saveObjectsList) {
+    if (e->saveObject) e->saveObject->Flush();
+    if (e->Restored && e->saveObject) e->json = e->saveObject->ToJson();
+  }
+  gameTime += Time - lastFlushTime;
+  lastFlushTime = Time;
+  if (normalSave) lastExitTime = LocalClock::ToBinaryLocal(LocalClock::NowTicks());
+}
+
+SaveFileData GlobalSave::ToFileData() const {
+  SaveFileData d;
+  std::vector<const SavedDataContainer*> seen;
+  auto indexOf = [&](const std::shared_ptr<SavedDataContainer>& e) {
+    if (!e) return -1;
+    for (size_t i = 0; i < seen.size(); ++i)
+      if (seen[i] == e.get()) return static_cast<int>(i);
+    seen.push_back(e.get());
+    d.entries.push_back({e->hash, e->json, e->Restored});
+    return static_cast<int>(seen.size()) - 1;
+  };
+  d.array.emplace();
+  for (auto& e : saveObjects) d.array->push_back(indexOf(e));
+  d.list.emplace();
+  for (auto& e : saveObjectsList) d.list->push_back(indexOf(e));
+  d.listVersion = listVersion;
+  d.gameTime = gameTime;
+  d.lastExitTime = lastExitTime;
+  d.lastFlushTime = lastFlushTime;
+  d.time = Time;
+  return d;
+}
+
+std::unique_ptr<GlobalSave> GlobalSave::FromFileData(const SaveFileData& d) {
+  auto g = std::make_unique<GlobalSave>();
+  std::vector<std::shared_ptr<SavedDataContainer>> entries;
+  for (auto& e : d.entries) {
+    auto c = std::make_shared<SavedDataContainer>();
+    c->hash = e.hash;
+    c->json = e.json;
+    c->Restored = e.restored;
+    entries.push_back(std::move(c));
+  }
+  if (d.array)
+    for (int i : *d.array) g->saveObjects.push_back(i >= 0 ? entries[static_cast<size_t>(i)] : nullptr);
+  if (d.list)
+    for (int i : *d.list) g->saveObjectsList.push_back(i >= 0 ? entries[static_cast<size_t>(i)] : nullptr);
+  g->listVersion = d.listVersion;
+  g->gameTime = d.gameTime;
+  g->lastExitTime = d.lastExitTime;
+  g->lastFlushTime = d.lastFlushTime;
+  g->Time = d.time;
+  return g;
+}
+
+// DefaultSaveWrapper
+
+namespace {
+std::string AsideName(const std::string& path) {
+  std::time_t t = std::time(nullptr);
+  std::tm tm{};
+  localtime_r(&t, &tm);
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &tm);
+  std::string base = path + ".unreadable-" + stamp;
+  std::string name = base;
+  for (int i = 2; engine::FileExists(name); ++i) name = base + "-" + std::to_string(i);
+  return name;
+}
+}  // namespace
+
+std::unique_ptr<GlobalSave> DefaultSaveWrapper::Load(const std::string& fileName) {
+  std::string path = engine::DataDirectory::File(fileName);
+  // Temporary files of writes cut short by a crash hold nothing the file lacks.
+  std::error_code ec;
+  std::string prefix = fileName + ".tmp";
+  for (auto& f : std::filesystem::directory_iterator(engine::DataDirectory::Path().empty() ? "." : engine::DataDirectory::Path(), ec))
+    if (f.path().filename().string().rfind(prefix, 0) == 0) std::filesystem::remove(f.path(), ec);
+  if (!engine::FileExists(path)) return std::make_unique<GlobalSave>();
+  std::string why;
+  if (auto bytes = engine::ReadBinaryFile(path)) {
+    SaveFileData data;
+    if (DecodeSaveFile(bytes->data(), bytes->size(), data, why)) return GlobalSave::FromFileData(data);
+  } else {
+    why = "it cannot be opened";
+  }
+  // Never overwrite what we cannot read: keep it under a new name and start clean.
+  std::string aside = AsideName(path);
+  if (std::rename(path.c_str(), aside.c_str()) == 0) {
+    Log::Error("[Save Controller]: the save file " + path + " cannot be read (" + why + "); it is kept as " + aside +
+               " and the game starts with a clean save");
+  } else {
+    blocked_ = true;
+    Log::Error("[Save Controller]: the save file " + path + " cannot be read (" + why +
+               ") nor moved aside; the game starts with a clean save and will not write over it");
+  }
+  return std::make_unique<GlobalSave>();
+}
+
+bool DefaultSaveWrapper::Write(const std::vector<uint8_t>& bytes, const std::string& fileName, uint64_t sequence) {
+  if (blocked_) return false;
+  std::lock_guard<std::mutex> lock(writeMutex_);
+  if (sequence <= lastWritten_) return true;  // a newer save is on disk already
+  std::string error;
+  if (!engine::WriteFileAtomic(engine::DataDirectory::File(fileName), bytes.data(), bytes.size(), &error)) {
+    Log::Error("[Save Controller]: " + error);
+    return false;
+  }
+  lastWritten_ = sequence;
+  return true;
+}
+
+void DefaultSaveWrapper::Delete(const std::string& fileName) { engine::RemoveFile(engine::DataDirectory::File(fileName)); }
+
+// SaveController
+
+namespace {
+// The hidden object's component: focus changes, closing, the automatic save and the clock.
+class SaveCallbackReceiver : public engine::Component {
+ protected:
+  void Update() override { SaveController::Tick(engine::Time::deltaTime(), engine::Time::time()); }
+};
+}  // namespace
+
+int32_t SaveController::Hash(const std::string& name) {
+  // Over the UTF-16 code units of the name.
+  std::vector<uint16_t> units;
+  for (size_t i = 0; i < name.size();) {
+    auto c = static_cast<unsigned char>(name[i]);
+    uint32_t cp;
+    size_t len = c < 0x80 ? 1 : (c & 0xE0) == 0xC0 ? 2 : (c & 0xF0) == 0xE0 ? 3 : (c & 0xF8) == 0xF0 ? 4 : 1;
+    if (i + len > name.size()) len = 1;
+    cp = len == 1 ? c : c & (0xFF >> (len + 1));
+    for (size_t k = 1; k < len; ++k) cp = (cp << 6) | (static_cast<unsigned char>(name[i + k]) & 0x3F);
+    if (cp >= 0x10000) {
+      cp -= 0x10000;
+      units.push_back(static_cast<uint16_t>(0xD800 + (cp >> 10)));
+      units.push_back(static_cast<uint16_t>(0xDC00 + (cp & 0x3FF)));
+    } else {
+      units.push_back(static_cast<uint16_t>(cp));
+    }
+    i += len;
+  }
+  uint32_t h1 = 5381, h2 = 5381;
+  for (size_t i = 0; i < units.size() && units[i] != 0; i += 2) {
+    h1 = (h1 * 33u) ^ units[i];
+    if (i + 1 >= units.size() || units[i + 1] == 0) break;
+    h2 = (h2 * 33u) ^ units[i + 1];
+  }
+  return static_cast<int32_t>(h1 + h2 * 1566083941u);
+}
+
+void SaveController::SetActiveWrapper(std::shared_ptr<BaseSaveWrapper> wrapper) { wrapper_ = std::move(wrapper); }
+
+BaseSaveWrapper& SaveController::ActiveWrapper() {
+  if (!wrapper_) wrapper_ = std::make_shared<DefaultSaveWrapper>();
+  return *wrapper_;
+}
+
+int SaveController::OnSaveLoaded(SimpleCallback cb) {
+  onSaveLoaded_.emplace_back(nextCallback_, std::move(cb));
+  return nextCallback_++;
+}
+
+void SaveController::Init(float autoSaveDelay, bool clearSave, float overrideTime) {
+  if (engine::Runtime::Exists()) {
+    auto* receiver = engine::GameObject::Create("[SAVE CALLBACK RECIEVER]");
+    receiver->AddComponent<SaveCallbackReceiver>();
+    engine::Runtime::Get().scenes().DontDestroyOnLoad(receiver);
+  }
+  if (appSubscriptions_.empty()) {
+    appSubscriptions_.push_back(engine::Application::OnFocusChanged(OnFocusChanged));
+    appSubscriptions_.push_back(engine::Application::OnQuitting(OnQuitting));
+  }
+  float t = overrideTime == -1 ? (engine::Runtime::Exists() ? engine::Time::time() : 0.f) : overrideTime;
+  if (clearSave) {
+    globalSave_ = std::make_unique<GlobalSave>();
+    globalSave_->Init(t);
+    Log::Info("[Save Controller]: Created clear save!");
+    isSaveLoaded_ = true;
+  } else if (!isSaveLoaded_) {
+    globalSave_ = ActiveWrapper().Load(SAVE_FILE_NAME);
+    globalSave_->Init(t);
+    Log::Info("[Save Controller]: Save is loaded!");
+    isSaveLoaded_ = true;
+    auto callbacks = onSaveLoaded_;
+    for (auto& [id, cb] : callbacks)
+      if (cb) cb();
+  }
+  autoSaveDelay_ = autoSaveDelay;
+  sinceAutoSave_ = 0;
+}
+
+SavedDataContainer* SaveController::Find(int32_t hash) {
+  for (auto& e : globalSave_->saveObjectsList)
+    if (e->hash == hash) return e.get();
+  return nullptr;
+}
+
+SavedDataContainer& SaveController::Append(int32_t hash, std::unique_ptr<ISaveObject> obj) {
+  auto c = std::make_shared<SavedDataContainer>();
+  c->hash = hash;
+  c->saveObject = std::move(obj);
+  c->Restored = true;
+  globalSave_->saveObjectsList.push_back(c);
+  return *c;
+}
+
+void SaveController::Restore(SavedDataContainer& c, ISaveObject& obj) {
+  if (c.json) {
+    try {
+      obj.Read(nlohmann::json::parse(*c.json));
+    } catch (const std::exception& e) {
+      Log::Error("[Save Controller]: entry " + std::to_string(c.hash) + " holds unreadable JSON (" + e.what() +
+                 "); it starts anew. The old text was: " + *c.json);
+    }
+  }
+  c.Restored = true;
+}
+
+void SaveController::Save(bool forceSave, bool useThreads) {
+  if (!forceSave && !isSaveRequired_) return;
+  if (!globalSave_) return;
+  globalSave_->Flush(true);
+  ActiveWrapper();
+  std::shared_ptr<BaseSaveWrapper> wrapper = wrapper_;  // a worker keeps it alive
+  auto bytes = std::make_shared<std::vector<uint8_t>>(wrapper->Encode(*globalSave_));
+  uint64_t seq = wrapper->NextSequence();
+  if (useThreads && wrapper->UseThreads()) {
+    engine::Workers::Run([wrapper, bytes, seq] { wrapper->Write(*bytes, SAVE_FILE_NAME, seq); });
+  } else {
+    wrapper->Write(*bytes, SAVE_FILE_NAME, seq);
+  }
+  Log::Info("[Save Controller]: Game is saved!");
+  isSaveRequired_ = false;
+}
+
+void SaveController::OnFocusChanged(bool hasFocus) {
+  if (!hasFocus) Save(false, true);
+}
+
+void SaveController::OnQuitting() {
+  // Closing: write at once and wait, so nothing is lost with the process.
+  Save(false, false);
+  WaitForWrites();
+}
+
+void SaveController::Tick(float deltaTime, float time) {
+  UpdateTime(time);
+  if (autoSaveDelay_ <= 0) return;
+  sinceAutoSave_ += deltaTime;
+  if (sinceAutoSave_ >= autoSaveDelay_) {
+    sinceAutoSave_ -= autoSaveDelay_;
+    Save(false, true);
+  }
+}
+
+void SaveController::WaitForWrites() { engine::Workers::WaitAll(); }
+
+void SaveController::UnloadStatic() {
+  WaitForWrites();
+  for (int id : appSubscriptions_) engine::Application::Unsubscribe(id);
+  appSubscriptions_.clear();
+  globalSave_.reset();
+  isSaveLoaded_ = isSaveRequired_ = false;
+  autoSaveDelay_ = sinceAutoSave_ = 0;
+  onSaveLoaded_.clear();
+  wrapper_.reset();
+}
+
+}  // namespace core

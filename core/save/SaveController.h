@@ -1,0 +1,147 @@
+#pragma once
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/save/SaveFormat.h"
+#include "core/save/SaveObject.h"
+#include "engine/platform/Log.h"
+
+namespace core {
+
+using SimpleCallback = std::function<void()>;
+
+struct SavedDataContainer {
+  int32_t hash = 0;
+  std::optional<std::string> json;  // as of the last flush, or as loaded
+  bool Restored = false;             // the live object has been made in this run
+  std::unique_ptr<ISaveObject> saveObject;
+};
+
+struct GlobalSave {
+  std::vector<std::shared_ptr<SavedDataContainer>> saveObjects;      // as of the last flush
+  std::vector<std::shared_ptr<SavedDataContainer>> saveObjectsList;  // the live list
+  float gameTime = 0;
+  int64_t lastExitTime = 0;  // the date's 64-bit form
+  float lastFlushTime = 0;
+  float Time = 0;
+  int32_t listVersion = 0;
+
+  void Init(float t);
+  void Flush(bool normalSave);
+  float GameTime() const { return gameTime + (Time - lastFlushTime); }
+  SaveFileData ToFileData() const;
+  static std::unique_ptr<GlobalSave> FromFileData(const SaveFileData& d);
+};
+
+// The storage back end. Encoding runs on the main thread; only bytes cross to a writer thread.
+class BaseSaveWrapper {
+ public:
+  virtual ~BaseSaveWrapper() = default;
+  virtual std::unique_ptr<GlobalSave> Load(const std::string& fileName) = 0;
+  virtual std::vector<uint8_t> Encode(const GlobalSave& root) { return EncodeSaveFile(root.ToFileData()); }
+  // Writes one encoded save; `sequence` orders the writes, so an older one never lands last.
+  virtual bool Write(const std::vector<uint8_t>& bytes, const std::string& fileName, uint64_t sequence) = 0;
+  void Save(const GlobalSave& root, const std::string& fileName) { Write(Encode(root), fileName, NextSequence()); }
+  virtual void Delete(const std::string& fileName) = 0;
+  virtual bool UseThreads() const { return false; }
+  uint64_t NextSequence() { return ++sequence_; }
+
+ private:
+  std::atomic<uint64_t> sequence_{0};
+};
+
+// The file in the persistent data directory, written whole through a temporary file.
+class DefaultSaveWrapper : public BaseSaveWrapper {
+ public:
+  std::unique_ptr<GlobalSave> Load(const std::string& fileName) override;
+  bool Write(const std::vector<uint8_t>& bytes, const std::string& fileName, uint64_t sequence) override;
+  void Delete(const std::string& fileName) override;
+  bool UseThreads() const override { return true; }
+  // True after a file that could neither be read nor set aside: it is never overwritten.
+  bool WritesBlocked() const { return blocked_; }
+
+ private:
+  std::mutex writeMutex_;
+  uint64_t lastWritten_ = 0;
+  std::atomic<bool> blocked_{false};
+};
+
+class SaveController {
+ public:
+  static constexpr const char* SAVE_FILE_NAME = "save";
+
+  static void Init(float autoSaveDelay, bool clearSave, float overrideTime = -1);
+  template <class T>
+  static T* GetSaveObject(const std::string& uniqueName) {
+    return GetSaveObject<T>(Hash(uniqueName));
+  }
+  template <class T>
+  static T* GetSaveObject(int32_t hash);
+  static void MarkAsSaveIsRequired() { isSaveRequired_ = true; }
+  static void Save(bool forceSave = false, bool useThreads = true);
+  static bool IsSaveLoaded() { return isSaveLoaded_; }
+  static bool IsSaveRequired() { return isSaveRequired_; }
+  static float GameTime() { return globalSave_ ? globalSave_->GameTime() : 0.f; }
+  static int64_t LastExitTime() { return globalSave_ ? globalSave_->lastExitTime : 0; }
+  static void UpdateTime(float time) {
+    if (globalSave_) globalSave_->Time = time;
+  }
+  static int OnSaveLoaded(SimpleCallback cb);
+
+  static void SetActiveWrapper(std::shared_ptr<BaseSaveWrapper> wrapper);
+  static BaseSaveWrapper& ActiveWrapper();
+  static GlobalSave* Root() { return globalSave_.get(); }
+  static int32_t Hash(const std::string& name);
+  static void WaitForWrites();
+  static void UnloadStatic();
+
+  // Called by the reporting component.
+  static void OnFocusChanged(bool hasFocus);
+  static void OnQuitting();
+  static void Tick(float deltaTime, float time);
+
+ private:
+  static SavedDataContainer* Find(int32_t hash);
+  static SavedDataContainer& Append(int32_t hash, std::unique_ptr<ISaveObject> obj);
+  static void Restore(SavedDataContainer& c, ISaveObject& obj);
+
+  static inline std::unique_ptr<GlobalSave> globalSave_;
+  static inline bool isSaveLoaded_ = false;
+  static inline bool isSaveRequired_ = false;
+  static inline float autoSaveDelay_ = 0;
+  static inline float sinceAutoSave_ = 0;
+  static inline std::vector<std::pair<int, SimpleCallback>> onSaveLoaded_;
+  static inline int nextCallback_ = 1;
+  static inline std::shared_ptr<BaseSaveWrapper> wrapper_;
+  static inline std::vector<int> appSubscriptions_;
+};
+
+template <class T>
+T* SaveController::GetSaveObject(int32_t hash) {
+  if (!isSaveLoaded_ || !globalSave_) {
+    engine::Log::Error("Save controller has not been initialized");
+    return nullptr;
+  }
+  SavedDataContainer* c = Find(hash);
+  if (c && c->Restored) {
+    T* t = dynamic_cast<T*>(c->saveObject.get());
+    if (!t) engine::Log::Error("[Save Controller]: entry " + std::to_string(hash) + " is already in use with another type");
+    return t;
+  }
+  auto obj = std::make_unique<T>();
+  T* raw = obj.get();
+  if (c) {
+    Restore(*c, *raw);
+    c->saveObject = std::move(obj);
+  } else {
+    Append(hash, std::move(obj));
+  }
+  return raw;
+}
+
+}  // namespace core

@@ -1,0 +1,228 @@
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "core/save/SaveController.h"
+#include "core/time/LocalClock.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/Files.h"
+#include "tests/support/TestKit.h"
+
+using namespace core;
+using engine::LogCapture;
+
+namespace {
+
+class SaveTest : public testkit::EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    engine::Application::Reset();
+    SaveController::UnloadStatic();
+  }
+  void TearDown() override {
+    SaveController::UnloadStatic();
+    EngineTest::TearDown();
+  }
+  // A new run of the game over the same data directory.
+  void Restart(float autoSave = 0) {
+    SaveController::UnloadStatic();
+    SaveController::Init(autoSave, false, 0);
+  }
+  SaveFileData ReadFile() {
+    auto bytes = engine::ReadBinaryFile(dir->File("save"));
+    EXPECT_TRUE(bytes) << "no save file";
+    SaveFileData d;
+    std::string err;
+    if (bytes) {
+      EXPECT_TRUE(DecodeSaveFile(bytes->data(), bytes->size(), d, err)) << err;
+    }
+    return d;
+  }
+  std::optional<std::string> JsonOf(const SaveFileData& d, const std::string& name) {
+    for (auto& e : d.entries)
+      if (e.hash == SaveController::Hash(name)) return e.json;
+    return std::nullopt;
+  }
+};
+
+TEST(SaveHash, KnownValues) {
+  EXPECT_EQ(SaveController::Hash("abc"), 1099313834);
+  EXPECT_EQ(SaveController::Hash(""), 371857150);
+  EXPECT_NE(SaveController::Hash("levelSave"), SaveController::Hash("levelNumber"));
+  EXPECT_EQ(SaveController::Hash("a\0b"), SaveController::Hash("a"));  // stops at a zero unit
+}
+
+TEST_F(SaveTest, FirstRunStartsAtZeroAndTheFirstSaveWritesIt) {
+  LogCapture log;
+  EXPECT_EQ(SaveController::GetSaveObject<SimpleIntSave>("levelSave"), nullptr);
+  EXPECT_TRUE(log.Contains("Save controller has not been initialized"));
+  bool loaded = false;
+  SaveController::OnSaveLoaded([&] { loaded = true; });
+  SaveController::Init(0, false, 0);
+  EXPECT_TRUE(loaded);
+  EXPECT_TRUE(log.Contains("[Save Controller]: Save is loaded!"));
+  auto* level = SaveController::GetSaveObject<SimpleIntSave>("levelSave");
+  ASSERT_NE(level, nullptr);
+  EXPECT_EQ(level->Value(), 0);
+  EXPECT_EQ(SaveController::GetSaveObject<SimpleIntSave>("levelSave"), level) << "the same object each time";
+  SaveController::MarkAsSaveIsRequired();
+  SaveController::Save(false, false);
+  EXPECT_TRUE(log.Contains("[Save Controller]: Game is saved!"));
+  EXPECT_EQ(JsonOf(ReadFile(), "levelSave"), std::string(R"({"value":0})"));
+  EXPECT_EQ(core::LocalClock::KindOf(ReadFile().lastExitTime), 2) << "local time";
+}
+
+TEST_F(SaveTest, RoundTripKeepsEntriesAndUntouchedOnesKeepTheirJson) {
+  SaveController::Init(0, false, 0);
+  SaveController::GetSaveObject<SimpleIntSave>("levelSave")->SetValue(4);
+  SaveController::GetSaveObject<SimpleStringSave>("name")->SetValue("Ana");
+  SaveController::GetSaveObject<SimpleFloatSave>("volume")->SetValue(1.1f);
+  SaveController::GetSaveObject<SimpleBoolSave>("flag")->SetValue(true);
+  SaveController::GetSaveObject<SimpleLongSave>("timer")->SetValue(1LL << 40);
+  SaveController::Save(true, false);
+  EXPECT_EQ(JsonOf(ReadFile(), "volume"), std::string(R"({"value":1.1})"));
+
+  Restart();
+  auto* level = SaveController::GetSaveObject<SimpleIntSave>("levelSave");
+  EXPECT_EQ(level->Value(), 4);
+  level->SetValue(5);
+  SaveController::MarkAsSaveIsRequired();
+  SaveController::Save(false, false);
+  Restart();
+  SaveController::Save(true, false);  // nobody asked for the others in these two runs
+  Restart();
+  EXPECT_EQ(SaveController::GetSaveObject<SimpleIntSave>("levelSave")->Value(), 5);
+  EXPECT_EQ(SaveController::GetSaveObject<SimpleStringSave>("name")->Value(), "Ana");
+  EXPECT_FLOAT_EQ(SaveController::GetSaveObject<SimpleFloatSave>("volume")->Value(), 1.1f);
+  EXPECT_TRUE(SaveController::GetSaveObject<SimpleBoolSave>("flag")->Value());
+  EXPECT_EQ(SaveController::GetSaveObject<SimpleLongSave>("timer")->Value(), 1LL << 40);
+  LogCapture log;
+  EXPECT_EQ(SaveController::GetSaveObject<SimpleBoolSave>("levelSave"), nullptr) << "one name, one type";
+  EXPECT_TRUE(log.Contains("another type"));
+}
+
+TEST_F(SaveTest, UnmarkedChangesWaitAndFocusLossWithNothingChangedWritesNothing) {
+  SaveController::Init(0, false, 0);
+  auto* level = SaveController::GetSaveObject<SimpleIntSave>("levelSave");
+  engine::Application::NotifyFocus(false);
+  SaveController::WaitForWrites();
+  EXPECT_FALSE(engine::FileExists(dir->File("save"))) << "nothing was marked";
+  engine::Application::NotifyFocus(true);
+  level->SetValue(3);
+  SaveController::Save(false, false);
+  EXPECT_FALSE(engine::FileExists(dir->File("save")));
+  SaveController::GetSaveObject<SimpleIntSave>("other")->SetValue(1);
+  SaveController::MarkAsSaveIsRequired();
+  engine::Application::NotifyFocus(false);  // threaded, as when the game goes to the background
+  SaveController::WaitForWrites();
+  EXPECT_EQ(JsonOf(ReadFile(), "levelSave"), std::string(R"({"value":3})")) << "rides along with the next save";
+}
+
+TEST_F(SaveTest, AutomaticSavesFollowGameTimeAndClosingSavesAtOnce) {
+  SaveController::Init(2, false, 0);
+  SaveController::GetSaveObject<SimpleIntSave>("levelSave")->SetValue(1);
+  SaveController::MarkAsSaveIsRequired();
+  Step(90, 0.02f);  // 1.8 s
+  SaveController::WaitForWrites();
+  EXPECT_FALSE(engine::FileExists(dir->File("save")));
+  Step(15, 0.02f);
+  SaveController::WaitForWrites();
+  EXPECT_TRUE(engine::FileExists(dir->File("save")));
+  EXPECT_NEAR(ReadFile().gameTime, 2.0f, 0.05f);
+  SaveController::GetSaveObject<SimpleIntSave>("levelSave")->SetValue(8);
+  SaveController::MarkAsSaveIsRequired();
+  engine::Application::NotifyQuitting();
+  EXPECT_EQ(JsonOf(ReadFile(), "levelSave"), std::string(R"({"value":8})"));
+}
+
+TEST_F(SaveTest, UnreadableFilesAreKeptAsideAndTheGameStartsClean) {
+  SaveController::Init(0, false, 0);
+  SaveController::GetSaveObject<SimpleIntSave>("levelSave")->SetValue(6);
+  SaveController::Save(true, false);
+  auto good = *engine::ReadBinaryFile(dir->File("save"));
+  std::vector<std::vector<uint8_t>> bad = {
+      std::vector<uint8_t>(good.begin(), good.begin() + static_cast<long>(good.size() / 2)),  // truncated
+      good,                                                                                  // bit-flipped below
+      std::vector<uint8_t>{'g', 'a', 'r', 'b', 'a', 'g', 'e'},
+  };
+  bad[1][good.size() - 1] ^= 0x40;
+  for (auto& bytes : bad) {
+    for (auto& f : std::filesystem::directory_iterator(dir->path()))
+      if (f.path().filename() != "save") std::filesystem::remove(f.path());
+    ASSERT_TRUE(engine::WriteFileAtomic(dir->File("save"), bytes.data(), bytes.size()));
+    LogCapture log;
+    Restart();
+    EXPECT_EQ(SaveController::GetSaveObject<SimpleIntSave>("levelSave")->Value(), 0);
+    EXPECT_TRUE(log.Contains("is kept as"));
+    std::vector<std::string> aside;
+    for (auto& f : std::filesystem::directory_iterator(dir->path()))
+      if (f.path().filename().string().rfind("save.unreadable-", 0) == 0) aside.push_back(f.path());
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(*engine::ReadBinaryFile(aside[0]), bytes) << "kept byte for byte";
+    EXPECT_FALSE(engine::FileExists(dir->File("save")));
+  }
+}
+
+TEST_F(SaveTest, AnOlderWriteNeverLandsAfterANewerOne) {
+  DefaultSaveWrapper w;
+  std::vector<uint8_t> older{1}, newer{2};
+  EXPECT_TRUE(w.Write(newer, "save", 2));
+  EXPECT_TRUE(w.Write(older, "save", 1));
+  EXPECT_EQ(*engine::ReadBinaryFile(dir->File("save")), newer);
+}
+
+TEST_F(SaveTest, ClearStartIgnoresTheFile) {
+  SaveController::Init(0, false, 0);
+  SaveController::GetSaveObject<SimpleIntSave>("levelSave")->SetValue(6);
+  SaveController::Save(true, false);
+  SaveController::UnloadStatic();
+  LogCapture log;
+  bool loaded = false;
+  SaveController::OnSaveLoaded([&] { loaded = true; });
+  SaveController::Init(0, true, 0);
+  EXPECT_TRUE(log.Contains("[Save Controller]: Created clear save!"));
+  EXPECT_FALSE(loaded);
+  EXPECT_EQ(SaveController::GetSaveObject<SimpleIntSave>("levelSave")->Value(), 0);
+}
+
+// A child process saves in a loop and is killed at random moments: the file must always decode.
+TEST(SaveCrash, KilledWhileSavingNeverLeavesABrokenFile) {
+  testkit::TempDir dir;
+  ASSERT_TRUE(engine::DataDirectory::Set(dir.path()));
+  uint32_t seed = 12345;
+  int decoded = 0;
+  for (int round = 0; round < 200; ++round) {
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      SaveController::UnloadStatic();
+      SaveController::Init(0, false, 0);
+      auto* counter = SaveController::GetSaveObject<SimpleIntSave>("counter");
+      for (int i = 0; i < 26; ++i) SaveController::GetSaveObject<SimpleStringSave>("pad" + std::to_string(i))->SetValue(std::string(200, 'x'));
+      for (;;) {
+        counter->SetValue(counter->Value() + 1);
+        SaveController::Save(true, false);
+      }
+    }
+    seed = seed * 1664525u + 1013904223u;
+    std::this_thread::sleep_for(std::chrono::microseconds(500 + seed % 6000));
+    kill(pid, SIGKILL);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    auto bytes = engine::ReadBinaryFile(dir.File("save"));
+    if (!bytes) continue;  // killed before the first save finished
+    SaveFileData d;
+    std::string err;
+    ASSERT_TRUE(DecodeSaveFile(bytes->data(), bytes->size(), d, err)) << "round " << round << ": " << err;
+    ++decoded;
+  }
+  EXPECT_GT(decoded, 150);
+}
+
+}  // namespace
