@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "core/save/SaveFormat.h"
@@ -133,6 +134,80 @@ TEST(SaveFormat, NullRunCoveringHugeLengthIsRefused) {
   std::string err;
   EXPECT_FALSE(DecodeSaveFile(bytes.data(), bytes.size(), out, err));
   EXPECT_NE(err.find("longer than the file"), std::string::npos) << err;
+}
+
+}  // namespace
+
+namespace {
+
+// Bytes a conforming writer could produce for the same graph in another style: records without
+// member types, primitives typed in place, objects written inline, and a one-null run.
+struct Bytes {
+  std::vector<uint8_t> v;
+  Bytes& u8(uint8_t b) {
+    v.push_back(b);
+    return *this;
+  }
+  Bytes& i32(int32_t x) {
+    for (int i = 0; i < 4; ++i) v.push_back(static_cast<uint8_t>(x >> (8 * i)));
+    return *this;
+  }
+  Bytes& i64(int64_t x) {
+    for (int i = 0; i < 8; ++i) v.push_back(static_cast<uint8_t>(x >> (8 * i)));
+    return *this;
+  }
+  Bytes& f32(float f) {
+    uint32_t x;
+    std::memcpy(&x, &f, 4);
+    return i32(static_cast<int32_t>(x));
+  }
+  Bytes& str(const std::string& s) {
+    u8(static_cast<uint8_t>(s.size()));  // short strings only
+    v.insert(v.end(), s.begin(), s.end());
+    return *this;
+  }
+};
+
+TEST(SaveFormat, ReadsTheOtherWaysAConformingWriterMayLayOutTheGraph) {
+  Bytes b;
+  b.u8(0).i32(1).i32(-1).i32(1).i32(0);
+  b.u8(12).i32(2).str(save_names::kLibrary);
+  b.u8(3).i32(1).str(save_names::kRootClass).i32(6);
+  for (const char* n : {"saveObjects", "saveObjectsList", "gameTime", "lastExitTime", "lastFlushTime", "time"}) b.str(n);
+  b.i32(2);
+  // saveObjects: an array written in place, holding an entry written in place, a null, and the same entry again
+  b.u8(7).i32(3).u8(0).i32(1).i32(3).u8(4).str(save_names::kEntryClass).i32(2);
+  b.u8(3).i32(10).str(save_names::kEntryClass).i32(3).str("hash").str("json").str("Restored").i32(2);
+  b.u8(8).u8(8).i32(42);
+  b.u8(6).i32(11).str(R"({"value":9})");
+  b.u8(8).u8(1).u8(1);
+  b.u8(13).u8(1);
+  b.u8(9).i32(10);
+  b.u8(10);                                   // saveObjectsList: null
+  b.u8(8).u8(11).f32(3.5f);                   // gameTime
+  b.u8(8).u8(13).i64(static_cast<int64_t>(2ull << 62));  // lastExitTime
+  b.u8(8).u8(11).f32(1);
+  b.u8(8).u8(11).f32(2);
+  b.u8(11);
+  SaveFileData out;
+  std::string err;
+  ASSERT_TRUE(DecodeSaveFile(b.v.data(), b.v.size(), out, err)) << err;
+  ASSERT_EQ(out.entries.size(), 1u);
+  EXPECT_EQ(out.entries[0].hash, 42);
+  EXPECT_EQ(out.entries[0].json, std::string(R"({"value":9})"));
+  EXPECT_TRUE(out.entries[0].restored);
+  EXPECT_EQ(out.array, (std::vector<int>{0, -1, 0}));
+  EXPECT_FALSE(out.list);
+  EXPECT_FLOAT_EQ(out.gameTime, 3.5f);
+  EXPECT_FLOAT_EQ(out.time, 2);
+
+  // The same bytes with a wrong member type are refused with the member named.
+  Bytes wrong = b;
+  std::vector<uint8_t> pattern = {8, 8, 42};
+  auto it = std::search(wrong.v.begin(), wrong.v.end(), pattern.begin(), pattern.end());
+  ASSERT_NE(it, wrong.v.end());
+  *(it + 1) = 9;  // Int64 in place of Int32: four more bytes would be read, so the file now breaks
+  EXPECT_FALSE(DecodeSaveFile(wrong.v.data(), wrong.v.size(), out, err));
 }
 
 }  // namespace
