@@ -15,18 +15,18 @@ TweenHandle TweenCase::StartTween() {
 
 TweenCase* TweenCase::SetEasing(Ease::Type type) {
   easeFunction = Ease::GetFunction(type);
-  ownedEasing_.reset();
+  if (cold_) cold_->ownedEasing.reset();
   return this;
 }
 TweenCase* TweenCase::SetCurveEasing(Curve curve) {
-  ownedEasing_ = std::make_shared<Ease::CurveEasingFunction>(std::move(curve));
-  easeFunction = ownedEasing_.get();
+  cold().ownedEasing = std::make_shared<Ease::CurveEasingFunction>(std::move(curve));
+  easeFunction = cold().ownedEasing.get();
   return this;
 }
 TweenCase* TweenCase::SetCustomEasing(const Ease::IEasingFunction* function) {
   if (function) {
     easeFunction = function;
-    ownedEasing_.reset();
+    if (cold_) cold_->ownedEasing.reset();
   }
   return this;
 }
@@ -48,12 +48,11 @@ TweenCase* TweenCase::SetUpdateMethod(UpdateMethod method) {
   return this;
 }
 TweenCase* TweenCase::OnComplete(SimpleCallback callback) {
-  if (callback) tweenCompleted.push_back(std::move(callback));
+  if (callback) cold().tweenCompleted.push_back(std::move(callback));
   return this;
 }
 TweenCase* TweenCase::OnTimeReached(float t, SimpleCallback callback) {
-  if (!callbackData) callbackData = std::make_unique<std::vector<CallbackData>>();
-  callbackData->push_back({t, std::move(callback)});
+  cold().callbackData.push_back({t, std::move(callback)});
   return this;
 }
 TweenCase* TweenCase::Kill() {
@@ -83,18 +82,14 @@ TweenCase* TweenCase::Reset() {
   return this;
 }
 
-void TweenCase::UpdateState(float deltaTime) {
-  state += duration > 0 ? std::min(deltaTime / duration, 1.f) : 1.f;
-  if (state >= 1) {
-    isCompleted = true;
-    return;
-  }
-  if (callbackData) {
+void TweenCase::RunTimeReached() {
+  if (!cold_->callbackData.empty()) {
     // An action may add others: walk by index and erase as they run.
-    for (size_t i = 0; i < callbackData->size();) {
-      if ((*callbackData)[i].t <= state) {
-        SimpleCallback cb = std::move((*callbackData)[i].callback);
-        callbackData->erase(callbackData->begin() + static_cast<long>(i));
+    auto& list = cold_->callbackData;
+    for (size_t i = 0; i < list.size();) {
+      if (list[i].t <= state) {
+        SimpleCallback cb = std::move(list[i].callback);
+        list.erase(list.begin() + static_cast<long>(i));
         if (cb) cb();
       } else {
         ++i;
@@ -105,8 +100,9 @@ void TweenCase::UpdateState(float deltaTime) {
 
 void TweenCase::InvokeCompleteEvent() {
   // Actions may add more actions; those run too, in order.
-  for (size_t i = 0; i < tweenCompleted.size(); ++i) {
-    SimpleCallback cb = tweenCompleted[i];
+  if (!cold_) return;
+  for (size_t i = 0; i < cold_->tweenCompleted.size(); ++i) {
+    SimpleCallback cb = cold_->tweenCompleted[i];
     cb();
   }
 }
@@ -238,7 +234,7 @@ void TweensHolder::Update(float deltaTime, float unscaledDeltaTime, float timeSc
   for (int i = 0; i < tweensCount; ++i) {
     TweenCase* t = tweens[static_cast<size_t>(i)].get();
     if (!t) continue;
-    if (!t->Validate()) {
+    if (t->needsValidation_ && !t->Validate()) {
       if (!t->isKilling) t->Kill();
       continue;
     }

@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <functional>
 #include <limits>
 #include <memory>
@@ -62,31 +63,50 @@ class TweenCase : public std::enable_shared_from_this<TweenCase> {
   TweenCase* Pause();
   TweenCase* Resume();
   TweenCase* Reset();
-  float Interpolate(float p) const { return easeFunction->Interpolate(p); }
-  void UpdateState(float deltaTime);
+  float Interpolate(float p) const { return easeFunction == linear_ ? p : easeFunction->Interpolate(p); }
+  void UpdateState(float deltaTime) {
+    state += duration > 0 ? std::min(deltaTime / duration, 1.f) : 1.f;
+    if (state >= 1) isCompleted = true;
+    else if (cold_) RunTimeReached();
+  }
   void UpdateDelay(float deltaTime) { currentDelay += deltaTime; }
   void InvokeCompleteEvent();
 
  protected:
   friend class TweensHolder;
+  // Hot fields first: a lane pass touches only these and the derived case's own values.
   float currentDelay = 0;
   float delay = 0;
   float state = 0;
-  int updateMethodIndex = 0;
   float duration = 0;
+  int updateMethodIndex = 0;
   bool isPaused = false;
   bool isUnscaled = false;
   bool isCompleted = false;
   bool isKilling = false;
+  // Cases whose target cannot go away skip the per-step check.
+  bool needsValidation_ = true;
   const Ease::IEasingFunction* easeFunction = Ease::GetFunction(Ease::Type::Linear);
-  std::vector<SimpleCallback> tweenCompleted;
+  static inline const Ease::IEasingFunction* const linear_ = Ease::GetFunction(Ease::Type::Linear);
   engine::Handle<engine::GameObject> parentObject;
+
+ private:
+  // What a pass never reads: completion and time-reached actions, an owned curve easing.
   struct CallbackData {
     float t;
     SimpleCallback callback;
   };
-  std::unique_ptr<std::vector<CallbackData>> callbackData;
-  std::shared_ptr<Ease::CurveEasingFunction> ownedEasing_;
+  struct Cold {
+    std::vector<SimpleCallback> tweenCompleted;
+    std::vector<CallbackData> callbackData;
+    std::shared_ptr<Ease::CurveEasingFunction> ownedEasing;
+  };
+  void RunTimeReached();
+  Cold& cold() {
+    if (!cold_) cold_ = std::make_unique<Cold>();
+    return *cold_;
+  }
+  std::unique_ptr<Cold> cold_;
 };
 
 // Helpers that accept a missing case.

@@ -12,6 +12,7 @@ namespace SystemTweenCases {
 
 class Default : public TweenCase {
  public:
+  Default() { needsValidation_ = false; }
   bool Validate() override { return true; }
   void Invoke(float) override {}
   void DefaultComplete() override {}
@@ -19,7 +20,9 @@ class Default : public TweenCase {
 
 class Float : public TweenCase {
  public:
-  Float(float start, float result, SimpleFloatCallback cb) : start_(start), result_(result), cb_(std::move(cb)) {}
+  Float(float start, float result, SimpleFloatCallback cb) : start_(start), result_(result), cb_(std::move(cb)) {
+    needsValidation_ = false;
+  }
   bool Validate() override { return true; }
   void Invoke(float) override {
     if (cb_) cb_(start_ + (result_ - start_) * Interpolate(state));
@@ -35,7 +38,7 @@ class Float : public TweenCase {
 
 class Condition : public TweenCase {
  public:
-  explicit Condition(std::function<void(TweenCase*)> cb) : cb_(std::move(cb)) {}
+  explicit Condition(std::function<void(TweenCase*)> cb) : cb_(std::move(cb)) { needsValidation_ = false; }
   bool Validate() override { return true; }
   void Invoke(float) override {
     if (cb_) cb_(this);
@@ -48,7 +51,9 @@ class Condition : public TweenCase {
 
 class NextFrame : public TweenCase {
  public:
-  NextFrame(SimpleCallback cb, int framesOffset) : cb_(std::move(cb)), frames_(framesOffset + 1) {}
+  NextFrame(SimpleCallback cb, int framesOffset) : cb_(std::move(cb)), frames_(framesOffset + 1) {
+    needsValidation_ = false;
+  }
   bool Validate() override { return true; }
   void Invoke(float) override {
     if (--frames_ <= 0) Complete();
