@@ -197,6 +197,12 @@ TweenHandle DoFollow(GameObject* go, GameObject* followed, float speed, float mi
                unscaled, m);
 }
 
+TweenHandle DoFloatOn(GameObject* owner, float start, float result, float time, SimpleFloatCallback cb, float delay,
+                      bool unscaled, UpdateMethod m) {
+  return Value(owner, nullptr, start, result, [cb = std::move(cb)](const float& v) { if (cb) cb(v); }, time, delay,
+               unscaled, m);
+}
+
 TweenHandle DOFade(engine::SpriteRenderer* s, float alpha, float time, float delay, bool unscaled, UpdateMethod m) {
   if (!s) return nullptr;
   engine::Handle<engine::SpriteRenderer> h(s);

@@ -131,6 +131,10 @@ TweenHandle DOPingPongScale(GameObject* target, float minValue, float maxValue, 
 TweenHandle DoFollow(GameObject* target, GameObject* followed, float speed, float minimumDistance, float delay = 0,
                      bool unscaled = false, UpdateMethod method = UpdateMethod::Update);
 
+// A float driven for a scene object: stops by itself when the object is destroyed.
+TweenHandle DoFloatOn(GameObject* owner, float start, float result, float time, SimpleFloatCallback callback,
+                      float delay = 0, bool unscaled = false, UpdateMethod method = UpdateMethod::Update);
+
 // SpriteTweenCases: sprites.
 TweenHandle DOFade(engine::SpriteRenderer* target, float alpha, float time, float delay = 0, bool unscaled = false,
                    UpdateMethod method = UpdateMethod::Update);

@@ -1,0 +1,95 @@
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <set>
+
+#include "core/audio/SoundSynth.h"
+#include "core/tween/Tween.h"
+#include "core/tween/TweenSettings.h"
+#include "core/util/Content.h"
+#include "core/util/Curve.h"
+#include "tests/support/TestKit.h"
+
+using namespace core;
+
+namespace {
+
+TEST(SoundContent, EveryClipIsMadeAudibleAndDistinct) {
+  auto clips = SoundSynth::LoadClips();
+  ASSERT_TRUE(clips);
+  std::set<std::vector<int16_t>> seen;
+  for (auto& [name, member] : AudioClips::Fields()) {
+    const ClipRef& c = (*clips).*member;
+    ASSERT_TRUE(c) << name;
+    int peak = 0;
+    for (int16_t s : c->samples()) peak = std::max(peak, std::abs(static_cast<int>(s)));
+    EXPECT_GT(peak, 32767 / 10) << name << " is too quiet";
+    EXPECT_LT(peak, 32767) << name << " clips";
+    EXPECT_TRUE(seen.insert(c->samples()).second) << name << " sounds like another clip";
+    EXPECT_LT(c->length(), std::string(name) == "music" ? 60.f : 2.f) << name;
+  }
+  EXPECT_NEAR(clips->music->length(), 64 * 60.f / 96 / 2, 0.01f);
+}
+
+TEST(SoundContent, NotesAndBadRecipesNameTheirField) {
+  EXPECT_NEAR(SoundSynth::NoteFrequency("A4", "n"), 440, 1e-3);
+  EXPECT_NEAR(SoundSynth::NoteFrequency("C4", "n"), 261.63f, 0.01f);
+  EXPECT_NEAR(SoundSynth::NoteFrequency("Bb2", "n"), SoundSynth::NoteFrequency("A#2", "n"), 1e-3);
+  struct Case {
+    const char* recipe;
+    const char* field;
+  };
+  for (Case c : {Case{R"({"length":0.1,"layers":[{"wave":"organ"}]})", "x.layers[0].wave"},
+                 Case{R"({"length":0.1,"layers":[]})", "x.layers"},
+                 Case{R"({"layers":[{"wave":"sine"}]})", "x.length"},
+                 Case{R"({"length":0.1,"layers":[{"from":-5}]})", "x.layers[0].from"}}) {
+    try {
+      SoundSynth::RenderEffect(nlohmann::json::parse(c.recipe), "x", 1);
+      ADD_FAILURE() << c.recipe << " was accepted";
+    } catch (const ContentError& e) {
+      EXPECT_NE(std::string(e.what()).find(c.field), std::string::npos) << e.what();
+    }
+  }
+  try {
+    SoundSynth::RenderLoop(nlohmann::json::parse(R"({"steps":4,"tracks":[{"notes":["C4:3","H2"]}]})"), "music", 1);
+    ADD_FAILURE();
+  } catch (const ContentError& e) {
+    EXPECT_NE(std::string(e.what()).find("music.tracks[0].notes[1]"), std::string::npos) << e.what();
+  }
+}
+
+TEST(SoundContent, AMissingClipFailsTheLoadWithFileAndField) {
+  testkit::TempDir d;
+  std::string before = Content::Directory();
+  std::filesystem::create_directories(d.path() + "/audio");
+  std::ofstream(d.File("audio/sounds.json")) << R"({"clips":{"buttonSound":{"length":0.1,"layers":[{}]}}})";
+  Content::SetDirectory(d.path());
+  try {
+    SoundSynth::LoadClips();
+    ADD_FAILURE();
+  } catch (const ContentError& e) {
+    std::string m = e.what();
+    EXPECT_NE(m.find("audio/sounds.json"), std::string::npos) << m;
+    EXPECT_NE(m.find("clips.loseSound"), std::string::npos) << m;
+  }
+  Content::SetDirectory(before);
+}
+
+class TweenContent : public testkit::EngineTest {};
+
+TEST_F(TweenContent, BackOutLightIsAGentleOvershoot) {
+  TweenSettings s = TweenSettings::Load();
+  s.Apply();
+  const auto* e = Ease::GetCustomEasingFunction("BackOutLight");
+  ASSERT_NE(e, Ease::DefaultEasingFunction());
+  float peak = 0;
+  for (int i = 0; i <= 100; ++i) peak = std::max(peak, e->Interpolate(i / 100.f));
+  EXPECT_NEAR(e->Interpolate(0), 0, 1e-5);
+  EXPECT_NEAR(e->Interpolate(1), 1, 1e-5);
+  EXPECT_GT(peak, 1.02f);
+  EXPECT_LT(peak, 1.1f);
+  Tween::UnloadStatic();
+  Ease::UnloadStatic();
+}
+
+}  // namespace
