@@ -94,7 +94,7 @@ void BuildDemoScene() {
   sr->color = Color::FromRGBA8(255, 120, 160);
 
   auto* textObj = GameObject::Create("Title");
-  textObj->transform().SetLocalPosition({0, 3.6f, 0});
+  textObj->transform().SetLocalPosition({0, 2.45f, 0});
   auto* text = textObj->AddComponent<TextRenderer>();
   text->text = "Brewpop engine demo";
   text->lineHeight = 0.42f;

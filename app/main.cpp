@@ -62,6 +62,7 @@ int main(int argc, char** argv) {
   }
 
   app::BuildDemoScene();
+  app::BuildDemoPage();
   int64_t frames = host.Run();
   if (config.headless)
     std::printf("Headless demo: ran %lld frames (%.1f s of game time); screenshot: %s\n",

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "core/tween/TweenCases.h"
+#include "core/tween/UITweenCases.h"
 
 namespace core {
 
@@ -99,6 +100,43 @@ class RotateTweenBehavior : public TweenBehavior<engine::Vec3> {
 
  private:
   engine::Vec3 current_{};
+};
+
+class FadeTweenBehavior : public TweenBehavior<float> {
+ protected:
+  engine::CanvasGroup* Group() {
+    auto* g = gameObject().GetComponent<engine::CanvasGroup>();
+    return g ? g : gameObject().AddComponent<engine::CanvasGroup>();
+  }
+  float Current() const override {
+    auto* g = gameObject().GetComponent<engine::CanvasGroup>();
+    return g ? g->alpha : 1.f;
+  }
+  void Set(const float& v) override { Group()->alpha = v; }
+  TweenHandle Run(const float& end, float time) override { return DOFade(Group(), end, time); }
+};
+
+class ColorTweenBehavior : public TweenBehavior<engine::Color> {
+ protected:
+  engine::Color Current() const override {
+    auto* g = gameObject().GetComponent<engine::Graphic>();
+    return g ? g->color : engine::Color::White();
+  }
+  void Set(const engine::Color& v) override {
+    if (auto* g = gameObject().GetComponent<engine::Graphic>()) g->color = v;
+  }
+  TweenHandle Run(const engine::Color& end, float time) override {
+    return DOColor(gameObject().GetComponent<engine::Graphic>(), end, time);
+  }
+};
+
+class AnchoredPositionTweenBehavior : public TweenBehavior<engine::Vec2> {
+ protected:
+  engine::Vec2 Current() const override { return engine::RectTransform::Of(&gameObject())->anchoredPosition; }
+  void Set(const engine::Vec2& v) override { engine::RectTransform::Of(&gameObject())->anchoredPosition = v; }
+  TweenHandle Run(const engine::Vec2& end, float time) override {
+    return DOAnchoredPosition(engine::RectTransform::Of(&gameObject()), end, time);
+  }
 };
 
 }  // namespace core

@@ -94,6 +94,8 @@ struct Color {
     return {r / 255.f, g / 255.f, b / 255.f, a / 255.f};
   }
   constexpr Color operator*(const Color& o) const { return {r * o.r, g * o.g, b * o.b, a * o.a}; }
+  constexpr Color operator+(const Color& o) const { return {r + o.r, g + o.g, b + o.b, a + o.a}; }
+  constexpr Color operator-(const Color& o) const { return {r - o.r, g - o.g, b - o.b, a - o.a}; }
   static constexpr Color Lerp(Color a, Color b, float t) {
     return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
   }
@@ -106,6 +108,10 @@ inline uint8_t ToByte(float v) { return static_cast<uint8_t>(std::clamp(v, 0.f, 
 struct Rect {
   float x = 0, y = 0, w = 0, h = 0;
   constexpr bool Contains(Vec2 p) const { return p.x >= x && p.x <= x + w && p.y >= y && p.y <= y + h; }
+  constexpr Vec2 min() const { return {x, y}; }
+  constexpr Vec2 max() const { return {x + w, y + h}; }
+  constexpr Vec2 size() const { return {w, h}; }
+  constexpr Vec2 center() const { return {x + w / 2, y + h / 2}; }
   constexpr bool operator==(const Rect&) const = default;
 };
 

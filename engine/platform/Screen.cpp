@@ -8,6 +8,8 @@ namespace {
 int g_sleep = Screen::SystemSetting;
 int g_fps = -1;
 int g_w = 1080, g_h = 1920;
+bool g_hasSafe = false;
+Rect g_safe;
 }  // namespace
 
 void Screen::SetSleepTimeout(int value) {
@@ -29,6 +31,14 @@ int Screen::refreshRate() {
 }
 int Screen::width() { return g_w; }
 int Screen::height() { return g_h; }
+Rect Screen::safeArea() {
+  return g_hasSafe ? g_safe : Rect{0, 0, static_cast<float>(g_w), static_cast<float>(g_h)};
+}
+void Screen::SetSafeArea(Rect r) {
+  g_safe = r;
+  g_hasSafe = true;
+}
+void Screen::ClearSafeArea() { g_hasSafe = false; }
 void Screen::SetSize(int w, int h) {
   g_w = w;
   g_h = h;

@@ -1,4 +1,5 @@
 #pragma once
+#include "engine/math/Math.h"
 
 namespace engine {
 
@@ -15,6 +16,13 @@ class Screen {
   static int width();
   static int height();
   static void SetSize(int w, int h);  // set by the renderer when the window changes
+  // The part of the screen clear of notches and rounded corners, in pixels from the bottom left.
+  // The whole screen unless set (a setting in headless runs, so a notch can be simulated).
+  static Rect safeArea();
+  static void SetSafeArea(Rect r);
+  static void ClearSafeArea();
+  enum class Orientation { Portrait, Landscape };
+  static Orientation orientation() { return width() > height() ? Orientation::Landscape : Orientation::Portrait; }
 };
 
 }  // namespace engine

@@ -10,9 +10,11 @@
 #include "engine/platform/Files.h"
 #include "engine/platform/Preferences.h"
 #include "engine/platform/Random.h"
+#include "engine/platform/Screen.h"
 #include "engine/platform/Workers.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/Text.h"
+#include "engine/ui/Text.h"
 
 namespace testkit {
 
@@ -36,6 +38,8 @@ void EngineTest::SetUp() {
   engine::Random::Seed(12345);
   engine::Input::Reset();
   engine::AudioDevice::Open(true);
+  engine::Screen::SetSize(1080, 1920);
+  engine::Screen::ClearSafeArea();
   runtime = std::make_unique<engine::Runtime>();
 }
 
@@ -52,6 +56,7 @@ void EngineTest::OpenGraphics(int w, int h) {
 void EngineTest::TearDown() {
   engine::Workers::WaitAll();
   runtime.reset();
+  engine::TextSprites::UnloadStatic();
   engine::AudioDevice::Close();
   if (graphics) {
     engine::Fonts::Shutdown();

@@ -1,0 +1,184 @@
+// The widget demo: nested anchored panels, a grid of buttons, a text with an inline coin,
+// a half-transparent group and two fills, over the engine demo scene.
+#include <cmath>
+#include <string>
+
+#include "app/Demo.h"
+#include "engine/scene/Time.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/Text.h"
+
+using namespace engine;
+
+namespace app {
+
+namespace {
+
+// A white rounded rectangle, nine-sliced by its corner radius.
+std::shared_ptr<Sprite> RoundedRect(int size, int radius) {
+  std::vector<uint32_t> px(static_cast<size_t>(size) * size);
+  for (int y = 0; y < size; ++y)
+    for (int x = 0; x < size; ++x) {
+      float cx = std::clamp(x + 0.5f, static_cast<float>(radius), static_cast<float>(size - radius));
+      float cy = std::clamp(y + 0.5f, static_cast<float>(radius), static_cast<float>(size - radius));
+      float d = std::hypot(x + 0.5f - cx, y + 0.5f - cy);
+      float a = std::clamp(radius - d + 0.5f, 0.f, 1.f);
+      px[static_cast<size_t>(y) * size + x] = Texture::Pack(Color::White().WithAlpha(a));
+    }
+  auto s = Sprite::Whole(Texture::FromPixels(size, size, std::move(px), "rounded"));
+  for (float& b : s->border) b = static_cast<float>(radius);
+  return s;
+}
+
+std::shared_ptr<Sprite> Coin(int n) {
+  std::vector<uint32_t> px(static_cast<size_t>(n) * n);
+  for (int y = 0; y < n; ++y)
+    for (int x = 0; x < n; ++x) {
+      float dx = (x + 0.5f) / n * 2 - 1, dy = (y + 0.5f) / n * 2 - 1, d = std::hypot(dx, dy);
+      float edge = std::clamp((1 - d) * n * 0.5f, 0.f, 1.f);
+      bool rim = d > 0.78f, mark = std::fabs(dx) < 0.14f && std::fabs(dy) < 0.45f;
+      Color c = rim ? Color::FromRGBA8(214, 140, 30) : mark ? Color::FromRGBA8(255, 236, 150) : Color::FromRGBA8(250, 196, 50);
+      float shine = std::max(0.f, 1 - std::hypot(dx + 0.35f, dy + 0.35f) / 0.5f) * 0.35f;
+      px[static_cast<size_t>(y) * n + x] = Texture::Pack({c.r + shine, c.g + shine, c.b + shine, edge});
+    }
+  return Sprite::Whole(Texture::FromPixels(n, n, std::move(px), "coin"));
+}
+
+GameObject* Box(const std::string& name, GameObject* parent, Color color, std::shared_ptr<Sprite> sprite = nullptr) {
+  auto* o = GameObject::Create(name, parent);
+  auto* img = o->AddComponent<Image>();
+  img->color = color;
+  if (sprite) {
+    img->sprite = std::move(sprite);
+    img->type = Image::Type::Sliced;
+  }
+  return o;
+}
+
+Text* Label(GameObject* parent, const std::string& s, float size, TextAlign align = TextAlign::Center) {
+  auto* o = GameObject::Create("Text", parent);
+  RectTransform::Of(o)->Stretch();
+  auto* t = o->AddComponent<Text>();
+  t->text = s;
+  t->fontSize = size;
+  t->alignment = align;
+  return t;
+}
+
+// Keeps the demo alive: fills sweep, and each button tap adds coins.
+class DemoPageDriver : public Component {
+ public:
+  Image* bar = nullptr;
+  Image* dial = nullptr;
+  Text* coins = nullptr;
+  int amount = 1250;
+  void AddCoins(int n) {
+    amount += n;
+    coins->text = std::to_string(amount) + " <sprite name=Coins>";
+  }
+
+ protected:
+  void Update() override {
+    float t = Time::time();
+    bar->fillAmount = 0.5f + 0.5f * std::sin(t * 1.3f);
+    dial->fillAmount = std::fmod(t * 0.25f, 1.f);
+  }
+};
+
+}  // namespace
+
+void BuildDemoPage() {
+  auto rounded = RoundedRect(48, 16);
+  TextSprites::Register("Coins", Coin(64));
+
+  auto* canvasObj = GameObject::Create("Canvas");
+  canvasObj->AddComponent<Canvas>()->sortingOrder = 0;
+  canvasObj->AddComponent<CanvasScaler>();
+  canvasObj->AddComponent<GraphicRaycaster>();
+
+  // The top card, stretched across with margins.
+  auto* card = Box("Card", canvasObj, Color::FromRGBA8(24, 18, 40, 235), rounded);
+  auto* cr = RectTransform::Of(card);
+  cr->anchorMin = {0, 1};
+  cr->anchorMax = {1, 1};
+  cr->pivot = {0.5f, 1};
+  cr->sizeDelta = {-40, 440};
+  cr->anchoredPosition = {0, -20};
+
+  auto* header = GameObject::Create("Header", card);
+  auto* hr = RectTransform::Of(header);
+  hr->anchorMin = {0, 1};
+  hr->anchorMax = {1, 1};
+  hr->pivot = {0.5f, 1};
+  hr->sizeDelta = {-60, 80};
+  hr->anchoredPosition = {0, -16};
+  Label(header, "Widgets", 48, TextAlign::Left)->color = Color::FromRGBA8(255, 230, 150);
+  auto* coinText = Label(header, "1250 <sprite name=Coins>", 48, TextAlign::Right);
+
+  // A grid of buttons in the left half.
+  auto* grid = GameObject::Create("Grid", card);
+  auto* gr = RectTransform::Of(grid);
+  gr->anchorMin = {0, 0};
+  gr->anchorMax = {0.55f, 1};
+  gr->SetOffsetMin({30, 120});
+  gr->SetOffsetMax({0, -110});
+  auto* layout = grid->AddComponent<GridLayoutGroup>();
+  layout->cellSize = {170, 86};
+  layout->spacing = {14, 14};
+  layout->childAlignment = TextAnchor::MiddleCenter;
+  auto* driverObj = GameObject::Create("Driver", card);
+  auto* driver = driverObj->AddComponent<DemoPageDriver>();
+  driver->coins = coinText;
+  const Color tints[] = {Color::FromRGBA8(120, 200, 90), Color::FromRGBA8(90, 160, 255), Color::FromRGBA8(255, 120, 160),
+                         Color::FromRGBA8(255, 190, 70), Color::FromRGBA8(170, 120, 255), Color::FromRGBA8(80, 210, 200)};
+  for (int i = 0; i < 6; ++i) {
+    auto* b = Box("Button", grid, tints[i], rounded);
+    auto* button = b->AddComponent<Button>();
+    int worth = (i + 1) * 5;
+    button->AddListener([driver, worth] { driver->AddCoins(worth); });
+    button->interactable = i != 5;
+    Label(b, i == 5 ? "off" : "+" + std::to_string(worth), 40)->color = Color::FromRGBA8(20, 16, 32);
+  }
+
+  // A half-transparent group holding a nested panel on the right.
+  auto* group = Box("Group", card, Color::FromRGBA8(255, 255, 255, 40), rounded);
+  auto* grr = RectTransform::Of(group);
+  grr->anchorMin = {0.58f, 0};
+  grr->anchorMax = {1, 1};
+  grr->SetOffsetMin({0, 120});
+  grr->SetOffsetMax({-30, -110});
+  group->AddComponent<CanvasGroup>()->alpha = 0.55f;
+  auto* inner = Box("Inner", group, Color::FromRGBA8(90, 160, 255), rounded);
+  RectTransform::Of(inner)->Stretch(20, 20, 20, 20);
+  Label(inner, "group at 55%", 36);
+
+  // A horizontal fill and a radial dial along the bottom.
+  auto* track = Box("Track", card, Color::FromRGBA8(60, 50, 90), rounded);
+  auto* tr = RectTransform::Of(track);
+  tr->anchorMin = {0, 0};
+  tr->anchorMax = {1, 0};
+  tr->pivot = {0.5f, 0};
+  tr->SetOffsetMin({30, 34});
+  tr->SetOffsetMax({-150, 84});
+  auto* fillObj = Box("Fill", track, Color::FromRGBA8(120, 220, 120));
+  RectTransform::Of(fillObj)->Stretch(6, 6, 6, 6);
+  auto* fill = fillObj->GetComponent<Image>();
+  fill->type = Image::Type::Filled;
+  driver->bar = fill;
+
+  auto* dialObj = Box("Dial", card, Color::FromRGBA8(255, 190, 70), Coin(64));
+  auto* dial = dialObj->GetComponent<Image>();
+  dial->type = Image::Type::Filled;
+  dial->fillMethod = Image::FillMethod::Radial360;
+  dial->fillOrigin = 2;
+  auto* dr = RectTransform::Of(dialObj);
+  dr->anchorMin = dr->anchorMax = {1, 0};
+  dr->pivot = {1, 0};
+  dr->sizeDelta = {90, 90};
+  dr->anchoredPosition = {-34, 14};
+  driver->dial = dial;
+}
+
+}  // namespace app

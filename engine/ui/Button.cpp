@@ -1,0 +1,61 @@
+#include "engine/ui/Button.h"
+
+#include "engine/ui/Canvas.h"
+
+namespace engine {
+
+int Button::AddListener(std::function<void()> fn) {
+  listeners_.emplace_back(nextId_, std::move(fn));
+  return nextId_++;
+}
+
+void Button::RemoveListener(int id) {
+  std::erase_if(listeners_, [&](auto& l) { return l.first == id; });
+}
+
+bool Button::IsInteractable() const {
+  if (!interactable || !isActiveAndEnabled()) return false;
+  for (GameObject* o = &gameObject(); o; o = o->parent()) {
+    auto* g = o->GetComponent<CanvasGroup>();
+    if (g && !g->interactable) return false;
+    if (g && g->ignoreParentGroups) break;
+  }
+  return true;
+}
+
+void Button::Click() {
+  auto copy = listeners_;  // a listener may remove itself or others
+  for (auto& [id, fn] : copy)
+    if (fn) fn();
+}
+
+Graphic* Button::Target() {
+  if (!targetGraphic) targetGraphic = gameObject().GetComponent<Graphic>();
+  return targetGraphic;
+}
+
+void Button::OnPointerDown(const PointerEventData& e) {
+  if (e.button == 0 && IsInteractable()) pressed_ = true;
+  LateUpdate();
+}
+
+void Button::OnPointerUp(const PointerEventData&) {
+  pressed_ = false;
+  LateUpdate();
+}
+
+void Button::OnPointerClick(const PointerEventData& e) {
+  if (e.button != 0 || !IsInteractable()) return;
+  Click();
+}
+
+void Button::LateUpdate() {
+  if (Graphic* g = Target()) g->SetStateTint(!IsInteractable() ? disabledColor : pressed_ ? pressedColor : normalColor);
+}
+
+void Button::OnDisable() {
+  pressed_ = false;
+  if (targetGraphic) targetGraphic->SetStateTint(normalColor);
+}
+
+}  // namespace engine

@@ -1,0 +1,40 @@
+#pragma once
+#include <functional>
+#include <vector>
+
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Graphic.h"
+
+namespace engine {
+
+// A tappable widget: clicks call its listeners while it (and every group above it) is interactable.
+class Button : public Component, public IPointerDownHandler, public IPointerUpHandler, public IPointerClickHandler {
+ public:
+  bool interactable = true;
+  Graphic* targetGraphic = nullptr;  // its own graphic when not set
+  Color normalColor = Color::White();
+  Color pressedColor{0.78f, 0.78f, 0.78f, 1};
+  Color disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
+
+  int AddListener(std::function<void()> fn);
+  void RemoveListener(int id);
+  void RemoveAllListeners() { listeners_.clear(); }
+  bool IsInteractable() const;
+  void Click();  // runs the listeners, as a tap would
+
+  void OnPointerDown(const PointerEventData& e) override;
+  void OnPointerUp(const PointerEventData& e) override;
+  void OnPointerClick(const PointerEventData& e) override;
+
+ protected:
+  void LateUpdate() override;  // keeps the tint in step with the state
+  void OnDisable() override;
+
+ private:
+  Graphic* Target();
+  bool pressed_ = false;
+  std::vector<std::pair<int, std::function<void()>>> listeners_;
+  int nextId_ = 1;
+};
+
+}  // namespace engine

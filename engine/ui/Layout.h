@@ -1,0 +1,55 @@
+#pragma once
+// Layout groups place their children every frame: a vertical stack or a grid of cells.
+#include "engine/ui/RectTransform.h"
+
+namespace engine {
+
+struct Padding {
+  float left = 0, right = 0, top = 0, bottom = 0;
+};
+
+enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
+
+// Overrides what a layout group reads from a child.
+class LayoutElement : public Component {
+ public:
+  float preferredWidth = -1, preferredHeight = -1;  // -1: not set
+  bool ignoreLayout = false;
+};
+
+class LayoutGroup : public Component {
+ public:
+  Padding padding;
+  TextAnchor childAlignment = TextAnchor::UpperCenter;
+  virtual void Apply() = 0;
+  // The preferred height of a child: its layout element, else its text, else its own height.
+  static float PreferredHeight(GameObject* child);
+  static float PreferredWidth(GameObject* child);
+
+ protected:
+  void OnEnable() override;
+  void OnDisable() override;
+  std::vector<RectTransform*> LayoutChildren();
+};
+
+class VerticalLayoutGroup : public LayoutGroup {
+ public:
+  float spacing = 0;
+  bool childControlWidth = true, childControlHeight = true;
+  bool childForceExpandWidth = true;
+  void Apply() override;
+  float preferredHeight();  // of the whole stack
+};
+
+class GridLayoutGroup : public LayoutGroup {
+ public:
+  enum class Constraint { Flexible, FixedColumnCount };
+  Vec2 cellSize{100, 100};
+  Vec2 spacing{0, 0};
+  Constraint constraint = Constraint::Flexible;
+  int constraintCount = 2;
+  void Apply() override;
+  int Columns(float width) const;
+};
+
+}  // namespace engine

@@ -1,0 +1,210 @@
+#include "engine/ui/UISystem.h"
+
+#include <algorithm>
+
+#include "engine/input/Input.h"
+#include "engine/platform/Screen.h"
+#include "engine/render/Graphics.h"
+#include "engine/scene/Runtime.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Layout.h"
+
+namespace engine {
+
+UISystem* UISystem::current_ = nullptr;
+
+UISystem::UISystem(Runtime* owner) : owner_(owner) {
+  passId_ = Graphics::AddOverlayPass(100, [this] { Draw(); });
+  hookStart_ = owner->AddHook(Phase::FrameStart, [this] { Dispatch(); });
+}
+
+UISystem::~UISystem() {
+  Graphics::RemoveOverlayPass(passId_);
+  if (current_ == this) current_ = nullptr;
+}
+
+bool UISystem::Exists() { return current_ != nullptr; }
+
+UISystem& UISystem::Get() {
+  if (!current_) {
+    Runtime& rt = Runtime::Get();
+    std::shared_ptr<UISystem> sys(new UISystem(&rt));
+    rt.Own(sys);
+    current_ = sys.get();
+  }
+  return *current_;
+}
+
+void UISystem::AddCanvas(Canvas* c) {
+  for (auto& h : canvases_)
+    if (h.Get() == c) return;
+  canvases_.emplace_back(c);
+}
+void UISystem::RemoveCanvas(Canvas* c) {
+  std::erase_if(canvases_, [&](const Handle<Canvas>& h) { return !h || h.Get() == c; });
+}
+void UISystem::AddLayout(LayoutGroup* g) { layouts_.emplace_back(g); }
+void UISystem::RemoveLayout(LayoutGroup* g) {
+  std::erase_if(layouts_, [&](const Handle<LayoutGroup>& h) { return !h || h.Get() == g; });
+}
+
+struct UISystem::Walk {
+  std::vector<Item> items;
+  float screenHeight = 0;
+  size_t batches = 0;
+
+  void Visit(GameObject* o, const Affine2& parentM, Rect parentRect, float alpha, int order, size_t batch,
+             bool hittable, bool interactable, bool raycasterOn) {
+    if (!o->activeInHierarchy()) return;
+    Affine2 m = parentM;
+    Rect rect = parentRect;
+    auto* canvas = o->GetComponent<Canvas>();
+    if (canvas && !canvas->enabled()) return;
+    if (auto* rt = o->GetComponent<RectTransform>()) {
+      if (canvas && canvas->isRootCanvas()) {
+        m = rt->LocalToScreen();
+        rect = rt->rect();
+      } else {
+        m = parentM * RectTransform::ChildLocal(*rt, parentRect);
+        rect = RectTransform::ChildRect(*rt, parentRect);
+      }
+    }
+    if (canvas) {
+      if (canvas->isRootCanvas() || canvas->overrideSorting) {
+        order = canvas->EffectiveSortingOrder();
+        batch = ++batches;
+      }
+      auto* rc = o->GetComponent<GraphicRaycaster>();
+      raycasterOn = rc && rc->enabled();
+    }
+    if (auto* g = o->GetComponent<CanvasGroup>(); g && g->enabled()) {
+      if (g->ignoreParentGroups) alpha = 1, hittable = true, interactable = true;
+      alpha *= g->alpha;
+      hittable = hittable && g->blocksRaycasts;
+      interactable = interactable && g->interactable;
+    }
+    for (auto& c : o->components()) {
+      auto* gr = dynamic_cast<Graphic*>(c.get());
+      if (!gr || !gr->enabled() || gr->IsDestroyPending()) continue;
+      items.push_back({gr, UIDrawContext{m, rect, alpha, screenHeight}, order, batch,
+                       hittable && raycasterOn && gr->raycastTarget, interactable});
+    }
+    for (auto& ch : o->children())
+      Visit(ch.get(), m, rect, alpha, order, batch, hittable, interactable, raycasterOn);
+  }
+};
+
+std::vector<UISystem::Item> UISystem::Collect() {
+  Walk w;
+  w.screenHeight = static_cast<float>(Screen::height());
+  auto roots = canvases_;  // visiting never changes the list, but stay safe against it
+  for (auto& h : roots) {
+    Canvas* c = h.Get();
+    if (!c || !c->isActiveAndEnabled() || !c->isRootCanvas()) continue;
+    w.Visit(&c->gameObject(), Affine2{}, Rect{}, 1, 0, 0, true, true, false);
+  }
+  std::stable_sort(w.items.begin(), w.items.end(), [](const Item& a, const Item& b) { return a.order < b.order; });
+  return std::move(w.items);
+}
+
+void UISystem::ApplyLayouts() {
+  std::erase_if(layouts_, [](const Handle<LayoutGroup>& h) { return !h; });
+  auto depth = [](LayoutGroup* g) {
+    int d = 0;
+    for (GameObject* o = g->gameObject().parent(); o; o = o->parent()) ++d;
+    return d;
+  };
+  auto list = layouts_;
+  std::stable_sort(list.begin(), list.end(), [&](auto& a, auto& b) { return depth(a.Get()) < depth(b.Get()); });
+  for (auto& h : list)
+    if (LayoutGroup* g = h.Get(); g && g->isActiveAndEnabled()) g->Apply();
+}
+
+void UISystem::Draw() {
+  ApplyLayouts();
+  for (auto& it : Collect()) it.graphic->Draw(it.ctx);
+}
+
+GameObject* UISystem::Raycast(Vec2 screen) {
+  auto items = Collect();
+  for (size_t i = items.size(); i-- > 0;) {
+    const Item& it = items[i];
+    if (!it.hittable) continue;
+    Affine2 inv;
+    if (!it.ctx.toScreen.Invert(inv)) continue;
+    if (it.graphic->Raycast(inv * screen, it.ctx.rect)) return &it.graphic->gameObject();
+  }
+  return nullptr;
+}
+
+namespace {
+template <class Handler>
+GameObject* HandlerOf(GameObject* o) {
+  for (; o; o = o->parent())
+    for (auto& c : o->components())
+      if (c->isActiveAndEnabled() && dynamic_cast<Handler*>(c.get())) return o;
+  return nullptr;
+}
+}  // namespace
+
+void UISystem::Dispatch() {
+  pressTakenThisFrame_ = false;
+  bool pressed = Input::PressedThisFrame(), released = Input::ReleasedThisFrame();
+  if (!pressed && !released) return;
+  ApplyLayouts();
+  Vec2 pos = Input::PointerPosition();
+  if (pressed) {
+    GameObject* hit = Raycast(pos);
+    pressed_ = hit;
+    pressPosition_ = pos;
+    pressOnUI_ = pressTakenThisFrame_ = hit != nullptr;
+    pressHandler_.Reset();
+    if (hit) {
+      PointerEventData e{pos, pos, 0, nullptr, hit};
+      GameObject* down = EventSystem::ExecuteHierarchy<IPointerDownHandler>(hit, [&](IPointerDownHandler& h) { h.OnPointerDown(e); });
+      pressHandler_ = down ? down : HandlerOf<IPointerClickHandler>(hit);
+    }
+  }
+  if (released) {
+    GameObject* hit = Raycast(pos);
+    GameObject* handler = pressHandler_.Get();
+    PointerEventData e{pos, pressPosition_, 0, handler, hit};
+    if (handler) {
+      Handle<GameObject> keep(handler);
+      EventSystem::ExecuteHierarchy<IPointerUpHandler>(handler, [&](IPointerUpHandler& h) { h.OnPointerUp(e); });
+      if (keep && hit && HandlerOf<IPointerClickHandler>(hit) == keep.Get())
+        EventSystem::ExecuteHierarchy<IPointerClickHandler>(keep.Get(), [&](IPointerClickHandler& h) { h.OnPointerClick(e); });
+    }
+    pressed_.Reset();
+    pressHandler_.Reset();
+  }
+}
+
+// EventSystem: the static face of the current system.
+
+GameObject* EventSystem::Raycast(Vec2 p) { return UISystem::Get().Raycast(p); }
+
+bool EventSystem::IsPointerOverUI() {
+  UISystem& s = UISystem::Get();
+  if (Input::IsPressed() || Input::ReleasedThisFrame()) return s.pointerOverUI();
+  return s.Raycast(Input::PointerPosition()) != nullptr;
+}
+
+bool EventSystem::PressTakenByUI() { return UISystem::Exists() && UISystem::Get().pressTaken(); }
+GameObject* EventSystem::selected() { return UISystem::Get().selected(); }
+void EventSystem::SetSelected(GameObject* o) { UISystem::Get().SetSelected(o); }
+
+void EventSystem::SendClick(GameObject* target) {
+  if (!target) return;
+  Vec2 at = Input::PointerPosition();
+  PointerEventData e{at, at, 0, target, target};
+  ExecuteHierarchy<IPointerClickHandler>(target, [&](IPointerClickHandler& h) { h.OnPointerClick(e); });
+}
+
+void EventTrigger::Fire(EventTriggerType type, const PointerEventData& e) {
+  auto copy = entries_;
+  for (auto& en : copy)
+    if (en.type == type && en.cb) en.cb(e);
+}
+
+}  // namespace engine

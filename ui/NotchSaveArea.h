@@ -1,0 +1,40 @@
+#pragma once
+// Fits registered rectangles into the screen's safe area, and above the advertising banner.
+#include <functional>
+#include <vector>
+
+#include "engine/math/Math.h"
+#include "engine/platform/Screen.h"
+#include "engine/ui/RectTransform.h"
+
+namespace ui {
+
+class NotchSaveArea {
+ public:
+  std::vector<engine::RectTransform*> safePanels;  // authored
+  bool conformX = true, conformY = true;
+
+  void Init(engine::Vec2 virtualResolution);
+  static void RegisterRect(engine::RectTransform* rect);
+  static void Refresh(bool force = false);
+  static float TopOffset() { return topOffset_; }
+  // The banner's height in pixels; the advertising service sets this source.
+  static inline std::function<float()> BannerHeight;
+  static size_t RegisteredCount() { return registeredTransforms_.size(); }
+  static void UnloadStatic();
+
+ private:
+  static void ApplySafeArea(engine::Rect area);
+  static inline NotchSaveArea* instance_ = nullptr;
+  static inline std::vector<engine::Handle<engine::RectTransform>> registeredTransforms_;
+  static inline engine::Rect lastSafeArea_{};
+  static inline engine::Vec2 lastScreenSize_{};
+  // Starts on a value no screen has, so the first refresh always applies.
+  static inline int lastOrientation_ = -1;
+  static inline engine::Vec2 virtualResolution_{};
+  static inline float topOffset_ = 0;
+  static inline bool applied_ = false;
+  static inline engine::Vec2 appliedMin_{}, appliedMax_{};
+};
+
+}  // namespace ui

@@ -1,0 +1,95 @@
+#pragma once
+// A screen curtain for transitions, with a spinner while something loads.
+#include "core/tween/Ease.h"
+#include "core/tween/TweenCase.h"
+#include "engine/math/Gradient.h"
+#include "engine/platform/Screen.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+
+namespace ui {
+
+class IOverlayPanel {
+ public:
+  virtual ~IOverlayPanel() = default;
+  virtual bool IsActive() const = 0;
+  virtual void Init() = 0;
+  virtual void Clear() = 0;
+  virtual void Show(float duration, core::SimpleCallback onCompleted) = 0;
+  virtual void Hide(float duration, core::SimpleCallback onCompleted) = 0;
+  virtual void SetState(bool state) = 0;
+  virtual void SetLoadingState(bool state) = 0;
+};
+
+class BaseOverlayPanel : public engine::Component, public IOverlayPanel {
+ public:
+  engine::Handle<engine::GameObject> loadingObject;  // a spinner, optional
+  bool IsActive() const override;
+  void SetState(bool state) override;
+  void SetLoadingState(bool state) override;
+  void Clear() override { core::TweenExtensions::KillActive(tweenCase_); }
+
+ protected:
+  engine::Canvas* PanelCanvas();
+  core::TweenHandle tweenCase_;
+};
+
+// Black, see-through until shown; catches every tap while up.
+class DummyOverlayPanel : public BaseOverlayPanel {
+ public:
+  void Init() override;
+  void Show(float duration, core::SimpleCallback onCompleted) override;
+  void Hide(float duration, core::SimpleCallback onCompleted) override;
+  engine::Image* image() const { return image_.Get(); }
+
+ private:
+  engine::Handle<engine::Image> image_;
+};
+
+class FadeOverlayPanel : public BaseOverlayPanel {
+ public:
+  core::Ease::Type showEasingType = core::Ease::Type::Linear;
+  core::Ease::Type hideEasingType = core::Ease::Type::Linear;
+  void Init() override;
+  void Show(float duration, core::SimpleCallback onCompleted) override;
+  void Hide(float duration, core::SimpleCallback onCompleted) override;
+
+ private:
+  engine::Handle<engine::CanvasGroup> group_;
+};
+
+// A gradient sheet sliding down over the screen, then on below it.
+class SwapOverlayPanel : public BaseOverlayPanel {
+ public:
+  engine::Image* image = nullptr;  // authored; made when missing
+  engine::Gradient gradient;
+  void Init() override;
+  void Show(float duration, core::SimpleCallback onCompleted) override;
+  void Hide(float duration, core::SimpleCallback onCompleted) override;
+  float SheetHeight() const { return sheetHeight_; }
+
+ private:
+  float sheetHeight_ = 0, travel_ = 0, coverY_ = 0;
+};
+
+class Overlay : public engine::Component {
+ public:
+  static void Show(float duration, core::SimpleCallback onCompleted = nullptr, bool showLoadingAnimation = false);
+  static void Hide(float duration, core::SimpleCallback onCompleted = nullptr);
+  static void Clear();
+  static Overlay* Instance() { return instance_; }
+  IOverlayPanel* Panel() const { return panelOwner_ ? panel_ : nullptr; }
+  static void UnloadStatic() { instance_ = nullptr; }
+
+ protected:
+  void Awake() override;
+  void OnDestroy() override;
+
+ private:
+  IOverlayPanel* panel_ = nullptr;
+  engine::Handle<engine::Component> panelOwner_;
+  engine::Handle<engine::GameObject> tempCanvas_;
+  static inline Overlay* instance_ = nullptr;
+};
+
+}  // namespace ui

@@ -1,0 +1,41 @@
+#pragma once
+// The fade and pop that pages use to come and go.
+#include "core/tween/TweenCase.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/Canvas.h"
+
+namespace ui {
+
+class UIFadeAnimation {
+ public:
+  UIFadeAnimation() = default;
+  // Takes the object's group opacity, adding one when missing.
+  explicit UIFadeAnimation(engine::GameObject* target);
+  explicit UIFadeAnimation(engine::CanvasGroup* group) : canvasGroup_(group) {}
+  void Show(float duration = 0.3f, float delay = 0, bool immediately = false, core::SimpleCallback onCompleted = nullptr);
+  void Hide(float duration = 0.3f, float delay = 0, bool immediately = false, core::SimpleCallback onCompleted = nullptr);
+  engine::CanvasGroup* group() const { return canvasGroup_.Get(); }
+
+ private:
+  void Run(float from, float to, float duration, float delay, bool immediately, core::SimpleCallback onCompleted);
+  engine::Handle<engine::CanvasGroup> canvasGroup_;
+  core::TweenHandle fadeTweenCase_;
+};
+
+class UIScaleAnimation {
+ public:
+  UIScaleAnimation() = default;
+  explicit UIScaleAnimation(engine::GameObject* target) : transform_(target) {}
+  void Show(float scaleMultiplier = 1.1f, float duration = 0.3f, float delay = 0, bool immediately = false,
+            core::SimpleCallback onCompleted = nullptr);
+  void Hide(float scaleMultiplier = 1.1f, float duration = 0.3f, float delay = 0, bool immediately = false,
+            core::SimpleCallback onCompleted = nullptr);
+  void Unload();
+
+ private:
+  bool Check(const core::SimpleCallback& onCompleted);
+  engine::Handle<engine::GameObject> transform_;
+  core::TweenHandle scaleTweenCase_;
+};
+
+}  // namespace ui

@@ -1,0 +1,51 @@
+#include "ui/UIPage.h"
+
+#include "engine/scene/GameObject.h"
+
+namespace ui {
+
+void UIPage::OnSceneSaving() {
+  registeredElements.clear();
+  std::vector<engine::Component*> all;
+  gameObject().GetComponentsInChildren(all, true);
+  for (auto* c : all)
+    if (auto* e = dynamic_cast<IUIPageElement*>(c)) registeredElements.push_back({engine::Handle<engine::Component>(c), e});
+}
+
+void UIPage::Unload() {
+  isPageDisplayed = false;
+  if (canvas) canvas->SetEnabled(false);
+}
+
+void UIPage::CacheComponents() {
+  defaultName = gameObject().name();
+  canvas = gameObject().GetComponent<engine::Canvas>();
+  if (!canvas) canvas = gameObject().AddComponent<engine::Canvas>();
+  pageRaycaster = gameObject().GetComponent<engine::GraphicRaycaster>();
+  if (!pageRaycaster) pageRaycaster = gameObject().AddComponent<engine::GraphicRaycaster>();
+}
+
+void UIPage::PreparePage() {
+  isPageDisplayed = false;
+  if (canvas) canvas->SetEnabled(false);
+  OnSceneSaving();
+  pageElements = registeredElements;
+  for (auto& r : pageElements)
+    if (auto* e = r.Get()) e->Init(this);
+}
+
+void UIPage::EnableCanvas() {
+  isPageDisplayed = true;
+  if (canvas) canvas->SetEnabled(true);
+  for (auto& r : pageElements)
+    if (auto* e = r.Get()) e->OnPageStateChanged(true);
+}
+
+void UIPage::DisableCanvas() {
+  isPageDisplayed = false;
+  if (canvas) canvas->SetEnabled(false);
+  for (auto& r : pageElements)
+    if (auto* e = r.Get()) e->OnPageStateChanged(false);
+}
+
+}  // namespace ui

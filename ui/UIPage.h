@@ -1,0 +1,82 @@
+#pragma once
+// A screen of the game: a page under the controller with its own canvas and a small protocol.
+#include <string>
+#include <vector>
+
+#include "engine/scene/Component.h"
+#include "engine/scene/Object.h"
+#include "engine/ui/Canvas.h"
+
+namespace ui {
+
+class UIPage;
+
+// Widgets inside a page that follow its state.
+class IUIPageElement {
+ public:
+  virtual ~IUIPageElement() = default;
+  virtual void Init(UIPage* page) = 0;
+  virtual void OnPageStateChanged(bool state) = 0;
+};
+
+// A page that opens as a pop-up window.
+class IPopupWindow {
+ public:
+  virtual ~IPopupWindow() = default;
+  virtual bool IsOpened() const = 0;
+};
+
+// A pop-up that pauses the game while open.
+class IPausePopup {
+ public:
+  virtual ~IPausePopup() = default;
+};
+
+class UIPage : public engine::Component {
+ public:
+  bool IsPageDisplayed() const { return isPageDisplayed; }
+  void SetIsPageDisplayed(bool v) { isPageDisplayed = v; }
+  engine::Canvas* Canvas() const { return canvas; }
+  engine::GraphicRaycaster* PageRaycaster() const { return pageRaycaster; }
+  const std::string& DefaultName() const { return defaultName; }
+  bool IsCached() const { return isCached; }
+
+  // Collects the page elements among the children (what saving the scene did in the editor).
+  virtual void OnSceneSaving();
+  virtual void Init() = 0;
+  // Must report UIController::OnPageOpened(this).
+  virtual void PlayShowAnimation() = 0;
+  // Must report UIController::OnPageClosed(this) when done.
+  virtual void PlayHideAnimation() = 0;
+  virtual void Unload();
+
+  // Used by the controller.
+  void CacheComponents();
+  void PreparePage();
+  void EnableCanvas();
+  void DisableCanvas();
+
+ protected:
+  // Elements with the component that carries each, so a destroyed one is skipped.
+  struct ElementRef {
+    engine::Handle<engine::Component> owner;
+    IUIPageElement* element = nullptr;
+    IUIPageElement* Get() const { return owner ? element : nullptr; }
+  };
+  std::vector<ElementRef> registeredElements;
+  bool isPageDisplayed = false;
+  engine::Canvas* canvas = nullptr;
+  engine::GraphicRaycaster* pageRaycaster = nullptr;
+  std::string defaultName;
+  std::vector<ElementRef> pageElements;
+  bool isCached = false;
+  friend class UIController;
+};
+
+// Pop-up pages: open while their canvas is enabled.
+class UIPopupPage : public UIPage, public IPopupWindow {
+ public:
+  bool IsOpened() const override { return canvas && canvas->enabled(); }
+};
+
+}  // namespace ui
