@@ -1,0 +1,74 @@
+#include "meta/currency/Currency.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "meta/currency/CurrencyController.h"
+
+namespace meta {
+
+const char* CurrencyName(CurrencyType t) {
+  switch (t) {
+    case CurrencyType::Coins: return "Coins";
+  }
+  return "Unknown";
+}
+
+std::string Currency::AmountFormatted() const { return CurrencyHelper::Format(Amount()); }
+
+void Currency::InvokeChangeEvent(int difference) {
+  auto copy = listeners_;  // a listener may remove itself
+  for (auto& [id, cb] : copy) cb(*this, difference);
+}
+
+int Currency::OnCurrencyChanged(CurrencyCallback cb) {
+  listeners_.emplace_back(nextId_, std::move(cb));
+  return nextId_++;
+}
+
+void Currency::RemoveListener(int id) {
+  std::erase_if(listeners_, [id](auto& p) { return p.first == id; });
+}
+
+Currency* CurrencyAmount::GetCurrency() const { return CurrencyController::GetCurrency(currencyType); }
+std::string CurrencyAmount::FormattedPrice() const { return CurrencyHelper::Format(amount); }
+bool CurrencyAmount::EnoughMoneyOnBalance() const { return CurrencyController::HasAmount(currencyType, amount); }
+void CurrencyAmount::SubstractFromBalance(const std::string& sink) const {
+  CurrencyController::Substract(currencyType, amount, sink);
+}
+void CurrencyAmount::AddToBalance(const std::string& source) const { CurrencyController::Add(currencyType, amount, source); }
+std::string CurrencyAmount::GetTextWithIcon() const {
+  return std::string("<sprite name=") + CurrencyName(currencyType) + ">" + std::to_string(amount);
+}
+
+std::string CurrencyHelper::Format(int value) {
+  if (value < 1000) return std::to_string(value);
+  float a = static_cast<float>(value);
+  size_t k = 0;
+  while (a >= 1000) {
+    a /= 1000;
+    ++k;
+  }
+  const char* suffix = k < std::size(DIGITS) ? DIGITS[k] : "";
+  char buf[64];
+  if (a >= 100) {
+    std::snprintf(buf, sizeof buf, "%d", static_cast<int>(std::floor(a)));
+    return std::string(buf) + suffix;
+  }
+  std::string s;
+  if (a >= 10) {
+    std::snprintf(buf, sizeof buf, "%.1f", static_cast<double>(a));
+    s = buf;
+    if (s.back() == '0') s.resize(s.size() - 2);
+  } else {
+    std::snprintf(buf, sizeof buf, "%.2f", static_cast<double>(a));
+    s = buf;
+    if (s.back() == '0') {
+      s.pop_back();
+      if (s.back() == '0') s.resize(s.size() - 2);
+    }
+  }
+  return s + suffix;
+}
+
+}  // namespace meta

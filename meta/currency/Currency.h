@@ -1,0 +1,89 @@
+#pragma once
+// Coins: the balance of each currency, kept in the save, with its change event.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/save/SaveObject.h"
+#include "engine/audio/Audio.h"
+#include "engine/render/Texture.h"
+#include "engine/scene/Template.h"
+
+namespace meta {
+
+enum class CurrencyType : int32_t { Coins = 0 };
+const char* CurrencyName(CurrencyType t);  // "Coins": the key of configuration, sprite tags and the coin flight
+
+class Currency;
+using CurrencyCallback = std::function<void(Currency& currency, int difference)>;
+
+// Per-currency display options; no behaviour here.
+struct CurrencyData {};
+
+// Coin-flight settings of a currency.
+struct FloatingCloudCase {
+  bool addToCloud = false;
+  std::function<engine::GameObject*(engine::GameObject*)> specialTemplate;
+  std::shared_ptr<engine::AudioClip> appearAudioClip, collectAudioClip;
+};
+
+class Currency {
+ public:
+  // Save object "currency:<type number>": the balance lives here at all times.
+  class Save : public core::ISaveObject {
+   public:
+    int amount = -1;
+    void Write(core::OrderedJson& out) const override { out["amount"] = amount; }
+    void Read(const nlohmann::json& in) override { core::ReadMember(in, "amount", amount); }
+  };
+
+  CurrencyType currencyType = CurrencyType::Coins;
+  int defaultAmount = 0;
+  std::shared_ptr<engine::Sprite> icon;
+  CurrencyData data;
+  FloatingCloudCase floatingCloud;
+
+  int Amount() const { return save_ ? save_->amount : 0; }
+  void SetAmount(int v) {
+    if (save_) save_->amount = v;
+  }
+  std::string AmountFormatted() const;
+  void Init() {}
+  void SetSave(Save* s) { save_ = s; }
+  Save* save() const { return save_; }
+  void InvokeChangeEvent(int difference);
+  int OnCurrencyChanged(CurrencyCallback cb);
+  void RemoveListener(int id);
+  size_t ListenerCount() const { return listeners_.size(); }
+
+ private:
+  Save* save_ = nullptr;
+  std::vector<std::pair<int, CurrencyCallback>> listeners_;
+  static inline int nextId_ = 1;
+};
+
+struct CurrencyDatabase {
+  std::vector<Currency> currencies;
+};
+
+struct CurrencyAmount {
+  static constexpr const char* TEXT_FORMAT = "<sprite name={0}>{1}";
+  CurrencyType currencyType = CurrencyType::Coins;
+  int amount = 0;
+
+  Currency* GetCurrency() const;
+  std::string FormattedPrice() const;
+  bool EnoughMoneyOnBalance() const;
+  void SubstractFromBalance(const std::string& sink) const;
+  void AddToBalance(const std::string& source) const;
+  std::string GetTextWithIcon() const;
+};
+
+class CurrencyHelper {
+ public:
+  static constexpr const char* DIGITS[] = {"", "K", "M", "B", "T", "Qa"};
+  static std::string Format(int value);
+};
+
+}  // namespace meta

@@ -1,0 +1,77 @@
+#include "meta/lives/LivesIndicator.h"
+
+#include "core/audio/AudioController.h"
+#include "core/tween/UITweenCases.h"
+
+namespace meta {
+
+void LivesIndicator::Awake() {
+  canvasGroup_ = gameObject().GetComponent<engine::CanvasGroup>();
+  if (!canvasGroup_) canvasGroup_ = gameObject().AddComponent<engine::CanvasGroup>();
+}
+
+void LivesIndicator::Start() {
+  if (HasAddLivesPanel && HasAddLivesPanel()) {
+    if (addButton) {
+      addButton->gameObject().SetActive(true);
+      addButton->AddListener([] {
+        if (ShowAddLivesPanel) ShowAddLivesPanel();
+        if (auto* clips = core::AudioController::Clips()) core::AudioController::PlaySound(clips->buttonSound);
+      });
+    }
+    addButtonEnabled_ = true;
+  } else if (addButton) {
+    addButton->gameObject().SetActive(false);
+  }
+  if (auto* s = LivesSystem::Status()) Apply(*s);
+}
+
+void LivesIndicator::OnEnable() {
+  if (subscription_) return;
+  engine::Handle<LivesIndicator> self(this);
+  subscription_ = LivesSystem::OnStatusChanged([self](LivesStatus& s) {
+    if (self) self->Apply(s);
+  });
+}
+
+void LivesIndicator::OnDisable() {
+  LivesSystem::Unsubscribe(subscription_);
+  subscription_ = 0;
+}
+
+void LivesIndicator::Apply(const LivesStatus& s) {
+  bool addShown = false;
+  if (!s.InfiniteMode()) {
+    if (infinityImage) infinityImage->gameObject().SetActive(false);
+    if (durationText) durationText->gameObject().SetActive(true);
+    if (livesCountText) {
+      livesCountText->gameObject().SetActive(true);
+      livesCountText->text = std::to_string(s.LivesCount());
+    }
+    if (s.NewLifeTimerEnabled()) {
+      if (durationText) durationText->text = LivesSystem::GetFormatedTime(s.NewLifeTime());
+      addShown = addButtonEnabled_;
+    } else if (durationText) {
+      durationText->text = LivesSystem::TEXT_FULL;
+    }
+  } else {
+    if (infinityImage) infinityImage->gameObject().SetActive(true);
+    if (livesCountText) livesCountText->gameObject().SetActive(false);
+    if (durationText) durationText->text = LivesSystem::GetFormatedTime(s.InfiniteModeTime());
+  }
+  if (addButtonEnabled_ && addButton) addButton->gameObject().SetActive(addShown);
+  if (durationRect) (addShown ? defaultTransformData : fullTransformData).Apply(*durationRect);
+}
+
+void LivesIndicator::Show() {
+  core::TweenExtensions::KillActive(fade_);
+  canvasGroup_->alpha = 0;
+  fade_ = core::DOFade(canvasGroup_, 1, 0.3f);
+}
+
+void LivesIndicator::Hide() {
+  core::TweenExtensions::KillActive(fade_);
+  fade_ = core::DOFade(canvasGroup_, 0, 0.3f);
+}
+
+}  // namespace meta

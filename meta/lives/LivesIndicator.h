@@ -1,0 +1,57 @@
+#pragma once
+// The lives badge of the main menu and the game-over page.
+#include <functional>
+
+#include "core/tween/TweenCase.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Text.h"
+#include "meta/lives/LivesSystem.h"
+
+namespace meta {
+
+// A stored layout of a rectangle.
+struct CachedRect {
+  engine::Vec2 anchoredPosition, sizeDelta, offsetMin, offsetMax, pivot{0.5f, 0.5f};
+  static CachedRect Of(const engine::RectTransform& r) {
+    return {r.anchoredPosition, r.sizeDelta, r.offsetMin(), r.offsetMax(), r.pivot};
+  }
+  void Apply(engine::RectTransform& r) const {
+    r.pivot = pivot;
+    r.anchoredPosition = anchoredPosition;
+    r.sizeDelta = sizeDelta;
+  }
+};
+
+class LivesIndicator : public engine::Component {
+ public:
+  engine::Text* livesCountText = nullptr;
+  engine::Image* infinityImage = nullptr;
+  engine::Text* durationText = nullptr;
+  engine::Button* addButton = nullptr;  // may be absent
+  CachedRect defaultTransformData, fullTransformData;
+  engine::RectTransform* durationRect = nullptr;
+
+  void Show();
+  void Hide();
+  void Apply(const LivesStatus& status);
+  bool AddButtonEnabled() const { return addButtonEnabled_; }
+
+  // The add-lives panel, as the pages provide it: whether it exists, and opening it.
+  static inline std::function<bool()> HasAddLivesPanel;
+  static inline std::function<void()> ShowAddLivesPanel;
+
+ protected:
+  void Awake() override;
+  void Start() override;
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  engine::CanvasGroup* canvasGroup_ = nullptr;
+  core::TweenHandle fade_;
+  bool addButtonEnabled_ = false;
+  int subscription_ = 0;
+};
+
+}  // namespace meta

@@ -1,0 +1,306 @@
+#include "meta/lives/LivesSystem.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "core/save/SaveController.h"
+#include "core/time/LocalClock.h"
+#include "core/tween/Routine.h"
+#include "engine/platform/Log.h"
+
+namespace meta {
+
+using core::LocalClock;
+using core::TimeSpan;
+
+namespace {
+int64_t Now() { return LocalClock::NowTicks(); }
+int64_t ClampTicks(int64_t t) { return std::clamp<int64_t>(t, 0, LocalClock::kMaxTicks); }
+}  // namespace
+
+// LivesSave
+
+void LivesSave::Flush() {
+  if (!status_) return;
+  LivesCount = status_->LivesCount();
+  InfiniteLives = status_->InfiniteMode();
+  InfiniteLivesDateBinary = LocalClock::ToBinaryLocal(ClampTicks(status_->InfiniteModeDate()));
+  int64_t next = status_->NewLifeTimerEnabled() ? status_->NewLifeDate() : Now() + LivesSystem::OneLifeSpan().ticks;
+  NewLifeDateBinary = LocalClock::ToBinaryLocal(ClampTicks(next));
+}
+
+void LivesSave::Write(core::OrderedJson& out) const {
+  out["LivesCount"] = LivesCount;
+  out["MaxLivesCount"] = MaxLivesCount;
+  out["LifeLocked"] = LifeLocked;
+  out["NewLifeDateBinary"] = NewLifeDateBinary;
+  out["InfiniteLives"] = InfiniteLives;
+  out["InfiniteLivesDateBinary"] = InfiniteLivesDateBinary;
+}
+
+void LivesSave::Read(const nlohmann::json& in) {
+  core::ReadMember(in, "LivesCount", LivesCount);
+  core::ReadMember(in, "MaxLivesCount", MaxLivesCount);
+  core::ReadMember(in, "LifeLocked", LifeLocked);
+  core::ReadMember(in, "NewLifeDateBinary", NewLifeDateBinary);
+  core::ReadMember(in, "InfiniteLives", InfiniteLives);
+  core::ReadMember(in, "InfiniteLivesDateBinary", InfiniteLivesDateBinary);
+}
+
+// LivesSystem
+
+void LivesSystem::RequestSave() { core::SaveController::MarkAsSaveIsRequired(); }
+
+void LivesSystem::UpdateStatus() {
+  if (!status_ || !status_->RequireUpdate()) return;
+  status_->MarkAsUpdated();
+  auto subs = statusChanged_;
+  for (auto& [id, l] : subs) l(*status_);
+}
+
+void LivesSystem::Init(const LivesData* livesData) {
+  data_ = livesData;
+  remoteConfigData_ = startup::RemoteConfigController::TryGetConfig<startup::LivesRemoteConfigData>("lives");
+  int periodSeconds = remoteConfigData_ ? remoteConfigData_->resetTime : livesData->oneLifeRestorationDuration;
+  oneLifeSpan_ = TimeSpan::FromSeconds(std::max(1, periodSeconds));  // a zero period would hand out lives for ever
+  status_ = std::make_unique<LivesStatus>();
+  save_ = core::SaveController::GetSaveObject<LivesSave>("Lives");
+  if (!save_) return;
+  save_->Link(status_.get());
+
+  if (save_->MaxLivesCount == -1) save_->MaxLivesCount = remoteConfigData_ ? remoteConfigData_->maxCount : livesData->maxLivesCount;
+  maxLivesCount_ = save_->MaxLivesCount;
+  if (save_->LivesCount == -1) {
+    save_->LivesCount = maxLivesCount_;
+    save_->LifeLocked = false;
+  }
+  if (save_->LifeLocked) {  // the app ended during a level
+    save_->LivesCount = std::max(0, save_->LivesCount - 1);
+    save_->LifeLocked = false;
+  }
+  SetLives(save_->LivesCount);
+
+  int64_t now = Now();
+  if (save_->InfiniteLives) {
+    int64_t end = LocalClock::TicksOf(save_->InfiniteLivesDateBinary);
+    if (end > now) EnableInfiniteMode(static_cast<double>(end - now) / TimeSpan::TicksPerSecond);
+    else status_->SetInfiniteModeState(false);
+  }
+  if (status_->InfiniteMode()) {
+    UpdateStatus();
+    return;
+  }
+  if (Lives() < maxLivesCount_) {
+    int64_t due = LocalClock::TicksOf(save_->NewLifeDateBinary);
+    int64_t elapsed = now - due;
+    int64_t span = oneLifeSpan_.ticks;
+    if (elapsed < 0) {
+      // A clock set back leaves the date far ahead: never more than one period to wait.
+      status_->SetNewLifeDate(std::min(due, now + span));
+    } else {
+      SetLives(std::clamp(Lives() + 1, 0, maxLivesCount_));
+      if (Lives() >= maxLivesCount_) {
+        UpdateStatus();
+        return;
+      }
+      int64_t n = elapsed / span;
+      if (n >= 1) {
+        SetLives(static_cast<int>(std::clamp<int64_t>(Lives() + n, 0, maxLivesCount_)));
+        if (Lives() >= maxLivesCount_) {
+          UpdateStatus();
+          return;
+        }
+      }
+      status_->SetNewLifeDate(now + (span - elapsed % span));
+    }
+    status_->SetNewLifeTimerState(true);
+    StartNewLifeRoutine();
+  }
+  UpdateStatus();
+}
+
+void LivesSystem::StartNewLifeRoutine() {
+  lastNewLifeLeft_ = -1;
+  newLifeRoutine_ = core::Routine::Start(NewLifeStep, 0.25f, true);
+}
+
+void LivesSystem::StartInfiniteRoutine() {
+  lastInfiniteLeft_ = -1;
+  infiniteRoutine_ = core::Routine::Start(InfiniteStep, 0.25f, false);
+}
+
+bool LivesSystem::NewLifeStep() {
+  if (!status_) return false;
+  while (Lives() < maxLivesCount_) {
+    int64_t now = Now();
+    int64_t left = status_->NewLifeDate() - now;
+    // The remaining time only shrinks; when it grew the clock was set back: keep what was left.
+    if (lastNewLifeLeft_ >= 0 && left > lastNewLifeLeft_ + TimeSpan::TicksPerSecond) {
+      left = lastNewLifeLeft_;
+      status_->SetNewLifeDate(now + left);
+    }
+    status_->SetNewLifeTime({left});
+    if (left >= 0) {
+      lastNewLifeLeft_ = left;
+      UpdateStatus();
+      RequestSave();
+      return true;
+    }
+    SetLives(Lives() + 1);
+    if (Lives() >= maxLivesCount_) break;
+    status_->SetNewLifeDate(now + oneLifeSpan_.ticks);
+    lastNewLifeLeft_ = -1;
+    UpdateStatus();
+  }
+  status_->SetNewLifeTimerState(false);
+  UpdateStatus();
+  RequestSave();
+  newLifeRoutine_.reset();
+  return false;
+}
+
+bool LivesSystem::InfiniteStep() {
+  if (!status_) return false;
+  int64_t now = Now();
+  int64_t left = status_->InfiniteModeDate() - now;
+  if (lastInfiniteLeft_ >= 0 && left > lastInfiniteLeft_ + TimeSpan::TicksPerSecond) {
+    left = lastInfiniteLeft_;
+    status_->SetInfiniteModeDate(now + left);
+  }
+  if (left > 0) {
+    lastInfiniteLeft_ = left;
+    status_->SetInfiniteModeTime({left});
+    UpdateStatus();
+    RequestSave();
+    return true;
+  }
+  status_->SetInfiniteModeState(false);
+  if (Lives() < maxLivesCount_) SetLives(maxLivesCount_);
+  UpdateStatus();
+  RequestSave();
+  infiniteRoutine_.reset();
+  return false;
+}
+
+void LivesSystem::UpdateNewLife() {
+  if (!status_->InfiniteMode()) {
+    if (Lives() >= maxLivesCount_) {
+      core::Routine::Stop(newLifeRoutine_);
+      status_->SetNewLifeTimerState(false);
+    } else if (!core::TweenExtensions::ExistsAndActive(newLifeRoutine_)) {
+      status_->SetNewLifeDate(Now() + oneLifeSpan_.ticks);
+      status_->SetNewLifeTimerState(true);
+      StartNewLifeRoutine();
+    }
+  }
+  RequestSave();
+  UpdateStatus();
+}
+
+void LivesSystem::AddLife(int amount, bool overrideMax) {
+  if (!status_) return;
+  int lives = Lives() + amount;
+  if (!overrideMax && lives > maxLivesCount_) lives = maxLivesCount_;
+  SetLives(std::max(0, lives));
+  RequestSave();
+  UpdateNewLife();
+}
+
+void LivesSystem::TakeLife(int amount) {
+  if (!status_ || status_->InfiniteMode()) return;
+  SetLives(std::max(0, Lives() - amount));
+  RequestSave();
+  UpdateNewLife();
+}
+
+void LivesSystem::RefillLifes() {
+  if (!status_) return;
+  SetLives(maxLivesCount_);
+  RequestSave();
+  UpdateNewLife();
+}
+
+void LivesSystem::LockLife() {
+  if (!save_) return;
+  save_->LifeLocked = true;
+  RequestSave();
+}
+
+void LivesSystem::UnlockLife(bool decrease) {
+  if (!save_ || !save_->LifeLocked) return;
+  save_->LifeLocked = false;
+  RequestSave();
+  if (decrease) TakeLife(1);
+}
+
+void LivesSystem::OverrideMaxLivesCount(int livesCount, bool refillCurrentLives) {
+  if (!save_) return;
+  save_->MaxLivesCount = livesCount;
+  maxLivesCount_ = livesCount;
+  if (refillCurrentLives) SetLives(livesCount);
+  status_->RequestUpdate();
+  UpdateStatus();
+}
+
+void LivesSystem::EnableInfiniteMode(double seconds) {
+  if (!status_) return;
+  if (status_->InfiniteMode()) {
+    TimeSpan total = status_->InfiniteModeTime() + TimeSpan::FromSeconds(seconds);
+    status_->SetInfiniteModeTime(total);
+    status_->SetInfiniteModeDate(Now() + total.ticks);
+    lastInfiniteLeft_ = -1;
+  } else {
+    status_->SetInfiniteModeTime(TimeSpan::FromSeconds(seconds));
+    status_->SetInfiniteModeState(true);
+    status_->SetInfiniteModeDate(Now() + TimeSpan::FromSeconds(seconds).ticks);
+    status_->SetNewLifeTimerState(false);
+    StartInfiniteRoutine();
+  }
+  UpdateStatus();
+}
+
+void LivesSystem::DisableInfiniteMode() {
+  if (!status_ || !status_->InfiniteMode()) return;
+  status_->SetInfiniteModeState(false);
+  core::Routine::Stop(infiniteRoutine_);
+  UpdateNewLife();
+}
+
+std::string LivesSystem::GetFormatedTime(TimeSpan span) {
+  char buf[16];
+  if (span.Hours() >= 1) std::snprintf(buf, sizeof buf, "%02d:%02d:%02d", span.Hours(), span.Minutes(), span.Seconds());
+  else std::snprintf(buf, sizeof buf, "%02d:%02d", span.Minutes(), span.Seconds());
+  return buf;
+}
+
+int LivesSystem::OnStatusChanged(std::function<void(LivesStatus&)> listener) {
+  statusChanged_.emplace_back(nextSub_, std::move(listener));
+  return nextSub_++;
+}
+
+void LivesSystem::Unsubscribe(int id) {
+  std::erase_if(statusChanged_, [id](auto& p) { return p.first == id; });
+}
+
+void LivesSystem::UnloadStatic() {
+  core::Routine::Stop(newLifeRoutine_);
+  core::Routine::Stop(infiniteRoutine_);
+  save_ = nullptr;
+  status_.reset();
+  maxLivesCount_ = 0;
+  oneLifeSpan_ = {};
+  remoteConfigData_.reset();
+  data_ = nullptr;
+  lastNewLifeLeft_ = lastInfiniteLeft_ = -1;
+  statusChanged_.clear();
+}
+
+void LivesSystemInitModule::CreateComponent() {
+  if (!livesData) {
+    engine::Log::Error("LivesData is not assigned in Project Init Settings");
+    return;
+  }
+  LivesSystem::Init(livesData);
+}
+
+}  // namespace meta

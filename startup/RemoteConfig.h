@@ -1,0 +1,82 @@
+#pragma once
+// Tuning values delivered from outside the build: one text, cut into one JSON object per key.
+#include <map>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/platform/Log.h"
+
+namespace startup {
+
+class RemoteConfigData {
+ public:
+  virtual ~RemoteConfigData() = default;
+  virtual std::string Key() const = 0;
+  virtual bool PrettyPrint() const { return false; }
+  // Sets the fields the object names; false when a member does not fit its field.
+  virtual bool Read(const nlohmann::json& object) = 0;
+};
+
+class LivesRemoteConfigData : public RemoteConfigData {
+ public:
+  int maxCount = 5;
+  int resetTime = 1200;
+  std::string currency = "Coins";
+  int price = 900;
+  std::string Key() const override { return "lives"; }
+  bool Read(const nlohmann::json& o) override;
+};
+
+class CurrencyRemoteConfigData : public RemoteConfigData {
+ public:
+  struct Currency {
+    std::string name;
+    int defaultCount = 0;
+  };
+  std::vector<Currency> array{{"Coins", 0}};
+  std::string Key() const override { return "currencies"; }
+  bool PrettyPrint() const override { return true; }
+  // {"defaultCount":[{"Coins":250}, ...]}; the text's entries replace the default one.
+  bool Read(const nlohmann::json& o) override;
+  nlohmann::ordered_json Write() const;
+  const Currency* GetCurrencyOverride(const std::string& currencyName) const;
+  std::vector<std::map<std::string, int>> SerializedList() const;
+};
+
+class RemoteConfigController {
+ public:
+  static void Init(const std::string& config);
+  // The record of `key` read over its defaults, or none.
+  template <class T>
+  static std::optional<T> TryGetConfig(const std::string& key);
+  // Cuts {"a": {...}, "b": {...}} into its keyed objects, counting braces as the format demands.
+  static std::map<std::string, std::string> Cut(const std::string& text);
+  static bool HasConfig() { return !configData_.empty(); }
+  static void UnloadStatic() { configData_.clear(); }
+
+ private:
+  static inline std::map<std::string, std::string> configData_;
+};
+
+template <class T>
+std::optional<T> RemoteConfigController::TryGetConfig(const std::string& key) {
+  auto it = configData_.find(key);
+  if (it == configData_.end()) return std::nullopt;
+  T record;
+  bool ok = false;
+  try {
+    ok = record.Read(nlohmann::json::parse(it->second));
+  } catch (const std::exception&) {
+    ok = false;
+  }
+  if (!ok) {
+    engine::Log::Error("[Remote Config] Failed to parse config for key '" + key +
+                       "'. Please check the format of the remote config data.");
+    return std::nullopt;
+  }
+  return record;
+}
+
+}  // namespace startup

@@ -1,0 +1,56 @@
+#include "engine/platform/Log.h"
+#include "startup/RemoteConfig.h"
+#include "tests/support/TestKit.h"
+
+using namespace startup;
+
+namespace {
+
+class RemoteConfigTest : public ::testing::Test {
+ protected:
+  void TearDown() override { RemoteConfigController::UnloadStatic(); }
+};
+
+TEST_F(RemoteConfigTest, TheTextIsCutIntoKeyedObjectsByCountingBraces) {
+  struct Case {
+    const char* text;
+    std::map<std::string, std::string> entries;
+  };
+  const Case cases[] = {
+      {R"({"lives": {"maxCount": 3}, "ads": {"minLevel": 5}})", {{"lives", R"({"maxCount": 3})"}, {"ads", R"({"minLevel": 5})"}}},
+      {R"({"a": 5, "b": "x", "c": {"d": {"e": 1}}})", {{"c", R"({"d": {"e": 1}})"}}},
+      {R"({"a": {"x": 1}, "a": {"x": 2}})", {{"a", R"({"x": 2})"}}},
+      {R"({"s": {"t": "}"}, "n": {"k": 1}})", {{"s", R"({"t": "})"}, {"n", R"({"k": 1})"}}},  // quotes give no protection
+      {R"({"open": {"never": 1)", {}},
+      {"{\"m\"\n:\n{\"v\":1}}", {{"m", R"({"v":1})"}}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(RemoteConfigController::Cut(c.text), c.entries) << c.text;
+}
+
+TEST_F(RemoteConfigTest, RecordsKeepTheirDefaultsForWhatTheTextLeavesOut) {
+  EXPECT_FALSE(RemoteConfigController::TryGetConfig<LivesRemoteConfigData>("lives")) << "nothing delivered";
+  engine::LogCapture log;
+  RemoteConfigController::Init("");
+  EXPECT_TRUE(log.Contains("[Remote Config] Remote config is empty or null."));
+  RemoteConfigController::Init(R"({"lives": {"maxCount": 3}, "currencies": {"defaultCount":[{"Coins":50},{"Gems":2}]},
+                                   "bad": {"maxCount": "three"}})");
+  EXPECT_TRUE(log.Contains("[Remote Config] Remote config initialized successfully."));
+  auto lives = RemoteConfigController::TryGetConfig<LivesRemoteConfigData>("lives");
+  ASSERT_TRUE(lives);
+  EXPECT_EQ(lives->maxCount, 3);
+  EXPECT_EQ(lives->resetTime, 1200);
+  EXPECT_EQ(lives->currency, "Coins");
+  EXPECT_EQ(lives->price, 900);
+
+  auto cur = RemoteConfigController::TryGetConfig<CurrencyRemoteConfigData>("currencies");
+  ASSERT_TRUE(cur);
+  ASSERT_EQ(cur->array.size(), 2u) << "the default entry does not remain";
+  EXPECT_EQ(cur->GetCurrencyOverride("Coins")->defaultCount, 50);
+  EXPECT_EQ(cur->array[1].name, "Gems");
+  EXPECT_EQ(CurrencyRemoteConfigData().Write().dump(), R"({"defaultCount":[{"Coins":0}]})");
+
+  EXPECT_FALSE(RemoteConfigController::TryGetConfig<LivesRemoteConfigData>("bad"));
+  EXPECT_TRUE(log.Contains("[Remote Config] Failed to parse config for key 'bad'. Please check the format of the remote config data."));
+}
+
+}  // namespace
