@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "app/ContentCheck.h"
 #include "app/Demo.h"
 #include "engine/host/Host.h"
 #include "engine/platform/Files.h"
@@ -24,6 +25,13 @@ int main(int argc, char** argv) {
   if (options->version) {
     std::printf("brewpop %s\n", BREWPOP_VERSION);
     return 0;
+  }
+
+  // A game never starts on half-read content.
+  if (auto faults = app::CheckContent(); !faults.empty()) {
+    std::fprintf(stderr, "brewpop: the content cannot be used:\n");
+    for (auto& f : faults) std::fprintf(stderr, "  %s\n", f.c_str());
+    return 1;
   }
 
   bool hasDisplay = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");

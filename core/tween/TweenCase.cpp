@@ -214,7 +214,9 @@ void TweensHolder::Reorganize() {
     return;
   }
   int write = reorganizeFromID < 0 ? 0 : reorganizeFromID;
-  for (int read = write; read <= maxActiveLookupID; ++read) {
+  const int last = maxActiveLookupID;  // the loop lowers maxActiveLookupID as it moves cases down
+  if (write > 0) maxActiveLookupID = write - 1;
+  for (int read = write; read <= last; ++read) {
     if (!tweens[static_cast<size_t>(read)]) continue;
     if (read != write) {
       tweens[static_cast<size_t>(write)] = std::move(tweens[static_cast<size_t>(read)]);

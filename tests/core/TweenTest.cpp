@@ -255,3 +255,26 @@ TEST_F(TweenTest, CollectionsCompleteWhenTheirLastCaseDoes) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(TweenTest, CasesBehindSeveralHolesKeepRunningAfterCompaction) {
+  // Kills between passes leave holes; compaction must move every later case down, not just the first.
+  std::vector<GameObject*> objs;
+  std::vector<TweenHandle> cases;
+  for (int i = 0; i < 6; ++i) {
+    objs.push_back(GameObject::Create("o"));
+    cases.push_back(DOScale(objs.back(), 2.f, 0.2f));
+  }
+  TweenExtensions::KillActive(cases[1]);
+  TweenExtensions::KillActive(cases[3]);
+  Step(1);
+  TweenExtensions::KillActive(cases[4]);
+  auto late = DOScale(obj, 2.f, 0.2f);
+  Step(20);
+  for (int i : {0, 2, 5}) EXPECT_FLOAT_EQ(objs[static_cast<size_t>(i)]->transform().localScale().x, 2) << i;
+  EXPECT_FLOAT_EQ(ScaleX(), 2);
+  EXPECT_FALSE(late->IsActive);
+}
+
+}  // namespace

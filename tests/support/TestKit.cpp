@@ -31,6 +31,15 @@ TempDir::~TempDir() {
   if (!path_.empty()) std::filesystem::remove_all(path_, ec);
 }
 
+std::string DataPath(const std::string& relative) {
+  namespace fs = std::filesystem;
+  std::error_code ec;
+  fs::path p = fs::read_symlink("/proc/self/exe", ec).parent_path();
+  for (int up = 0; up < 5 && !p.empty(); ++up, p = p.parent_path())
+    if (fs::is_directory(p / "tests" / "data", ec)) return (p / "tests" / "data" / relative).string();
+  return "tests/data/" + relative;
+}
+
 void EngineTest::SetUp() {
   dir = std::make_unique<TempDir>();
   ASSERT_TRUE(engine::DataDirectory::Set(dir->path()));

@@ -20,6 +20,9 @@ class TempDir {
   std::string path_;
 };
 
+// A file under tests/data of the source tree.
+std::string DataPath(const std::string& relative);
+
 // A runtime and a data directory per test; headless drawing when asked.
 class EngineTest : public ::testing::Test {
  protected:

@@ -1,0 +1,8 @@
+#pragma once
+
+namespace game {
+
+// The combo settings.
+struct ComboDatabase {};
+
+}  // namespace game

@@ -1,0 +1,174 @@
+#include "game/flow/GameController.h"
+
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <memory>
+
+#include "core/particles/ParticlesController.h"
+#include "core/save/SaveController.h"
+#include "core/util/Hash.h"
+#include "game/controls/TrajectoryController.h"
+#include "game/flow/LevelController.h"
+#include "game/powerups/PowerUpController.h"
+#include "meta/lives/LivesSystem.h"
+#include "meta/lives/UIAddLivesPanel.h"
+#include "startup/AdsManager.h"
+#include "startup/LoadingScreen.h"
+#include "ui/UIController.h"
+#include "ui/map/MapBehavior.h"
+#include "ui/pages/GamePages.h"
+#include "ui/tutorial/TutorialController.h"
+
+namespace game {
+
+using ui::UIController;
+
+std::string TypeName(const std::type_info& t) {
+  int status = 0;
+  std::unique_ptr<char, void (*)(void*)> d(abi::__cxa_demangle(t.name(), nullptr, nullptr, &status), std::free);
+  std::string name = status == 0 && d ? d.get() : t.name();
+  if (auto at = name.rfind("::"); at != std::string::npos) name = name.substr(at + 2);
+  return name;
+}
+
+void GameController::Awake() {
+  instance_ = this;
+  levelSave_ = core::SaveController::GetSaveObject<core::SimpleIntSave>("levelSave");
+  CacheComponent(particlesController_);
+  CacheComponent(floatingTextController_);
+  CacheComponent(levelController_);
+  CacheComponent(trajectoryController_);
+  CacheComponent(tutorialController_);
+  CacheComponent(mapBehavior_);
+  CacheComponent(powerUpController_);
+  if (uiController) uiController->Init();
+  if (particlesController_) particlesController_->Init();
+  if (floatingTextController_) floatingTextController_->Init();
+  if (trajectoryController_) trajectoryController_->Init();
+  if (powerUpController_) {
+    powerUpController_->Init();
+    powerUpController_->InitBehaviors();
+  }
+  if (tutorialController_) tutorialController_->Init();
+  if (uiController) uiController->InitPages();
+}
+
+void GameController::Start() {
+  UIController::ShowPage<ui::UIMainMenu>();
+  if (levelController_) levelController_->Init();
+  if (mapBehavior_) {
+    mapSubscription_ = mapBehavior_->OnLevelClicked.Subscribe(OnLevelClickedCallback);
+    mapBehavior_->Show();
+  }
+  startup::LoadingScreen::MarkAsReadyToHide();
+}
+
+void GameController::OnDestroy() {
+  if (mapBehavior_) mapBehavior_->OnLevelClicked.Unsubscribe(mapSubscription_);
+  if (instance_ == this) UnloadStatic();
+}
+
+void GameController::OnLevelClickedCallback(int levelIndex) {
+  if (meta::LivesSystem::Lives() > 0 || meta::LivesSystem::InfiniteMode()) {
+    if (auto* menu = UIController::GetPage<ui::UIMainMenu>()) menu->ShowLevelPopup(levelIndex);
+    return;
+  }
+  meta::UIAddLivesPanel::Show([levelIndex](bool lifeReceived) {
+    if (!lifeReceived) return;
+    if (auto* menu = UIController::GetPage<ui::UIMainMenu>()) menu->ShowLevelPopup(levelIndex);
+  });
+}
+
+void GameController::OnLevelStart(int levelId) {
+  meta::LivesSystem::LockLife();
+  if (levelSave_) levelSave_->value = levelId;
+  onLevelChanged_.Invoke();
+  LevelController::LoadLevel(levelId);
+  if (mapBehavior_) mapBehavior_->Hide();
+  UIController::HidePage<ui::UIMainMenu>();
+  UIController::ShowPage<ui::UIGame>();
+}
+
+void GameController::OnLevelCompleted() {
+  UIController::HidePage<ui::UIGame>();
+  UIController::ShowPage<ui::UIComplete>();
+  if (levelSave_) levelSave_->value += 1;
+  if (LevelController::MaxLevelReached() < LevelID()) LevelController::SetMaxLevelReached(LevelID());
+}
+
+void GameController::NextLevel() {
+  core::SaveController::MarkAsSaveIsRequired();
+  LevelController::LoadLevel(LevelID());
+  onLevelChanged_.Invoke();
+  startup::AdsManager::ShowInterstitial(nullptr, "Default", false);
+}
+
+void GameController::OnLevelFailed() {
+  UIController::HidePage<ui::UIGame>();
+  UIController::ShowPage<ui::UIGameOver>();
+}
+
+void GameController::ReplayLevel() {
+  UIController::HidePage<ui::UIGameOver>();
+  UIController::ShowPage<ui::UIGame>();
+  LevelController::LoadLevel(LevelID());
+  startup::AdsManager::ShowInterstitial(nullptr, "Default", false);
+}
+
+void GameController::CloseLevel() {
+  LevelController::CloseLevel();
+  if (mapBehavior_) mapBehavior_->Show();
+  UIController::HidePage<ui::UIGame>();
+  UIController::ShowPage<ui::UIMainMenu>();
+  startup::AdsManager::ShowInterstitial(nullptr, "Default", false);
+}
+
+void GameController::UnloadStatic() {
+  instance_ = nullptr;
+  levelSave_ = nullptr;
+  onLevelChanged_.Clear();
+  particlesController_ = nullptr;
+  floatingTextController_ = nullptr;
+  levelController_ = nullptr;
+  trajectoryController_ = nullptr;
+  tutorialController_ = nullptr;
+  mapBehavior_ = nullptr;
+  powerUpController_ = nullptr;
+}
+
+// FloatingTextController
+
+void FloatingTextController::Init() {
+  instance_ = this;
+  floatingTextLink_.clear();
+  for (size_t i = 0; i < floatingTextCases.size(); ++i) {
+    FloatingTextCase& c = floatingTextCases[i];
+    if (c.name.empty()) {
+      engine::Log::Error("[Floating Text]: Floating Text initialization failed. A unique name (ID) must be provided. "
+                         "Please ensure the 'name' field is not empty before proceeding.");
+      continue;
+    }
+    if (!c.floatingTextBehavior) {
+      engine::Log::Error("Floating Text (" + c.name +
+                         ") initialization failed. No Floating Text Behavior linked. Please assign a valid Floating Text "
+                         "Behavior before proceeding.");
+      continue;
+    }
+    c.floatingTextPool = std::make_unique<core::Pool>(c.floatingTextBehavior, c.name);
+    floatingTextLink_[core::StringHash(c.name)] = i;
+  }
+}
+
+const FloatingTextController::FloatingTextCase* FloatingTextController::Find(const std::string& name) const {
+  auto it = floatingTextLink_.find(core::StringHash(name));
+  return it == floatingTextLink_.end() ? nullptr : &floatingTextCases[it->second];
+}
+
+void FloatingTextController::OnDestroy() {
+  for (auto& c : floatingTextCases)
+    if (c.floatingTextPool) core::PoolManager::DestroyPool(c.floatingTextPool.get());
+  if (instance_ == this) instance_ = nullptr;
+}
+
+}  // namespace game

@@ -1,0 +1,118 @@
+#pragma once
+// The entry of the game scene: wires its controllers, shows the map, and moves the game between
+// choosing a level, playing it, and the complete and game-over pages.
+#include <string>
+#include <typeinfo>
+
+#include "core/pool/Pool.h"
+#include "core/save/SaveObject.h"
+#include "core/util/Event.h"
+#include "engine/platform/Log.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/GameObject.h"
+
+namespace core {
+class ParticlesController;
+}
+namespace ui {
+class UIController;
+class MapBehavior;
+class TutorialController;
+}  // namespace ui
+
+namespace game {
+
+class LevelController;
+class TrajectoryController;
+class PowerUpController;
+class FloatingTextController;
+
+struct GameData {
+  bool infiniteLevels = false;
+  bool InfiniteLevels() const { return infiniteLevels; }
+};
+
+class GameController : public engine::Component {
+ public:
+  GameData* gameData = nullptr;
+  ui::UIController* uiController = nullptr;
+
+  static GameController* Instance() { return instance_; }
+  static const GameData* Data() { return instance_ ? instance_->gameData : nullptr; }
+  static int LevelID() { return levelSave_ ? levelSave_->value : 0; }
+  static core::Event<>& OnLevelChanged() { return onLevelChanged_; }
+
+  static void OnLevelStart(int levelId);
+  static void OnLevelCompleted();
+  static void NextLevel();
+  static void OnLevelFailed();
+  static void ReplayLevel();
+  static void CloseLevel();
+  static void OnLevelManuallyChanged() { onLevelChanged_.Invoke(); }
+  static void OnLevelClickedCallback(int levelIndex);
+
+  template <class T>
+  bool CacheComponent(T*& component);
+
+  static core::ParticlesController* ParticlesController() { return particlesController_; }
+  static FloatingTextController* FloatingText() { return floatingTextController_; }
+  static LevelController* Level() { return levelController_; }
+  static TrajectoryController* Trajectory() { return trajectoryController_; }
+  static ui::TutorialController* Tutorial() { return tutorialController_; }
+  static ui::MapBehavior* Map() { return mapBehavior_; }
+  static PowerUpController* PowerUps() { return powerUpController_; }
+  static void UnloadStatic();
+
+ protected:
+  void Awake() override;
+  void Start() override;
+  void OnDestroy() override;
+
+ private:
+  static inline GameController* instance_ = nullptr;
+  static inline core::SimpleIntSave* levelSave_ = nullptr;
+  static inline core::Event<> onLevelChanged_;
+  static inline core::ParticlesController* particlesController_ = nullptr;
+  static inline FloatingTextController* floatingTextController_ = nullptr;
+  static inline LevelController* levelController_ = nullptr;
+  static inline TrajectoryController* trajectoryController_ = nullptr;
+  static inline ui::TutorialController* tutorialController_ = nullptr;
+  static inline ui::MapBehavior* mapBehavior_ = nullptr;
+  static inline PowerUpController* powerUpController_ = nullptr;
+  int mapSubscription_ = 0;
+};
+
+// Texts that float up over the field, by name.
+class FloatingTextController : public engine::Component {
+ public:
+  struct FloatingTextCase {
+    std::string name;
+    core::ObjectTemplate floatingTextBehavior;  // the authored text object with its animation
+    std::unique_ptr<core::Pool> floatingTextPool;
+  };
+  std::vector<FloatingTextCase> floatingTextCases;
+
+  void Init();
+  static FloatingTextController* Instance() { return instance_; }
+  const FloatingTextCase* Find(const std::string& name) const;
+  static void UnloadStatic() { instance_ = nullptr; }
+
+ protected:
+  void OnDestroy() override;
+
+ private:
+  std::map<int32_t, size_t> floatingTextLink_;
+  static inline FloatingTextController* instance_ = nullptr;
+};
+
+std::string TypeName(const std::type_info& t);
+
+template <class T>
+bool GameController::CacheComponent(T*& component) {
+  component = gameObject().GetComponent<T>();
+  if (component) return true;
+  engine::Log::Error("Scripts Holder doesn't have " + TypeName(typeid(T)) + " script added to it");
+  return false;
+}
+
+}  // namespace game

@@ -1,0 +1,228 @@
+#include "game/flow/LevelController.h"
+
+#include "core/audio/AudioController.h"
+#include "core/save/SaveController.h"
+#include "core/tween/Tween.h"
+#include "engine/platform/Log.h"
+#include "engine/scene/GameObject.h"
+#include "game/flow/GameController.h"
+#include "game/playfield/LevelBehavior.h"
+#include "game/powerups/PowerUpController.h"
+#include "ui/UIController.h"
+#include "ui/pages/GamePages.h"
+#include "ui/tutorial/TutorialController.h"
+
+namespace game {
+
+using core::TweenExtensions::KillActive;
+
+void BubblesPhysicsData::Init() {
+  instance_ = this;
+  LevelController::SetAttractionSettings(attractionSettings);
+}
+
+void LevelController::Awake() {
+  instance_ = this;
+  if (bubblesPhysicsData) bubblesPhysicsData->Init();
+  if (controlsData) controlsData->Init();
+}
+
+void LevelController::OnDestroy() {
+  onTurnChanged_.Clear();
+  isGameplayActive_ = false;
+  if (instance_ == this) instance_ = nullptr;
+}
+
+void LevelController::Init() {
+  levelSave_ = core::SaveController::GetSaveObject<core::SimpleIntSave>("levelNumber");
+  auto* obj = engine::GameObject::Create("Level Behavior");
+  levelBehavior_ = obj->AddComponent<game::LevelBehavior>();
+  levelBehavior_->Init(bubbleTemplate);
+  launchSubscription_ = levelBehavior_->OnBubbleLaunched.Subscribe([this](BubbleBehavior* b) { TurnMade(b); });
+  selectSubscription_ = levelBehavior_->OnBubbleSelected.Subscribe([this](BubbleBehavior* b) { BubbleSelected(b); });
+}
+
+void LevelController::StartLevel(int levelId) {
+  if (!database || !levelBehavior_) return;
+  level_ = database->GetLevel(levelId);
+  if (!level_) {
+    engine::Log::Error("[Level Controller]: The level database holds no level");
+    return;
+  }
+  level_->Init();
+  const LevelShape* shape = database->GetShape(level_->levelShapeType);
+  const LevelBackground* back = database->GetBackground(level_->levelBackType);
+  if (!shape || !back) engine::Log::Error("[Level Controller]: The level's shape or backdrop is not in the database");
+  levelBehavior_->ChangeShape(shape ? shape->templ : ObjectTemplateRef{});
+  levelBehavior_->ChangeBackround(back ? back->templ : ObjectTemplateRef{});
+  levelBehavior_->SetLevelItems(level_->Items(), level_->Requirements().BombsData(), *database);
+  turnsLimit_ = level_->TurnsLimit();
+  turn_ = 0;
+  onTurnChanged_.Invoke();
+  generalLevelTargets_ = &level_->Requirements();
+  generalLevelTargets_->PrepareVariables();
+  currentTarget_ = generalLevelTargets_->GetActiveRequirements();
+  levelBehavior_->InitialiseRequirements(currentTarget_, generalLevelTargets_->Recipe());
+  if (!ui::UIController::IsDisplayed<ui::UIGame>()) ui::UIController::ShowPage<ui::UIGame>();
+  if (auto* hud = ui::UIController::GetPage<ui::UIGame>()) hud->OnLevelStarted(levelId);
+  levelBehavior_->InitialSpawn([levelId] {
+    if (levelId != 0) return;
+    if (auto* tutorial = GameController::Tutorial()) tutorial->ActivateFirstLevelTutorial();
+  });
+  isGameplayActive_ = true;
+}
+
+void LevelController::ClearLevel() {
+  isGameplayActive_ = false;
+  KillActive(gameOverCase_);
+  if (levelBehavior_) {
+    levelBehavior_->OnTapHappened.Unsubscribe(tapSubscription_);
+    levelBehavior_->Clear();
+  }
+  tapSubscription_ = 0;
+  PowerUpController::ResetBehaviors();
+  if (auto* tutorial = GameController::Tutorial(); tutorial && tutorial->IsFirstLevelTutorialActive())
+    tutorial->UnloadFirstLevelTutorial();
+}
+
+void LevelController::TurnMade(BubbleBehavior*) {
+  ++turn_;
+  onTurnChanged_.Invoke();
+  if (turn_ < turnsLimit_) return;
+  // Armed once: a launch after a pause re-arms rather than stacking a second timer.
+  if (levelBehavior_) {
+    levelBehavior_->OnTapHappened.Unsubscribe(tapSubscription_);
+    tapSubscription_ = levelBehavior_->OnTapHappened.Subscribe([this] { Tapped(); });
+  }
+  KillActive(gameOverCase_);
+  engine::Handle<LevelController> self(this);
+  gameOverCase_ = core::Tween::DelayedCall(2, [self] {
+    if (self) self->Tapped();
+  });
+}
+
+void LevelController::Tapped() {
+  KillActive(gameOverCase_);
+  if (levelBehavior_) levelBehavior_->OnTapHappened.Unsubscribe(tapSubscription_);
+  tapSubscription_ = 0;
+  LevelFail();
+}
+
+void LevelController::LoadLevel(int levelId) {
+  if (!instance_) return;
+  instance_->ClearLevel();
+  instance_->StartLevel(levelId);
+}
+
+void LevelController::CloseLevel() {
+  if (instance_) instance_->ClearLevel();
+}
+
+void LevelController::LevelComplete() {
+  if (!isGameplayActive_) return;
+  GameController::OnLevelCompleted();
+  if (auto* clips = core::AudioController::Clips()) core::AudioController::PlaySound(clips->winSound, 1, 1, 0);
+  isGameplayActive_ = false;
+}
+
+void LevelController::LevelFail() {
+  if (!isGameplayActive_) return;
+  GameController::OnLevelFailed();
+  if (auto* clips = core::AudioController::Clips()) core::AudioController::PlaySound(clips->loseSound, 1, 1, 0);
+  isGameplayActive_ = false;
+}
+
+void LevelController::UpdateRequirements() {
+  if (!generalLevelTargets_) return;
+  if (generalLevelTargets_->TotalDoneRequirements() >= generalLevelTargets_->TotalRequirementsAmount()) LevelComplete();
+  currentTarget_ = generalLevelTargets_->GetActiveRequirements();
+  if (levelBehavior_) levelBehavior_->SetRequirements(currentTarget_);
+}
+
+void LevelController::OnRequirementDone(int id) {
+  if (generalLevelTargets_) generalLevelTargets_->OnRequirementDone(id);
+}
+
+void LevelController::OnSpecialEffectAdded() {
+  KillActive(effectCheckTweenCase_);
+  effectCheckTweenCase_ = core::Tween::DelayedCall(1.5f, [] {
+    if (levelBehavior_ && !levelBehavior_->IsActiveBubbleExists()) LevelFail();
+  });
+}
+
+void LevelController::AdjustTurnsLimit(int amount) {
+  turnsLimit_ += amount;
+  onTurnChanged_.Invoke();
+}
+
+void LevelController::SetAttractionSettings(const AttractionSettings& settings) {
+  activeAttractionSettings_ = settings;
+  if (!levelBehavior_) return;
+  auto bubbles = levelBehavior_->GetBubbles();
+  for (BubbleBehavior* b : bubbles) b->OnAttractionSettingsChanged(settings);
+}
+
+void LevelController::ResetAttractionSettings() {
+  if (auto* data = BubblesPhysicsData::Instance()) SetAttractionSettings(data->DefaultAttractionSettings());
+}
+
+void LevelController::SetMaxLevelReached(int v) {
+  if (levelSave_) levelSave_->value = v;
+}
+
+bool LevelController::IsLevelCompletedForTheFirstTime() { return GameController::LevelID() >= MaxLevelReached(); }
+
+bool LevelController::TryGetSpawnData(const BubbleData& data, BubbleSpawnData& spawnData) {
+  return level_ && level_->TryGetSimilarSpawnData(data, spawnData);
+}
+
+bool LevelController::GetRandomSpawnBubble(BubbleSpawnData& data) { return level_ && level_->GetNextSpawnData(data); }
+
+bool LevelController::Build(Branch branch, int32_t stageId, BubbleData& data) {
+  data = BubbleData{};
+  const LevelDatabase* db = Database();
+  const EvolutionBranch* fam = db ? db->GetBranch(branch) : nullptr;
+  if (!fam || stageId < 0 || stageId >= static_cast<int32_t>(fam->stages.size())) return false;
+  data.branch = branch;
+  data.stageId = stageId;
+  data.color = fam->backgroundColor;
+  data.icon = fam->stages[static_cast<size_t>(stageId)].icon;
+  return true;
+}
+
+bool LevelController::CreateBubbleData(const BubbleSpawnData& s, BubbleData& data) { return Build(s.branch, s.stageId, data); }
+bool LevelController::CreateBubbleData(const Requirement& r, BubbleData& data) { return Build(r.branch, r.stageId, data); }
+
+bool LevelController::IsLastStage(const BubbleData& data) {
+  const LevelDatabase* db = Database();
+  const EvolutionBranch* fam = db ? db->GetBranch(data.branch) : nullptr;
+  return fam && data.stageId == static_cast<int32_t>(fam->stages.size()) - 1;
+}
+
+BubbleData LevelController::IncrementData(const BubbleData& data) {
+  if (IsLastStage(data)) return data;
+  const LevelDatabase* db = Database();
+  const EvolutionBranch* fam = db ? db->GetBranch(data.branch) : nullptr;
+  if (!fam || data.stageId + 1 >= static_cast<int32_t>(fam->stages.size())) return data;
+  BubbleData next = data;
+  next.stageId = data.stageId + 1;
+  next.icon = fam->stages[static_cast<size_t>(next.stageId)].icon;
+  return next;
+}
+
+void LevelController::UnloadStatic() {
+  instance_ = nullptr;
+  levelBehavior_ = nullptr;
+  level_ = nullptr;
+  generalLevelTargets_ = nullptr;
+  currentTarget_.clear();
+  turn_ = turnsLimit_ = 0;
+  isGameplayActive_ = false;
+  levelSave_ = nullptr;
+  activeAttractionSettings_ = {};
+  KillActive(effectCheckTweenCase_);
+  effectCheckTweenCase_.reset();
+  onTurnChanged_.Clear();
+}
+
+}  // namespace game

@@ -1,0 +1,104 @@
+#pragma once
+// Runs one level: loads it, builds the field, counts turns, and decides the win or the loss once.
+#include <memory>
+
+#include "core/save/SaveObject.h"
+#include "core/tween/TweenCase.h"
+#include "core/util/Event.h"
+#include "engine/scene/Component.h"
+#include "game/bubbles/AttractionSettings.h"
+#include "game/combos/ComboDatabase.h"
+#include "game/controls/ControlsData.h"
+#include "game/levels/LevelData.h"
+
+namespace game {
+
+class LevelBehavior;
+class BubbleBehavior;
+
+class LevelController : public engine::Component {
+ public:
+  // Authored.
+  std::shared_ptr<LevelDatabase> database;
+  ComboDatabase* comboDatabase = nullptr;
+  ObjectTemplateRef bubbleTemplate, bombTemplate, bombPUTemplate;
+  ObjectTemplateRef iceSpecialEffect, crateSpecialEffect, cageSpecialEffect;
+  BubblesPhysicsData* bubblesPhysicsData = nullptr;
+  ControlsData* controlsData = nullptr;
+
+  void Init();
+  void StartLevel(int levelId);
+  void ClearLevel();
+  void TurnMade(BubbleBehavior* bubble);
+  void BubbleSelected(BubbleBehavior*) {}
+
+  static LevelController* Instance() { return instance_; }
+  static LevelDatabase* Database() { return instance_ ? instance_->database.get() : nullptr; }
+  static ComboDatabase* Combos() { return instance_ ? instance_->comboDatabase : nullptr; }
+  static const ObjectTemplateRef* BombTemplate() { return instance_ ? &instance_->bombTemplate : nullptr; }
+  static const ObjectTemplateRef* BombPUTemplate() { return instance_ ? &instance_->bombPUTemplate : nullptr; }
+  static const ObjectTemplateRef* IceSpecialEffect() { return instance_ ? &instance_->iceSpecialEffect : nullptr; }
+  static const ObjectTemplateRef* CrateSpecialEffect() { return instance_ ? &instance_->crateSpecialEffect : nullptr; }
+  static const ObjectTemplateRef* CageSpecialEffect() { return instance_ ? &instance_->cageSpecialEffect : nullptr; }
+  static game::LevelBehavior* LevelBehavior() { return levelBehavior_; }
+  static game::Level* Level() { return level_; }
+  static GeneralLevelTarget* GeneralLevelTargets() { return generalLevelTargets_; }
+  static const std::vector<Requirement>& CurrentTarget() { return currentTarget_; }
+  static int Turn() { return turn_; }
+  static int TurnsLimit() { return turnsLimit_; }
+  static int TurnsLeft() { return turnsLimit_ - turn_; }
+  static bool IsGameplayActive() { return isGameplayActive_; }
+  static int MaxLevelReached() { return levelSave_ ? levelSave_->value : 0; }
+  static void SetMaxLevelReached(int v);
+  static bool IsLevelCompletedForTheFirstTime();
+  static const AttractionSettings& ActiveAttractionSettings() { return activeAttractionSettings_; }
+  static core::Event<>& OnTurnChanged() { return onTurnChanged_; }
+
+  static void LoadLevel(int levelId);
+  static void CloseLevel();
+  static void LevelComplete();
+  static void LevelFail();
+  static void UpdateRequirements();
+  static void OnRequirementDone(int id);
+  static void OnSpecialEffectAdded();
+  static void AdjustTurnsLimit(int amount);
+  static void SetAttractionSettings(const AttractionSettings& settings);
+  static void ResetAttractionSettings();
+  static void OnGamePopupOpened() { isGameplayActive_ = false; }
+  static void OnGamePopupClosed() { isGameplayActive_ = true; }
+  static bool TryGetSpawnData(const BubbleData& data, BubbleSpawnData& spawnData);
+  static bool GetRandomSpawnBubble(BubbleSpawnData& data);
+  static bool CreateBubbleData(const BubbleSpawnData& settings, BubbleData& data);
+  static bool CreateBubbleData(const Requirement& settings, BubbleData& data);
+  static bool CreateRandomBubbleData(const BubbleSpawnData& spawnData, BubbleData& data) {
+    return CreateBubbleData(spawnData, data);
+  }
+  static BubbleData IncrementData(const BubbleData& data);
+  static bool IsLastStage(const BubbleData& data);
+  static void UnloadStatic();
+
+ protected:
+  void Awake() override;
+  void OnDestroy() override;
+
+ private:
+  static bool Build(Branch branch, int32_t stageId, BubbleData& data);
+  void Tapped();
+
+  core::TweenHandle gameOverCase_;
+  int tapSubscription_ = 0, launchSubscription_ = 0, selectSubscription_ = 0;
+
+  static inline LevelController* instance_ = nullptr;
+  static inline game::LevelBehavior* levelBehavior_ = nullptr;
+  static inline game::Level* level_ = nullptr;
+  static inline GeneralLevelTarget* generalLevelTargets_ = nullptr;
+  static inline std::vector<Requirement> currentTarget_;
+  static inline int turn_ = 0, turnsLimit_ = 0;
+  static inline bool isGameplayActive_ = false;
+  static inline core::SimpleIntSave* levelSave_ = nullptr;
+  static inline AttractionSettings activeAttractionSettings_;
+  static inline core::TweenHandle effectCheckTweenCase_;
+  static inline core::Event<> onTurnChanged_;
+};
+
+}  // namespace game

@@ -1,0 +1,20 @@
+#pragma once
+// The power-ups of a level.
+#include "engine/scene/Component.h"
+
+namespace game {
+
+class PowerUpController : public engine::Component {
+ public:
+  void Init() { initialized_ = true; }
+  void InitBehaviors() {}
+  static void ResetBehaviors() { ++resets_; }
+  static int ResetCount() { return resets_; }
+  static void UnloadStatic() { resets_ = 0; }
+
+ private:
+  bool initialized_ = false;
+  static inline int resets_ = 0;
+};
+
+}  // namespace game

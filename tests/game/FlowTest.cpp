@@ -1,0 +1,307 @@
+#include "core/particles/ParticlesController.h"
+#include "core/save/SaveController.h"
+#include "core/tween/Tween.h"
+#include "engine/platform/Log.h"
+#include "game/controls/TrajectoryController.h"
+#include "game/flow/GameController.h"
+#include "game/flow/LevelController.h"
+#include "game/levels/LevelContent.h"
+#include "game/playfield/LevelBehavior.h"
+#include "game/powerups/PowerUpController.h"
+#include "meta/lives/LivesSystem.h"
+#include "meta/lives/UIAddLivesPanel.h"
+#include "startup/AdsManager.h"
+#include "startup/LoadingScreen.h"
+#include "tests/support/TestKit.h"
+#include "ui/map/MapBehavior.h"
+#include "ui/pages/GamePages.h"
+#include "ui/tutorial/TutorialController.h"
+
+using namespace game;
+using ui::UIController;
+
+namespace {
+
+class FrozenBubble : public BubbleBehavior {
+ public:
+  bool IsActive() const override { return false; }
+};
+
+// The game scene with every controller on one object, pages under the page controller.
+class FlowTest : public testkit::EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    core::Tween::Create(100, 10, 10);
+    core::SaveController::UnloadStatic();
+    core::SaveController::Init(0, false, 0);
+    meta::LivesSystem::Init(&livesData);
+    std::vector<std::string> faults;
+    db = LevelContent::Load(testkit::DataPath("levels"), faults);
+    ASSERT_TRUE(db);
+
+    auto* canvas = engine::GameObject::Create("Canvas");
+    canvas->AddComponent<engine::Canvas>();
+    canvas->AddComponent<engine::CanvasScaler>();
+    auto* uiObj = engine::GameObject::Create("UI Controller", canvas);
+    AddPage<ui::UIMainMenu>(uiObj);
+    AddPage<ui::UIGame>(uiObj);
+    AddPage<ui::UIComplete>(uiObj);
+    AddPage<ui::UIGameOver>(uiObj);
+    AddPage<meta::UIAddLivesPanel>(uiObj);
+    ui::UIController* uic = uiObj->AddComponent<ui::UIController>();
+
+    controllers = engine::GameObject::Create("Game Controller");
+    controllers->SetActive(false);
+    controllers->AddComponent<core::ParticlesController>();
+    controllers->AddComponent<FloatingTextController>();
+    auto* lc = controllers->AddComponent<LevelController>();
+    lc->database = db;
+    lc->bubblesPhysicsData = &physics;
+    lc->controlsData = &controls;
+    if (withTrajectory) controllers->AddComponent<TrajectoryController>();
+    controllers->AddComponent<ui::TutorialController>();
+    controllers->AddComponent<ui::MapBehavior>();
+    controllers->AddComponent<PowerUpController>();
+    controllers->AddComponent<GameController>()->uiController = uic;
+    controllers->SetActive(true);
+    Step(1);  // the first frame
+    UIController::OnPageOpenedEvent([this](ui::UIPage*, ui::PageKind k) {
+      if (k == ui::PageKind(typeid(ui::UIComplete))) ++completes;
+      if (k == ui::PageKind(typeid(ui::UIGameOver))) ++fails;
+    });
+  }
+  void TearDown() override {
+    engine::DestroyImmediate(controllers);
+    GameController::UnloadStatic();
+    LevelController::UnloadStatic();
+    UIController::UnloadStatic();
+    meta::LivesSystem::UnloadStatic();
+    meta::UIAddLivesPanel::UnloadStatic();
+    startup::AdsManager::UnloadStatic();
+    startup::LoadingScreen::UnloadStatic();
+    PowerUpController::UnloadStatic();
+    ControlsData::UnloadStatic();
+    BubblesPhysicsData::UnloadStatic();
+    core::ParticlesController::UnloadStatic();
+    core::Tween::UnloadStatic();
+    core::SaveController::UnloadStatic();
+    EngineTest::TearDown();
+  }
+  template <class T>
+  static T* AddPage(engine::GameObject* parent) {
+    auto* o = engine::GameObject::Create(typeid(T).name(), parent);
+    engine::RectTransform::Of(o)->Stretch();
+    return o->AddComponent<T>();
+  }
+  static void Launch(int times) {
+    for (int i = 0; i < times; ++i) LevelController::LevelBehavior()->OnBubbleLaunched.Invoke(nullptr);
+  }
+  static void Deliver(int line) {
+    LevelController::OnRequirementDone(line);
+    LevelController::UpdateRequirements();
+  }
+  meta::LivesData livesData;
+  BubblesPhysicsData physics;
+  ControlsData controls;
+  std::shared_ptr<LevelDatabase> db;
+  engine::GameObject* controllers = nullptr;
+  bool withTrajectory = true;
+  int completes = 0, fails = 0;
+};
+
+TEST_F(FlowTest, TheFirstFrameShowsTheMapAndALevelStartsFromItsPopup) {
+  EXPECT_TRUE(UIController::IsDisplayed<ui::UIMainMenu>());
+  EXPECT_TRUE(GameController::Map()->IsShown());
+  EXPECT_TRUE(startup::LoadingScreen::IsReadyToHide());
+  EXPECT_NE(LevelController::LevelBehavior(), nullptr);
+  EXPECT_EQ(LevelController::Level(), nullptr) << "no level starts by itself";
+
+  GameController::Map()->OnLevelClicked.Invoke(1);
+  EXPECT_EQ(UIController::GetPage<ui::UIMainMenu>()->LastPopupLevel(), 1);
+
+  Level* loadedWhenAnnounced = reinterpret_cast<Level*>(1);
+  GameController::OnLevelChanged().Subscribe([&] { loadedWhenAnnounced = LevelController::Level(); });
+  GameController::OnLevelStart(1);
+  EXPECT_EQ(loadedWhenAnnounced, nullptr) << "announced before the level is loaded";
+  EXPECT_EQ(GameController::LevelID(), 1);
+  EXPECT_TRUE(meta::LivesSystem::IsLocked());
+  EXPECT_EQ(LevelController::Level(), db->levels[1].get());
+  EXPECT_EQ(LevelController::TurnsLimit(), 12);
+  EXPECT_TRUE(LevelController::IsGameplayActive());
+  EXPECT_EQ(LevelController::LevelBehavior()->PendingBombs().size(), 1u);
+  EXPECT_EQ(LevelController::LevelBehavior()->ItemObjects().size(), 0u) << "item templates are not bound in this scene";
+  Step(30);
+  EXPECT_TRUE(UIController::IsDisplayed<ui::UIGame>());
+  EXPECT_FALSE(UIController::IsDisplayed<ui::UIMainMenu>());
+  EXPECT_FALSE(GameController::Map()->IsShown());
+  EXPECT_EQ(UIController::GetPage<ui::UIGame>()->StartedLevel(), 1);
+  EXPECT_EQ(startup::AdsManager::InterstitialRequests(), 0) << "starting a level asks for no interstitial";
+}
+
+TEST_F(FlowTest, CompletingMovesTheIndexOnAndRaisesTheHighestReached) {
+  struct Case {
+    int level, maxBefore, levelAfter, maxAfter;
+  };
+  for (Case c : {Case{4, 4, 5, 5}, Case{2, 7, 3, 7}}) {
+    GameController::OnLevelStart(c.level);
+    LevelController::SetMaxLevelReached(c.maxBefore);
+    GameController::OnLevelCompleted();
+    EXPECT_EQ(GameController::LevelID(), c.levelAfter);
+    EXPECT_EQ(LevelController::MaxLevelReached(), c.maxAfter);
+    Step(30);
+  }
+}
+
+TEST_F(FlowTest, EachWayOnAsksForExactlyOneInterstitial) {
+  GameController::OnLevelStart(0);
+  GameController::OnLevelCompleted();
+  int changed = 0;
+  Level* announced = nullptr;
+  GameController::OnLevelChanged().Subscribe([&] {
+    ++changed;
+    announced = LevelController::Level();
+  });
+  GameController::NextLevel();
+  EXPECT_EQ(startup::AdsManager::InterstitialRequests(), 1);
+  EXPECT_EQ(startup::AdsManager::LastEvent(), "Default");
+  EXPECT_EQ(changed, 1);
+  EXPECT_EQ(announced, db->levels[1].get()) << "NextLevel announces after loading";
+  GameController::OnLevelFailed();
+  Step(30);
+  GameController::ReplayLevel();
+  EXPECT_EQ(startup::AdsManager::InterstitialRequests(), 2);
+  Step(30);
+  EXPECT_TRUE(UIController::IsDisplayed<ui::UIGame>());
+  GameController::CloseLevel();
+  EXPECT_EQ(startup::AdsManager::InterstitialRequests(), 3);
+  EXPECT_FALSE(LevelController::IsGameplayActive());
+  EXPECT_TRUE(GameController::Map()->IsShown());
+  Step(30);
+  EXPECT_TRUE(UIController::IsDisplayed<ui::UIMainMenu>());
+}
+
+TEST_F(FlowTest, WithoutLivesTheAddLivesPanelComesFirst) {
+  meta::LivesSystem::TakeLife(5);
+  GameController::Map()->OnLevelClicked.Invoke(2);
+  Step(30);
+  EXPECT_TRUE(UIController::IsDisplayed<meta::UIAddLivesPanel>());
+  EXPECT_EQ(UIController::GetPage<ui::UIMainMenu>()->LastPopupLevel(), -1);
+  meta::UIAddLivesPanel::Close(false);
+  Step(30);
+  EXPECT_EQ(UIController::GetPage<ui::UIMainMenu>()->LastPopupLevel(), -1) << "no life: nothing more";
+
+  GameController::Map()->OnLevelClicked.Invoke(2);
+  Step(30);
+  meta::LivesSystem::AddLife(1);
+  meta::UIAddLivesPanel::Close(true);
+  Step(30);
+  EXPECT_EQ(UIController::GetPage<ui::UIMainMenu>()->LastPopupLevel(), 2);
+}
+
+TEST_F(FlowTest, TheLastTurnArmsAGameOverTwoSecondsLater) {
+  GameController::OnLevelStart(0);  // 10 turns
+  Launch(9);
+  Step(200);
+  EXPECT_EQ(fails, 0);
+  Launch(1);
+  EXPECT_EQ(LevelController::TurnsLeft(), 0);
+  Step(95);  // 1.9 s
+  EXPECT_EQ(fails, 0);
+  Step(10);
+  Step(30);
+  EXPECT_EQ(fails, 1) << "lost 2 s after the last launch";
+
+  // Fulfilled within the two seconds: won, and the timer then does nothing.
+  GameController::ReplayLevel();
+  Launch(10);
+  Step(50);
+  Deliver(0);
+  Deliver(0);
+  Deliver(1);
+  Step(100);
+  EXPECT_EQ(completes, 1);
+  EXPECT_EQ(fails, 1);
+}
+
+TEST_F(FlowTest, ATouchAfterTheLastTurnLosesAtOnce) {
+  GameController::OnLevelStart(0);
+  Launch(10);
+  LevelController::LevelBehavior()->OnTapHappened.Invoke();
+  Step(30);
+  EXPECT_EQ(fails, 1);
+  LevelController::LevelBehavior()->OnTapHappened.Invoke();
+  Step(200);
+  EXPECT_EQ(fails, 1) << "reported once";
+  LevelController::AdjustTurnsLimit(5);
+  EXPECT_EQ(LevelController::TurnsLeft(), 5);
+}
+
+TEST_F(FlowTest, EffectsInQuickSuccessionLeadToOneCheck) {
+  GameController::OnLevelStart(0);
+  auto* field = LevelController::LevelBehavior();
+  auto* b = engine::GameObject::Create("b")->AddComponent<FrozenBubble>();
+  field->AddBubble(b);
+  for (int i = 0; i < 3; ++i) {
+    LevelController::OnSpecialEffectAdded();
+    Step(25);  // 0.5 s apart
+  }
+  // The third came at 1.0 s; its check is due at 2.5 s.
+  Step(60);  // 2.2 s
+  Step(1);
+  EXPECT_EQ(fails, 0);
+  Step(30);
+  EXPECT_EQ(fails, 1) << "all frozen: lost";
+}
+
+TEST_F(FlowTest, AWinAndALossInTheSameMomentAreReportedOnce) {
+  GameController::OnLevelStart(0);
+  Deliver(0);
+  Deliver(0);
+  Deliver(1);
+  LevelController::LevelFail();
+  Step(30);
+  EXPECT_EQ(completes, 1);
+  EXPECT_EQ(fails, 0);
+}
+
+TEST_F(FlowTest, LevelZeroStartsTheTutorialUnlessItIsFinished) {
+  GameController::OnLevelStart(0);
+  EXPECT_TRUE(GameController::Tutorial()->IsStarted());
+  GameController::CloseLevel();
+  EXPECT_FALSE(GameController::Tutorial()->IsFirstLevelTutorialActive()) << "unloaded with the level";
+  GameController::Tutorial()->SetFinished(true);
+  GameController::OnLevelStart(0);
+  EXPECT_TRUE(GameController::Tutorial()->IsFirstLevelTutorialActive());
+  EXPECT_FALSE(GameController::Tutorial()->IsStarted());
+  GameController::OnLevelStart(1);
+  EXPECT_FALSE(GameController::Tutorial()->IsFirstLevelTutorialActive());
+}
+
+TEST_F(FlowTest, AttractionSettingsReachEveryBubble) {
+  EXPECT_FLOAT_EQ(LevelController::ActiveAttractionSettings().MaxAtrDistance, physics.attractionSettings.MaxAtrDistance);
+  auto* b = engine::GameObject::Create("b")->AddComponent<BubbleBehavior>();
+  LevelController::LevelBehavior()->AddBubble(b);
+  AttractionSettings magnet{true, 4, {1, 3}};
+  LevelController::SetAttractionSettings(magnet);
+  EXPECT_FLOAT_EQ(b->appliedAttraction().MaxAtrDistance, 4);
+  LevelController::ResetAttractionSettings();
+  EXPECT_FLOAT_EQ(b->appliedAttraction().MaxAtrDistance, physics.attractionSettings.MaxAtrDistance);
+}
+
+class MissingControllerTest : public FlowTest {
+ protected:
+  void SetUp() override {
+    withTrajectory = false;
+    log = std::make_unique<engine::LogCapture>();
+    FlowTest::SetUp();
+  }
+  std::unique_ptr<engine::LogCapture> log;
+};
+
+TEST_F(MissingControllerTest, AMissingControllerIsNamed) {
+  EXPECT_TRUE(log->Contains("Scripts Holder doesn't have TrajectoryController script added to it"));
+  EXPECT_EQ(GameController::Trajectory(), nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,35 @@
+// Checks the game's content as the game reads it, printing every fault with its file and field.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "app/ContentCheck.h"
+#include "core/util/Content.h"
+#include "game/levels/LevelContent.h"
+
+int main(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    if (a == "--help") {
+      std::printf("usage: brewpop-check-content [--content DIR]\nChecks levels, sounds and settings; exits 1 on any fault.\n");
+      return 0;
+    }
+    if (a == "--content" && i + 1 < argc) {
+      core::Content::SetDirectory(argv[++i]);
+      continue;
+    }
+    std::fprintf(stderr, "brewpop-check-content: unknown argument '%s'\n", a.c_str());
+    return 2;
+  }
+  std::vector<std::string> faults = app::CheckContent();
+  for (auto& f : faults) std::printf("%s\n", f.c_str());
+  if (!faults.empty()) {
+    std::printf("%zu fault%s in %s\n", faults.size(), faults.size() == 1 ? "" : "s", core::Content::Directory().c_str());
+    return 1;
+  }
+  std::vector<std::string> ignored;
+  auto db = game::LevelContent::LoadGame(ignored);
+  std::printf("content is valid: %d levels, %zu families (%s)\n", db->AmountOfLevels(), db->branches.size(),
+              core::Content::Directory().c_str());
+  return 0;
+}
