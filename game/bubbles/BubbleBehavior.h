@@ -1,25 +1,94 @@
 #pragma once
-// A bubble on the field.
+// One bubble on the field: its appearance, launch, contacts and merges, attraction between
+// twins, popping, swapping its item, and the effect it may wear.
+#include <functional>
+
+#include "core/tween/TweenCase.h"
+#include "engine/physics/Physics.h"
 #include "engine/scene/Component.h"
 #include "game/bubbles/AttractionSettings.h"
 #include "game/levels/LevelData.h"
 
 namespace game {
 
-class BubbleBehavior : public engine::Component {
+class BubbleGraphicsBehavior;
+class BubbleSpecialEffect;
+class RequirementBehavior;
+class TeleportBehavior;
+
+using RequirementCallback = std::function<void(bool spawnNewBubble)>;
+
+// What a level requirement can take.
+class IRequirementObject {
  public:
-  const BubbleData& Data() const { return data_; }
-  void SetData(const BubbleData& d) { data_ = d; }
-  const AttractionSettings& appliedAttraction() const { return attraction_; }
-  virtual void OnAttractionSettingsChanged(const AttractionSettings& s) { attraction_ = s; }
+  virtual ~IRequirementObject() = default;
+  virtual const BubbleData& Data() const = 0;
+  virtual void OnRequirementMet(RequirementBehavior* requirement, RequirementCallback completeRequirement) = 0;
+};
+
+class BubbleBehavior : public engine::Component, public IRequirementObject {
+ public:
+  float bubbleSize = 0.8f;
+  float forceMult = 1;
+  engine::CircleCollider2D* colliderRef = nullptr;
+  engine::CircleCollider2D* attractionTrigger = nullptr;
+  BubbleGraphicsBehavior* graphics = nullptr;
+
+  engine::CircleCollider2D* ColliderRef() const { return colliderRef; }
+  BubbleGraphicsBehavior* Graphics() const { return graphics; }
+  engine::Rigidbody2D* RB() const { return rb_; }
+  BubbleSpecialEffect* SpecialEffect() const;
   bool IsMerging() const { return isMerging_; }
-  // Movable: no effect holds it, or its effect lets it move.
-  virtual bool IsActive() const { return true; }
+  const BubbleData& Data() const override { return data_; }
+  void SetData(const BubbleData& d) { data_ = d; }
+  BubbleBehavior* MergingPartner() const { return mergingPartner_.Get(); }
+  void SetMergingPartner(BubbleBehavior* b) { mergingPartner_ = b; }
+  bool IsMagnetActive() const { return isMagnetActive_; }
+  void SetMagnetActive(bool v) { isMagnetActive_ = v; }
+  const AttractionSettings& appliedAttraction() const { return attraction_; }
+
+  void Init(const BubbleData& data, bool quickAppearance, engine::Vec2 startVelocity);
+  void Launch(engine::Vec3 startPosition);
+  void SetTargetSquish(engine::Vec3 touchWorldPos);
+  bool Compare(const BubbleBehavior* other) const { return other && data_.SameItem(other->data_); }
+  virtual bool IsActive() const;
+  bool CanBeMerge() const;
+  void StartMergin(BubbleBehavior* partner);
+  void Pop();
+  void DisablePhysics();
+  void EnablePhysics();
+  void ApplyEffect(BubbleSpecialEffect* effect);
+  void DisableEffect();
+  void SwapData(const BubbleData& data, core::SimpleCallback onComplete = nullptr);
+  void OnRequirementMet(RequirementBehavior* requirement, RequirementCallback completeRequirement) override;
+  void SetTeleport(TeleportBehavior* teleport);
+  virtual void OnAttractionSettingsChanged(const AttractionSettings& settings);
+
+  void OnCollisionEnter2D(const engine::Collision2D& collision) override;
+  void OnTriggerStay2D(engine::Collider2D* other) override;
 
  protected:
+  void Awake() override;
+  void OnDisable() override;
+
+ private:
+  void StartMerge(BubbleBehavior* other);
+  void OnMergeCompleted();
+  void PlayHit();
+
+  engine::Rigidbody2D* rb_ = nullptr;
   BubbleData data_;
   AttractionSettings attraction_;
   bool isMerging_ = false;
+  bool isMagnetActive_ = true;
+  engine::Handle<BubbleSpecialEffect> bubbleSpecialEffect_;
+  core::TweenHandle scaleTween_;
+  engine::Handle<BubbleBehavior> mergingPartner_;
+};
+
+struct BubblesPair {
+  BubbleBehavior* bubbleBehavior1 = nullptr;
+  BubbleBehavior* bubbleBehavior2 = nullptr;
 };
 
 }  // namespace game

@@ -1,16 +1,64 @@
 #pragma once
-// Shows the aim of the held bubble.
+// The aiming display: points along the shot and lights its arrows with the strength.
+#include <memory>
+#include <vector>
+
+#include "core/tween/TweenCase.h"
+#include "engine/render/Renderer.h"
 #include "engine/scene/Component.h"
 
 namespace game {
 
+class BubbleBehavior;
+
+struct ArrowData {
+  engine::SpriteRenderer* arrowSprite = nullptr;
+  float startValue = 0, endValue = 1;
+  float vibrationStartValue = 0.5f;
+  engine::Color defaultColor, alphaColor, tutorialColor;
+  bool isVibrationActivate = false;
+
+  void Init();
+  void UpdateState(float state);
+  void UpdateTutorialState(float state);
+  void ResetVibration() { isVibrationActivate = false; }
+};
+
 class TrajectoryController : public engine::Component {
  public:
-  void Init() { initialized_ = true; }
-  bool IsInitialized() const { return initialized_; }
+  engine::GameObject* trajectoryObject = nullptr;
+  engine::SpriteRenderer* trajectorySprite = nullptr;
+  std::vector<ArrowData> arrows;
+  float trajectoryMinDistance = 0.5f;
+  float trajectoryMaxDistance = 2.5f;
+  float appearDuration = 0.5f;
+
+  void Init();
+  static TrajectoryController* Instance() { return instance_; }
+  static void BeginDrag(BubbleBehavior* bubble);
+  static void Drag(engine::Vec3 characterPosition, engine::Vec3 direction, float force);
+  static void EndDrag();
+  static void OnBubblePoped(BubbleBehavior* bubble);
+  static void BeginTutorialDrag(engine::GameObject* target, engine::Vec3 direction);
+  static void TutorialDrag(float state);
+  static void EndTutorialDrag();
+  static bool IsDragging() { return isDragging_; }
+  static BubbleBehavior* CurrentCharacter();
+  static void UnloadStatic();
+
+  // The display of the game: a dashed base and a column of arrows along its local down axis.
+  static TrajectoryController* Build(engine::GameObject* host, int arrowCount = 4);
+
+ protected:
+  void OnDestroy() override;
 
  private:
-  bool initialized_ = false;
+  void Show();
+  void Turn(engine::Vec3 direction);
+  core::TweenHandle fade_;
+  static inline TrajectoryController* instance_ = nullptr;
+  static inline bool enableTrajectory_ = false, isDragging_ = false;
+  static inline engine::Handle<BubbleBehavior> currentCharacter_;
 };
 
 }  // namespace game

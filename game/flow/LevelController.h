@@ -41,6 +41,8 @@ class LevelController : public engine::Component {
   static const ObjectTemplateRef* CrateSpecialEffect() { return instance_ ? &instance_->crateSpecialEffect : nullptr; }
   static const ObjectTemplateRef* CageSpecialEffect() { return instance_ ? &instance_->cageSpecialEffect : nullptr; }
   static game::LevelBehavior* LevelBehavior() { return levelBehavior_; }
+  // Tools and tests that run bubbles without a level.
+  static void UseLevelBehavior(game::LevelBehavior* field) { levelBehavior_ = field; }
   static game::Level* Level() { return level_; }
   static GeneralLevelTarget* GeneralLevelTargets() { return generalLevelTargets_; }
   static const std::vector<Requirement>& CurrentTarget() { return currentTarget_; }

@@ -50,6 +50,8 @@ bool LevelBehavior::IsActiveBubbleExists() const {
   return std::any_of(bubbles_.begin(), bubbles_.end(), [](BubbleBehavior* b) { return !b->IsMerging() && b->IsActive(); });
 }
 
+void LevelBehavior::OnBubblesMerged(BubbleBehavior*, BubbleBehavior*, engine::Vec3) {}
+
 void LevelBehavior::RemoveBubble(BubbleBehavior* bubble) { std::erase(bubbles_, bubble); }
 
 void LevelBehavior::Clear() {

@@ -25,7 +25,9 @@ class LevelBehavior : public engine::Component {
   void SetRequirements(const std::vector<Requirement>& requirementsInfo);
   void InitialSpawn(core::SimpleCallback onSpawned);
   bool IsActiveBubbleExists() const;
-  void RemoveBubble(BubbleBehavior* bubble);
+  // A merge has finished: the playfield places what it produces (before the pair pops).
+  virtual void OnBubblesMerged(BubbleBehavior* bubble1, BubbleBehavior* bubble2, engine::Vec3 position);
+  virtual void RemoveBubble(BubbleBehavior* bubble);
   void Clear();
 
   const std::vector<BubbleBehavior*>& GetBubbles() const { return bubbles_; }

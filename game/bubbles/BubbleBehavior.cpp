@@ -1,0 +1,266 @@
+#include "game/bubbles/BubbleBehavior.h"
+
+#include <cmath>
+
+#include "core/audio/AudioController.h"
+#include "core/haptic/Haptic.h"
+#include "core/particles/ParticlesController.h"
+#include "core/tween/Ease.h"
+#include "core/tween/TweenCases.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Time.h"
+#include "game/bubbles/BubbleGraphicsBehavior.h"
+#include "game/bubbles/PhysicsHelper.h"
+#include "game/controls/ControlsData.h"
+#include "game/controls/TrajectoryController.h"
+#include "game/effects/BubbleSpecialEffect.h"
+#include "game/flow/LevelController.h"
+#include "game/playfield/LevelBehavior.h"
+#include "ui/game/FlyingObjects.h"
+
+namespace game {
+
+using engine::Vec2;
+using engine::Vec3;
+
+namespace {
+void Sound(core::ClipRef core::AudioClips::* clip) {
+  if (auto* clips = core::AudioController::Clips()) core::AudioController::PlaySound(clips->*clip, 1, 1, 0);
+}
+Vec2 XY(Vec3 v) { return {v.x, v.y}; }
+}  // namespace
+
+BubbleSpecialEffect* BubbleBehavior::SpecialEffect() const { return bubbleSpecialEffect_.Get(); }
+
+void BubbleBehavior::Awake() { rb_ = gameObject().GetComponent<engine::Rigidbody2D>(); }
+
+void BubbleBehavior::OnDisable() { DisableEffect(); }
+
+void BubbleBehavior::Init(const BubbleData& data, bool quickAppearance, Vec2 startVelocity) {
+  DisableEffect();
+  data_ = data;
+  if (rb_) {
+    rb_->SetBodyType(engine::BodyType::Dynamic);
+    rb_->SetVelocity(startVelocity * 0.35f);
+  }
+  if (colliderRef) {
+    colliderRef->SetEnabled(true);
+    colliderRef->gameObject().SetLayer(PhysicsHelper::LAYER_BUBBLE);
+  }
+  OnAttractionSettingsChanged(LevelController::ActiveAttractionSettings());
+  if (startVelocity.SqrLength() >= 1e-10f)
+    if (auto c = core::ParticlesController::PlayParticle("Fizzloom")) c->SetPosition(transform().position());
+  if (graphics) graphics->SetData(data);
+  core::TweenExtensions::KillActive(scaleTween_);
+  transform().SetLocalScale({0, 0, 0});
+  scaleTween_ = core::DOScale(&gameObject(), bubbleSize, quickAppearance ? 0.15f : 0.5f);
+  if (scaleTween_) scaleTween_->SetCustomEasing(core::Ease::GetCustomEasingFunction("BackOutLight"));
+  gameObject().SetName(data.icon ? data.icon->name : std::string(BranchName(data.branch)) + "/" + std::to_string(data.stageId));
+  isMerging_ = false;
+  isMagnetActive_ = true;
+  mergingPartner_.Reset();
+  EnablePhysics();
+}
+
+void BubbleBehavior::OnAttractionSettingsChanged(const AttractionSettings& s) {
+  attraction_ = s;
+  if (!attractionTrigger) return;
+  attractionTrigger->gameObject().SetActive(s.AttractionEnabled);
+  attractionTrigger->SetRadius(s.MaxAtrDistance * 2);
+}
+
+void BubbleBehavior::Launch(Vec3 startPosition) {
+  Vec2 d = XY(transform().position()) - XY(startPosition);
+  float e = d.Length();
+  const ControlsData* controls = ControlsData::Instance();
+  const BubblesPhysicsData* physics = BubblesPhysicsData::Instance();
+  float power = controls ? controls->ControlsPower() : 3.f;
+  float fMin = physics ? physics->ForceMin() : 0.f, fMax = physics ? physics->ForceMax() : 1.f;
+  float F = std::clamp(e * power, fMin, fMax);
+  float k = controls && fMax > 0 ? controls->ControlsCurve().Evaluate(F / fMax) : 1.f;
+  Vec2 dir = e > 1e-5f ? d / e : Vec2{};
+  if (rb_) rb_->AddImpulse(dir * (F * k * forceMult));
+  if (graphics) graphics->SetTargetSquish(dir, 0);
+}
+
+void BubbleBehavior::SetTargetSquish(Vec3 touchWorldPos) {
+  if (SpecialEffect() || !graphics) return;
+  Vec2 d = XY(transform().position()) - XY(touchWorldPos);
+  const ControlsData* controls = ControlsData::Instance();
+  const BubblesPhysicsData* physics = BubblesPhysicsData::Instance();
+  float fMax = physics ? physics->ForceMax() : 0.f;
+  float power = controls ? controls->ControlsPower() : 3.f;
+  float t = fMax == 0 ? 0.f : std::clamp(d.Length() * power / fMax, 0.f, 1.f);
+  float force = controls ? controls->ControlsCurve().Evaluate(t) : t;
+  graphics->SetTargetSquish(d.Length() > 1e-5f ? d / d.Length() : Vec2{}, force);
+}
+
+bool BubbleBehavior::IsActive() const {
+  BubbleSpecialEffect* e = SpecialEffect();
+  return !e || e->IsBubbleActive();
+}
+
+bool BubbleBehavior::CanBeMerge() const {
+  if (!gameObject().activeInHierarchy()) return false;
+  if (BubbleSpecialEffect* e = SpecialEffect()) return e->IsMergeAllowed();
+  return !isMerging_;
+}
+
+void BubbleBehavior::StartMergin(BubbleBehavior* partner) {
+  isMerging_ = true;
+  mergingPartner_ = partner;
+}
+
+void BubbleBehavior::PlayHit() { Sound(&core::AudioClips::bubbleHitSound); }
+
+void BubbleBehavior::OnCollisionEnter2D(const engine::Collision2D& c) {
+  engine::GameObject* otherObj = c.gameObject;
+  auto squishAtContact = [&] {
+    if (graphics && !c.contacts.empty()) graphics->Squish(c.contacts.front());
+  };
+  if (otherObj && otherObj->CompareTag(PhysicsHelper::TAG_BUBBLE)) {
+    BubbleBehavior* other = otherObj->GetComponent<BubbleBehavior>();
+    if (!other) return;
+    if (BubbleSpecialEffect* e = SpecialEffect()) e->OnBubbleCollided(other);
+    if (CanBeMerge() && other->CanBeMerge() && Compare(other)) {
+      StartMerge(other);
+      return;
+    }
+    BubbleSpecialEffect* oe = other->SpecialEffect();
+    if (isMerging_ || !oe || oe->EffectType() == SpecialEffectType::Cage) {
+      PlayHit();
+      return;
+    }
+    squishAtContact();
+    PlayHit();
+    return;
+  }
+  if (!isMerging_) squishAtContact();
+  PlayHit();
+}
+
+void BubbleBehavior::StartMerge(BubbleBehavior* b) {
+  b->isMerging_ = true;
+  mergingPartner_ = b;
+  isMerging_ = true;
+  b->mergingPartner_ = this;
+  Vec2 va = rb_ ? rb_->velocity() : Vec2{}, vb = b->rb_ ? b->rb_->velocity() : Vec2{};
+  if (b->rb_) b->rb_->SetVelocity({0, 0});
+  b->DisablePhysics();
+  if (rb_) rb_->SetVelocity((va + vb) * 0.5f);
+  if (b->graphics) b->graphics->DoMerge(&gameObject(), nullptr);
+  engine::Handle<BubbleBehavior> self(this);
+  if (graphics)
+    graphics->DoMerge(&b->gameObject(), [self] {
+      if (self) self->OnMergeCompleted();
+    });
+  TrajectoryController::OnBubblePoped(b);
+  TrajectoryController::OnBubblePoped(this);
+  PlayHit();
+}
+
+void BubbleBehavior::OnMergeCompleted() {
+  BubbleBehavior* b = mergingPartner_.Get();
+  core::Haptic::Play(core::Haptic::HAPTIC_LIGHT);
+  Sound(&core::AudioClips::bubbleFuseSound);
+  if (auto* field = LevelController::LevelBehavior()) field->OnBubblesMerged(this, b, transform().position());
+  engine::Handle<BubbleBehavior> self(this), other(b);
+  if (b) b->Pop();
+  if (self) Pop();
+  for (BubbleBehavior* x : {self.Get(), other.Get()}) {
+    if (!x) continue;
+    if (x->colliderRef) x->colliderRef->gameObject().SetLayer(PhysicsHelper::LAYER_BUBBLE);
+    x->gameObject().SetLayer(PhysicsHelper::LAYER_BUBBLE);
+    x->mergingPartner_.Reset();
+    x->isMerging_ = false;
+  }
+}
+
+void BubbleBehavior::Pop() {
+  if (isMerging_) {
+    if (graphics) graphics->AbortMerge();
+    if (colliderRef) colliderRef->gameObject().SetLayer(PhysicsHelper::LAYER_BUBBLE);
+    isMerging_ = false;
+    if (colliderRef) colliderRef->SetEnabled(true);
+    if (BubbleBehavior* partner = mergingPartner_.Get()) {
+      mergingPartner_.Reset();
+      partner->mergingPartner_.Reset();
+      partner->Pop();
+    }
+  }
+  gameObject().SetActive(false);
+  if (BubbleSpecialEffect* e = SpecialEffect()) e->OnMerged();
+  if (auto* field = LevelController::LevelBehavior()) field->RemoveBubble(this);
+  TrajectoryController::OnBubblePoped(this);
+  Sound(&core::AudioClips::bubblePopSound);
+}
+
+void BubbleBehavior::DisablePhysics() {
+  if (colliderRef) colliderRef->SetEnabled(false);
+  if (attractionTrigger) attractionTrigger->SetEnabled(false);
+}
+
+void BubbleBehavior::EnablePhysics() {
+  if (colliderRef) colliderRef->SetEnabled(true);
+  if (attractionTrigger) attractionTrigger->SetEnabled(true);
+}
+
+void BubbleBehavior::ApplyEffect(BubbleSpecialEffect* effect) {
+  DisableEffect();
+  bubbleSpecialEffect_ = effect;
+  if (effect) effect->OnCreated(this);
+  LevelController::OnSpecialEffectAdded();
+}
+
+void BubbleBehavior::DisableEffect() {
+  BubbleSpecialEffect* e = SpecialEffect();
+  if (!e) return;
+  e->OnBubbleDisabled();
+  bubbleSpecialEffect_.Reset();
+}
+
+void BubbleBehavior::SwapData(const BubbleData& data, core::SimpleCallback onComplete) {
+  core::TweenExtensions::KillActive(scaleTween_);
+  engine::Handle<BubbleBehavior> self(this);
+  scaleTween_ = core::DOScale(&gameObject(), 1.f, 0.15f);
+  if (!scaleTween_) return;
+  scaleTween_->OnComplete([self, data, onComplete] {
+    BubbleBehavior* b = self.Get();
+    if (!b) return;
+    b->Init(data, true, b->rb_ ? b->rb_->velocity() : Vec2{});
+    if (onComplete) onComplete();
+  });
+}
+
+void BubbleBehavior::OnRequirementMet(RequirementBehavior* requirement, RequirementCallback completeRequirement) {
+  Pop();
+  auto done = [completeRequirement] {
+    if (completeRequirement) completeRequirement(true);
+  };
+  if (auto* flying = ui::FlyingObjects::Instance()) flying->Activate(transform().position(), data_.icon, requirement, done);
+  else done();
+}
+
+void BubbleBehavior::SetTeleport(TeleportBehavior* teleport) {
+  if (graphics) graphics->SetTeleport(teleport);
+}
+
+void BubbleBehavior::OnTriggerStay2D(engine::Collider2D* c) {
+  if (!isMagnetActive_ || isMerging_ || !c) return;
+  engine::GameObject& co = c->gameObject();
+  if (co.layer() != PhysicsHelper::LAYER_MAGNET) return;
+  engine::GameObject* parent = co.parent();
+  BubbleBehavior* b = parent ? parent->GetComponent<BubbleBehavior>() : nullptr;
+  if (!b || b == this || gameObject().name() != b->gameObject().name()) return;
+  const AttractionSettings& s = LevelController::ActiveAttractionSettings();
+  Vec2 here = XY(transform().position()), there = XY(b->transform().position());
+  float dist = (there - here).Length();
+  if (s.MaxAtrDistance < dist || !b->isMagnetActive_) return;
+  float f = s.MinMaxAttractionForce.Lerp(s.MaxAtrDistance > 0 ? (s.MaxAtrDistance - dist) / s.MaxAtrDistance : 1.f);
+  Vec2 dir = dist > 1e-5f ? (there - here) / dist : Vec2{};
+  float impulse = f * engine::Time::deltaTime();
+  if (rb_) rb_->AddImpulse(dir * impulse);
+  if (b->rb_) b->rb_->AddImpulse(dir * -impulse);
+}
+
+}  // namespace game

@@ -1,0 +1,154 @@
+#include "game/bubbles/BubbleGraphicsBehavior.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/tween/Tween.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Time.h"
+#include "game/items/TeleportBehavior.h"
+
+namespace game {
+
+using engine::Vec2;
+using engine::Vec3;
+
+namespace {
+Vec2 Normalise(Vec2 v) { return v.Length() > 1e-5f ? v / v.Length() : Vec2{}; }
+Vec2 XY(Vec3 v) { return {v.x, v.y}; }
+float Clamp01(float v) { return std::clamp(v, 0.f, 1.f); }
+}  // namespace
+
+void BubbleGraphicsBehavior::Awake() {
+  meshView_ = gameObject().GetComponent<engine::MeshRenderer>();
+  if (meshView_ && meshView_->mesh) {
+    // A copy of our own, so rewriting vertices never touches another bubble.
+    meshView_->mesh = std::make_shared<engine::Mesh>(*meshView_->mesh);
+    verticesRef_ = meshView_->mesh->vertices;
+    vertices_ = verticesRef_;
+  }
+}
+
+const std::vector<Vec3>& BubbleGraphicsBehavior::CurrentVertices() const {
+  static const std::vector<Vec3> none;
+  return meshView_ && meshView_->mesh ? meshView_->mesh->vertices : none;
+}
+
+void BubbleGraphicsBehavior::Upload() {
+  if (meshView_ && meshView_->mesh) meshView_->mesh->vertices = vertices_;
+}
+
+void BubbleGraphicsBehavior::RestoreReference() {
+  vertices_ = verticesRef_;
+  Upload();
+}
+
+float BubbleGraphicsBehavior::Weight(Vec2 v, Vec2 p) const {
+  float arg = maxDist == 0 ? 0.f : Clamp01(((v - p).Length() - maxDist) / (0 - maxDist));
+  return distanceCurve.Evaluate(arg);
+}
+
+void BubbleGraphicsBehavior::SetData(const BubbleData& data) {
+  if (!meshView_) return;
+  meshView_->properties.SetTexture("_Icon_Texture", data.icon ? data.icon->texture : nullptr);
+  meshView_->properties.SetColor("_Color", data.color);
+}
+
+void BubbleGraphicsBehavior::SetTargetSquish(Vec2 direction, float force) {
+  for (size_t i = 0; i < verticesRef_.size(); ++i) {
+    Vec2 v = XY(verticesRef_[i]);
+    Vec2 w = v - Normalise(v - direction) * (maxForce * Weight(v, direction) * force * 5);
+    vertices_[i] = {w.x, w.y, 0};
+  }
+  Upload();
+}
+
+void BubbleGraphicsBehavior::Squish(const engine::ContactPoint2D& contact) {
+  if (!gameObject().activeInHierarchy()) return;
+  Vec2 p = XY(transform().position()) - contact.point;
+  float strength = Clamp01(contact.normalImpulse * 0.5f);
+  float elapsed = 0;
+  engine::Handle<BubbleGraphicsBehavior> self(this);
+  squishSequence_ = core::Tween::InvokeSequence([self, p, strength, elapsed]() mutable {
+    BubbleGraphicsBehavior* g = self.Get();
+    if (!g) return false;
+    elapsed += engine::Time::deltaTime();
+    if (elapsed >= 0.4f) return false;  // the last written shape stays
+    float s = g->squishCurve.Evaluate(elapsed / 0.4f) * strength;
+    for (size_t i = 0; i < g->verticesRef_.size(); ++i) {
+      Vec2 v = XY(g->verticesRef_[i]);
+      Vec2 w = v + Normalise(v - p) * (g->maxForce * g->Weight(v, p) * s);
+      g->vertices_[i] = {w.x, w.y, 0};
+    }
+    g->Upload();
+    return true;
+  });
+}
+
+void BubbleGraphicsBehavior::DoMerge(engine::GameObject* partner, core::SimpleCallback onComplete) {
+  core::Tween::StopCustomSequence(squishSequence_);
+  engine::Handle<BubbleGraphicsBehavior> self(this);
+  engine::Handle<engine::GameObject> other(partner);
+  float k = onComplete ? 0.f : 1.f;  // only the absorbed bubble slides onto its partner
+  float elapsed = 0;
+  mergeSequence_ = core::Tween::InvokeSequence([self, other, k, onComplete, elapsed]() mutable {
+    BubbleGraphicsBehavior* g = self.Get();
+    if (!g) return false;
+    elapsed += engine::Time::deltaTime();
+    if (elapsed >= 0.2f) {
+      g->RestoreReference();
+      g->mergeSequence_.reset();
+      if (onComplete) onComplete();
+      return false;
+    }
+    float t = elapsed / 0.2f;
+    Vec2 o = other ? XY(g->transform().position()) - XY(other->transform().position()) : Vec2{};
+    float a = o.Length();
+    Vec2 n = Normalise(o);
+    float s = Clamp01(1 - g->mergeScaleCurve.Evaluate(t));
+    float slide = a * k * g->mergeCurve.Evaluate(t);
+    for (size_t i = 0; i < g->verticesRef_.size(); ++i) {
+      Vec2 w = XY(g->verticesRef_[i]) * s + n * slide;
+      g->vertices_[i] = {w.x, w.y, 0};
+    }
+    g->Upload();
+    return true;
+  });
+}
+
+void BubbleGraphicsBehavior::AbortMerge() {
+  if (!mergeSequence_) return;
+  core::Tween::StopCustomSequence(mergeSequence_);
+  mergeSequence_.reset();
+  RestoreReference();
+}
+
+void BubbleGraphicsBehavior::SetTeleport(TeleportBehavior* t) {
+  teleport_ = t;
+  if (!t) RestoreReference();
+}
+
+void BubbleGraphicsBehavior::LateUpdate() {
+  TeleportBehavior* t = teleport_.Get();
+  if (!t) return;
+  Vec3 pos = transform().position();
+  Vec3 tp = t->transform().position();
+  Vec3 offset = pos - tp;
+  engine::Quat rot = transform().rotation();
+  Vec2 a = XY(offset);
+  if (!t->IsPointInside(XY(pos))) a = XY(rot * offset);
+  for (size_t i = 0; i < verticesRef_.size(); ++i) {
+    Vec3 world = rot * verticesRef_[i] + pos;
+    vertices_[i] = t->IsPointInside(XY(world)) ? Vec3{a.x, a.y, 0} : Vec3{verticesRef_[i].x, verticesRef_[i].y, 0};
+  }
+  Upload();
+}
+
+void BubbleGraphicsBehavior::OnDisable() {
+  core::Tween::StopCustomSequence(squishSequence_);
+  core::Tween::StopCustomSequence(mergeSequence_);
+  squishSequence_.reset();
+  mergeSequence_.reset();
+}
+
+}  // namespace game

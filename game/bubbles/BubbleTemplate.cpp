@@ -1,0 +1,113 @@
+#include "game/bubbles/BubbleTemplate.h"
+
+#include "core/util/Content.h"
+#include "core/util/Curve.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/Renderer.h"
+#include "game/art/GameArt.h"
+#include "game/bubbles/BubbleBehavior.h"
+#include "game/bubbles/PhysicsHelper.h"
+
+namespace game {
+
+using nlohmann::json;
+
+namespace {
+const json& Obj(const json& j, const char* key) {
+  if (!j.is_object() || !j.contains(key) || !j[key].is_object()) throw core::ContentError(std::string("field '") + key + "': an object is expected");
+  return j[key];
+}
+float Num(const json& o, const std::string& at, const char* key, float fallback) {
+  if (!o.contains(key)) return fallback;
+  return core::FloatFromJson(o[key], at + "." + key);
+}
+core::Curve CurveOf(const json& o, const std::string& at, const char* key) {
+  if (!o.contains(key)) throw core::ContentError("field '" + at + "." + key + "' is missing");
+  return core::CurveFromJson(o[key], at + "." + key);
+}
+}  // namespace
+
+BubbleSettings BubbleSettings::Load(const std::string& relativePath) {
+  json j = core::Content::LoadJson(relativePath);
+  try {
+    BubbleSettings s;
+    const json& c = Obj(j, "controls");
+    s.controls.controlsPower = Num(c, "controls", "controlsPower", 3);
+    s.controls.controlsCurve = CurveOf(c, "controls", "controlsCurve");
+    const json& p = Obj(j, "physics");
+    if (!p.contains("bubbleDragRange")) throw core::ContentError("field 'physics.bubbleDragRange' is missing");
+    s.physics.bubbleDragRange = core::DuoFloatFromJson(p["bubbleDragRange"], "physics.bubbleDragRange");
+    s.physics.minDragDuration = Num(p, "physics", "minDragDuration", 0.5f);
+    s.physics.dragTransitionDuration = Num(p, "physics", "dragTransitionDuration", 1);
+    if (!p.contains("force")) throw core::ContentError("field 'physics.force' is missing");
+    s.physics.force = core::DuoFloatFromJson(p["force"], "physics.force");
+    if (s.physics.ForceMax() <= 0) throw core::ContentError("field 'physics.force': the upper bound must be above 0");
+    s.physics.bubbleDragCurve = CurveOf(p, "physics", "bubbleDragCurve");
+    const json& a = Obj(p, "attractionSettings");
+    if (a.contains("AttractionEnabled") && !a["AttractionEnabled"].is_boolean())
+      throw core::ContentError("field 'physics.attractionSettings.AttractionEnabled': true or false is expected");
+    s.physics.attractionSettings.AttractionEnabled = a.value("AttractionEnabled", true);
+    s.physics.attractionSettings.MaxAtrDistance = Num(a, "physics.attractionSettings", "MaxAtrDistance", 1.3f);
+    if (a.contains("MinMaxAttractionForce"))
+      s.physics.attractionSettings.MinMaxAttractionForce =
+          core::DuoFloatFromJson(a["MinMaxAttractionForce"], "physics.attractionSettings.MinMaxAttractionForce");
+    const json& b = Obj(j, "bubble");
+    s.bubbleSize = Num(b, "bubble", "bubbleSize", 0.8f);
+    s.forceMult = Num(b, "bubble", "forceMult", 1);
+    s.meshSegments = static_cast<int>(Num(b, "bubble", "meshSegments", 48));
+    s.meshRings = static_cast<int>(Num(b, "bubble", "meshRings", 6));
+    const json& g = Obj(j, "graphics");
+    s.maxDist = Num(g, "graphics", "maxDist", 1);
+    s.maxForce = Num(g, "graphics", "maxForce", 0.12f);
+    s.squishCurve = CurveOf(g, "graphics", "squishCurve");
+    s.distanceCurve = CurveOf(g, "graphics", "distanceCurve");
+    s.mergeCurve = CurveOf(g, "graphics", "mergeCurve");
+    s.mergeScaleCurve = CurveOf(g, "graphics", "mergeScaleCurve");
+    return s;
+  } catch (const core::ContentError& e) {
+    throw core::ContentError(core::Content::Path(relativePath) + ": " + e.what());
+  }
+}
+
+ObjectTemplateRef BubbleSettings::BubbleTemplate() const {
+  BubbleSettings s = *this;
+  auto mesh = engine::Mesh::Disc(0.5f, std::max(12, meshSegments), std::max(1, meshRings));
+  return {"Bubble", [s, mesh](engine::GameObject* parent) {
+            auto* root = engine::GameObject::Create("Bubble", parent);
+            root->SetActive(false);  // wired up before its components wake
+            root->SetTag(PhysicsHelper::TAG_BUBBLE);
+            root->SetLayer(PhysicsHelper::LAYER_BUBBLE);
+            auto* rb = root->AddComponent<engine::Rigidbody2D>();
+            rb->SetGravityScale(0);
+            rb->SetFreezeRotation(true);
+            rb->SetLinearDamping(s.physics.BubbleDragMax());
+            auto* body = root->AddComponent<engine::CircleCollider2D>();
+            body->SetRadius(0.5f);
+            body->SetMaterial({0.1f, 0.55f});
+            auto* view = root->AddComponent<engine::MeshRenderer>();
+            view->mesh = mesh;
+            view->mainTexture = GameArt::BubbleBody();
+            view->sortingOrder = 10;
+            auto* g = root->AddComponent<BubbleGraphicsBehavior>();
+            g->squishCurve = s.squishCurve;
+            g->distanceCurve = s.distanceCurve;
+            g->mergeCurve = s.mergeCurve;
+            g->mergeScaleCurve = s.mergeScaleCurve;
+            g->maxDist = s.maxDist;
+            g->maxForce = s.maxForce;
+            auto* magnet = engine::GameObject::Create("Magnet", root);
+            magnet->SetLayer(PhysicsHelper::LAYER_MAGNET);
+            auto* trigger = magnet->AddComponent<engine::CircleCollider2D>();
+            trigger->SetTrigger(true);
+            trigger->SetRadius(s.physics.attractionSettings.MaxAtrDistance * 2);
+            auto* b = root->AddComponent<BubbleBehavior>();
+            b->bubbleSize = s.bubbleSize;
+            b->forceMult = s.forceMult;
+            b->colliderRef = body;
+            b->attractionTrigger = trigger;
+            b->graphics = g;
+            return root;
+          }};
+}
+
+}  // namespace game
