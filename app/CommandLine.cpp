@@ -21,7 +21,8 @@ std::string Usage() {
          "  --seed N            seed of the random source (default 1)\n"
          "  --frames N          run N frames, then quit\n"
          "  --screenshot PATH   write a PNG of the last frame to PATH\n"
-         "  --window WxH        window or offscreen size in pixels (default 540x960)\n";
+         "  --window WxH        window or offscreen size in pixels (default 540x960)\n"
+         "  --demo NAME         what the demo shows: field (default) or widgets\n";
 }
 
 std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, std::string& error) {
@@ -74,6 +75,12 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, st
       }
       o.width = w;
       o.height = h;
+    } else if (a == "--demo") {
+      if (!value(o.demo)) return std::nullopt;
+      if (o.demo != "field" && o.demo != "widgets") {
+        error = "option --demo takes field or widgets, not '" + o.demo + "'";
+        return std::nullopt;
+      }
     } else {
       error = "unknown option '" + a + "'";
       return std::nullopt;

@@ -16,6 +16,7 @@ struct Options {
   int64_t frames = -1;
   std::string screenshot;
   int width = 540, height = 960;
+  std::string demo = "field";  // what the demo shows: "field" (bubbles) or "widgets"
 };
 
 // Parses argv; on a fault returns nothing and sets `error` to a message naming the option.

@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 
 namespace app {
 
@@ -6,5 +7,10 @@ namespace app {
 void BuildDemoScene();
 // Widgets over it: anchored panels, a button grid, an inline coin, a see-through group, fills.
 void BuildDemoPage();
+// A walled field of bubbles that plays itself, the aim and a wobble on show. False with a reason.
+bool BuildFieldDemo(std::string* error);
+std::string FieldDemoSummary();
+// A slim bar over the field: level, moves and coins.
+void BuildFieldHud();
 
 }  // namespace app

@@ -182,3 +182,29 @@ void BuildDemoPage() {
 }
 
 }  // namespace app
+
+namespace app {
+
+void BuildFieldHud() {
+  auto rounded = RoundedRect(48, 16);
+  TextSprites::Register("Coins", Coin(64));
+  auto* canvasObj = GameObject::Create("Canvas");
+  canvasObj->AddComponent<Canvas>();
+  canvasObj->AddComponent<CanvasScaler>();
+  canvasObj->AddComponent<GraphicRaycaster>();
+  auto* bar = Box("Top Bar", canvasObj, Color::FromRGBA8(24, 18, 40, 220), rounded);
+  auto* r = RectTransform::Of(bar);
+  r->anchorMin = {0, 1};
+  r->anchorMax = {1, 1};
+  r->pivot = {0.5f, 1};
+  r->sizeDelta = {-40, 120};
+  r->anchoredPosition = {0, -14};
+  auto* level = Label(bar, "LEVEL 1", 50, TextAlign::Left);
+  RectTransform::Of(&level->gameObject())->Stretch(36, 0, 0, 0);
+  level->color = Color::FromRGBA8(255, 230, 150);
+  Label(bar, "12 moves", 44);
+  auto* coins = Label(bar, "1250 <sprite name=Coins>", 48, TextAlign::Right);
+  RectTransform::Of(&coins->gameObject())->Stretch(0, 0, 36, 0);
+}
+
+}  // namespace app

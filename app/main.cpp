@@ -69,12 +69,21 @@ int main(int argc, char** argv) {
     }
   }
 
-  app::BuildDemoScene();
-  app::BuildDemoPage();
+  if (options->demo == "widgets") {
+    app::BuildDemoScene();
+    app::BuildDemoPage();
+  } else if (!app::BuildFieldDemo(&error)) {
+    std::fprintf(stderr, "brewpop: %s\n", error.c_str());
+    host.Shutdown();
+    return 1;
+  } else {
+    app::BuildFieldHud();
+  }
   int64_t frames = host.Run();
   if (config.headless)
-    std::printf("Headless demo: ran %lld frames (%.1f s of game time); screenshot: %s\n",
-                static_cast<long long>(frames), frames * config.headlessFrameTime, config.screenshot.c_str());
+    std::printf("Headless demo: ran %lld frames (%.1f s of game time)%s%s; screenshot: %s\n",
+                static_cast<long long>(frames), frames * config.headlessFrameTime,
+                app::FieldDemoSummary().empty() ? "" : ", ", app::FieldDemoSummary().c_str(), config.screenshot.c_str());
   host.Shutdown();
   return 0;
 }

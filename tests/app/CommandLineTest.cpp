@@ -7,7 +7,7 @@ namespace {
 TEST(CommandLine, ParsesEveryOption) {
   std::string err;
   auto o = app::ParseCommandLine({"--headless", "--data-dir", "d", "--seed", "42", "--frames", "10", "--screenshot",
-                                  "s.png", "--window", "300x600"},
+                                  "s.png", "--window", "300x600", "--demo", "widgets"},
                                  err);
   ASSERT_TRUE(o) << err;
   EXPECT_TRUE(o->headless);
@@ -17,6 +17,7 @@ TEST(CommandLine, ParsesEveryOption) {
   EXPECT_EQ(o->screenshot, "s.png");
   EXPECT_EQ(o->width, 300);
   EXPECT_EQ(o->height, 600);
+  EXPECT_EQ(o->demo, "widgets");
 }
 
 TEST(CommandLine, RefusesMalformedInputNamingTheOption) {
@@ -28,7 +29,7 @@ TEST(CommandLine, RefusesMalformedInputNamingTheOption) {
       {{"--bogus"}, "--bogus"},          {{"--seed"}, "--seed"},          {{"--seed", "-1"}, "--seed"},
       {{"--seed", "12x"}, "--seed"},     {{"--frames", "0"}, "--frames"}, {{"--window", "100"}, "--window"},
       {{"--window", "10x10"}, "--window"}, {{"--data-dir", "--headless"}, "--data-dir"},
-      {{"--window", "99999999999x5"}, "--window"},
+      {{"--window", "99999999999x5"}, "--window"}, {{"--demo", "menu"}, "--demo"},
   };
   for (const auto& c : cases) {
     std::string err;

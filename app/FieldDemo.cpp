@@ -1,0 +1,282 @@
+// The field demo: a walled field of bubbles that plays itself; the aim and the wobble on show.
+#include <cmath>
+#include <cstdio>
+
+#include "app/Demo.h"
+#include "core/audio/AudioController.h"
+#include "core/audio/SoundSynth.h"
+#include "core/haptic/Haptic.h"
+#include "core/particles/ParticlesController.h"
+#include "core/save/SaveController.h"
+#include "core/tween/TweenSettings.h"
+#include "engine/physics/Physics.h"
+#include "engine/platform/Log.h"
+#include "engine/platform/Random.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Particles.h"
+#include "engine/scene/Time.h"
+#include "game/art/GameArt.h"
+#include "game/art/Painter.h"
+#include "game/bubbles/BubbleBehavior.h"
+#include "game/bubbles/BubbleGraphicsBehavior.h"
+#include "game/bubbles/BubbleTemplate.h"
+#include "game/bubbles/PhysicsHelper.h"
+#include "game/controls/TrajectoryController.h"
+#include "game/flow/LevelController.h"
+#include "game/levels/LevelContent.h"
+#include "game/playfield/LevelBehavior.h"
+
+using namespace engine;
+using game::BubbleBehavior;
+
+namespace app {
+
+namespace {
+
+constexpr float kLeft = -3.0f, kRight = 3.0f, kBottom = -4.3f, kTop = 4.4f;
+
+// Places the next stage where a merge ends, as the game's field does.
+class DemoField : public game::LevelBehavior {
+ public:
+  game::ObjectTemplateRef bubbleTemplate;
+  std::shared_ptr<game::LevelDatabase> db;
+  int merges = 0;
+  BubbleBehavior* Spawn(game::BubbleData data, Vec3 at, Vec2 velocity = {}) {
+    GameObject* o = bubbleTemplate.Instantiate(&gameObject());
+    o->transform().SetPosition(at);
+    o->SetActive(true);
+    auto* b = o->GetComponent<BubbleBehavior>();
+    b->Init(data, velocity.SqrLength() > 0, velocity);
+    AddBubble(b);
+    return b;
+  }
+  game::BubbleData Item(game::Branch branch, int stage) const {
+    game::BubbleData d;
+    const game::EvolutionBranch* fam = db->GetBranch(branch);
+    d.branch = branch;
+    d.stageId = std::min(stage, static_cast<int>(fam->stages.size()) - 1);
+    d.icon = fam->stages[static_cast<size_t>(d.stageId)].icon;
+    d.color = fam->backgroundColor;
+    return d;
+  }
+  void OnBubblesMerged(BubbleBehavior* a, BubbleBehavior*, Vec3 position) override {
+    ++merges;
+    const game::EvolutionBranch* fam = db->GetBranch(a->Data().branch);
+    int next = a->Data().stageId + 1;
+    // A last-stage pair brings a fresh small bubble instead.
+    game::BubbleData d = next < static_cast<int>(fam->stages.size()) ? Item(a->Data().branch, next)
+                                                                    : Item(static_cast<game::Branch>(Random::Range(0, 10)), 0);
+    Spawn(d, {position.x, position.y, 0}, a->RB()->velocity());
+  }
+};
+
+// Holds one bubble and sweeps its aim, lighting more arrows as the pull grows.
+class DemoAimer : public Component {
+ public:
+  Handle<BubbleBehavior> bubble;
+
+ protected:
+  void Start() override {
+    if (bubble) game::TrajectoryController::BeginDrag(bubble.Get());
+  }
+  void Update() override {
+    BubbleBehavior* b = bubble.Get();
+    if (!b || !b->gameObject().activeInHierarchy()) return;
+    b->RB()->SetVelocity({0, 0});
+    float t = Time::time();
+    float pull = 1.6f + 0.5f * std::sin(t * 1.7f);
+    float ang = -2.2f + 0.35f * std::sin(t * 0.9f);
+    Vec3 c = b->transform().position();
+    Vec3 finger{c.x + std::cos(ang) * pull, c.y + std::sin(ang) * pull, 0};
+    Vec3 dir{c.x - finger.x, c.y - finger.y, 0};
+    game::TrajectoryController::Drag(c, dir, pull * 1.25f);
+    b->SetTargetSquish(finger);
+  }
+};
+
+// Now and then flicks a bubble toward its twin, so the field merges by itself.
+class DemoDirector : public Component {
+ public:
+  DemoField* field = nullptr;
+  Handle<BubbleBehavior> aimed, wobbler;
+  int launches = 0;
+
+ protected:
+  void Update() override {
+    timer_ += Time::deltaTime();
+    wobbleTimer_ += Time::deltaTime();
+    if (wobbleTimer_ > 0.45f) {
+      wobbleTimer_ = 0;
+      if (BubbleBehavior* w = wobbler.Get(); w && w->gameObject().activeInHierarchy()) {
+        ContactPoint2D c;
+        Vec3 p = w->transform().position();
+        c.point = {p.x + 0.3f, p.y - 0.25f};
+        c.normalImpulse = 2.5f;
+        w->Graphics()->Squish(c);
+      }
+    }
+    if (timer_ < 1.2f) return;
+    timer_ = 0;
+    auto bubbles = field->GetBubbles();
+    for (size_t i = 0; i < bubbles.size(); ++i) {
+      BubbleBehavior* a = bubbles[(i + static_cast<size_t>(launches)) % bubbles.size()];
+      if (a == aimed.Get() || a == wobbler.Get() || a->IsMerging()) continue;
+      for (BubbleBehavior* b : bubbles)
+        if (b != a && b != aimed.Get() && a->Compare(b) && !b->IsMerging()) {
+          Vec3 pa = a->transform().position(), pb = b->transform().position();
+          // Pulled back away from the twin, released: the sling sends it to the twin.
+          Vec3 d{pa.x - pb.x, pa.y - pb.y, 0};
+          float len = std::max(0.01f, std::sqrt(d.x * d.x + d.y * d.y));
+          a->Launch({pa.x + d.x / len * 1.4f, pa.y + d.y / len * 1.4f, 0});
+          ++launches;
+          return;
+        }
+    }
+  }
+
+ private:
+  float timer_ = 0.6f, wobbleTimer_ = 0;
+};
+
+std::shared_ptr<Texture> Backdrop() {
+  return game::Paint(270, 480, "backdrop", [](cairo_t* cr) {
+    cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 0, 480);
+    cairo_pattern_add_color_stop_rgb(g, 0, 0.16, 0.12, 0.3);
+    cairo_pattern_add_color_stop_rgb(g, 1, 0.08, 0.16, 0.26);
+    cairo_set_source(cr, g);
+    cairo_paint(cr);
+    cairo_pattern_destroy(g);
+    // Faint bubbles drifting in the brew.
+    Random::Seed(5);
+    for (int i = 0; i < 40; ++i) {
+      double x = Random::Range(0.f, 270.f), y = Random::Range(0.f, 480.f), r = Random::Range(2.f, 9.f);
+      cairo_arc(cr, x, y, r, 0, 6.2832);
+      cairo_set_source_rgba(cr, 1, 1, 1, 0.05);
+      cairo_fill(cr);
+    }
+  });
+}
+
+std::shared_ptr<Texture> FieldFrame(int w, int h) {
+  return game::Paint(w, h, "field frame", [w, h](cairo_t* cr) {
+    game::RoundedRect(cr, 6, 6, w - 12, h - 12, 26);
+    cairo_set_source_rgba(cr, 0.1, 0.06, 0.18, 0.55);
+    cairo_fill_preserve(cr);
+    cairo_set_line_width(cr, 8);
+    cairo_set_source_rgba(cr, 0.75, 0.62, 1, 0.9);
+    cairo_stroke_preserve(cr);
+    cairo_set_line_width(cr, 3);
+    cairo_set_source_rgba(cr, 1, 1, 1, 0.6);
+    cairo_stroke(cr);
+  });
+}
+
+}  // namespace
+
+bool BuildFieldDemo(std::string* error) {
+  core::SaveController::Init(0, false, 0);
+  core::TweenSettings::Load().Apply();
+  if (!game::PhysicsHelper::Init(error)) return false;
+  PhysicsWorld::Get().settings.gravity = {0, 0};
+  try {
+    core::AudioController::Init(core::SoundSynth::LoadClips(), 8);
+  } catch (const std::exception& e) {
+    if (error) *error = e.what();
+    return false;
+  }
+  core::Haptic::Init();
+  std::vector<std::string> faults;
+  auto db = game::LevelContent::LoadGame(faults);
+  if (!db) {
+    if (error) *error = faults.empty() ? "no levels" : faults.front();
+    return false;
+  }
+  game::GameArt::BindDatabase(*db);
+  static game::BubbleSettings settings;  // the data assets live as long as the demo
+  settings = game::BubbleSettings::Load();
+  settings.controls.Init();
+  settings.physics.Init();
+
+  auto* camObj = GameObject::Create("Main Camera");
+  camObj->transform().SetLocalPosition({0, 0, -10});
+  auto* cam = camObj->AddComponent<Camera>();
+  cam->orthographicSize = 5.8f;
+  cam->backgroundColor = Color::FromRGBA8(20, 16, 36);
+
+  auto* back = GameObject::Create("Backdrop");
+  auto* br = back->AddComponent<SpriteRenderer>();
+  br->sprite = Sprite::Whole(Backdrop(), 480 / 11.6f);
+  br->sortingOrder = -10;
+  auto* frame = GameObject::Create("Walls");
+  frame->SetLayer(game::PhysicsHelper::LAYER_WALL);
+  frame->transform().SetLocalPosition({(kLeft + kRight) / 2, (kBottom + kTop) / 2, 0});
+  auto* fr = frame->AddComponent<SpriteRenderer>();
+  float fw = kRight - kLeft + 0.3f, fh = kTop - kBottom + 0.3f;
+  fr->sprite = Sprite::Whole(FieldFrame(static_cast<int>(fw * 60), static_cast<int>(fh * 60)), 60);
+  fr->sortingOrder = -5;
+  auto* walls = GameObject::Create("Wall Edges");
+  walls->SetLayer(game::PhysicsHelper::LAYER_WALL);
+  walls->AddComponent<EdgeCollider2D>()->SetPoints({{kLeft, kBottom}, {kRight, kBottom}, {kRight, kTop}, {kLeft, kTop}}, true);
+
+  auto* particles = GameObject::Create("Particles")->AddComponent<core::ParticlesController>();
+  core::Particle fizz;
+  fizz.particleName = "Fizzloom";
+  fizz.effect = {"Fizzloom", [](GameObject* parent) {
+                   auto* o = GameObject::Create("Fizzloom", parent);
+                   auto* ps = o->AddComponent<ParticleSystem>();
+                   ps->settings.duration = 0.5f;
+                   ps->settings.bursts = {{0, 26}};
+                   ps->settings.startLifetime = {0.35f, 0.7f};
+                   ps->settings.startSpeed = {1.2f, 3.2f};
+                   ps->settings.startSize = {0.08f, 0.2f};
+                   ps->settings.startColorA = Color::FromRGBA8(255, 244, 170);
+                   ps->settings.startColorB = Color::FromRGBA8(190, 255, 240);
+                   ps->settings.drag = 2.5f;
+                   ps->settings.sizeOverLifetime = {1, 0.2f};
+                   ps->sortingOrder = 30;
+                   return o;
+                 }};
+  particles->particles.push_back(std::move(fizz));
+  particles->Init();
+
+  auto* fieldObj = GameObject::Create("Level Behavior");
+  auto* field = fieldObj->AddComponent<DemoField>();
+  field->bubbleTemplate = settings.BubbleTemplate();
+  field->db = db;
+  game::LevelController::UseLevelBehavior(field);
+
+  using game::Branch;
+  struct Seed {
+    Branch b;
+    int stage;
+    float x, y;
+  };
+  const Seed seeds[] = {{Branch::Bat, 0, -2.2f, 3.3f},        {Branch::Bat, 0, -0.4f, 2.5f},
+                        {Branch::Clover, 1, 1.6f, 3.4f},      {Branch::Clover, 1, 2.3f, 1.7f},
+                        {Branch::Eyeball, 2, -1.9f, 1.1f},    {Branch::Flower_Orange, 0, 0.5f, 0.6f},
+                        {Branch::Flower_Orange, 0, 2.1f, -0.5f}, {Branch::Shroom_Red, 3, -2.0f, -1.0f},
+                        {Branch::Crystal_Blue, 1, -0.3f, -1.6f}, {Branch::Feather, 0, 1.7f, -2.3f},
+                        {Branch::Shroom_Purple, 2, -1.5f, -3.2f}, {Branch::Crystal_Yellow, 4, 0.4f, -3.4f}};
+  std::vector<BubbleBehavior*> made;
+  for (const Seed& s : seeds) made.push_back(field->Spawn(field->Item(s.b, s.stage), {s.x, s.y, 0}));
+
+  auto* controls = GameObject::Create("Controls");
+  game::TrajectoryController::Build(controls, 4)->Init();
+  auto* aimer = controls->AddComponent<DemoAimer>();
+  aimer->bubble = made[4];  // the eyeball in the middle
+  auto* director = controls->AddComponent<DemoDirector>();
+  director->field = field;
+  director->aimed = made[4];
+  director->wobbler = made[7];
+  return true;
+}
+
+std::string FieldDemoSummary() {
+  auto* field = dynamic_cast<DemoField*>(game::LevelController::LevelBehavior());
+  if (!field) return "";
+  char buf[128];
+  std::snprintf(buf, sizeof buf, "%zu bubbles on the field, %d merges", field->GetBubbles().size(), field->merges);
+  return buf;
+}
+
+}  // namespace app
