@@ -18,9 +18,13 @@ class BubbleSpecialEffect : public engine::Component {
   virtual void OnBubbleDisabled() {}
   virtual bool IsBubbleActive() const { return false; }
   virtual bool IsDragAllowed() const { return false; }
+  // The strength the level gives it (ice and crate hits).
+  virtual void SetHealth(int health) { health_ = health; }
+  int Health() const { return health_; }
 
  protected:
   BubbleBehavior* bubble_ = nullptr;
+  int health_ = 1;
 };
 
 }  // namespace game

@@ -1,19 +1,91 @@
 #include "game/playfield/LevelBehavior.h"
 
 #include <algorithm>
+#include <cmath>
+
+#include "core/audio/AudioController.h"
+#include "core/tween/Tween.h"
+#include "engine/physics/Physics.h"
+#include "engine/platform/Log.h"
+#include "engine/platform/Random.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Time.h"
+#include "engine/ui/EventSystem.h"
+#include "game/bubbles/BubbleGraphicsBehavior.h"
+#include "game/bubbles/PhysicsHelper.h"
+#include "game/controls/ControlsData.h"
+#include "game/controls/InputController.h"
+#include "game/controls/TrajectoryController.h"
+#include "game/effects/BubbleSpecialEffect.h"
+#include "game/flow/LevelController.h"
+#include "game/items/TeleportBehavior.h"
+#include "game/playfield/PoissonDiscSampler.h"
+#include "game/playfield/RequirementBehavior.h"
+#include "ui/UIController.h"
+#include "ui/pages/GamePages.h"
 
 namespace game {
 
+using core::TweenExtensions::KillActive;
+using engine::Vec2;
+using engine::Vec3;
+
 namespace {
-engine::Handle<engine::GameObject> Replace(engine::Handle<engine::GameObject>& current, const ObjectTemplateRef& templ,
-                                          engine::GameObject* parent) {
-  if (auto* old = current.Get()) engine::Destroy(old);
-  current = templ.Instantiate(parent);
-  return current;
+// What the free-position tests see: walls, items and bubble bodies, not the attraction triggers.
+uint32_t FieldMask() {
+  uint32_t all = engine::kAllLayers;
+  all &= ~(1u << PhysicsHelper::LAYER_MAGNET);
+  int ui = engine::PhysicsWorld::Get().NameToLayer("UI");
+  if (ui >= 0) all &= ~(1u << ui);
+  return all;
+}
+void Sound(core::ClipRef core::AudioClips::* clip) {
+  if (auto* clips = core::AudioController::Clips()) core::AudioController::PlaySound(clips->*clip, 1, 1, 0);
+}
+int FieldTarget() {
+  Level* l = LevelController::Level();
+  return l ? l->BubblesOnTheFieldAmount() : 0;
 }
 }  // namespace
 
-void LevelBehavior::Init(const ObjectTemplateRef& bubbleTemplate) { bubbleTemplate_ = bubbleTemplate; }
+// IdlePairHint
+
+void IdlePairHint::ActivateWithDelay(float seconds) {
+  Stop();
+  delay_ = core::Tween::DelayedCall(seconds, [this] { shown_ = true; });
+}
+void IdlePairHint::Stop() { KillActive(delay_); }
+bool IdlePairHint::IsPending() const { return core::TweenExtensions::ExistsAndActive(delay_); }
+
+// Set-up
+
+void LevelBehavior::Init(const ObjectTemplateRef& bubbleTemplate) {
+  if (bubbleTemplate)
+    bubblesPool_ = std::make_unique<core::PoolGeneric<BubbleBehavior>>(core::ObjectTemplate{"Bubble", bubbleTemplate.build},
+                                                                        "Bubble", &gameObject());
+  if (const ObjectTemplateRef* t = LevelController::BombTemplate(); t && *t)
+    bombPool_ = std::make_unique<core::Pool>(core::ObjectTemplate{"Bomb", t->build}, "Bomb", &gameObject());
+  if (const ObjectTemplateRef* t = LevelController::BombPUTemplate(); t && *t)
+    bombPUPool_ = std::make_unique<core::Pool>(core::ObjectTemplate{"BombPU", t->build}, "BombPU", &gameObject());
+  if (ui::UIController::Instance() && ui::UIController::HasPage<ui::UIGame>()) gameUI_ = ui::UIController::GetPage<ui::UIGame>();
+}
+
+void LevelBehavior::OnDestroy() {
+  for (core::IPool* p : {static_cast<core::IPool*>(bubblesPool_.get()), static_cast<core::IPool*>(bombPool_.get()),
+                         static_cast<core::IPool*>(bombPUPool_.get())})
+    if (p) core::PoolManager::DestroyPool(p);
+  highlightedPair_.Stop();
+  core::Tween::StopCustomSequence(spawnSequence_);
+  KillActive(dragCase_);
+}
+
+namespace {
+void Replace(engine::Handle<engine::GameObject>& current, const ObjectTemplateRef& templ, engine::GameObject* parent) {
+  if (auto* old = current.Get()) engine::Destroy(old);
+  current = templ.Instantiate(parent);
+}
+}  // namespace
 
 void LevelBehavior::ChangeShape(const ObjectTemplateRef& templ) { Replace(levelShape_, templ, &gameObject()); }
 void LevelBehavior::ChangeBackround(const ObjectTemplateRef& templ) { Replace(levelBackground_, templ, &gameObject()); }
@@ -23,6 +95,7 @@ void LevelBehavior::SetLevelItems(const std::vector<ItemSave>& levelItems, std::
   for (auto& h : items_)
     if (auto* o = h.Get()) engine::Destroy(o);
   items_.clear();
+  TeleportBehavior* waiting = nullptr;
   for (const ItemSave& s : levelItems) {
     const LevelItem* item = database.GetItem(s.type);
     engine::GameObject* o = item ? item->templ.Instantiate(&gameObject()) : nullptr;
@@ -31,18 +104,186 @@ void LevelBehavior::SetLevelItems(const std::vector<ItemSave>& levelItems, std::
     o->transform().SetLocalEulerAngles(s.rotation);
     o->transform().SetLocalScale(s.scale);
     items_.emplace_back(o);
+    // Portals pair in order of appearance: first with second, third with fourth.
+    if (s.type == Item::Teleport)
+      if (auto* t = o->GetComponent<TeleportBehavior>()) {
+        if (waiting) {
+          waiting->neighbour = t;
+          t->neighbour = waiting;
+          waiting = nullptr;
+        } else {
+          waiting = t;
+        }
+      }
   }
   bombData_ = std::move(bombs);
 }
 
-void LevelBehavior::InitialiseRequirements(const std::vector<Requirement>& info, const RequirementReceipt&) {
-  requirementsInfo_ = info;
-}
-
-void LevelBehavior::SetRequirements(const std::vector<Requirement>& info) { requirementsInfo_ = info; }
+// Spawning
 
 void LevelBehavior::InitialSpawn(core::SimpleCallback onSpawned) {
-  if (onSpawned) onSpawned();
+  positionsList_.clear();
+  PoissonDiscSampler sampler(6, 8, 1);
+  uint32_t mask = FieldMask();
+  while (auto s = sampler.Next()) {
+    Vec2 p{s->x - 3, s->y - 4 + 0.25f};
+    if (!engine::PhysicsWorld::Get().OverlapCircleAny(p, 0.3f, mask)) positionsList_.push_back(p);
+  }
+  Shuffle(positionsList_);
+  int i = 0;
+  float wait = 0;
+  engine::Handle<LevelBehavior> self(this);
+  auto finish = [self, onSpawned] {
+    LevelBehavior* f = self.Get();
+    if (!f) return;
+    f->CheckIfBombSpawnRequired();
+    if (!f->PairAvailable()) f->SpawnRandomBubble(false, false);
+    if (auto* data = BubblesPhysicsData::Instance())
+      for (BubbleBehavior* b : f->bubbles_)
+        if (b->RB()) b->RB()->SetLinearDamping(data->BubbleDragMax());
+    f->highlightedPair_.ActivateWithDelay(10);
+    if (onSpawned) onSpawned();
+  };
+  // One bubble, then a short random wait, until the field's count of attempts is made.
+  auto step = [self, i, wait, finish]() mutable {
+    LevelBehavior* f = self.Get();
+    if (!f) return false;
+    wait -= engine::Time::deltaTime();
+    if (wait > 0) return true;
+    if (i >= FieldTarget()) {
+      finish();
+      return false;
+    }
+    f->SpawnRandomBubble(false, false);
+    ++i;
+    wait = engine::Random::Range(0.05f, 0.1f);
+    return true;
+  };
+  if (!step()) return;
+  spawnSequence_ = core::Tween::InvokeSequence(step);
+}
+
+BubbleBehavior* LevelBehavior::SpawnRandomBubble(bool checkAvailable, bool checkAmount) {
+  if (checkAmount && static_cast<int>(bubbles_.size()) > FieldTarget()) return nullptr;
+  BubbleSpawnData spawn;
+  BubbleData data;
+  if (PairAvailable() || !checkAvailable) {
+    if (!LevelController::GetRandomSpawnBubble(spawn)) return nullptr;
+    if (!LevelController::CreateRandomBubbleData(spawn, data)) {
+      engine::Log::Error("Couldn't generate new random bubble");
+      return nullptr;
+    }
+  } else {
+    bool found = false;
+    for (BubbleBehavior* b : bubbles_) {
+      if (b->Data().stageId != 0 || IsBranchCompleted(b->Data().branch)) continue;
+      if (LevelController::TryGetSpawnData(b->Data(), spawn)) {
+        found = LevelController::CreateBubbleData(spawn, data);
+        if (!found) engine::Log::Error("Couldn't generate new random bubble");
+        break;
+      }
+    }
+    if (!found) return nullptr;
+  }
+  return SpawnBubble(spawn, data, GetRandomPosition(), false, {0, 0});
+}
+
+BubbleBehavior* LevelBehavior::SpawnBubble(const BubbleSpawnData& spawnData, const BubbleData& data, Vec3 position,
+                                           bool quickAppearance, Vec2 startVelocity) {
+  if (!bubblesPool_) return nullptr;
+  BubbleBehavior* b = bubblesPool_->GetPooledComponent();
+  if (!b) return nullptr;
+  b->transform().SetParent(&gameObject());
+  b->transform().SetPosition(position);
+  b->Init(data, quickAppearance, startVelocity);
+  if (IsActiveBubbleExists()) {
+    const ObjectTemplateRef* effect = nullptr;
+    int health = 0;
+    if (spawnData.iceHP > 0) effect = LevelController::IceSpecialEffect(), health = spawnData.iceHP;
+    else if (spawnData.boxHP > 0) effect = LevelController::CrateSpecialEffect(), health = spawnData.boxHP;
+    if (effect && *effect)
+      if (engine::GameObject* o = effect->Instantiate(&b->gameObject()))
+        if (auto* e = o->GetComponent<BubbleSpecialEffect>()) {
+          e->SetHealth(health);
+          b->ApplyEffect(e);
+        }
+  }
+  bubbles_.push_back(b);
+  CheckIfBombSpawnRequired();
+  return b;
+}
+
+BubbleBehavior* LevelBehavior::SpawnBubble(const BubbleData& data, Vec3 position, bool quickAppearance, Vec2 startVelocity) {
+  if (!bubblesPool_) return nullptr;
+  BubbleBehavior* b = bubblesPool_->GetPooledComponent();
+  if (!b) return nullptr;
+  b->transform().SetParent(&gameObject());
+  b->transform().SetPosition(position);
+  b->Init(data, quickAppearance, startVelocity);
+  bubbles_.push_back(b);
+  return b;
+}
+
+Vec3 LevelBehavior::GetRandomPosition() {
+  if (positionsList_.empty()) return {0, 0, 0};
+  uint32_t mask = FieldMask();
+  Vec2 p = positionsList_[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(positionsList_.size())))];
+  for (int i = 0; i < 15; ++i) {
+    if (!engine::PhysicsWorld::Get().OverlapCircleAny(p, 0.2f, mask)) return {p.x, p.y, 0};
+    p = positionsList_[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(positionsList_.size())))];
+  }
+  return {p.x, p.y, 0};
+}
+
+Vec3 LevelBehavior::GetRandomPosition(const std::vector<Vec3>& excluded) {
+  // Bounded: excluding every candidate would otherwise draw for ever.
+  Vec3 p = GetRandomPosition();
+  for (int tries = 0; tries < 1000 && std::find(excluded.begin(), excluded.end(), p) != excluded.end(); ++tries)
+    p = GetRandomPosition();
+  return p;
+}
+
+engine::GameObject* LevelBehavior::SpawnBomb() {
+  engine::GameObject* o = bombPool_ ? bombPool_->GetPooledObject() : nullptr;
+  if (!o) return nullptr;
+  o->transform().SetParent(&gameObject());
+  o->transform().SetPosition(GetRandomPosition());
+  return o;
+}
+
+engine::GameObject* LevelBehavior::SpawnPUBomb(const std::vector<Vec3>& usedPositions) {
+  engine::GameObject* o = bombPUPool_ ? bombPUPool_->GetPooledObject() : nullptr;
+  if (!o) return nullptr;
+  o->transform().SetParent(&gameObject());
+  o->transform().SetPosition(GetRandomPosition(usedPositions));
+  return o;
+}
+
+void LevelBehavior::CheckIfBombSpawnRequired() {
+  for (size_t i = 0; i < bombData_.size();) {
+    if (bombData_[i].MovesToSpawn() <= LevelController::Turn()) {
+      SpawnBomb();
+      bombData_.erase(bombData_.begin() + static_cast<long>(i));
+    } else {
+      ++i;
+    }
+  }
+}
+
+// Pairs and mobility
+
+bool LevelBehavior::PairAvailable() const {
+  for (size_t i = 0; i < bubbles_.size(); ++i)
+    for (size_t j = i + 1; j < bubbles_.size(); ++j)
+      if (bubbles_[i]->Compare(bubbles_[j]) && (!bubbles_[i]->SpecialEffect() || !bubbles_[j]->SpecialEffect()))
+        return true;
+  return false;
+}
+
+bool LevelBehavior::IsBranchCompleted(Branch branch) const {
+  for (RequirementBehavior* r : requirements_)
+    if (r->Requirement().branch == branch) return r->IsSetCompleted();
+  return true;
 }
 
 bool LevelBehavior::IsActiveBubbleExists() const {
@@ -50,13 +291,236 @@ bool LevelBehavior::IsActiveBubbleExists() const {
   return std::any_of(bubbles_.begin(), bubbles_.end(), [](BubbleBehavior* b) { return !b->IsMerging() && b->IsActive(); });
 }
 
-void LevelBehavior::OnBubblesMerged(BubbleBehavior*, BubbleBehavior*, engine::Vec3) {}
+// Merges and pops
+
+void LevelBehavior::OnBubblesMerged(BubbleBehavior* bubble1, BubbleBehavior*, Vec3 position) {
+  BubbleData next;
+  if (LevelController::CreateBubbleData(Requirement(bubble1->Data().branch, bubble1->Data().stageId + 1, 0), next)) {
+    Vec2 v = bubble1->RB() ? bubble1->RB()->velocity() : Vec2{};
+    BubbleBehavior* b = SpawnBubble(next, {position.x, position.y, 0}, true, v);
+    if (b) {
+      CheckRequirements(b);
+      OnMergedBubble.Invoke(b);
+    }
+  } else if (BubbleBehavior* b = SpawnRandomBubble(true, true)) {
+    CheckRequirements(b);
+    OnMergedBubble.Invoke(b);
+  }
+  // The count still holds the merging pair: a field at its size stays at its size.
+  if (static_cast<int>(bubbles_.size()) - 1 <= FieldTarget())
+    if (BubbleBehavior* b = SpawnRandomBubble(true, false)) CheckRequirements(b);
+}
+
+void LevelBehavior::OnBubblePopped(BubbleBehavior*) { RefillAfterDelivery(); }
+
+void LevelBehavior::RefillAfterDelivery() {
+  Level* l = LevelController::Level();
+  while (l && static_cast<int>(bubbles_.size()) < FieldTarget() && !l->SpawnQueue().empty()) {
+    if (!SpawnRandomBubble(true, true) && !SpawnRandomBubble(false, true)) break;
+  }
+}
+
+std::optional<BubblesPair> LevelBehavior::GetPair(Branch branch, int stageIndex, bool spawnNew) {
+  auto fits = [&](BubbleBehavior* b) { return b->Data().branch == branch && b->Data().stageId == stageIndex && !b->SpecialEffect(); };
+  size_t first = bubbles_.size();
+  for (size_t i = 0; i + 1 < bubbles_.size(); ++i)
+    if (fits(bubbles_[i])) {
+      first = i;
+      break;
+    }
+  if (first == bubbles_.size()) return std::nullopt;
+  BubbleBehavior* second = nullptr;
+  for (size_t j = first + 1; j < bubbles_.size(); ++j)
+    if (fits(bubbles_[j])) {
+      second = bubbles_[j];
+      break;
+    }
+  BubbleBehavior* a = bubbles_[first];
+  if (!second) {
+    if (!spawnNew) return std::nullopt;
+    BubbleData d;
+    if (!LevelController::CreateBubbleData(Requirement(branch, stageIndex, 0), d)) return std::nullopt;
+    second = SpawnBubble(d, GetRandomPosition(), true, {0, 0});
+    if (!second) return std::nullopt;
+  }
+  return BubblesPair{a, second};
+}
 
 void LevelBehavior::RemoveBubble(BubbleBehavior* bubble) { std::erase(bubbles_, bubble); }
 
+// Requirements
+
+void LevelBehavior::InitialiseRequirements(const std::vector<Requirement>& info, const RequirementReceipt& receipt) {
+  for (RequirementBehavior* r : requirements_) engine::Destroy(&r->gameObject());
+  requirements_.clear();
+  ui::UIGame* hud = gameUI_.Get();
+  if (hud && hud->requirementsResultImage) hud->requirementsResultImage->sprite = receipt.ResultPreview;
+  const LevelDatabase* db = LevelController::Database();
+  for (size_t i = 0; i < info.size(); ++i) {
+    const EvolutionBranch* fam = db ? db->GetBranch(info[i].branch) : nullptr;
+    engine::GameObject* parent = hud && hud->requirementsParent ? &hud->requirementsParent->gameObject() : &gameObject();
+    engine::GameObject* o = fam ? fam->requirementUITemplate.Instantiate(parent) : nullptr;
+    if (!o) continue;
+    o->transform().SetLocalPosition({0, 0, 0});
+    o->transform().SetLocalRotation({});
+    o->transform().SetLocalScale({1, 1, 1});
+    auto* slot = o->GetComponent<RequirementBehavior>();
+    if (!slot) continue;
+    slot->Init(info[i], static_cast<int>(i));
+    requirements_.push_back(slot);
+  }
+  auto list = bubbles_;
+  for (BubbleBehavior* b : list) CheckRequirements(b);
+}
+
+void LevelBehavior::SetRequirements(const std::vector<Requirement>& info) {
+  for (size_t i = 0; i < requirements_.size() && i < info.size(); ++i) requirements_[i]->Init(info[i], static_cast<int>(i));
+  auto list = bubbles_;
+  for (BubbleBehavior* b : list)
+    if (b->gameObject().activeInHierarchy()) CheckRequirements(b);
+}
+
+void LevelBehavior::CheckRequirements(IRequirementObject* obj) {
+  if (!obj) return;
+  const BubbleData& d = obj->Data();
+  for (RequirementBehavior* slot : requirements_) {
+    if (slot->IsDone() || slot->IsSetCompleted()) continue;
+    if (slot->Requirement().branch != d.branch || slot->Requirement().stageId != d.stageId) continue;
+    slot->SetDone(true);
+    Sound(&core::AudioClips::requirementMetSound);
+    highlightedPair_.Stop();
+    highlightedPair_.ActivateWithDelay(10);
+    int id = slot->ID();
+    engine::Handle<LevelBehavior> self(this);
+    obj->OnRequirementMet(slot, [self, id](bool spawnNewBubble) {
+      LevelBehavior* f = self.Get();
+      if (!f) return;
+      if (spawnNewBubble) f->RefillAfterDelivery();
+      LevelController::OnRequirementDone(id);
+      LevelController::UpdateRequirements();
+    });
+    return;
+  }
+}
+
+// Input, once per frame
+
+engine::Vec3 LevelBehavior::PointerWorld(float depth) const {
+  engine::Camera* cam = engine::Camera::main();
+  Vec2 m = InputController::MousePosition();
+  if (!cam) return {m.x, m.y, 0};
+  return cam->ScreenToWorldPoint({m.x, m.y, depth});
+}
+
+void LevelBehavior::Update() {
+  if (!LevelController::IsGameplayActive() || ui::UIController::IsPopupOpened()) return;
+  HandleInput();
+  if (engine::Time::frameCount() % 60 == 0 && !PairAvailable()) StallCheck();
+}
+
+void LevelBehavior::HandleInput() {
+  const engine::InputAction& click = InputController::ClickAction();
+  engine::Camera* cam = engine::Camera::main();
+  if (click.WasPressedThisFrame()) {
+    if (engine::EventSystem::PressTakenByUI()) return;  // a page took this touch
+    Vec3 p = PointerWorld(cam ? -cam->transform().position().z : 10.f);
+    uint32_t bubbleLayers = (1u << PhysicsHelper::LAYER_BUBBLE);
+    engine::Collider2D* hit = engine::PhysicsWorld::Get().OverlapPoint({p.x, p.y}, bubbleLayers);
+    if (!hit) return;
+    engine::GameObject& o = hit->gameObject();
+    BubbleBehavior* b = o.CompareTag(PhysicsHelper::TAG_BUBBLE) ? o.GetComponent<BubbleBehavior>() : nullptr;
+    if (!b || !b->IsActive() || b->IsMerging()) return;
+    selectedBubble_ = b;
+    OnBubbleSelected.Invoke(b);
+    OnTapHappened.Invoke();
+    if (!selectedBubble_) return;
+    screenPoint_ = cam ? cam->WorldToScreenPoint(b->transform().position()) : b->transform().position();
+    TrajectoryController::BeginDrag(b);
+    if (b->ColliderRef()) b->ColliderRef()->gameObject().SetLayer(PhysicsHelper::LAYER_BUBBLE_ACTIVE);
+    highlightedPair_.Stop();
+    highlightedPair_.Hide();
+    highlightedPair_.ActivateWithDelay(10);
+    return;
+  }
+  BubbleBehavior* held = selectedBubble_.Get();
+  if (click.WasReleasedThisFrame() && held) {
+    Vec3 bp = held->transform().position();
+    Vec3 p = PointerWorld(screenPoint_.z);
+    p.z = bp.z;
+    if ((Vec2{p.x, p.y} - Vec2{bp.x, bp.y}).Length() > 0.25f) {
+      ActivateMinDrag();
+      held->Launch(p);
+      OnBubbleLaunched.Invoke(held);
+      if (held->ColliderRef()) held->ColliderRef()->gameObject().SetLayer(PhysicsHelper::LAYER_BUBBLE);
+      Sound(&core::AudioClips::launchBubbleSound);
+    }
+    TrajectoryController::EndDrag();
+    selectedBubble_.Reset();
+    return;
+  }
+  if (click.IsPressed() && held) {
+    Vec3 w = PointerWorld(screenPoint_.z);
+    Vec3 bp = held->transform().position();
+    Vec2 d{bp.x - w.x, bp.y - w.y};
+    const ControlsData* controls = ControlsData::Instance();
+    const BubblesPhysicsData* physics = BubblesPhysicsData::Instance();
+    float fMax = physics ? physics->ForceMax() : 0.f;
+    float t = fMax == 0 ? 0.f : std::clamp(d.Length() * (controls ? controls->ControlsPower() : 3.f) / fMax, 0.f, 1.f);
+    float f = controls ? controls->ControlsCurve().Evaluate(t) : t;
+    TrajectoryController::Drag(bp, {d.x, d.y, 0}, f);
+    held->SetTargetSquish(w);
+  }
+}
+
+void LevelBehavior::StallCheck() {
+  if (!SpawnRandomBubble(true, false)) SpawnRandomBubble(false, false);
+  if (!IsActiveBubbleExists()) LevelController::LevelFail();
+}
+
+// Damping
+
+void LevelBehavior::SetDamping(float value, bool onlyGliders) {
+  for (BubbleBehavior* b : bubbles_) {
+    if (!b->RB()) continue;
+    if (onlyGliders) {
+      if (b->IsMerging()) continue;
+      if (BubbleSpecialEffect* e = b->SpecialEffect(); e && !e->IsDragAllowed()) continue;
+    }
+    b->RB()->SetLinearDamping(value);
+  }
+}
+
+void LevelBehavior::ActivateMinDrag() {
+  const BubblesPhysicsData* data = BubblesPhysicsData::Instance();
+  if (!data) return;
+  SetDamping(data->BubbleDragMin(), false);
+  KillActive(dragCase_);
+  engine::Handle<LevelBehavior> self(this);
+  dragCase_ = core::Tween::DoFloat(data->BubbleDragMin(), data->BubbleDragMax(), data->DragTransitionDuration(),
+                                   [self](float v) {
+                                     if (self) self->SetDamping(v, true);
+                                   },
+                                   data->MinDragDuration());
+  if (dragCase_) dragCase_->SetCurveEasing(data->BubbleDragCurve());
+}
+
+// Clearing
+
 void LevelBehavior::Clear() {
+  highlightedPair_.Stop();
+  highlightedPair_.Hide();
+  auto list = bubbles_;
+  for (BubbleBehavior* b : list) {
+    if (b->RB()) b->RB()->SetSimulated(true);
+    b->DisableEffect();
+    b->transform().SetParent(&gameObject());
+    b->gameObject().SetActive(false);
+  }
+  for (RequirementBehavior* r : requirements_) engine::Destroy(&r->gameObject());
+  if (bombPool_) bombPool_->ReturnToPoolEverything(true);
+  if (bombPUPool_) bombPUPool_->ReturnToPoolEverything(true);
   bubbles_.clear();
-  requirementsInfo_.clear();
+  requirements_.clear();
   for (auto& h : items_)
     if (auto* o = h.Get()) engine::Destroy(o);
   items_.clear();
@@ -64,6 +528,8 @@ void LevelBehavior::Clear() {
   if (auto* o = levelBackground_.Get()) engine::Destroy(o);
   levelShape_.Reset();
   levelBackground_.Reset();
+  TrajectoryController::EndDrag();
+  selectedBubble_.Reset();
 }
 
 }  // namespace game

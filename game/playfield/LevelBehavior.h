@@ -1,14 +1,37 @@
 #pragma once
-// The playfield: owns everything on the field while a level is played.
+// The playfield: walls, backdrop and items; spawning from the level's queue; the player's touches;
+// matching bubbles to the recipe; the stall check; and clearing it all at the end of a level.
+#include <memory>
 #include <vector>
 
+#include "core/pool/Pool.h"
 #include "core/tween/TweenCase.h"
 #include "core/util/Event.h"
 #include "engine/scene/Component.h"
 #include "game/bubbles/BubbleBehavior.h"
 #include "game/levels/LevelData.h"
 
+namespace ui {
+class UIGame;
+}
+
 namespace game {
+
+class RequirementBehavior;
+
+// The idle hint that shows a mergeable pair after a while without a move.
+class IdlePairHint {
+ public:
+  void ActivateWithDelay(float seconds);
+  void Stop();
+  void Hide() { shown_ = false; }
+  bool IsPending() const;
+  bool IsShown() const { return shown_; }
+
+ private:
+  core::TweenHandle delay_;
+  bool shown_ = false;
+};
 
 class LevelBehavior : public engine::Component {
  public:
@@ -24,28 +47,64 @@ class LevelBehavior : public engine::Component {
   void InitialiseRequirements(const std::vector<Requirement>& requirementsInfo, const RequirementReceipt& receipt);
   void SetRequirements(const std::vector<Requirement>& requirementsInfo);
   void InitialSpawn(core::SimpleCallback onSpawned);
-  bool IsActiveBubbleExists() const;
-  // A merge has finished: the playfield places what it produces (before the pair pops).
+  BubbleBehavior* SpawnRandomBubble(bool checkAvailable, bool checkAmount);
+  engine::Vec3 GetRandomPosition();
+  engine::Vec3 GetRandomPosition(const std::vector<engine::Vec3>& excludedPositions);
+  engine::GameObject* SpawnBomb();
+  engine::GameObject* SpawnPUBomb(const std::vector<engine::Vec3>& usedPositions);
+  void CheckRequirements(IRequirementObject* requirementObject);
   virtual void OnBubblesMerged(BubbleBehavior* bubble1, BubbleBehavior* bubble2, engine::Vec3 position);
+  void OnBubblePopped(BubbleBehavior* bubble);
+  std::optional<BubblesPair> GetPair(Branch branch, int stageIndex, bool spawnNew);
+  bool PairAvailable() const;
+  bool IsBranchCompleted(Branch branch) const;
+  bool IsActiveBubbleExists() const;
   virtual void RemoveBubble(BubbleBehavior* bubble);
+  void ActivateMinDrag();
   void Clear();
+  BubbleBehavior* SpawnBubble(const BubbleSpawnData& spawnData, const BubbleData& data, engine::Vec3 position,
+                              bool quickAppearance, engine::Vec2 startVelocity);
+  BubbleBehavior* SpawnBubble(const BubbleData& data, engine::Vec3 position, bool quickAppearance,
+                              engine::Vec2 startVelocity);
+  void CheckIfBombSpawnRequired();
 
   const std::vector<BubbleBehavior*>& GetBubbles() const { return bubbles_; }
-  const std::vector<Requirement>& RequirementsInfo() const { return requirementsInfo_; }
+  const std::vector<RequirementBehavior*>& GetRequirements() const { return requirements_; }
+  const std::vector<engine::Vec2>& PositionsList() const { return positionsList_; }
   const std::vector<BombData>& PendingBombs() const { return bombData_; }
   engine::GameObject* LevelShapeObject() const { return levelShape_.Get(); }
   engine::GameObject* LevelBackgroundObject() const { return levelBackground_.Get(); }
   const std::vector<engine::Handle<engine::GameObject>>& ItemObjects() const { return items_; }
-  // Tests and the spawner put bubbles on the field.
+  BubbleBehavior* SelectedBubble() const { return selectedBubble_.Get(); }
+  static engine::Vec3 ScreenPoint() { return screenPoint_; }
+  IdlePairHint& HighlightedPair() { return highlightedPair_; }
+  // Tests put bubbles on the field by hand.
   void AddBubble(BubbleBehavior* b) { bubbles_.push_back(b); }
 
+ protected:
+  void Update() override;
+  void OnDestroy() override;
+
  private:
-  ObjectTemplateRef bubbleTemplate_;
+  void HandleInput();
+  void StallCheck();
+  engine::Vec3 PointerWorld(float depth) const;
+  void RefillAfterDelivery();
+  void SetDamping(float value, bool onlyGliders);
+
+  std::unique_ptr<core::PoolGeneric<BubbleBehavior>> bubblesPool_;
+  std::unique_ptr<core::Pool> bombPool_, bombPUPool_;
   engine::Handle<engine::GameObject> levelShape_, levelBackground_;
   std::vector<engine::Handle<engine::GameObject>> items_;
   std::vector<BombData> bombData_;
-  std::vector<Requirement> requirementsInfo_;
+  std::vector<RequirementBehavior*> requirements_;
   std::vector<BubbleBehavior*> bubbles_;
+  engine::Handle<BubbleBehavior> selectedBubble_;
+  std::vector<engine::Vec2> positionsList_;
+  engine::Handle<ui::UIGame> gameUI_;
+  core::TweenHandle dragCase_, spawnSequence_;
+  IdlePairHint highlightedPair_;
+  static inline engine::Vec3 screenPoint_{};
 };
 
 }  // namespace game

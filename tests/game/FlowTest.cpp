@@ -240,8 +240,8 @@ TEST_F(FlowTest, ATouchAfterTheLastTurnLosesAtOnce) {
 TEST_F(FlowTest, EffectsInQuickSuccessionLeadToOneCheck) {
   GameController::OnLevelStart(0);
   auto* field = LevelController::LevelBehavior();
-  auto* b = engine::GameObject::Create("b")->AddComponent<FrozenBubble>();
-  field->AddBubble(b);
+  // Two frozen twins: a pair is there, so only the effect check can end the level.
+  for (int i = 0; i < 2; ++i) field->AddBubble(engine::GameObject::Create("b")->AddComponent<FrozenBubble>());
   for (int i = 0; i < 3; ++i) {
     LevelController::OnSpecialEffectAdded();
     Step(25);  // 0.5 s apart
@@ -267,11 +267,14 @@ TEST_F(FlowTest, AWinAndALossInTheSameMomentAreReportedOnce) {
 
 TEST_F(FlowTest, LevelZeroStartsTheTutorialUnlessItIsFinished) {
   GameController::OnLevelStart(0);
+  EXPECT_FALSE(GameController::Tutorial()->IsStarted()) << "it waits for the initial spawn";
+  Step(40);
   EXPECT_TRUE(GameController::Tutorial()->IsStarted());
   GameController::CloseLevel();
   EXPECT_FALSE(GameController::Tutorial()->IsFirstLevelTutorialActive()) << "unloaded with the level";
   GameController::Tutorial()->SetFinished(true);
   GameController::OnLevelStart(0);
+  Step(40);
   EXPECT_TRUE(GameController::Tutorial()->IsFirstLevelTutorialActive());
   EXPECT_FALSE(GameController::Tutorial()->IsStarted());
   GameController::OnLevelStart(1);

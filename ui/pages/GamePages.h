@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "core/util/Event.h"
+#include "engine/ui/Text.h"
 #include "ui/pages/SimplePage.h"
 
 namespace ui {
@@ -24,11 +25,24 @@ class UIMainMenu : public FadingPage {
 // The HUD of a level in play.
 class UIGame : public FadingPage {
  public:
-  void OnLevelStarted(int levelId) { startedLevel_ = levelId; }
+  engine::Text* movesLeft = nullptr;
+  engine::Text* levelText = nullptr;
+  engine::Image* requirementsResultImage = nullptr;
+  engine::RectTransform* requirementsParent = nullptr;
+
+  engine::Image* RequirementsResultImage() const { return requirementsResultImage; }
+  engine::RectTransform* RequirementsParent() const { return requirementsParent; }
+  void OnLevelStarted(int levelId);
   int StartedLevel() const { return startedLevel_; }
+  void Init() override;
+  void UpdateMoves();
+
+ protected:
+  void OnDestroy() override;
 
  private:
   int startedLevel_ = -1;
+  int turnSubscription_ = 0;
 };
 
 class UIComplete : public FadingPage {};
