@@ -184,8 +184,9 @@ Camera* Camera::main() { return g_cameras.empty() ? nullptr : g_cameras.front();
 void Camera::OnEnable() { g_cameras.push_back(this); }
 void Camera::OnDisable() { std::erase(g_cameras, this); }
 
-float Camera::pixelWidth() const { return static_cast<float>(Graphics::Width()); }
-float Camera::pixelHeight() const { return static_cast<float>(Graphics::Height()); }
+// The screen's size, which the device keeps current: headless runs without a device still map points.
+float Camera::pixelWidth() const { return static_cast<float>(Screen::width()); }
+float Camera::pixelHeight() const { return static_cast<float>(Screen::height()); }
 float Camera::aspect() const { return pixelHeight() > 0 ? pixelWidth() / pixelHeight() : 1.f; }
 
 Vec3 Camera::WorldToScreenPoint(Vec3 w) const {

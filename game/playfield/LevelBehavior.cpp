@@ -424,7 +424,8 @@ void LevelBehavior::HandleInput() {
   if (click.WasPressedThisFrame()) {
     if (engine::EventSystem::PressTakenByUI()) return;  // a page took this touch
     Vec3 p = PointerWorld(cam ? -cam->transform().position().z : 10.f);
-    uint32_t bubbleLayers = (1u << PhysicsHelper::LAYER_BUBBLE);
+    // A bubble released without a launch stays on "BubbleActive"; it must still be pickable.
+    uint32_t bubbleLayers = (1u << PhysicsHelper::LAYER_BUBBLE) | (1u << PhysicsHelper::LAYER_BUBBLE_ACTIVE);
     engine::Collider2D* hit = engine::PhysicsWorld::Get().OverlapPoint({p.x, p.y}, bubbleLayers);
     if (!hit) return;
     engine::GameObject& o = hit->gameObject();

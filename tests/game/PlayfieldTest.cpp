@@ -1,0 +1,309 @@
+#include <algorithm>
+#include <cmath>
+
+#include "core/particles/ParticlesController.h"
+#include "core/save/SaveController.h"
+#include "core/tween/Tween.h"
+#include "core/tween/TweenSettings.h"
+#include "engine/input/Input.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/Camera.h"
+#include "game/art/GameArt.h"
+#include "game/bubbles/BubbleTemplate.h"
+#include "game/bubbles/PhysicsHelper.h"
+#include "game/controls/InputController.h"
+#include "game/controls/TrajectoryController.h"
+#include "game/effects/BubbleSpecialEffect.h"
+#include "game/flow/GameController.h"
+#include "game/flow/LevelController.h"
+#include "game/levels/LevelContent.h"
+#include "game/playfield/LevelBehavior.h"
+#include "game/playfield/PoissonDiscSampler.h"
+#include "game/playfield/RequirementBehavior.h"
+#include "tests/support/TestKit.h"
+#include "ui/game/FlyingObjects.h"
+#include "ui/pages/GamePages.h"
+
+using namespace game;
+using engine::Vec2;
+using engine::Vec3;
+
+namespace {
+
+// Ice as far as the field cares: holds the bubble still and forbids merging.
+class TestIce : public BubbleSpecialEffect {
+ public:
+  SpecialEffectType EffectType() const override { return SpecialEffectType::Ice; }
+};
+
+class PlayfieldTest : public testkit::EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    core::TweenSettings::Load().Apply();
+    std::string err;
+    ASSERT_TRUE(PhysicsHelper::Init(&err)) << err;
+    engine::PhysicsWorld::Get().settings.gravity = {0, 0};
+    core::SaveController::UnloadStatic();
+    core::SaveController::Init(0, false, 0);
+    settings = BubbleSettings::Load();
+    std::vector<std::string> faults;
+    db = LevelContent::Load(testkit::DataPath("levels"), faults);
+    ASSERT_TRUE(db);
+    GameArt::BindDatabase(*db);
+    for (auto& fam : db->branches) fam.requirementUITemplate = RequirementBehavior::SlotTemplate(fam.backgroundColor);
+
+    auto* cam = engine::GameObject::Create("Main Camera");
+    cam->transform().SetLocalPosition({0, 0, -10});
+    camera = cam->AddComponent<engine::Camera>();
+    camera->orthographicSize = 5.8f;
+    engine::Screen::SetSize(540, 960);
+
+    controllers = engine::GameObject::Create("Game Controller");
+    controllers->SetActive(false);
+    controllers->AddComponent<InputController>();
+    lc = controllers->AddComponent<LevelController>();
+    lc->database = db;
+    lc->bubbleTemplate = settings.BubbleTemplate();
+    lc->bombTemplate = {"Bomb", [](engine::GameObject* parent) { return engine::GameObject::Create("Bomb", parent); }};
+    lc->iceSpecialEffect = {"Ice", [](engine::GameObject* parent) {
+                              auto* o = engine::GameObject::Create("Ice", parent);
+                              o->AddComponent<TestIce>();
+                              return o;
+                            }};
+    lc->bubblesPhysicsData = &settings.physics;
+    lc->controlsData = &settings.controls;
+    controllers->AddComponent<GameController>();
+    controllers->SetActive(true);
+    engine::GameObject::Create("Flying Objects")->AddComponent<ui::FlyingObjects>();
+    Step(1);  // the game controller's first frame makes the playfield
+    field = LevelController::LevelBehavior();
+  }
+  void TearDown() override {
+    engine::DestroyImmediate(controllers);
+    GameController::UnloadStatic();
+    LevelController::UnloadStatic();
+    ui::FlyingObjects::UnloadStatic();
+    TrajectoryController::UnloadStatic();
+    ControlsData::UnloadStatic();
+    BubblesPhysicsData::UnloadStatic();
+    core::Tween::UnloadStatic();
+    core::Ease::UnloadStatic();
+    core::SaveController::UnloadStatic();
+    GameArt::UnloadStatic();
+    EngineTest::TearDown();
+  }
+  // A level of our own on the test database.
+  Level& MakeLevel(int fieldAmount, std::vector<Requirement> recipe) {
+    auto l = std::make_shared<Level>();
+    l->bubblesOnTheFieldAmount = fieldAmount;
+    l->turnsLimit = 20;
+    l->requirements.recipe.Ingridients = std::move(recipe);
+    db->levels.insert(db->levels.begin(), l);
+    return *l;
+  }
+  void Start() { LevelController::LoadLevel(0); }
+  BubbleBehavior* Put(Branch b, int stage, Vec3 at) {
+    BubbleData d;
+    EXPECT_TRUE(LevelController::CreateBubbleData(Requirement(b, stage, 0), d));
+    return field->SpawnBubble(d, at, true, {0, 0});
+  }
+  Vec2 ScreenOf(Vec3 world) {
+    Vec3 s = camera->WorldToScreenPoint(world);
+    return {s.x, s.y};
+  }
+  BubbleSettings settings;
+  std::shared_ptr<LevelDatabase> db;
+  engine::Camera* camera = nullptr;
+  engine::GameObject* controllers = nullptr;
+  LevelController* lc = nullptr;
+  LevelBehavior* field = nullptr;
+};
+
+TEST(PoissonDisc, PointsKeepTheirDistanceAndStayInTheRectangle) {
+  engine::Random::Seed(11);
+  PoissonDiscSampler s(6, 8, 1);
+  auto pts = s.All();
+  EXPECT_GT(pts.size(), 25u);
+  for (size_t i = 0; i < pts.size(); ++i) {
+    EXPECT_TRUE(pts[i].x >= 0 && pts[i].x < 6 && pts[i].y >= 0 && pts[i].y < 8);
+    for (size_t j = i + 1; j < pts.size(); ++j) EXPECT_GE((pts[i] - pts[j]).Length(), 1 - 1e-4f);
+  }
+}
+
+TEST_F(PlayfieldTest, AFieldOfTwelveWithEightQueuedShowsEight) {
+  MakeLevel(12, {{Branch::Bat, 1, 2}, {Branch::Clover, 1, 2}});  // 4 + 4 entries, none wanted as they come
+  AttractionSettings still = settings.physics.attractionSettings;
+  still.AttractionEnabled = false;
+  LevelController::SetAttractionSettings(still);
+  Start();
+  Step(70);
+  EXPECT_EQ(field->GetBubbles().size(), 8u);
+  EXPECT_TRUE(LevelController::Level()->SpawnQueue().empty());
+  for (auto* b : field->GetBubbles()) {
+    Vec3 p = b->transform().position();
+    EXPECT_TRUE(p.x >= -3 && p.x < 3 && p.y >= -3.75f && p.y < 4.25f) << p.x << "," << p.y;
+  }
+}
+
+TEST_F(PlayfieldTest, FrozenTwinsAreNoPairUntilOneThaws) {
+  MakeLevel(4, {{Branch::Bat, 0, 8}});
+  Start();
+  Step(60);
+  field->Clear();
+  auto* a = Put(Branch::Bat, 0, {-1, 0, 0});
+  auto* b = Put(Branch::Bat, 0, {1, 0, 0});
+  auto* ice1 = engine::GameObject::Create("ice", &a->gameObject())->AddComponent<TestIce>();
+  auto* ice2 = engine::GameObject::Create("ice", &b->gameObject())->AddComponent<TestIce>();
+  a->ApplyEffect(ice1);
+  b->ApplyEffect(ice2);
+  EXPECT_FALSE(field->PairAvailable());
+  EXPECT_FALSE(field->IsActiveBubbleExists()) << "nothing can move";
+  auto pair = field->GetPair(Branch::Bat, 0, false);
+  EXPECT_FALSE(pair) << "GetPair never takes a bubble with an effect";
+  a->DisableEffect();
+  EXPECT_TRUE(field->PairAvailable());
+  EXPECT_FALSE(field->GetPair(Branch::Bat, 0, false)) << "one free bubble is no pair";
+  size_t before = field->GetBubbles().size();
+  auto spawned = field->GetPair(Branch::Bat, 0, true);
+  ASSERT_TRUE(spawned);
+  EXPECT_EQ(spawned->bubbleBehavior1, a);
+  EXPECT_NE(spawned->bubbleBehavior2, b) << "never the frozen one";
+  EXPECT_EQ(field->GetBubbles().size(), before + 1) << "the second was spawned";
+}
+
+TEST_F(PlayfieldTest, WithoutAPairTheSpawnLooksForAPartner) {
+  Level& l = MakeLevel(3, {{Branch::Bat, 0, 1}, {Branch::Clover, 0, 3}});
+  Start();
+  Step(60);
+  field->Clear();
+  l.Init();  // the queue again: one Bat, three Clover
+  LevelController::LevelBehavior()->InitialiseRequirements(LevelController::GeneralLevelTargets()->GetActiveRequirements(),
+                                                          l.requirements.recipe);
+  // Place a Clover on the field; the queue still holds the Bat and two Clovers.
+  BubbleData clover;
+  clover.branch = Branch::Clover;
+  BubbleSpawnData taken;
+  ASSERT_TRUE(l.TryGetSimilarSpawnData(clover, taken));
+  Put(Branch::Clover, 0, {0, 0, 0});
+  ASSERT_FALSE(field->PairAvailable());
+  BubbleBehavior* spawned = field->SpawnRandomBubble(true, false);
+  ASSERT_TRUE(spawned);
+  EXPECT_EQ(spawned->Data().branch, Branch::Clover) << "a partner for the field's Clover";
+  // With no partner in the queue for anything on the field, nothing comes of the search.
+  auto* field2 = field;
+  field2->Clear();
+  Put(Branch::Bat, 1, {0, 0, 0});
+  EXPECT_EQ(field2->SpawnRandomBubble(true, false), nullptr) << "a stage-1 bubble is never partnered";
+}
+
+TEST_F(PlayfieldTest, AScheduledBombComesWithTheFirstSpawnAfterItsTurn) {
+  Level& l = MakeLevel(2, {{Branch::Bat, 0, 6}});
+  l.requirements.bombsData = {{3}};
+  Start();
+  Step(60);
+  auto bombs = [&] {
+    int n = 0;
+    for (auto& ch : field->gameObject().children())
+      if (ch->name().rfind("Bomb", 0) == 0 && ch->activeSelf()) ++n;
+    return n;
+  };
+  EXPECT_EQ(bombs(), 0);
+  for (int i = 0; i < 3; ++i) field->OnBubbleLaunched.Invoke(nullptr);
+  EXPECT_EQ(LevelController::Turn(), 3);
+  EXPECT_EQ(bombs(), 0) << "not at the third turn itself";
+  field->SpawnRandomBubble(false, false);
+  EXPECT_EQ(bombs(), 1);
+  EXPECT_TRUE(field->PendingBombs().empty());
+}
+
+TEST_F(PlayfieldTest, SlotsCountDownTakeOneBubbleAtATimeAndTickWhenDone) {
+  MakeLevel(1, {{Branch::Clover, 2, 3}, {Branch::Bat, 0, 0}});
+  Start();
+  Step(60);
+  field->Clear();
+  LevelController::LevelBehavior()->InitialiseRequirements(LevelController::GeneralLevelTargets()->GetActiveRequirements(),
+                                                          LevelController::Level()->requirements.recipe);
+  auto slots = field->GetRequirements();
+  ASSERT_EQ(slots.size(), 2u);
+  EXPECT_EQ(slots[0]->totalAmountText->text, "x3");
+  EXPECT_TRUE(slots[1]->IsSetCompleted()) << "an amount of 0 is complete from the start";
+  EXPECT_TRUE(slots[1]->checkmarkObject->activeSelf());
+
+  auto* first = Put(Branch::Clover, 2, {-1, 0, 0});
+  auto* second = Put(Branch::Clover, 2, {1, 0, 0});
+  field->CheckRequirements(first);
+  field->CheckRequirements(second);
+  EXPECT_FALSE(first->gameObject().activeSelf()) << "taken: it flies to its slot";
+  EXPECT_TRUE(second->gameObject().activeSelf()) << "the slot takes one bubble at a time";
+  Step(40);  // the first arrives and is counted; the waiting one goes next
+  EXPECT_EQ(slots[0]->totalAmountText->text, "x2");
+  EXPECT_FALSE(second->gameObject().activeSelf());
+  Step(40);
+  EXPECT_EQ(slots[0]->totalAmountText->text, "x1");
+  field->CheckRequirements(Put(Branch::Clover, 2, {0, 2, 0}));
+  Step(40);
+  EXPECT_TRUE(slots[0]->IsSetCompleted());
+  EXPECT_TRUE(slots[0]->checkmarkObject->activeSelf());
+  EXPECT_EQ(LevelController::GeneralLevelTargets()->GetActiveRequirements()[0], (Requirement{Branch::Clover, -1, 0}));
+  auto* late = Put(Branch::Clover, 2, {0, -2, 0});
+  field->CheckRequirements(late);
+  EXPECT_TRUE(late->gameObject().activeSelf()) << "a completed line takes no more";
+}
+
+TEST_F(PlayfieldTest, AReleaseMustLeaveAQuarterUnitToLaunch) {
+  MakeLevel(1, {{Branch::Bat, 0, 4}});
+  Start();
+  Step(60);
+  field->Clear();
+  auto* b = Put(Branch::Bat, 0, {0, 0, 0});
+  Step(30);
+  struct Case {
+    float distance;
+    bool launches;
+  };
+  for (Case c : {Case{0.25f, false}, Case{0.2f, false}, Case{0.3f, true}}) {
+    b->RB()->SetVelocity({0, 0});
+    b->transform().SetPosition({0, 0, 0});
+    int turn = LevelController::Turn();
+    engine::Input::Push({engine::PointerEvent::Type::Down, ScreenOf({0, 0, 0}), 0});
+    Step(1);
+    EXPECT_EQ(field->SelectedBubble(), b);
+    engine::Input::Push({engine::PointerEvent::Type::Move, ScreenOf({-c.distance, 0, 0}), 0});
+    Step(1);
+    engine::Input::Push({engine::PointerEvent::Type::Up, ScreenOf({-c.distance, 0, 0}), 0});
+    Step(1);
+    EXPECT_EQ(LevelController::Turn() > turn, c.launches) << c.distance;
+    EXPECT_EQ(field->SelectedBubble(), nullptr);
+    if (c.launches) EXPECT_GT(b->RB()->velocity().x, 0) << "it flies away from the finger";
+  }
+}
+
+TEST_F(PlayfieldTest, LastStageTwinsBringAQueueBubbleNotAHigherStage) {
+  MakeLevel(6, {{Branch::Bat, 0, 20}});
+  Start();
+  Step(60);
+  field->Clear();
+  size_t queued = LevelController::Level()->SpawnQueue().size();
+  auto* a = Put(Branch::Bat, 2, {-1, 0, 0});  // Bat has three stages: 2 is the last
+  auto* b = Put(Branch::Bat, 2, {1, 0, 0});
+  field->OnBubblesMerged(a, b, {0, 0, 0});
+  for (auto* x : field->GetBubbles()) EXPECT_LE(x->Data().stageId, 2);
+  EXPECT_LT(LevelController::Level()->SpawnQueue().size(), queued) << "a bubble came from the queue";
+}
+
+TEST_F(PlayfieldTest, TheMovesCounterFollowsTheTurns) {
+  auto* hudObj = engine::GameObject::Create("HUD");
+  auto* hud = hudObj->AddComponent<ui::UIGame>();
+  hud->movesLeft = engine::GameObject::Create("moves", hudObj)->AddComponent<engine::Text>();
+  hud->Init();
+  MakeLevel(2, {{Branch::Bat, 0, 4}});
+  Start();
+  for (int i = 0; i < 7; ++i) field->OnBubbleLaunched.Invoke(nullptr);
+  EXPECT_EQ(hud->movesLeft->text, "13");
+  LevelController::AdjustTurnsLimit(5);
+  EXPECT_EQ(hud->movesLeft->text, "18");
+  hud->OnLevelStarted(0);
+}
+
+}  // namespace
