@@ -9,6 +9,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/Text.h"
+#include "ui/WidgetKit.h"
 
 using namespace engine;
 
@@ -16,41 +17,13 @@ namespace app {
 
 namespace {
 
-// A white rounded rectangle, nine-sliced by its corner radius.
-std::shared_ptr<Sprite> RoundedRect(int size, int radius) {
-  std::vector<uint32_t> px(static_cast<size_t>(size) * size);
-  for (int y = 0; y < size; ++y)
-    for (int x = 0; x < size; ++x) {
-      float cx = std::clamp(x + 0.5f, static_cast<float>(radius), static_cast<float>(size - radius));
-      float cy = std::clamp(y + 0.5f, static_cast<float>(radius), static_cast<float>(size - radius));
-      float d = std::hypot(x + 0.5f - cx, y + 0.5f - cy);
-      float a = std::clamp(radius - d + 0.5f, 0.f, 1.f);
-      px[static_cast<size_t>(y) * size + x] = Texture::Pack(Color::White().WithAlpha(a));
-    }
-  auto s = Sprite::Whole(Texture::FromPixels(size, size, std::move(px), "rounded"));
-  for (float& b : s->border) b = static_cast<float>(radius);
-  return s;
-}
-
-std::shared_ptr<Sprite> Coin(int n) {
-  std::vector<uint32_t> px(static_cast<size_t>(n) * n);
-  for (int y = 0; y < n; ++y)
-    for (int x = 0; x < n; ++x) {
-      float dx = (x + 0.5f) / n * 2 - 1, dy = (y + 0.5f) / n * 2 - 1, d = std::hypot(dx, dy);
-      float edge = std::clamp((1 - d) * n * 0.5f, 0.f, 1.f);
-      bool rim = d > 0.78f, mark = std::fabs(dx) < 0.14f && std::fabs(dy) < 0.45f;
-      Color c = rim ? Color::FromRGBA8(214, 140, 30) : mark ? Color::FromRGBA8(255, 236, 150) : Color::FromRGBA8(250, 196, 50);
-      float shine = std::max(0.f, 1 - std::hypot(dx + 0.35f, dy + 0.35f) / 0.5f) * 0.35f;
-      px[static_cast<size_t>(y) * n + x] = Texture::Pack({c.r + shine, c.g + shine, c.b + shine, edge});
-    }
-  return Sprite::Whole(Texture::FromPixels(n, n, std::move(px), "coin"));
-}
+std::shared_ptr<Sprite> RoundedRect(int, int) { return ui::RoundedSprite(); }
+std::shared_ptr<Sprite> Coin(int) { return ui::CoinSprite(); }
 
 GameObject* Box(const std::string& name, GameObject* parent, Color color, std::shared_ptr<Sprite> sprite = nullptr) {
-  auto* o = GameObject::Create(name, parent);
-  auto* img = o->AddComponent<Image>();
-  img->color = color;
+  GameObject* o = ui::Panel(name, parent, color, false);
   if (sprite) {
+    auto* img = o->GetComponent<Image>();
     img->sprite = std::move(sprite);
     img->type = Image::Type::Sliced;
   }
@@ -58,13 +31,7 @@ GameObject* Box(const std::string& name, GameObject* parent, Color color, std::s
 }
 
 Text* Label(GameObject* parent, const std::string& s, float size, TextAlign align = TextAlign::Center) {
-  auto* o = GameObject::Create("Text", parent);
-  RectTransform::Of(o)->Stretch();
-  auto* t = o->AddComponent<Text>();
-  t->text = s;
-  t->fontSize = size;
-  t->alignment = align;
-  return t;
+  return ui::Label(parent, s, size, align);
 }
 
 // Keeps the demo alive: fills sweep, and each button tap adds coins.

@@ -23,9 +23,7 @@ class FlyingObjects : public engine::Component {
 
  protected:
   void Awake() override { instance_ = this; }
-  void OnDestroy() override {
-    if (instance_ == this) instance_ = nullptr;
-  }
+  void OnDestroy() override;
 
  private:
   static inline FlyingObjects* instance_ = nullptr;
