@@ -22,7 +22,9 @@ std::string Usage() {
          "  --frames N          run N frames, then quit\n"
          "  --screenshot PATH   write a PNG of the last frame to PATH\n"
          "  --window WxH        window or offscreen size in pixels (default 540x960)\n"
-         "  --demo NAME         what the demo shows: field (default) or widgets\n";
+         "  --level N           open straight into level N (from 1)\n"
+         "  --autoplay          let the bot play (headless runs always do)\n"
+         "  --demo NAME         show a demo instead of the game: field or widgets\n";
 }
 
 std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, std::string& error) {
@@ -75,6 +77,15 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, st
       }
       o.width = w;
       o.height = h;
+    } else if (a == "--level") {
+      if (!value(v)) return std::nullopt;
+      if (!ParseNumber(v, o.level) || o.level < 1 || o.level > 100000) {
+        error = "option --level takes a level number from 1, not '" + v + "'";
+        return std::nullopt;
+      }
+      o.level -= 1;
+    } else if (a == "--autoplay") {
+      o.autoplay = true;
     } else if (a == "--demo") {
       if (!value(o.demo)) return std::nullopt;
       if (o.demo != "field" && o.demo != "widgets") {

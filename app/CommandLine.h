@@ -16,7 +16,9 @@ struct Options {
   int64_t frames = -1;
   std::string screenshot;
   int width = 540, height = 960;
-  std::string demo = "field";  // what the demo shows: "field" (bubbles) or "widgets"
+  std::string demo;         // a demo instead of the game: "field" (bubbles) or "widgets"
+  int level = -1;           // --level N: open straight into level N (1-based on the command line)
+  bool autoplay = false;    // --autoplay: the bot plays
 };
 
 // Parses argv; on a fault returns nothing and sets `error` to a message naming the option.

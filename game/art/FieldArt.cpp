@@ -95,7 +95,7 @@ ObjectTemplateRef FieldArt::Backdrop(const std::string& name) {
             if (!tex)
               tex = green ? BackPicture(Color::FromRGBA8(22, 60, 52), Color::FromRGBA8(14, 30, 38), 7)
                           : BackPicture(Color::FromRGBA8(40, 30, 78), Color::FromRGBA8(18, 36, 64), 5);
-            r->sprite = engine::Sprite::Whole(tex, 480 / 12.f);
+            r->sprite = engine::Sprite::Whole(tex, 480 / 13.f);
             r->sortingOrder = -10;
             return o;
           }};

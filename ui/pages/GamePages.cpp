@@ -1,6 +1,10 @@
 #include "ui/pages/GamePages.h"
 
+#include "game/flow/GameController.h"
 #include "game/flow/LevelController.h"
+#include "meta/currency/CurrencyController.h"
+#include "meta/lives/LivesSystem.h"
+#include "meta/lives/UIAddLivesPanel.h"
 
 namespace ui {
 
@@ -21,6 +25,74 @@ void UIGame::OnLevelStarted(int levelId) {
 
 void UIGame::UpdateMoves() {
   if (movesLeft) movesLeft->text = std::to_string(game::LevelController::TurnsLimit() - game::LevelController::Turn());
+}
+
+void UIGame::ShowExitPopUp() {
+  game::LevelController::OnGamePopupOpened();
+  UILevelQuitPopUp::Show([](bool leave) {
+    if (leave) {
+      meta::LivesSystem::UnlockLife(true);
+      game::GameController::CloseLevel();
+    } else {
+      game::LevelController::OnGamePopupClosed();
+    }
+  });
+}
+
+void UIComplete::PlayShowAnimation() {
+  game::Level* level = game::LevelController::Level();
+  lastReward_ = level ? level->CoinsReward() : 0;
+  if (meta::CurrencyController::IsInitialized() && lastReward_ > 0)
+    meta::CurrencyController::Add(meta::CurrencyType::Coins, lastReward_, "LevelComplete");
+  if (rewardText) rewardText->text = "+" + std::to_string(lastReward_) + " <sprite name=Coins>";
+  FadingPage::PlayShowAnimation();
+}
+
+void UIComplete::OnContinue() {
+  UIController::HidePage<UIComplete>();
+  game::GameController::NextLevel();
+}
+
+void UIComplete::OnMenu() {
+  meta::LivesSystem::UnlockLife(false);
+  UIController::HidePage<UIComplete>();
+  game::GameController::CloseLevel();
+}
+
+void UIGameOver::OnTryAgain() {
+  auto replay = [] {
+    meta::LivesSystem::LockLife();
+    game::GameController::ReplayLevel();
+  };
+  if (meta::LivesSystem::Lives() > 0 || meta::LivesSystem::InfiniteMode()) {
+    replay();
+    return;
+  }
+  meta::UIAddLivesPanel::Show([replay](bool gotLife) {
+    if (gotLife) replay();
+  });
+}
+
+void UIGameOver::OnMenu() {
+  UIController::HidePage<UIGameOver>();
+  game::GameController::CloseLevel();
+}
+
+void UILevelQuitPopUp::Show(std::function<void(bool)> answer) {
+  if (!meta::LivesSystem::IsLocked() || meta::LivesSystem::InfiniteMode()) {
+    if (answer) answer(true);
+    return;
+  }
+  pending_ = std::move(answer);
+  UIController::ShowPage<UILevelQuitPopUp>();
+}
+
+void UILevelQuitPopUp::Answer(bool leave) {
+  auto cb = std::move(pending_);
+  pending_ = nullptr;
+  UIController::HidePage<UILevelQuitPopUp>([cb, leave] {
+    if (cb) cb(leave);
+  });
 }
 
 }  // namespace ui

@@ -5,6 +5,7 @@
 #include "core/util/Event.h"
 #include "engine/ui/Text.h"
 #include "ui/pages/SimplePage.h"
+#include "ui/UIController.h"
 
 namespace ui {
 
@@ -36,6 +37,7 @@ class UIGame : public FadingPage {
   int StartedLevel() const { return startedLevel_; }
   void Init() override;
   void UpdateMoves();
+  void ShowExitPopUp();
 
  protected:
   void OnDestroy() override;
@@ -45,7 +47,37 @@ class UIGame : public FadingPage {
   int turnSubscription_ = 0;
 };
 
-class UIComplete : public FadingPage {};
-class UIGameOver : public FadingPage {};
+// Shown when the recipe is delivered: pays the level's coins.
+class UIComplete : public FadingPage {
+ public:
+  engine::Text* rewardText = nullptr;
+  void PlayShowAnimation() override;
+  void OnContinue();
+  void OnMenu();
+  int LastReward() const { return lastReward_; }
+
+ private:
+  int lastReward_ = 0;
+};
+
+// Shown when the moves run out.
+class UIGameOver : public FadingPage {
+ public:
+  void OnTryAgain();
+  void OnMenu();
+};
+
+// Asks before a level is left with a life at stake.
+class UILevelQuitPopUp : public FadingPage, public IPopupWindow {
+ public:
+  bool IsOpened() const override { return canvas && canvas->enabled(); }
+  // Answers true (leave) at once when no life is at stake; otherwise when the player chooses.
+  static void Show(std::function<void(bool)> answer);
+  static void Answer(bool leave);
+  static void UnloadStatic() { pending_ = nullptr; }
+
+ private:
+  static inline std::function<void(bool)> pending_;
+};
 
 }  // namespace ui

@@ -1,0 +1,108 @@
+#include "app/Autoplay.h"
+
+#include <chrono>
+#include <cstdio>
+
+#include "core/pool/Pool.h"
+#include "engine/platform/Log.h"
+#include "engine/render/Graphics.h"
+#include "engine/scene/GameObject.h"
+#include "game/flow/GameController.h"
+#include "game/flow/LevelController.h"
+#include "ui/UIController.h"
+#include "ui/pages/GamePages.h"
+
+namespace app {
+
+int AutoplayReport::Wins() const {
+  int w = 0;
+  for (auto& r : results) w += r.won;
+  return w;
+}
+
+namespace {
+bool AnyFlyingIcon() {
+  if (!core::PoolManager::HasPool("Object_FlyingIcon")) return false;
+  core::IPool* pool = core::PoolManager::GetPoolByName("Object_FlyingIcon");
+  auto* p = dynamic_cast<core::Pool*>(pool);
+  if (!p) return false;
+  for (auto& h : p->PooledObjects())
+    if (h && h->activeSelf()) return true;
+  return false;
+}
+}  // namespace
+
+AutoplayReport RunAutoplay(engine::Runtime& runtime, const AutoplayOptions& o) {
+  AutoplayReport report;
+  auto startWall = std::chrono::steady_clock::now();
+  bool wasPlaying = false;
+  float levelTime = 0;
+  int attemptLevel = 0;
+  bool shotStart = false, shotFlight = false, shotEnd = false;
+  auto shoot = [&](const std::string& name) {
+    if (o.screenshotDir.empty() || !engine::Graphics::IsOpen()) return;
+    std::string path = o.screenshotDir + "/" + name;
+    engine::Graphics::Render();
+    std::string err;
+    if (engine::Graphics::SaveScreenshot(path, &err)) report.screenshots.push_back(path);
+    else engine::Log::Error("Screenshot failed: " + err);
+  };
+  auto finish = [&](bool won) {
+    LevelResult r;
+    r.level = attemptLevel;
+    r.won = won;
+    r.turns = game::LevelController::Turn();
+    r.turnsLimit = game::LevelController::TurnsLimit();
+    r.seconds = levelTime;
+    report.results.push_back(r);
+  };
+  int sub = ui::UIController::OnPageOpenedEvent([&](ui::UIPage*, ui::PageKind k) {
+    if (k == ui::PageKind(typeid(ui::UIComplete))) {
+      finish(true);
+      if (!shotEnd) shoot("autoplay-end.png"), shotEnd = true;
+    } else if (k == ui::PageKind(typeid(ui::UIGameOver))) {
+      finish(false);
+    }
+  });
+  const int64_t maxFrames = static_cast<int64_t>(o.levels * (o.maxSecondsPerLevel + 10) / o.frameTime);
+  for (int64_t f = 0; f < maxFrames && static_cast<int>(report.results.size()) < o.levels; ++f) {
+    runtime.Step(1, o.frameTime);
+    report.simulatedSeconds += o.frameTime;
+    if (o.render) engine::Graphics::Render();
+    bool playing = game::LevelController::IsGameplayActive();
+    if (playing && !wasPlaying) {
+      levelTime = 0;
+      attemptLevel = game::GameController::LevelID();
+    }
+    wasPlaying = playing;
+    if (!playing) continue;
+    levelTime += o.frameTime;
+    if (!shotStart && levelTime > 1.5f) shoot("autoplay-start.png"), shotStart = true;
+    if (!shotFlight && AnyFlyingIcon()) shoot("autoplay-flight.png"), shotFlight = true;
+    if (levelTime > o.maxSecondsPerLevel) {
+      // A bot that cannot finish gives the attempt up, as a player leaving the level would.
+      finish(false);
+      game::GameController::CloseLevel();
+    }
+  }
+  ui::UIController::Unsubscribe(sub);
+  report.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - startWall).count();
+  return report;
+}
+
+std::string Describe(const AutoplayReport& r) {
+  std::string s;
+  char buf[160];
+  for (auto& l : r.results) {
+    std::snprintf(buf, sizeof buf, "  level %d: %s, %d of %d turns, %.1f s\n", l.level + 1, l.won ? "won" : "lost",
+                  l.turns, l.turnsLimit, l.seconds);
+    s += buf;
+  }
+  std::snprintf(buf, sizeof buf, "Played %zu attempts, won %d; %.0f simulated seconds in %.1f s (%.0fx)\n",
+                r.results.size(), r.Wins(), r.simulatedSeconds, r.wallSeconds,
+                r.wallSeconds > 0 ? r.simulatedSeconds / r.wallSeconds : 0.0);
+  s += buf;
+  return s;
+}
+
+}  // namespace app

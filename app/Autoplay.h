@@ -1,0 +1,36 @@
+#pragma once
+// Runs the game with the bot at the controls, headless, and reports what it did.
+#include <string>
+#include <vector>
+
+#include "engine/scene/Runtime.h"
+
+namespace app {
+
+struct LevelResult {
+  int level = 0;  // 0-based
+  bool won = false;
+  int turns = 0, turnsLimit = 0;
+  float seconds = 0;  // game time the attempt took
+};
+
+struct AutoplayReport {
+  std::vector<LevelResult> results;
+  std::vector<std::string> screenshots;
+  double simulatedSeconds = 0, wallSeconds = 0;
+  int Wins() const;
+};
+
+struct AutoplayOptions {
+  int levels = 12;              // attempts to play
+  float maxSecondsPerLevel = 240;
+  std::string screenshotDir;   // empty: none
+  bool render = false;         // draw every frame (slower); screenshots draw their own frames
+  float frameTime = 1.f / 60.f;
+};
+
+// Steps the current runtime until the bot has made `levels` attempts (a failed attempt counts).
+AutoplayReport RunAutoplay(engine::Runtime& runtime, const AutoplayOptions& options);
+std::string Describe(const AutoplayReport& report);
+
+}  // namespace app

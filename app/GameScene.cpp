@@ -1,0 +1,322 @@
+#include "app/GameScene.h"
+
+#include "core/audio/AudioController.h"
+#include "core/audio/SoundSynth.h"
+#include "core/haptic/Haptic.h"
+#include "core/particles/ParticlesController.h"
+#include "core/pool/Pool.h"
+#include "core/save/SaveController.h"
+#include "core/tween/Tween.h"
+#include "core/tween/TweenSettings.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Particles.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Layout.h"
+#include "game/art/FieldArt.h"
+#include "game/art/GameArt.h"
+#include "game/bot/AutoplayBot.h"
+#include "game/bubbles/BubbleTemplate.h"
+#include "game/bubbles/PhysicsHelper.h"
+#include "game/controls/InputController.h"
+#include "game/controls/TrajectoryController.h"
+#include "game/flow/GameController.h"
+#include "game/flow/LevelController.h"
+#include "game/levels/LevelContent.h"
+#include "game/powerups/PowerUpController.h"
+#include "meta/currency/CurrencyController.h"
+#include "meta/lives/LivesSystem.h"
+#include "meta/lives/UIAddLivesPanel.h"
+#include "startup/AdsManager.h"
+#include "startup/LoadingScreen.h"
+#include "ui/Overlay.h"
+#include "ui/UIController.h"
+#include "ui/WidgetKit.h"
+#include "ui/game/FlyingObjects.h"
+#include "ui/map/MapBehavior.h"
+#include "ui/pages/GamePages.h"
+#include "ui/tutorial/TutorialController.h"
+
+using namespace engine;
+
+namespace app {
+
+namespace {
+
+const Color kInk = Color::FromRGBA8(255, 230, 150);
+const Color kCard = Color::FromRGBA8(26, 20, 44, 235);
+
+// The data assets live as long as the scene.
+struct Assets {
+  game::BubbleSettings bubbles;
+  meta::LivesData lives;
+  meta::CurrencyDatabase currencies;
+  game::GameData gameData;
+};
+Assets& assets() {
+  static Assets a;
+  return a;
+}
+
+template <class T>
+T* PageObject(GameObject* parent, const std::string& name) {
+  auto* o = GameObject::Create(name, parent);
+  RectTransform::Of(o)->Stretch();
+  o->AddComponent<Canvas>();
+  o->AddComponent<GraphicRaycaster>();
+  return o->AddComponent<T>();
+}
+
+GameObject* Card(GameObject* page, Vec2 size) {
+  auto* dim = ui::Panel("Dim", page, Color{0, 0, 0, 0.55f}, false);
+  RectTransform::Of(dim)->Stretch();
+  auto* card = ui::Panel("Card", page, kCard);
+  ui::Place(card, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, size);
+  return card;
+}
+
+void Title(GameObject* card, const std::string& text, float y, float size = 72) {
+  auto* o = GameObject::Create("Title", card);
+  ui::Place(o, {0, 1}, {1, 1}, {0.5f, 1}, {0, size * 1.6f}, {0, y});
+  auto* t = o->AddComponent<Text>();
+  t->text = text;
+  t->fontSize = size;
+  t->color = kInk;
+}
+
+Button* CardButton(GameObject* card, const std::string& label, Color c, float y, std::function<void()> onClick) {
+  Button* b = ui::MakeButton(card, label, c, std::move(onClick), {420, 120});
+  ui::Place(&b->gameObject(), {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {420, 120}, {0, y});
+  return b;
+}
+
+struct Pages {
+  Button *play = nullptr, *next = nullptr, *retry = nullptr;
+};
+
+Pages BuildPages(GameObject* controllerObj) {
+  Pages p;
+  // Main menu: the title over the field and a play button.
+  auto* menu = PageObject<ui::UIMainMenu>(controllerObj, "Main Menu");
+  auto* title = GameObject::Create("Logo", &menu->gameObject());
+  ui::Place(title, {0, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}, {0, 220}, {0, 380});
+  auto* logo = title->AddComponent<Text>();
+  logo->text = "Brewpop";
+  logo->fontSize = 150;
+  logo->color = kInk;
+  auto* sub = GameObject::Create("Subtitle", &menu->gameObject());
+  ui::Place(sub, {0, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}, {0, 90}, {0, 220});
+  auto* subText = sub->AddComponent<Text>();
+  subText->text = "flick, merge, brew";
+  subText->fontSize = 54;
+  p.play = ui::MakeButton(&menu->gameObject(), "Play", Color::FromRGBA8(120, 210, 110),
+                          [] { game::GameController::OnLevelClickedCallback(game::GameController::LevelID()); }, {460, 150});
+  ui::Place(&p.play->gameObject(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {460, 150}, {0, -120});
+  menu->OnLevelPopupRequested.Subscribe([](int level) { game::GameController::OnLevelStart(level); });
+
+  // Game HUD: level and moves on top, the recipe below the field, an exit button.
+  auto* hud = PageObject<ui::UIGame>(controllerObj, "Game");
+  auto* bar = ui::Panel("Top Bar", &hud->gameObject(), kCard);
+  ui::Place(bar, {0, 1}, {1, 1}, {0.5f, 1}, {-40, 130}, {0, -14});
+  hud->levelText = ui::Label(bar, "LEVEL 1", 56, TextAlign::Left);
+  RectTransform::Of(&hud->levelText->gameObject())->Stretch(40, 0, 0, 0);
+  hud->levelText->color = kInk;
+  auto* movesLabel = ui::Label(bar, "moves", 34, TextAlign::Right);
+  RectTransform::Of(&movesLabel->gameObject())->Stretch(0, 0, 250, 0);
+  hud->movesLeft = ui::Label(bar, "0", 68, TextAlign::Right);
+  RectTransform::Of(&hud->movesLeft->gameObject())->Stretch(0, 0, 140, 0);
+  engine::Handle<ui::UIGame> hudHandle(hud);
+  Button* exit = ui::MakeButton(bar, "X", Color::FromRGBA8(240, 120, 120), [hudHandle] {
+    if (hudHandle) hudHandle->ShowExitPopUp();
+  }, {100, 100});
+  ui::Place(&exit->gameObject(), {1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {100, 100}, {-16, 0});
+  auto* recipe = ui::Panel("Recipe", &hud->gameObject(), kCard);
+  ui::Place(recipe, {0, 0}, {1, 0}, {0.5f, 0}, {-40, 200}, {0, 14});
+  auto* result = ui::Panel("Result", recipe, Color::White(), false);
+  ui::Place(result, {0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {170, 170}, {24, 0});
+  hud->requirementsResultImage = result->GetComponent<Image>();
+  hud->requirementsResultImage->preserveAspect = true;
+  auto* slots = GameObject::Create("Slots", recipe);
+  auto* sr = RectTransform::Of(slots);
+  sr->Stretch(220, 20, 20, 20);
+  auto* grid = slots->AddComponent<GridLayoutGroup>();
+  grid->cellSize = {160, 160};
+  grid->spacing = {18, 0};
+  grid->childAlignment = TextAnchor::MiddleLeft;
+  hud->requirementsParent = sr;
+
+  // Level complete.
+  auto* complete = PageObject<ui::UIComplete>(controllerObj, "Level Complete");
+  auto* card = Card(&complete->gameObject(), {820, 700});
+  Title(card, "Brewed!", -60, 96);
+  auto* reward = GameObject::Create("Reward", card);
+  ui::Place(reward, {0, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}, {0, 120}, {0, 40});
+  complete->rewardText = reward->AddComponent<Text>();
+  complete->rewardText->fontSize = 80;
+  engine::Handle<ui::UIComplete> ch(complete);
+  p.next = CardButton(card, "Continue", Color::FromRGBA8(120, 210, 110), 190, [ch] {
+    if (ch) ch->OnContinue();
+  });
+  CardButton(card, "Menu", Color::FromRGBA8(180, 170, 220), 50, [ch] {
+    if (ch) ch->OnMenu();
+  });
+
+  // Game over.
+  auto* over = PageObject<ui::UIGameOver>(controllerObj, "Game Over");
+  card = Card(&over->gameObject(), {820, 620});
+  Title(card, "Out of moves", -60, 84);
+  engine::Handle<ui::UIGameOver> oh(over);
+  p.retry = CardButton(card, "Try again", Color::FromRGBA8(255, 190, 80), 190, [oh] {
+    if (oh) oh->OnTryAgain();
+  });
+  CardButton(card, "Menu", Color::FromRGBA8(180, 170, 220), 50, [oh] {
+    if (oh) oh->OnMenu();
+  });
+
+  // Leaving a level with a life at stake.
+  auto* quit = PageObject<ui::UILevelQuitPopUp>(controllerObj, "Quit");
+  card = Card(&quit->gameObject(), {820, 640});
+  Title(card, "Leave the level?", -60, 70);
+  auto* warn = GameObject::Create("Warning", card);
+  ui::Place(warn, {0, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}, {-80, 120}, {0, 60});
+  warn->AddComponent<Text>()->text = "You will lose a life.";
+  CardButton(card, "Leave", Color::FromRGBA8(240, 120, 120), 190, [] { ui::UILevelQuitPopUp::Answer(true); });
+  CardButton(card, "Stay", Color::FromRGBA8(120, 210, 110), 50, [] { ui::UILevelQuitPopUp::Answer(false); });
+
+  // No lives left.
+  auto* lives = PageObject<meta::UIAddLivesPanel>(controllerObj, "Add Lives");
+  card = Card(&lives->gameObject(), {820, 560});
+  Title(card, "No lives left", -60, 76);
+  auto* wait = GameObject::Create("Wait", card);
+  ui::Place(wait, {0, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}, {-80, 120}, {0, 30});
+  wait->AddComponent<Text>()->text = "A new life is brewing.";
+  CardButton(card, "OK", Color::FromRGBA8(180, 170, 220), 60, [] { meta::UIAddLivesPanel::Close(meta::LivesSystem::Lives() > 0); });
+  return p;
+}
+
+core::Particle Fizzloom() {
+  core::Particle fizz;
+  fizz.particleName = "Fizzloom";
+  fizz.effect = {"Fizzloom", [](GameObject* parent) {
+                   auto* o = GameObject::Create("Fizzloom", parent);
+                   auto* ps = o->AddComponent<ParticleSystem>();
+                   ps->settings.duration = 0.5f;
+                   ps->settings.bursts = {{0, 26}};
+                   ps->settings.startLifetime = {0.35f, 0.7f};
+                   ps->settings.startSpeed = {1.2f, 3.2f};
+                   ps->settings.startSize = {0.08f, 0.2f};
+                   ps->settings.startColorA = Color::FromRGBA8(255, 244, 170);
+                   ps->settings.startColorB = Color::FromRGBA8(190, 255, 240);
+                   ps->settings.drag = 2.5f;
+                   ps->settings.sizeOverLifetime = {1, 0.2f};
+                   ps->sortingOrder = 30;
+                   return o;
+                 }};
+  return fizz;
+}
+
+}  // namespace
+
+bool BuildGameScene(const GameSceneOptions& options, GameSceneHandles& out, std::string* error) {
+  core::SaveController::Init(10, false, 0);
+  try {
+    core::TweenSettings::Load().Apply();
+    core::AudioController::Init(core::SoundSynth::LoadClips(), 8);
+    assets().bubbles = game::BubbleSettings::Load();
+  } catch (const std::exception& e) {
+    if (error) *error = e.what();
+    return false;
+  }
+  if (!game::PhysicsHelper::Init(error)) return false;
+  PhysicsWorld::Get().settings.gravity = {0, 0};
+  core::Haptic::Init();
+  meta::Currency coins;
+  coins.icon = ui::CoinSprite();
+  assets().currencies.currencies = {coins};
+  meta::CurrencyController::Init(&assets().currencies);
+  meta::LivesSystem::Init(&assets().lives);
+  std::vector<std::string> faults;
+  auto db = game::LevelContent::LoadGame(faults);
+  if (!db) {
+    if (error) *error = faults.empty() ? "no levels" : faults.front();
+    return false;
+  }
+  game::GameArt::BindDatabase(*db);
+  game::FieldArt::BindDatabase(*db);
+  ui::RegisterTextSprites();
+
+  auto* camObj = GameObject::Create("Main Camera");
+  camObj->transform().SetLocalPosition({0, -0.05f, -10});
+  auto* cam = camObj->AddComponent<Camera>();
+  cam->orthographicSize = 6.2f;
+  cam->backgroundColor = Color::FromRGBA8(18, 14, 32);
+
+  auto* canvas = GameObject::Create("Canvas");
+  canvas->AddComponent<Canvas>();
+  canvas->AddComponent<CanvasScaler>();
+  canvas->AddComponent<GraphicRaycaster>();
+  auto* uiObj = GameObject::Create("UI Controller", canvas);
+  RectTransform::Of(uiObj)->Stretch();
+  Pages pages = BuildPages(uiObj);
+  auto* uic = uiObj->AddComponent<ui::UIController>();
+  GameObject::Create("Flying Objects")->AddComponent<ui::FlyingObjects>();
+
+  auto* controllers = GameObject::Create("Game Controller");
+  controllers->SetActive(false);
+  auto* particles = controllers->AddComponent<core::ParticlesController>();
+  particles->particles.push_back(Fizzloom());
+  controllers->AddComponent<game::FloatingTextController>();
+  auto* lc = controllers->AddComponent<game::LevelController>();
+  lc->database = db;
+  lc->bubbleTemplate = assets().bubbles.BubbleTemplate();
+  lc->bubblesPhysicsData = &assets().bubbles.physics;
+  lc->controlsData = &assets().bubbles.controls;
+  game::TrajectoryController::Build(controllers, 4);
+  controllers->AddComponent<ui::TutorialController>();
+  controllers->AddComponent<ui::MapBehavior>();
+  controllers->AddComponent<game::PowerUpController>();
+  controllers->AddComponent<game::InputController>();
+  auto* gc = controllers->AddComponent<game::GameController>();
+  gc->gameData = &assets().gameData;
+  gc->uiController = uic;
+  if (options.autoplay) {
+    out.bot = controllers->AddComponent<game::AutoplayBot>();
+    out.bot->playButton = pages.play;
+    out.bot->continueButton = pages.next;
+    out.bot->tryAgainButton = pages.retry;
+  }
+  controllers->SetActive(true);
+  if (options.startLevel >= 0) {
+    int level = options.startLevel;
+    core::Tween::NextFrame([level] { game::GameController::OnLevelClickedCallback(level); }, 1);
+  }
+  return true;
+}
+
+void UnloadGameScene() {
+  game::GameController::UnloadStatic();
+  game::LevelController::UnloadStatic();
+  game::TrajectoryController::UnloadStatic();
+  game::ControlsData::UnloadStatic();
+  game::BubblesPhysicsData::UnloadStatic();
+  game::PowerUpController::UnloadStatic();
+  game::FloatingTextController::UnloadStatic();
+  ui::UIController::UnloadStatic();
+  ui::FlyingObjects::UnloadStatic();
+  ui::UILevelQuitPopUp::UnloadStatic();
+  meta::UIAddLivesPanel::UnloadStatic();
+  meta::LivesSystem::UnloadStatic();
+  meta::CurrencyController::UnloadStatic();
+  core::ParticlesController::UnloadStatic();
+  core::AudioController::UnloadStatic();
+  core::Haptic::UnloadStatic();
+  startup::AdsManager::UnloadStatic();
+  startup::LoadingScreen::UnloadStatic();
+  core::Tween::UnloadStatic();
+  core::Ease::UnloadStatic();
+  core::SaveController::UnloadStatic();
+  core::PoolManager::UnloadStatic();
+  game::GameArt::UnloadStatic();
+}
+
+}  // namespace app

@@ -1,0 +1,141 @@
+#include "game/bot/AutoplayBot.h"
+
+#include <cmath>
+#include <limits>
+
+#include "engine/physics/Physics.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/GameObject.h"
+#include "game/bubbles/BubbleBehavior.h"
+#include "game/bubbles/PhysicsHelper.h"
+#include "game/controls/ControlsData.h"
+#include "game/flow/LevelController.h"
+#include "game/playfield/LevelBehavior.h"
+#include "ui/UIController.h"
+#include "ui/pages/GamePages.h"
+
+namespace game {
+
+using engine::Vec2;
+using engine::Vec3;
+
+namespace {
+Vec2 Screen(Vec3 world) {
+  engine::Camera* cam = engine::Camera::main();
+  if (!cam) return {world.x, world.y};
+  Vec3 s = cam->WorldToScreenPoint(world);
+  return {s.x, s.y};
+}
+Vec2 XY(Vec3 v) { return {v.x, v.y}; }
+
+// How useful merging two bubbles of this family and stage is for the recipe: higher is better.
+int Usefulness(Branch b, int stage) {
+  const GeneralLevelTarget* t = LevelController::GeneralLevelTargets();
+  if (!t) return 0;
+  int best = 0;
+  const auto& lines = t->Recipe().Ingridients;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    if (lines[i].branch != b || t->GetRequirementsLeftAmount(static_cast<int>(i)) <= 0) continue;
+    if (lines[i].stageId > stage) best = std::max(best, 10 + stage);  // climbing towards the wanted stage
+  }
+  return best;
+}
+}  // namespace
+
+void AutoplayBot::Queue(engine::PointerEvent::Type type, Vec2 screen, int waitFrames) {
+  steps_.push_back({type, screen, waitFrames});
+}
+
+void AutoplayBot::PressButton(engine::Button* b) {
+  if (!b || !b->gameObject().activeInHierarchy()) return;
+  auto* rt = b->gameObject().GetComponent<engine::RectTransform>();
+  if (!rt) return;
+  Vec2 c = rt->ScreenBounds().center();
+  Queue(engine::PointerEvent::Type::Down, c, 2);
+  Queue(engine::PointerEvent::Type::Up, c, 20);
+}
+
+bool AutoplayBot::FieldSettled() const {
+  LevelBehavior* field = LevelController::LevelBehavior();
+  if (!field) return false;
+  for (BubbleBehavior* b : field->GetBubbles()) {
+    if (b->IsMerging()) return false;
+    if (b->RB() && b->RB()->velocity().Length() > settleSpeed) return false;
+  }
+  return true;
+}
+
+bool AutoplayBot::ChooseShot(BubbleBehavior*& bubble, Vec3& release) const {
+  LevelBehavior* field = LevelController::LevelBehavior();
+  if (!field) return false;
+  const auto& list = field->GetBubbles();
+  float bestScore = -std::numeric_limits<float>::infinity();
+  BubbleBehavior *from = nullptr, *to = nullptr;
+  for (size_t i = 0; i < list.size(); ++i)
+    for (size_t j = 0; j < list.size(); ++j) {
+      BubbleBehavior *a = list[i], *b = list[j];
+      if (i == j || !a->Compare(b) || !a->IsActive() || !b->CanBeMerge() || !a->CanBeMerge()) continue;
+      Vec2 pa = XY(a->transform().position()), pb = XY(b->transform().position());
+      float dist = (pb - pa).Length();
+      if (dist < 1e-3f) continue;
+      // A clear line: the first thing the bubble would meet on its way is its twin.
+      uint32_t mask = (1u << PhysicsHelper::LAYER_BUBBLE) | (1u << PhysicsHelper::LAYER_WALL) | (1u << PhysicsHelper::LAYER_DEFAULT);
+      a->ColliderRef()->SetEnabled(false);
+      auto hit = engine::PhysicsWorld::Get().CircleCast(pa, 0.38f, (pb - pa) / dist, dist, mask);
+      a->ColliderRef()->SetEnabled(true);
+      bool clear = hit && hit.collider && &hit.collider->gameObject() == &b->gameObject();
+      float score = Usefulness(a->Data().branch, a->Data().stageId) * 10.f - dist + (clear ? 30.f : 0.f);
+      if (score > bestScore) bestScore = score, from = a, to = b;
+    }
+  if (!from) return false;
+  Vec2 pa = XY(from->transform().position()), pb = XY(to->transform().position());
+  Vec2 dir = (pb - pa) / (pb - pa).Length();
+  float dist = (pb - pa).Length();
+  // Pull back far enough to reach the twin with some pace; the attraction does the rest.
+  float pull = std::clamp(0.45f + dist * 0.32f, 0.45f, 2.8f);
+  Vec2 r = pa - dir * pull;
+  bubble = from;
+  release = {r.x, r.y, 0};
+  return true;
+}
+
+void AutoplayBot::Update() {
+  if (!steps_.empty()) {
+    Step& s = steps_.front();
+    engine::Input::Push({s.type, s.at, 0});
+    int wait = s.wait;
+    steps_.pop_front();
+    cooldown_ = wait;
+    return;
+  }
+  if (cooldown_ > 0) {
+    --cooldown_;
+    return;
+  }
+  if (pressPageButtons && ui::UIController::Instance()) {
+    if (ui::UIController::IsDisplayed<ui::UIComplete>()) {
+      if (++pageWait_ > 40) PressButton(continueButton), pageWait_ = 0;
+      return;
+    }
+    if (ui::UIController::IsDisplayed<ui::UIGameOver>()) {
+      if (++pageWait_ > 40) PressButton(tryAgainButton), pageWait_ = 0;
+      return;
+    }
+    if (ui::UIController::IsDisplayed<ui::UIMainMenu>() && !LevelController::IsGameplayActive()) {
+      if (++pageWait_ > 40) PressButton(playButton), pageWait_ = 0;
+      return;
+    }
+  }
+  if (!LevelController::IsGameplayActive() || ui::UIController::IsPopupOpened() || !FieldSettled()) return;
+  BubbleBehavior* b = nullptr;
+  Vec3 release;
+  if (!ChooseShot(b, release)) return;
+  Vec2 start = Screen(b->transform().position());
+  Vec2 end = Screen(release);
+  Queue(engine::PointerEvent::Type::Down, start, 1);
+  for (int k = 1; k <= 6; ++k) Queue(engine::PointerEvent::Type::Move, start + (end - start) * (k / 6.f), 1);
+  Queue(engine::PointerEvent::Type::Up, end, 40);
+  ++shots_;
+}
+
+}  // namespace game

@@ -1,0 +1,44 @@
+#pragma once
+// A player made of code: it touches, drags and releases like a person, aiming a bubble at a
+// twin that serves the recipe, and presses the pages' buttons to go on.
+#include <deque>
+#include <functional>
+
+#include "engine/input/Input.h"
+#include "engine/scene/Component.h"
+#include "engine/ui/Button.h"
+
+namespace game {
+
+class BubbleBehavior;
+
+class AutoplayBot : public engine::Component {
+ public:
+  // The buttons it presses on the pages; any may be missing.
+  engine::Button* playButton = nullptr;
+  engine::Button* continueButton = nullptr;
+  engine::Button* tryAgainButton = nullptr;
+  bool pressPageButtons = true;
+  float settleSpeed = 0.25f;  // the field counts as settled below this speed
+
+  int Shots() const { return shots_; }
+  // Chooses a shot now: the bubble to pull and the world point to release at. False when none.
+  bool ChooseShot(BubbleBehavior*& bubble, engine::Vec3& release) const;
+
+ protected:
+  void Update() override;
+
+ private:
+  void Queue(engine::PointerEvent::Type type, engine::Vec2 screen, int waitFrames);
+  void PressButton(engine::Button* b);
+  bool FieldSettled() const;
+  struct Step {
+    engine::PointerEvent::Type type;
+    engine::Vec2 at;
+    int wait;
+  };
+  std::deque<Step> steps_;
+  int cooldown_ = 30, shots_ = 0, pageWait_ = 0;
+};
+
+}  // namespace game
