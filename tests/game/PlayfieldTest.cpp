@@ -236,13 +236,13 @@ TEST_F(PlayfieldTest, SlotsCountDownTakeOneBubbleAtATimeAndTickWhenDone) {
   field->CheckRequirements(second);
   EXPECT_FALSE(first->gameObject().activeSelf()) << "taken: it flies to its slot";
   EXPECT_TRUE(second->gameObject().activeSelf()) << "the slot takes one bubble at a time";
-  Step(40);  // the first arrives and is counted; the waiting one goes next
+  Step(70);  // the first arrives (a flight of about a second) and is counted; the waiting one goes next
   EXPECT_EQ(slots[0]->totalAmountText->text, "x2");
   EXPECT_FALSE(second->gameObject().activeSelf());
-  Step(40);
+  Step(70);
   EXPECT_EQ(slots[0]->totalAmountText->text, "x1");
   field->CheckRequirements(Put(Branch::Clover, 2, {0, 2, 0}));
-  Step(40);
+  Step(70);
   EXPECT_TRUE(slots[0]->IsSetCompleted());
   EXPECT_TRUE(slots[0]->checkmarkObject->activeSelf());
   EXPECT_EQ(LevelController::GeneralLevelTargets()->GetActiveRequirements()[0], (Requirement{Branch::Clover, -1, 0}));
