@@ -221,7 +221,9 @@ bool BuildGameScene(const GameSceneOptions& options, GameSceneHandles& out, std:
   core::SaveController::Init(10, false, 0);
   try {
     core::TweenSettings::Load().Apply();
-    core::AudioController::Init(core::SoundSynth::LoadClips(), 8);
+    // Made once per process: the recipes do not change while it runs.
+    static std::shared_ptr<core::AudioClips> clips = core::SoundSynth::LoadClips();
+    core::AudioController::Init(clips, 8);
     assets().bubbles = game::BubbleSettings::Load();
   } catch (const std::exception& e) {
     if (error) *error = e.what();

@@ -71,6 +71,18 @@ ObjectTemplateRef FieldArt::Walls(const std::string& name) {
             auto* edges = root->AddComponent<engine::EdgeCollider2D>();
             edges->SetPoints({{b.left, b.bottom}, {b.right, b.bottom}, {b.right, b.top}, {b.left, b.top}}, true);
             edges->SetMaterial({0.1f, 0.6f});
+            // Solid ground around the box, so no spawn point is ever chosen outside the walls.
+            const float far = 8;
+            struct Block {
+              engine::Vec2 centre, size;
+            };
+            for (Block k : {Block{{b.left - far / 2, 0}, {far, 40}}, Block{{b.right + far / 2, 0}, {far, 40}},
+                            Block{{0, b.bottom - far / 2}, {40, far}}, Block{{0, b.top + far / 2}, {40, far}}}) {
+              auto* block = engine::GameObject::Create("Outside", root);
+              block->SetLayer(PhysicsHelper::LAYER_WALL);
+              block->transform().SetLocalPosition({k.centre.x, k.centre.y, 0});
+              block->AddComponent<engine::BoxCollider2D>()->SetSize(k.size);
+            }
             auto* frame = engine::GameObject::Create("Frame", root);
             frame->transform().SetLocalPosition({(b.left + b.right) / 2, (b.bottom + b.top) / 2, 0});
             auto* r = frame->AddComponent<engine::SpriteRenderer>();
