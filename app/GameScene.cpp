@@ -33,6 +33,7 @@
 #include "ui/UIController.h"
 #include "ui/WidgetKit.h"
 #include "ui/game/FlyingObjects.h"
+#include "ui/game/UILevelNumberText.h"
 #include "ui/map/MapBehavior.h"
 #include "ui/pages/GamePages.h"
 #include "ui/tutorial/TutorialController.h"
@@ -118,9 +119,11 @@ Pages BuildPages(GameObject* controllerObj) {
   auto* hud = PageObject<ui::UIGame>(controllerObj, "Game");
   auto* bar = ui::Panel("Top Bar", &hud->gameObject(), kCard);
   ui::Place(bar, {0, 1}, {1, 1}, {0.5f, 1}, {-40, 130}, {0, -14});
+  // One label serves the page's level text and the level number widget over the pages.
   hud->levelText = ui::Label(bar, "LEVEL 1", 56, TextAlign::Left);
   RectTransform::Of(&hud->levelText->gameObject())->Stretch(40, 0, 0, 0);
   hud->levelText->color = kInk;
+  hud->levelText->gameObject().AddComponent<ui::UILevelNumberText>();
   auto* movesLabel = ui::Label(bar, "moves", 34, TextAlign::Right);
   RectTransform::Of(&movesLabel->gameObject())->Stretch(0, 0, 250, 0);
   hud->movesLeft = ui::Label(bar, "0", 68, TextAlign::Right);
@@ -261,7 +264,9 @@ bool BuildGameScene(const GameSceneOptions& options, GameSceneHandles& out, std:
   RectTransform::Of(uiObj)->Stretch();
   Pages pages = BuildPages(uiObj);
   auto* uic = uiObj->AddComponent<ui::UIController>();
-  GameObject::Create("Flying Objects")->AddComponent<ui::FlyingObjects>();
+  auto* flying = GameObject::Create("Flying Objects")->AddComponent<ui::FlyingObjects>();
+  flying->defaultCase.flyingObjectTemplate = ui::FlyingObjects::DefaultTemplate();
+  flying->Init();
 
   auto* controllers = GameObject::Create("Game Controller");
   controllers->SetActive(false);
@@ -305,6 +310,7 @@ void UnloadGameScene() {
   game::FloatingTextController::UnloadStatic();
   ui::UIController::UnloadStatic();
   ui::FlyingObjects::UnloadStatic();
+  ui::UILevelNumberText::UnloadStatic();
   ui::UILevelQuitPopUp::UnloadStatic();
   meta::UIAddLivesPanel::UnloadStatic();
   meta::LivesSystem::UnloadStatic();

@@ -10,6 +10,7 @@
 #include "meta/lives/LivesSystem.h"
 #include "tests/support/TestKit.h"
 #include "ui/UIController.h"
+#include "ui/game/UILevelNumberText.h"
 #include "ui/pages/GamePages.h"
 
 namespace {
@@ -55,6 +56,8 @@ TEST_F(EndToEnd, TheBotWinsTheFirstLevelThroughThePointerAlone) {
   auto* hud = ui::UIController::GetPage<ui::UIGame>();
   ASSERT_TRUE(hud);
   EXPECT_EQ(hud->levelText->text, "LEVEL 1");
+  ASSERT_TRUE(ui::UILevelNumberText::LevelText());
+  EXPECT_EQ(ui::UILevelNumberText::LevelText()->text, "LEVEL 1") << "level index 0 shows LEVEL 1";
   EXPECT_EQ(hud->movesLeft->text, std::to_string(r.turnsLimit - r.turns));
   EXPECT_TRUE(ui::UIController::IsDisplayed<ui::UIComplete>());
   EXPECT_EQ(game::GameController::LevelID(), 1) << "the index moved on";

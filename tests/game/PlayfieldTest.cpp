@@ -21,6 +21,7 @@
 #include "game/playfield/PoissonDiscSampler.h"
 #include "game/playfield/RequirementBehavior.h"
 #include "tests/support/TestKit.h"
+#include "core/pool/Pool.h"
 #include "ui/game/FlyingObjects.h"
 #include "ui/pages/GamePages.h"
 
@@ -75,7 +76,7 @@ class PlayfieldTest : public testkit::EngineTest {
     lc->controlsData = &settings.controls;
     controllers->AddComponent<GameController>();
     controllers->SetActive(true);
-    engine::GameObject::Create("Flying Objects")->AddComponent<ui::FlyingObjects>();
+    flying = engine::GameObject::Create("Flying Objects")->AddComponent<ui::FlyingObjects>();
     Step(1);  // the game controller's first frame makes the playfield
     field = LevelController::LevelBehavior();
   }
@@ -84,6 +85,7 @@ class PlayfieldTest : public testkit::EngineTest {
     GameController::UnloadStatic();
     LevelController::UnloadStatic();
     ui::FlyingObjects::UnloadStatic();
+    core::PoolManager::UnloadStatic();
     TrajectoryController::UnloadStatic();
     ControlsData::UnloadStatic();
     BubblesPhysicsData::UnloadStatic();
@@ -118,6 +120,7 @@ class PlayfieldTest : public testkit::EngineTest {
   engine::GameObject* controllers = nullptr;
   LevelController* lc = nullptr;
   LevelBehavior* field = nullptr;
+  ui::FlyingObjects* flying = nullptr;
 };
 
 TEST(PoissonDisc, PointsKeepTheirDistanceAndStayInTheRectangle) {
@@ -304,6 +307,34 @@ TEST_F(PlayfieldTest, TheMovesCounterFollowsTheTurns) {
   LevelController::AdjustTurnsLimit(5);
   EXPECT_EQ(hud->movesLeft->text, "18");
   hud->OnLevelStarted(0);
+}
+
+TEST_F(PlayfieldTest, IconsFlyToTheirSlotAndEachArrivalBouncesIt) {
+  flying->defaultCase.flyingObjectTemplate = ui::FlyingObjects::DefaultTemplate();
+  ui::ObjectData custom;
+  custom.branch = Branch::Clover;
+  custom.flyingObjectTemplate = ui::FlyingObjects::DefaultTemplate();
+  custom.flyingObjectTemplate.name = "CloverIcon";
+  flying->customCases.push_back(custom);
+  flying->Init();
+  EXPECT_TRUE(core::PoolManager::HasPool("Object_FlyingIcon"));
+  EXPECT_TRUE(core::PoolManager::HasPool("Object_CloverIcon"));
+
+  MakeLevel(1, {{Branch::Bat, 0, 4}});
+  Start();
+  Step(60);
+  auto* slot = field->GetRequirements().front();
+  int arrived = 0;
+  BubbleData bat;
+  LevelController::CreateBubbleData(Requirement(Branch::Bat, 0, 0), bat);
+  flying->Activate({-2, 3, 0}, bat.icon, slot, [&] { ++arrived; });
+  Step(3);
+  flying->Activate({2, 3, 0}, bat.icon, slot, [&] { ++arrived; });
+  Step(50);
+  EXPECT_EQ(arrived, 0) << "still on the way";
+  for (int i = 0; i < 30 && arrived < 2; ++i) Step(1);
+  EXPECT_EQ(arrived, 2);
+  EXPECT_GT(slot->juicyBounce.bounceDepth, 1) << "the second arrival bounced the slot again while it was bouncing";
 }
 
 }  // namespace

@@ -1,18 +1,14 @@
 #include "ui/game/FlyingObjects.h"
 
-#include "core/pool/Pool.h"
 #include "core/tween/Tween.h"
 #include "core/tween/TweenCases.h"
 #include "engine/render/Camera.h"
-#include "engine/render/Renderer.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/RectTransform.h"
 #include "game/playfield/RequirementBehavior.h"
 
 namespace ui {
 
-namespace {
-// Where a slot of the page sits in the world, for an icon that flies there over the field.
 bool SlotWorldPosition(game::RequirementBehavior* slot, engine::Vec3& out) {
   engine::Camera* cam = engine::Camera::main();
   if (!slot || !cam || !slot->gameObject().activeInHierarchy()) return false;
@@ -24,58 +20,109 @@ bool SlotWorldPosition(game::RequirementBehavior* slot, engine::Vec3& out) {
   return true;
 }
 
-std::unique_ptr<core::Pool>& IconPool() {
-  static std::unique_ptr<core::Pool> pool;
-  return pool;
+void FlyingObjectBehavior::Init(ObjectData* objectData, game::RequirementBehavior* slot, std::function<void()> onCompleted) {
+  objectData_ = objectData;
+  requirementBehavior_ = slot;
+  onCompleted_ = std::move(onCompleted);
 }
-}  // namespace
+
+void DefaultFlyingObjectBehavior::Activate(std::shared_ptr<engine::Sprite> icon) {
+  transform().SetLocalScale({1, 1, 1});
+  if (iconImage) {
+    iconImage->sprite = std::move(icon);
+    iconImage->color = engine::Color::White();
+  }
+  juicyBounce.Init(&gameObject());
+  juicyBounce.Bounce();
+  engine::Vec3 target = transform().position();
+  SlotWorldPosition(requirementBehavior_.Get(), target);
+  scale_ = core::DOScale(&gameObject(), scale, scaleDuration, delay);
+  if (scale_) scale_->SetCurveEasing(scaleCurve);
+  engine::Handle<DefaultFlyingObjectBehavior> self(this);
+  move_ = core::DOMove(&gameObject(), target, duration, delay);
+  if (!move_) return;
+  move_->SetEasing(easing)->OnComplete([self] {
+    DefaultFlyingObjectBehavior* f = self.Get();
+    if (!f) return;
+    f->juicyBounce.Bounce();
+    if (auto* slot = f->requirementBehavior_.Get()) slot->OnFlyingObjectHitted();
+    core::Tween::DelayedCall(0.1f, [self] {
+      DefaultFlyingObjectBehavior* g = self.Get();
+      if (!g) return;
+      auto done = std::move(g->onCompleted_);
+      g->onCompleted_ = nullptr;
+      g->gameObject().SetActive(false);  // back to its pool
+      if (done) done();
+    });
+  });
+}
+
+void DefaultFlyingObjectBehavior::Clear() {
+  core::TweenExtensions::KillActive(move_);
+  core::TweenExtensions::KillActive(scale_);
+  juicyBounce.Clear();
+}
+
+core::ObjectTemplate FlyingObjects::DefaultTemplate() {
+  return {"FlyingIcon", [](engine::GameObject* parent) {
+            auto* o = engine::GameObject::Create("FlyingIcon", parent);
+            o->SetActive(false);
+            auto* r = o->AddComponent<engine::SpriteRenderer>();
+            r->sortingOrder = 60;
+            auto* b = o->AddComponent<DefaultFlyingObjectBehavior>();
+            b->iconImage = r;
+            b->juicyBounce.bounceDuration = 0.25f;
+            b->juicyBounce.bounceScaleX = core::Curve{{{0, 1, 0, 0}, {0.35f, 1.2f, 0, 0}, {1, 1, 0, 0}}};
+            b->juicyBounce.bounceScaleY = core::Curve{{{0, 1, 0, 0}, {0.35f, 0.85f, 0, 0}, {1, 1, 0, 0}}};
+            b->juicyBounce.bounceScaleZ = core::Curve::Constant(1);
+            b->scaleCurve = core::Curve{{{0, 0, 0, 0}, {1, 1, 2, 0}}};
+            return o;
+          }};
+}
+
+void FlyingObjects::Init() {
+  engine::GameObject* container = containerTransform ? containerTransform : &gameObject();
+  auto make = [container](ObjectData& d) {
+    if (!d.flyingObjectTemplate || d.pool) return;
+    d.pool = std::make_shared<core::Pool>(d.flyingObjectTemplate, "Object_" + d.flyingObjectTemplate.name, container);
+  };
+  make(defaultCase);
+  for (auto& c : customCases) make(c);
+}
 
 void FlyingObjects::Activate(engine::Vec3 position, std::shared_ptr<engine::Sprite> icon, game::RequirementBehavior* slot,
                              std::function<void()> onComplete) {
+  ObjectData* data = &defaultCase;
+  if (slot)
+    for (auto& c : customCases)
+      if (c.branch == slot->Requirement().branch) {
+        data = &c;
+        break;
+      }
+  engine::GameObject* o = data->pool ? data->pool->GetPooledObject() : nullptr;
+  auto* behaviour = o ? o->GetComponent<FlyingObjectBehavior>() : nullptr;
   engine::Vec3 target;
-  if (!SlotWorldPosition(slot, target)) {
-    // No page to fly to: the icon arrives after the usual flight time.
+  if (!behaviour || !SlotWorldPosition(slot, target)) {
+    if (o) o->SetActive(false);
+    // Nothing to fly to: the icon arrives after the usual flight time.
     core::Tween::DelayedCall(1.1f, [onComplete] {
       if (onComplete) onComplete();
     });
     return;
   }
-  auto& pool = IconPool();
-  if (!pool || !core::PoolManager::HasPool("Object_FlyingIcon")) {
-    engine::Handle<engine::GameObject> container(&gameObject());
-    pool = std::make_unique<core::Pool>(core::ObjectTemplate{"FlyingIcon", [](engine::GameObject* parent) {
-                                          auto* o = engine::GameObject::Create("FlyingIcon", parent);
-                                          auto* r = o->AddComponent<engine::SpriteRenderer>();
-                                          r->sortingOrder = 60;
-                                          o->SetActive(false);
-                                          return o;
-                                        }},
-                                        "Object_FlyingIcon", &gameObject());
-  }
-  engine::GameObject* o = pool->GetPooledObject();
-  if (!o) return;
   o->transform().SetPosition({position.x, position.y, -0.5f});
-  o->transform().SetLocalScale({1, 1, 1});
-  auto* r = o->GetComponent<engine::SpriteRenderer>();
-  r->sprite = icon;
-  r->color = engine::Color::White();
-  const float duration = 1, delay = 0.05f, scale = 0.4f, scaleDuration = 1.1f;
-  core::DOScale(o, scale, scaleDuration, delay)->SetEasing(core::Ease::Type::SineOut);
-  engine::Handle<engine::GameObject> h(o);
-  engine::Handle<game::RequirementBehavior> s(slot);
-  core::DOMove(o, target, duration, delay)->SetEasing(core::Ease::Type::SineInOut)->OnComplete([h, s, onComplete] {
-    if (auto* slotNow = s.Get()) slotNow->OnFlyingObjectHitted();
-    core::Tween::DelayedCall(0.1f, [h, onComplete] {
-      if (auto* icon = h.Get()) icon->SetActive(false);
-      if (onComplete) onComplete();
-    });
-  });
+  behaviour->Init(data, slot, std::move(onComplete));
+  behaviour->Activate(std::move(icon));
 }
 
 void FlyingObjects::OnDestroy() {
-  if (auto& pool = IconPool()) {
-    core::PoolManager::DestroyPool(pool.get());
-    pool.reset();
+  for (ObjectData* d : {&defaultCase}) {
+    if (d->pool) core::PoolManager::DestroyPool(d->pool.get());
+    d->pool.reset();
+  }
+  for (auto& c : customCases) {
+    if (c.pool) core::PoolManager::DestroyPool(c.pool.get());
+    c.pool.reset();
   }
   if (instance_ == this) instance_ = nullptr;
 }

@@ -1,6 +1,7 @@
 #include "ui/pages/GamePages.h"
 
 #include "game/flow/GameController.h"
+#include "ui/game/UILevelNumberText.h"
 #include "game/flow/LevelController.h"
 #include "meta/currency/CurrencyController.h"
 #include "meta/lives/LivesSystem.h"
@@ -14,6 +15,17 @@ void UIGame::Init() {
   turnSubscription_ = game::LevelController::OnTurnChanged().Subscribe([self] {
     if (self) self->UpdateMoves();
   });
+}
+
+void UIGame::PlayShowAnimation() {
+  UILevelNumberText::Show(false);
+  if (auto* g = gameObject().GetComponent<engine::CanvasGroup>()) g->alpha = 1;
+  UIController::OnPageOpened(this);
+}
+
+void UIGame::PlayHideAnimation() {
+  UILevelNumberText::Hide(false);
+  UIController::OnPageClosed(this);
 }
 
 void UIGame::OnDestroy() { game::LevelController::OnTurnChanged().Unsubscribe(turnSubscription_); }

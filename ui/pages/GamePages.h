@@ -36,6 +36,8 @@ class UIGame : public FadingPage {
   void OnLevelStarted(int levelId);
   int StartedLevel() const { return startedLevel_; }
   void Init() override;
+  void PlayShowAnimation() override;
+  void PlayHideAnimation() override;
   void UpdateMoves();
   void ShowExitPopUp();
 
