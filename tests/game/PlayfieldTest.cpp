@@ -278,7 +278,9 @@ TEST_F(PlayfieldTest, AReleaseMustLeaveAQuarterUnitToLaunch) {
     Step(1);
     EXPECT_EQ(LevelController::Turn() > turn, c.launches) << c.distance;
     EXPECT_EQ(field->SelectedBubble(), nullptr);
-    if (c.launches) EXPECT_GT(b->RB()->velocity().x, 0) << "it flies away from the finger";
+    if (c.launches) {
+      EXPECT_GT(b->RB()->velocity().x, 0) << "it flies away from the finger";
+    }
   }
 }
 
