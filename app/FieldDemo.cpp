@@ -38,17 +38,10 @@ constexpr float kLeft = -3.0f, kRight = 3.0f, kBottom = -4.3f, kTop = 4.4f;
 // Places the next stage where a merge ends, as the game's field does.
 class DemoField : public game::LevelBehavior {
  public:
-  game::ObjectTemplateRef bubbleTemplate;
   std::shared_ptr<game::LevelDatabase> db;
   int merges = 0;
   BubbleBehavior* Spawn(game::BubbleData data, Vec3 at, Vec2 velocity = {}) {
-    GameObject* o = bubbleTemplate.Instantiate(&gameObject());
-    o->transform().SetPosition(at);
-    o->SetActive(true);
-    auto* b = o->GetComponent<BubbleBehavior>();
-    b->Init(data, velocity.SqrLength() > 0, velocity);
-    AddBubble(b);
-    return b;
+    return SpawnBubble(data, at, velocity.SqrLength() > 0, velocity);
   }
   game::BubbleData Item(game::Branch branch, int stage) const {
     game::BubbleData d;
@@ -219,29 +212,12 @@ bool BuildFieldDemo(std::string* error) {
   walls->AddComponent<EdgeCollider2D>()->SetPoints({{kLeft, kBottom}, {kRight, kBottom}, {kRight, kTop}, {kLeft, kTop}}, true);
 
   auto* particles = GameObject::Create("Particles")->AddComponent<core::ParticlesController>();
-  core::Particle fizz;
-  fizz.particleName = "Fizzloom";
-  fizz.effect = {"Fizzloom", [](GameObject* parent) {
-                   auto* o = GameObject::Create("Fizzloom", parent);
-                   auto* ps = o->AddComponent<ParticleSystem>();
-                   ps->settings.duration = 0.5f;
-                   ps->settings.bursts = {{0, 26}};
-                   ps->settings.startLifetime = {0.35f, 0.7f};
-                   ps->settings.startSpeed = {1.2f, 3.2f};
-                   ps->settings.startSize = {0.08f, 0.2f};
-                   ps->settings.startColorA = Color::FromRGBA8(255, 244, 170);
-                   ps->settings.startColorB = Color::FromRGBA8(190, 255, 240);
-                   ps->settings.drag = 2.5f;
-                   ps->settings.sizeOverLifetime = {1, 0.2f};
-                   ps->sortingOrder = 30;
-                   return o;
-                 }};
-  particles->particles.push_back(std::move(fizz));
+  particles->particles.push_back(game::GameArt::Fizzloom());
   particles->Init();
 
   auto* fieldObj = GameObject::Create("Level Behavior");
   auto* field = fieldObj->AddComponent<DemoField>();
-  field->bubbleTemplate = settings.BubbleTemplate();
+  field->Init(settings.BubbleTemplate());
   field->db = db;
   game::LevelController::UseLevelBehavior(field);
 

@@ -197,26 +197,6 @@ Pages BuildPages(GameObject* controllerObj) {
   return p;
 }
 
-core::Particle Fizzloom() {
-  core::Particle fizz;
-  fizz.particleName = "Fizzloom";
-  fizz.effect = {"Fizzloom", [](GameObject* parent) {
-                   auto* o = GameObject::Create("Fizzloom", parent);
-                   auto* ps = o->AddComponent<ParticleSystem>();
-                   ps->settings.duration = 0.5f;
-                   ps->settings.bursts = {{0, 26}};
-                   ps->settings.startLifetime = {0.35f, 0.7f};
-                   ps->settings.startSpeed = {1.2f, 3.2f};
-                   ps->settings.startSize = {0.08f, 0.2f};
-                   ps->settings.startColorA = Color::FromRGBA8(255, 244, 170);
-                   ps->settings.startColorB = Color::FromRGBA8(190, 255, 240);
-                   ps->settings.drag = 2.5f;
-                   ps->settings.sizeOverLifetime = {1, 0.2f};
-                   ps->sortingOrder = 30;
-                   return o;
-                 }};
-  return fizz;
-}
 
 }  // namespace
 
@@ -271,7 +251,7 @@ bool BuildGameScene(const GameSceneOptions& options, GameSceneHandles& out, std:
   auto* controllers = GameObject::Create("Game Controller");
   controllers->SetActive(false);
   auto* particles = controllers->AddComponent<core::ParticlesController>();
-  particles->particles.push_back(Fizzloom());
+  particles->particles.push_back(game::GameArt::Fizzloom());
   controllers->AddComponent<game::FloatingTextController>();
   auto* lc = controllers->AddComponent<game::LevelController>();
   lc->database = db;

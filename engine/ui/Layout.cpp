@@ -48,6 +48,10 @@ void LayoutGroup::OnDisable() {
   if (UISystem::Exists()) UISystem::Get().RemoveLayout(this);
 }
 
+Rect LayoutGroup::Inner(Rect r) const {
+  return {r.x + padding.left, r.y + padding.bottom, r.w - padding.left - padding.right, r.h - padding.top - padding.bottom};
+}
+
 std::vector<RectTransform*> LayoutGroup::LayoutChildren() {
   std::vector<RectTransform*> out;
   for (auto& ch : gameObject().children()) {
@@ -69,10 +73,8 @@ float VerticalLayoutGroup::preferredHeight() {
 }
 
 void VerticalLayoutGroup::Apply() {
-  RectTransform* self = RectTransform::Of(&gameObject());
-  Rect r = self->rect();
-  Rect inner{r.x + padding.left, r.y + padding.bottom, r.w - padding.left - padding.right,
-             r.h - padding.top - padding.bottom};
+  Rect r = RectTransform::Of(&gameObject())->rect();
+  Rect inner = Inner(r);
   auto kids = LayoutChildren();
   std::vector<Vec2> sizes;
   float total = 0;
@@ -102,10 +104,8 @@ int GridLayoutGroup::Columns(float width) const {
 }
 
 void GridLayoutGroup::Apply() {
-  RectTransform* self = RectTransform::Of(&gameObject());
-  Rect r = self->rect();
-  Rect inner{r.x + padding.left, r.y + padding.bottom, r.w - padding.left - padding.right,
-             r.h - padding.top - padding.bottom};
+  Rect r = RectTransform::Of(&gameObject())->rect();
+  Rect inner = Inner(r);
   auto kids = LayoutChildren();
   if (kids.empty()) return;
   int cols = Columns(r.w);

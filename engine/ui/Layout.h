@@ -30,6 +30,7 @@ class LayoutGroup : public Component {
   void OnEnable() override;
   void OnDisable() override;
   std::vector<RectTransform*> LayoutChildren();
+  Rect Inner(Rect r) const;  // the rectangle inside the padding
 };
 
 class VerticalLayoutGroup : public LayoutGroup {

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <map>
 
+#include "engine/render/Particles.h"
 #include "game/art/Painter.h"
 
 namespace game {
@@ -443,6 +444,27 @@ void GameArt::BindDatabase(LevelDatabase& db) {
     auto& r = l->requirements.recipe;
     if (!r.resultPreviewName.empty()) r.ResultPreview = IconByName(r.resultPreviewName);
   }
+}
+
+core::Particle GameArt::Fizzloom() {
+  core::Particle fizz;
+  fizz.particleName = "Fizzloom";
+  fizz.effect = {"Fizzloom", [](engine::GameObject* parent) {
+                   auto* o = engine::GameObject::Create("Fizzloom", parent);
+                   auto* ps = o->AddComponent<engine::ParticleSystem>();
+                   ps->settings.duration = 0.5f;
+                   ps->settings.bursts = {{0, 26}};
+                   ps->settings.startLifetime = {0.35f, 0.7f};
+                   ps->settings.startSpeed = {1.2f, 3.2f};
+                   ps->settings.startSize = {0.08f, 0.2f};
+                   ps->settings.startColorA = Color::FromRGBA8(255, 244, 170);
+                   ps->settings.startColorB = Color::FromRGBA8(190, 255, 240);
+                   ps->settings.drag = 2.5f;
+                   ps->settings.sizeOverLifetime = {1, 0.2f};
+                   ps->sortingOrder = 30;
+                   return o;
+                 }};
+  return fizz;
 }
 
 void GameArt::UnloadStatic() { cache().clear(); }

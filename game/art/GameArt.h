@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/render/Texture.h"
+#include "core/particles/ParticlesController.h"
 #include "game/levels/LevelData.h"
 
 namespace game {
@@ -19,6 +20,8 @@ class GameArt {
   static std::shared_ptr<engine::Texture> BubbleBody();
   static std::shared_ptr<engine::Sprite> Arrow();
   static std::shared_ptr<engine::Sprite> TrajectoryBase();
+  // The sparkle of a bubble that arrives moving (a merge's result).
+  static core::Particle Fizzloom();
   // Gives every stage and recipe its picture.
   static void BindDatabase(LevelDatabase& db);
   static void UnloadStatic();

@@ -188,14 +188,21 @@ BubbleBehavior* LevelBehavior::SpawnRandomBubble(bool checkAvailable, bool check
   return SpawnBubble(spawn, data, GetRandomPosition(), false, {0, 0});
 }
 
-BubbleBehavior* LevelBehavior::SpawnBubble(const BubbleSpawnData& spawnData, const BubbleData& data, Vec3 position,
-                                           bool quickAppearance, Vec2 startVelocity) {
+BubbleBehavior* LevelBehavior::TakeBubble(const BubbleData& data, Vec3 position, bool quickAppearance, Vec2 startVelocity) {
   if (!bubblesPool_) return nullptr;
   BubbleBehavior* b = bubblesPool_->GetPooledComponent();
   if (!b) return nullptr;
   b->transform().SetParent(&gameObject());
   b->transform().SetPosition(position);
   b->Init(data, quickAppearance, startVelocity);
+  return b;
+}
+
+BubbleBehavior* LevelBehavior::SpawnBubble(const BubbleSpawnData& spawnData, const BubbleData& data, Vec3 position,
+                                           bool quickAppearance, Vec2 startVelocity) {
+  BubbleBehavior* b = TakeBubble(data, position, quickAppearance, startVelocity);
+  if (!b) return nullptr;
+  // Effects only while another bubble can move (tested before this one joins the field).
   if (IsActiveBubbleExists()) {
     const ObjectTemplateRef* effect = nullptr;
     int health = 0;
@@ -214,13 +221,8 @@ BubbleBehavior* LevelBehavior::SpawnBubble(const BubbleSpawnData& spawnData, con
 }
 
 BubbleBehavior* LevelBehavior::SpawnBubble(const BubbleData& data, Vec3 position, bool quickAppearance, Vec2 startVelocity) {
-  if (!bubblesPool_) return nullptr;
-  BubbleBehavior* b = bubblesPool_->GetPooledComponent();
-  if (!b) return nullptr;
-  b->transform().SetParent(&gameObject());
-  b->transform().SetPosition(position);
-  b->Init(data, quickAppearance, startVelocity);
-  bubbles_.push_back(b);
+  BubbleBehavior* b = TakeBubble(data, position, quickAppearance, startVelocity);
+  if (b) bubbles_.push_back(b);
   return b;
 }
 

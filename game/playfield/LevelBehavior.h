@@ -86,6 +86,7 @@ class LevelBehavior : public engine::Component {
   void OnDestroy() override;
 
  private:
+  BubbleBehavior* TakeBubble(const BubbleData& data, engine::Vec3 position, bool quickAppearance, engine::Vec2 startVelocity);
   void HandleInput();
   void StallCheck();
   engine::Vec3 PointerWorld(float depth) const;
