@@ -2,6 +2,8 @@
 
 #include "core/audio/AudioController.h"
 #include "core/tween/UITweenCases.h"
+#include "meta/lives/UIAddLivesPanel.h"
+#include "ui/UIController.h"
 
 namespace meta {
 
@@ -11,11 +13,11 @@ void LivesIndicator::Awake() {
 }
 
 void LivesIndicator::Start() {
-  if (HasAddLivesPanel && HasAddLivesPanel()) {
+  if (ui::UIController::Instance() && ui::UIController::HasPage<UIAddLivesPanel>()) {
     if (addButton) {
       addButton->gameObject().SetActive(true);
       addButton->AddListener([] {
-        if (ShowAddLivesPanel) ShowAddLivesPanel();
+        UIAddLivesPanel::Show(nullptr);
         if (auto* clips = core::AudioController::Clips()) core::AudioController::PlaySound(clips->buttonSound);
       });
     }

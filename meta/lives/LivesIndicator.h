@@ -37,10 +37,6 @@ class LivesIndicator : public engine::Component {
   void Apply(const LivesStatus& status);
   bool AddButtonEnabled() const { return addButtonEnabled_; }
 
-  // The add-lives panel, as the pages provide it: whether it exists, and opening it.
-  static inline std::function<bool()> HasAddLivesPanel;
-  static inline std::function<void()> ShowAddLivesPanel;
-
  protected:
   void Awake() override;
   void Start() override;
