@@ -25,6 +25,8 @@
 #include "game/levels/LevelContent.h"
 #include "game/powerups/PowerUpController.h"
 #include "meta/currency/CurrencyController.h"
+#include "meta/currency/CurrencyWidgets.h"
+#include "meta/lives/LivesIndicator.h"
 #include "meta/lives/LivesSystem.h"
 #include "meta/lives/UIAddLivesPanel.h"
 #include "startup/AdsManager.h"
@@ -95,24 +97,75 @@ struct Pages {
   Button *play = nullptr, *next = nullptr, *retry = nullptr;
 };
 
-Pages BuildPages(GameObject* controllerObj) {
+Pages BuildPages(GameObject* controllerObj, const game::LevelDatabase& db) {
   Pages p;
-  // Main menu: the title over the field and a play button.
+  // Main menu: lives and coins on top, the title among floating bubbles, and a play button.
   auto* menu = PageObject<ui::UIMainMenu>(controllerObj, "Main Menu");
-  auto* title = GameObject::Create("Logo", &menu->gameObject());
-  ui::Place(title, {0, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}, {0, 220}, {0, 380});
+  GameObject* m = &menu->gameObject();
+  struct Deco {
+    game::Branch b;
+    int stage;
+    Vec2 at;
+    float size;
+  };
+  for (Deco d : {Deco{game::Branch::Bat, 2, {-330, 640}, 190}, Deco{game::Branch::Clover, 1, {340, 560}, 160},
+                 Deco{game::Branch::Eyeball, 3, {-360, -420}, 170}, Deco{game::Branch::Shroom_Red, 2, {320, -560}, 210},
+                 Deco{game::Branch::Crystal_Blue, 1, {60, -760}, 130}, Deco{game::Branch::Flower_Orange, 4, {-60, -640}, 140}}) {
+    auto* body = ui::Panel("Bubble", m, Color::White(), false);
+    auto* img = body->GetComponent<Image>();
+    img->sprite = Sprite::Whole(game::GameArt::BubbleBody());
+    if (const game::EvolutionBranch* fam = db.GetBranch(d.b)) img->color = fam->backgroundColor;
+    img->raycastTarget = false;
+    ui::Place(body, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {d.size, d.size}, d.at);
+    auto* icon = ui::Panel("Icon", body, Color::White(), false);
+    RectTransform::Of(icon)->Stretch();
+    icon->GetComponent<Image>()->sprite = game::GameArt::StageIcon(d.b, d.stage);
+    icon->GetComponent<Image>()->raycastTarget = false;
+  }
+  auto* top = ui::Panel("Top Bar", m, kCard);
+  ui::Place(top, {0, 1}, {1, 1}, {0.5f, 1}, {-40, 130}, {0, -14});
+  auto* heart = ui::Panel("Heart", top, Color::White(), false);
+  heart->GetComponent<Image>()->sprite = ui::HeartSprite();
+  ui::Place(heart, {0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {100, 100}, {24, 0});
+  auto* livesCount = ui::Label(heart, "5", 44);
+  auto* livesTime = ui::Label(top, "FULL!", 44, TextAlign::Left);
+  RectTransform::Of(&livesTime->gameObject())->Stretch(140, 0, 0, 0);
+  auto* indicator = top->AddComponent<meta::LivesIndicator>();
+  indicator->livesCountText = livesCount;
+  indicator->durationText = livesTime;
+  auto* coinsObj = GameObject::Create("Coins", top);
+  RectTransform::Of(coinsObj)->Stretch(0, 0, 110, 0);
+  auto* coins = coinsObj->AddComponent<meta::CurrencyUIPanelSimple>();
+  coins->text = ui::Label(coinsObj, "0", 52, TextAlign::Right);
+  coins->Init(meta::CurrencyType::Coins);
+  auto* coinIcon = ui::Panel("Coin", top, Color::White(), false);
+  coinIcon->GetComponent<Image>()->sprite = ui::CoinSprite();
+  ui::Place(coinIcon, {1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {80, 80}, {-24, 0});
+  auto* title = GameObject::Create("Logo", m);
+  ui::Place(title, {0, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}, {0, 220}, {0, 260});
   auto* logo = title->AddComponent<Text>();
   logo->text = "Brewpop";
-  logo->fontSize = 150;
+  logo->fontSize = 170;
   logo->color = kInk;
-  auto* sub = GameObject::Create("Subtitle", &menu->gameObject());
-  ui::Place(sub, {0, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}, {0, 90}, {0, 220});
+  auto* sub = GameObject::Create("Subtitle", m);
+  ui::Place(sub, {0, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}, {0, 90}, {0, 110});
   auto* subText = sub->AddComponent<Text>();
   subText->text = "flick, merge, brew";
   subText->fontSize = 54;
-  p.play = ui::MakeButton(&menu->gameObject(), "Play", Color::FromRGBA8(120, 210, 110),
-                          [] { game::GameController::OnLevelClickedCallback(game::GameController::LevelID()); }, {460, 150});
-  ui::Place(&p.play->gameObject(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {460, 150}, {0, -120});
+  p.play = ui::MakeButton(m, "Play", Color::FromRGBA8(120, 210, 110),
+                          [] { game::GameController::OnLevelClickedCallback(game::GameController::LevelID()); }, {480, 160});
+  ui::Place(&p.play->gameObject(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {480, 160}, {0, -140});
+  auto* levelLine = GameObject::Create("Level", m);
+  ui::Place(levelLine, {0, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}, {0, 80}, {0, -270});
+  auto* levelText = levelLine->AddComponent<Text>();
+  levelText->fontSize = 48;
+  levelText->color = Color{1, 1, 1, 0.8f};
+  engine::Handle<Text> lt(levelText);
+  auto writeLevel = [lt] {
+    if (lt) lt->text = "Level " + std::to_string(game::GameController::LevelID() + 1);
+  };
+  core::Tween::NextFrame(writeLevel);
+  game::GameController::OnLevelChanged().Subscribe(writeLevel);
   menu->OnLevelPopupRequested.Subscribe([](int level) { game::GameController::OnLevelStart(level); });
 
   // Game HUD: level and moves on top, the recipe below the field, an exit button.
@@ -242,7 +295,7 @@ bool BuildGameScene(const GameSceneOptions& options, GameSceneHandles& out, std:
   canvas->AddComponent<GraphicRaycaster>();
   auto* uiObj = GameObject::Create("UI Controller", canvas);
   RectTransform::Of(uiObj)->Stretch();
-  Pages pages = BuildPages(uiObj);
+  Pages pages = BuildPages(uiObj, *db);
   auto* uic = uiObj->AddComponent<ui::UIController>();
   auto* flying = GameObject::Create("Flying Objects")->AddComponent<ui::FlyingObjects>();
   flying->defaultCase.flyingObjectTemplate = ui::FlyingObjects::DefaultTemplate();

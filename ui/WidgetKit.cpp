@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/audio/AudioController.h"
+#include "game/art/Painter.h"
 
 namespace ui {
 
@@ -44,6 +45,29 @@ std::shared_ptr<engine::Sprite> CoinSprite() {
 }
 
 void RegisterTextSprites() { engine::TextSprites::Register("Coins", CoinSprite()); }
+
+std::shared_ptr<engine::Sprite> HeartSprite() {
+  static std::shared_ptr<engine::Sprite> heart;
+  if (heart) return heart;
+  auto tex = game::Paint(64, 64, "heart", [](cairo_t* cr) {
+    cairo_move_to(cr, 32, 56);
+    cairo_curve_to(cr, 6, 38, 2, 22, 10, 13);
+    cairo_curve_to(cr, 18, 4, 30, 8, 32, 18);
+    cairo_curve_to(cr, 34, 8, 46, 4, 54, 13);
+    cairo_curve_to(cr, 62, 22, 58, 38, 32, 56);
+    cairo_close_path(cr);
+    cairo_set_source_rgba(cr, 0.93, 0.27, 0.36, 1);
+    cairo_fill_preserve(cr);
+    cairo_set_line_width(cr, 3);
+    cairo_set_source_rgba(cr, 0.55, 0.08, 0.16, 1);
+    cairo_stroke(cr);
+    cairo_arc(cr, 20, 20, 5, 0, 6.2832);
+    cairo_set_source_rgba(cr, 1, 1, 1, 0.6);
+    cairo_fill(cr);
+  });
+  heart = engine::Sprite::Whole(tex);
+  return heart;
+}
 
 engine::GameObject* Panel(const std::string& name, engine::GameObject* parent, Color color, bool rounded) {
   auto* o = engine::GameObject::Create(name, parent);

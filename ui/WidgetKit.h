@@ -15,6 +15,7 @@ std::shared_ptr<engine::Sprite> RoundedSprite(int size = 48, int radius = 16);
 // The coin, also registered for texts as <sprite name=Coins>.
 std::shared_ptr<engine::Sprite> CoinSprite();
 void RegisterTextSprites();
+std::shared_ptr<engine::Sprite> HeartSprite();
 
 engine::GameObject* Panel(const std::string& name, engine::GameObject* parent, engine::Color color, bool rounded = true);
 engine::Text* Label(engine::GameObject* parent, const std::string& text, float size,
