@@ -49,6 +49,7 @@ class FlowTest : public testkit::EngineTest {
     AddPage<ui::UIComplete>(uiObj);
     AddPage<ui::UIGameOver>(uiObj);
     AddPage<meta::UIAddLivesPanel>(uiObj);
+    AddPage<ui::UILevelQuitPopUp>(uiObj);
     ui::UIController* uic = uiObj->AddComponent<ui::UIController>();
 
     controllers = engine::GameObject::Create("Game Controller");
@@ -78,6 +79,7 @@ class FlowTest : public testkit::EngineTest {
     UIController::UnloadStatic();
     meta::LivesSystem::UnloadStatic();
     meta::UIAddLivesPanel::UnloadStatic();
+    ui::UILevelQuitPopUp::UnloadStatic();
     startup::AdsManager::UnloadStatic();
     startup::LoadingScreen::UnloadStatic();
     PowerUpController::UnloadStatic();
@@ -290,6 +292,36 @@ TEST_F(FlowTest, AttractionSettingsReachEveryBubble) {
   EXPECT_FLOAT_EQ(b->appliedAttraction().MaxAtrDistance, 4);
   LevelController::ResetAttractionSettings();
   EXPECT_FLOAT_EQ(b->appliedAttraction().MaxAtrDistance, physics.attractionSettings.MaxAtrDistance);
+}
+
+TEST_F(FlowTest, LeavingALevelAsksFirstWhenALifeIsAtStake) {
+  GameController::OnLevelStart(0);
+  Step(30);
+  auto* hud = UIController::GetPage<ui::UIGame>();
+  hud->ShowExitPopUp();
+  EXPECT_FALSE(LevelController::IsGameplayActive()) << "paused while it asks";
+  Step(30);
+  EXPECT_TRUE(UIController::IsDisplayed<ui::UILevelQuitPopUp>());
+  ui::UILevelQuitPopUp::Answer(false);
+  Step(30);
+  EXPECT_TRUE(LevelController::IsGameplayActive()) << "staying resumes the level";
+  EXPECT_EQ(meta::LivesSystem::Lives(), 5);
+  hud->ShowExitPopUp();
+  Step(30);
+  ui::UILevelQuitPopUp::Answer(true);
+  Step(30);
+  EXPECT_EQ(meta::LivesSystem::Lives(), 4) << "leaving takes the locked life";
+  EXPECT_FALSE(meta::LivesSystem::IsLocked());
+  EXPECT_TRUE(UIController::IsDisplayed<ui::UIMainMenu>());
+
+  meta::LivesSystem::EnableInfiniteMode(600);
+  GameController::OnLevelStart(0);
+  Step(30);
+  hud->ShowExitPopUp();
+  EXPECT_FALSE(UIController::IsDisplayed<ui::UILevelQuitPopUp>()) << "with infinite lives it leaves at once";
+  EXPECT_EQ(meta::LivesSystem::Lives(), 4);
+  Step(30);
+  EXPECT_TRUE(UIController::IsDisplayed<ui::UIMainMenu>());
 }
 
 class MissingControllerTest : public FlowTest {
