@@ -339,4 +339,32 @@ TEST_F(PlayfieldTest, IconsFlyToTheirSlotAndEachArrivalBouncesIt) {
   EXPECT_GT(slot->juicyBounce.bounceDepth, 1) << "the second arrival bounced the slot again while it was bouncing";
 }
 
+TEST_F(PlayfieldTest, TheStallCheckRunsEverySixtyFramesAndLosesAFrozenField) {
+  MakeLevel(1, {{Branch::Bat, 0, 1}, {Branch::Clover, 0, 3}});
+  Start();
+  Step(30);
+  field->Clear();
+  LevelController::LevelBehavior()->InitialiseRequirements(LevelController::GeneralLevelTargets()->GetActiveRequirements(),
+                                                          LevelController::Level()->requirements.recipe);
+  LevelController::Level()->Init();  // a full queue: one Bat, three Clovers
+  BubbleData clover;
+  clover.branch = Branch::Clover;
+  BubbleSpawnData taken;
+  ASSERT_TRUE(LevelController::Level()->TryGetSimilarSpawnData(clover, taken));
+  Put(Branch::Clover, 0, {0, 0, 0});
+  size_t before = field->GetBubbles().size();
+  for (int i = 0; i < 61 && field->GetBubbles().size() == before; ++i) Step(1);
+  ASSERT_EQ(field->GetBubbles().size(), before + 1) << "within sixty frames the check brings a partner";
+  EXPECT_EQ(field->GetBubbles().back()->Data().branch, Branch::Clover);
+
+  // Everything frozen, no pair and nothing left to spawn: the next check loses the level.
+  BubbleSpawnData rest;
+  while (LevelController::Level()->GetNextSpawnData(rest)) {
+  }
+  for (BubbleBehavior* b : field->GetBubbles())
+    b->ApplyEffect(engine::GameObject::Create("ice", &b->gameObject())->AddComponent<TestIce>());
+  for (int i = 0; i < 61 && LevelController::IsGameplayActive(); ++i) Step(1);
+  EXPECT_FALSE(LevelController::IsGameplayActive()) << "lost: nothing can move";
+}
+
 }  // namespace
