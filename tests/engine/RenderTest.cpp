@@ -23,18 +23,6 @@ class RenderTest : public testkit::EngineTest {
     cam->orthographicSize = 5;
     cam->backgroundColor = Color::Black();
   }
-  // Reads a pixel (top-left origin) of a screenshot of the current frame.
-  Color Pixel(int x, int y) {
-    Graphics::Render();
-    std::string path = dir->File("shot.png");
-    EXPECT_TRUE(Graphics::SaveScreenshot(path));
-    SDL_Surface* s = IMG_Load(path.c_str());
-    SDL_Surface* c = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA8888, 0);
-    uint32_t v = static_cast<uint32_t*>(c->pixels)[y * (c->pitch / 4) + x];
-    SDL_FreeSurface(c);
-    SDL_FreeSurface(s);
-    return Color::FromRGBA8(v >> 24, (v >> 16) & 255, (v >> 8) & 255, v & 255);
-  }
   Camera* cam = nullptr;
 };
 

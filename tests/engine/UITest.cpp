@@ -243,17 +243,6 @@ class UIDrawTest : public UITest {
     auto* cam = GameObject::Create("cam")->AddComponent<Camera>();
     cam->backgroundColor = Color::Black();
   }
-  Color Pixel(int x, int yTop) {
-    Graphics::Render();
-    std::string path = dir->File("ui.png");
-    EXPECT_TRUE(Graphics::SaveScreenshot(path));
-    SDL_Surface* s = IMG_Load(path.c_str());
-    SDL_Surface* c = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA8888, 0);
-    uint32_t v = static_cast<uint32_t*>(c->pixels)[yTop * (c->pitch / 4) + x];
-    SDL_FreeSurface(c);
-    SDL_FreeSurface(s);
-    return Color::FromRGBA8(v >> 24, (v >> 16) & 255, (v >> 8) & 255, v & 255);
-  }
 };
 
 TEST_F(UIDrawTest, FillsGroupsAndInlineSpritesDraw) {

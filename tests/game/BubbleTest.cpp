@@ -14,6 +14,7 @@
 #include "game/controls/TrajectoryController.h"
 #include "game/flow/LevelController.h"
 #include "game/playfield/LevelBehavior.h"
+#include "tests/game/GameplayKit.h"
 #include "tests/support/TestKit.h"
 
 using namespace game;
@@ -61,13 +62,7 @@ class BubbleTest : public testkit::EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
-    core::TweenSettings::Load().Apply();
-    std::string err;
-    ASSERT_TRUE(PhysicsHelper::Init(&err)) << err;
-    engine::PhysicsWorld::Get().settings.gravity = {0, 0};
-    settings = BubbleSettings::Load();
-    settings.controls.Init();
-    settings.physics.Init();
+    gameplaykit::Start(settings);
     auto* fieldObj = engine::GameObject::Create("Field");
     field = fieldObj->AddComponent<TestField>();
     field->bubbleTemplate = settings.BubbleTemplate();
@@ -92,11 +87,7 @@ class BubbleTest : public testkit::EngineTest {
     TrajectoryController::UnloadStatic();
     core::ParticlesController::UnloadStatic();
     core::Haptic::UnloadStatic();
-    ControlsData::UnloadStatic();
-    BubblesPhysicsData::UnloadStatic();
-    core::Tween::UnloadStatic();
-    core::Ease::UnloadStatic();
-    GameArt::UnloadStatic();
+    gameplaykit::Stop();
     EngineTest::TearDown();
   }
   static BubbleData Item(Branch b, int stage) {

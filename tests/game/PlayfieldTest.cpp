@@ -20,6 +20,7 @@
 #include "game/playfield/LevelBehavior.h"
 #include "game/playfield/PoissonDiscSampler.h"
 #include "game/playfield/RequirementBehavior.h"
+#include "tests/game/GameplayKit.h"
 #include "tests/support/TestKit.h"
 #include "core/pool/Pool.h"
 #include "ui/game/FlyingObjects.h"
@@ -41,13 +42,9 @@ class PlayfieldTest : public testkit::EngineTest {
  protected:
   void SetUp() override {
     EngineTest::SetUp();
-    core::TweenSettings::Load().Apply();
-    std::string err;
-    ASSERT_TRUE(PhysicsHelper::Init(&err)) << err;
-    engine::PhysicsWorld::Get().settings.gravity = {0, 0};
+    gameplaykit::Start(settings);
     core::SaveController::UnloadStatic();
     core::SaveController::Init(0, false, 0);
-    settings = BubbleSettings::Load();
     std::vector<std::string> faults;
     db = LevelContent::Load(testkit::DataPath("levels"), faults);
     ASSERT_TRUE(db);
@@ -87,12 +84,8 @@ class PlayfieldTest : public testkit::EngineTest {
     ui::FlyingObjects::UnloadStatic();
     core::PoolManager::UnloadStatic();
     TrajectoryController::UnloadStatic();
-    ControlsData::UnloadStatic();
-    BubblesPhysicsData::UnloadStatic();
-    core::Tween::UnloadStatic();
-    core::Ease::UnloadStatic();
     core::SaveController::UnloadStatic();
-    GameArt::UnloadStatic();
+    gameplaykit::Stop();
     EngineTest::TearDown();
   }
   // A level of our own on the test database.

@@ -1,6 +1,7 @@
 #include "tests/support/TestKit.h"
 
 #include <SDL.h>
+#include <SDL_image.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -60,6 +61,19 @@ void EngineTest::OpenGraphics(int w, int h) {
   std::string err;
   ASSERT_TRUE(engine::Graphics::Init(c, &err)) << err;
   graphics = true;
+}
+
+engine::Color EngineTest::Pixel(int x, int yTop) {
+  engine::Graphics::Render();
+  std::string path = dir->File("frame.png");
+  EXPECT_TRUE(engine::Graphics::SaveScreenshot(path));
+  SDL_Surface* s = IMG_Load(path.c_str());
+  if (!s) return {};
+  SDL_Surface* c = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA8888, 0);
+  uint32_t v = static_cast<uint32_t*>(c->pixels)[yTop * (c->pitch / 4) + x];
+  SDL_FreeSurface(c);
+  SDL_FreeSurface(s);
+  return engine::Color::FromRGBA8(v >> 24, (v >> 16) & 255, (v >> 8) & 255, v & 255);
 }
 
 void EngineTest::TearDown() {

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/math/Math.h"
 #include "engine/scene/Runtime.h"
 
 namespace testkit {
@@ -30,6 +31,8 @@ class EngineTest : public ::testing::Test {
   void TearDown() override;
   void OpenGraphics(int w = 270, int h = 480);
   void Step(int frames, float dt = 0.02f) { runtime->Step(frames, dt); }
+  // Draws the current frame and reads one pixel of it (origin top left).
+  engine::Color Pixel(int x, int yTop);
 
   std::unique_ptr<TempDir> dir;
   std::unique_ptr<engine::Runtime> runtime;
