@@ -25,7 +25,10 @@ class Reader {
   const std::string& file() const { return file_; }
 
   const json* Member(const json& o, const std::string& at, const char* key, bool required) {
-    if (!o.is_object()) return nullptr;
+    if (!o.is_object()) {
+      if (required) Fault(at.empty() ? key : at, "an object is expected");
+      return nullptr;
+    }
     auto it = o.find(key);
     if (it == o.end()) {
       if (required) Fault(Join(at, key), "is missing");

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/platform/Files.h"
+#include "engine/platform/Random.h"
 #include "game/levels/LevelContent.h"
 #include "tests/support/TestKit.h"
 
@@ -84,6 +85,8 @@ TEST_F(LevelContentTest, EveryFaultNamesItsFileAndField) {
       {"missing level file", [](auto& f) { f["database.json"]["levels"].push_back("d.json"); }, "d.json: cannot be read"},
       {"file outside the directory", [](auto& f) { f["database.json"]["levels"][0] = "../a.json"; },
        "database.json: field 'levels[0]': '../a.json' must be a file inside the levels directory"},
+      {"a bomb that is not an object", [](auto& f) { f["b.json"]["requirements"]["bombsData"][0] = 5; },
+       "b.json: field 'requirements.bombsData[0]': an object is expected"},
       {"empty recipe", [](auto& f) { f["c.json"]["requirements"]["recipe"]["Ingridients"] = json::array(); },
        "c.json: field 'requirements.recipe.Ingridients': a recipe needs at least one line"},
   };
@@ -102,6 +105,30 @@ TEST_F(LevelContentTest, AllFaultsAreReportedAtOnceAndBrokenJsonIsNamed) {
   EXPECT_TRUE(Has(faults, "c.json: field 'levelShapeType'"));
   faults = LoadWith([](auto&) {}, "{ \"turnsLimit\": ");
   EXPECT_TRUE(Has(faults, "a.json: not valid JSON"));
+}
+
+// Any value of any type in any place: the loader answers with faults, never a crash.
+TEST_F(LevelContentTest, ScrambledFilesAreRefusedWithFaultsNotCrashes) {
+  const json oddities[] = {json(), json(-7), json(3.5), json("text"), json::array(), json::object(), json(true),
+                           json::array({1, "x", nullptr}), json(1e12)};
+  engine::Random::Seed(77);
+  int refused = 0;
+  for (int round = 0; round < 300; ++round) {
+    auto faults = LoadWith([&](auto& f) {
+      const char* names[] = {"database.json", "a.json", "b.json", "c.json"};
+      json& doc = f[names[engine::Random::Range(0, 4)]];
+      // Walk down to a random place and put an odd value there.
+      json* at = &doc;
+      for (int depth = 0; depth < 4 && (at->is_object() || at->is_array()) && !at->empty(); ++depth) {
+        auto it = at->begin();
+        std::advance(it, engine::Random::Range(0, static_cast<int>(at->size())));
+        at = &*it;
+      }
+      *at = oddities[engine::Random::Range(0, 9)];
+    });
+    refused += !faults.empty();
+  }
+  EXPECT_GT(refused, 150) << "most scrambles break something, and each is named";
 }
 
 }  // namespace
