@@ -1,6 +1,8 @@
 #pragma once
 #include <string>
 
+#include "app/GameContent.h"
+
 namespace app {
 
 // The engine demo: a deforming textured mesh, a tinted sprite, a line of text and a particle burst.
@@ -8,7 +10,7 @@ void BuildDemoScene();
 // Widgets over it: anchored panels, a button grid, an inline coin, a see-through group, fills.
 void BuildDemoPage();
 // A walled field of bubbles that plays itself, the aim and a wobble on show. False with a reason.
-bool BuildFieldDemo(std::string* error);
+bool BuildFieldDemo(const GameContent& content, std::string* error);
 std::string FieldDemoSummary();
 // A slim bar over the field: level, moves and coins.
 void BuildFieldHud();

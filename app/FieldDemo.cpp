@@ -4,26 +4,23 @@
 
 #include "app/Demo.h"
 #include "core/audio/AudioController.h"
-#include "core/audio/SoundSynth.h"
 #include "core/haptic/Haptic.h"
 #include "core/particles/ParticlesController.h"
 #include "core/save/SaveController.h"
-#include "core/tween/TweenSettings.h"
 #include "engine/physics/Physics.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Random.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Particles.h"
 #include "engine/scene/Time.h"
+#include "game/art/FieldArt.h"
 #include "game/art/GameArt.h"
-#include "game/art/Painter.h"
 #include "game/bubbles/BubbleBehavior.h"
 #include "game/bubbles/BubbleGraphicsBehavior.h"
 #include "game/bubbles/BubbleTemplate.h"
 #include "game/bubbles/PhysicsHelper.h"
 #include "game/controls/TrajectoryController.h"
 #include "game/flow/LevelController.h"
-#include "game/levels/LevelContent.h"
 #include "game/playfield/LevelBehavior.h"
 
 using namespace engine;
@@ -32,8 +29,6 @@ using game::BubbleBehavior;
 namespace app {
 
 namespace {
-
-constexpr float kLeft = -3.0f, kRight = 3.0f, kBottom = -4.3f, kTop = 4.4f;
 
 // Places the next stage where a merge ends, as the game's field does.
 class DemoField : public game::LevelBehavior {
@@ -131,62 +126,18 @@ class DemoDirector : public Component {
   float timer_ = 0.6f, wobbleTimer_ = 0;
 };
 
-std::shared_ptr<Texture> Backdrop() {
-  return game::Paint(270, 480, "backdrop", [](cairo_t* cr) {
-    cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 0, 480);
-    cairo_pattern_add_color_stop_rgb(g, 0, 0.16, 0.12, 0.3);
-    cairo_pattern_add_color_stop_rgb(g, 1, 0.08, 0.16, 0.26);
-    cairo_set_source(cr, g);
-    cairo_paint(cr);
-    cairo_pattern_destroy(g);
-    // Faint bubbles drifting in the brew.
-    Random::Seed(5);
-    for (int i = 0; i < 40; ++i) {
-      double x = Random::Range(0.f, 270.f), y = Random::Range(0.f, 480.f), r = Random::Range(2.f, 9.f);
-      cairo_arc(cr, x, y, r, 0, 6.2832);
-      cairo_set_source_rgba(cr, 1, 1, 1, 0.05);
-      cairo_fill(cr);
-    }
-  });
-}
-
-std::shared_ptr<Texture> FieldFrame(int w, int h) {
-  return game::Paint(w, h, "field frame", [w, h](cairo_t* cr) {
-    game::RoundedRect(cr, 6, 6, w - 12, h - 12, 26);
-    cairo_set_source_rgba(cr, 0.1, 0.06, 0.18, 0.55);
-    cairo_fill_preserve(cr);
-    cairo_set_line_width(cr, 8);
-    cairo_set_source_rgba(cr, 0.75, 0.62, 1, 0.9);
-    cairo_stroke_preserve(cr);
-    cairo_set_line_width(cr, 3);
-    cairo_set_source_rgba(cr, 1, 1, 1, 0.6);
-    cairo_stroke(cr);
-  });
-}
-
 }  // namespace
 
-bool BuildFieldDemo(std::string* error) {
+bool BuildFieldDemo(const GameContent& content, std::string* error) {
   core::SaveController::Init(0, false, 0);
-  core::TweenSettings::Load().Apply();
+  content.tween.Apply();
   if (!game::PhysicsHelper::Init(error)) return false;
   PhysicsWorld::Get().settings.gravity = {0, 0};
-  try {
-    core::AudioController::Init(core::SoundSynth::LoadClips(), 8);
-  } catch (const std::exception& e) {
-    if (error) *error = e.what();
-    return false;
-  }
+  core::AudioController::Init(content.clips, 8);
   core::Haptic::Init();
-  std::vector<std::string> faults;
-  auto db = game::LevelContent::LoadGame(faults);
-  if (!db) {
-    if (error) *error = faults.empty() ? "no levels" : faults.front();
-    return false;
-  }
-  game::GameArt::BindDatabase(*db);
+  const std::shared_ptr<game::LevelDatabase>& db = content.levels;
   static game::BubbleSettings settings;  // the data assets live as long as the demo
-  settings = game::BubbleSettings::Load();
+  settings = content.bubbles;
   settings.controls.Init();
   settings.physics.Init();
 
@@ -196,20 +147,9 @@ bool BuildFieldDemo(std::string* error) {
   cam->orthographicSize = 5.8f;
   cam->backgroundColor = Color::FromRGBA8(20, 16, 36);
 
-  auto* back = GameObject::Create("Backdrop");
-  auto* br = back->AddComponent<SpriteRenderer>();
-  br->sprite = Sprite::Whole(Backdrop(), 480 / 11.6f);
-  br->sortingOrder = -10;
-  auto* frame = GameObject::Create("Walls");
-  frame->SetLayer(game::PhysicsHelper::LAYER_WALL);
-  frame->transform().SetLocalPosition({(kLeft + kRight) / 2, (kBottom + kTop) / 2, 0});
-  auto* fr = frame->AddComponent<SpriteRenderer>();
-  float fw = kRight - kLeft + 0.3f, fh = kTop - kBottom + 0.3f;
-  fr->sprite = Sprite::Whole(FieldFrame(static_cast<int>(fw * 60), static_cast<int>(fh * 60)), 60);
-  fr->sortingOrder = -5;
-  auto* walls = GameObject::Create("Wall Edges");
-  walls->SetLayer(game::PhysicsHelper::LAYER_WALL);
-  walls->AddComponent<EdgeCollider2D>()->SetPoints({{kLeft, kBottom}, {kRight, kBottom}, {kRight, kTop}, {kLeft, kTop}}, true);
+  // The game's own backdrop and base walls.
+  game::FieldArt::Backdrop("BlueBack").Instantiate();
+  game::FieldArt::Walls("Base").Instantiate();
 
   auto* particles = GameObject::Create("Particles")->AddComponent<core::ParticlesController>();
   particles->particles.push_back(game::GameArt::Fizzloom());

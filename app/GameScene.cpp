@@ -1,19 +1,16 @@
 #include "app/GameScene.h"
 
 #include "core/audio/AudioController.h"
-#include "core/audio/SoundSynth.h"
 #include "core/haptic/Haptic.h"
 #include "core/particles/ParticlesController.h"
 #include "core/pool/Pool.h"
 #include "core/save/SaveController.h"
 #include "core/tween/Tween.h"
-#include "core/tween/TweenSettings.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Particles.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Layout.h"
-#include "game/art/FieldArt.h"
 #include "game/art/GameArt.h"
 #include "game/bot/AutoplayBot.h"
 #include "game/bubbles/BubbleTemplate.h"
@@ -22,7 +19,6 @@
 #include "game/controls/TrajectoryController.h"
 #include "game/flow/GameController.h"
 #include "game/flow/LevelController.h"
-#include "game/levels/LevelContent.h"
 #include "game/powerups/PowerUpController.h"
 #include "meta/currency/CurrencyController.h"
 #include "meta/currency/CurrencyWidgets.h"
@@ -253,18 +249,12 @@ Pages BuildPages(GameObject* controllerObj, const game::LevelDatabase& db) {
 
 }  // namespace
 
-bool BuildGameScene(const GameSceneOptions& options, GameSceneHandles& out, std::string* error) {
+bool BuildGameScene(const GameSceneOptions& options, const GameContent& content, GameSceneHandles& out,
+                    std::string* error) {
   core::SaveController::Init(10, false, 0);
-  try {
-    core::TweenSettings::Load().Apply();
-    // Made once per process: the recipes do not change while it runs.
-    static std::shared_ptr<core::AudioClips> clips = core::SoundSynth::LoadClips();
-    core::AudioController::Init(clips, 8);
-    assets().bubbles = game::BubbleSettings::Load();
-  } catch (const std::exception& e) {
-    if (error) *error = e.what();
-    return false;
-  }
+  content.tween.Apply();
+  core::AudioController::Init(content.clips, 8);
+  assets().bubbles = content.bubbles;
   if (!game::PhysicsHelper::Init(error)) return false;
   PhysicsWorld::Get().settings.gravity = {0, 0};
   core::Haptic::Init();
@@ -273,14 +263,7 @@ bool BuildGameScene(const GameSceneOptions& options, GameSceneHandles& out, std:
   assets().currencies.currencies = {coins};
   meta::CurrencyController::Init(&assets().currencies);
   meta::LivesSystem::Init(&assets().lives);
-  std::vector<std::string> faults;
-  auto db = game::LevelContent::LoadGame(faults);
-  if (!db) {
-    if (error) *error = faults.empty() ? "no levels" : faults.front();
-    return false;
-  }
-  game::GameArt::BindDatabase(*db);
-  game::FieldArt::BindDatabase(*db);
+  const std::shared_ptr<game::LevelDatabase>& db = content.levels;
   ui::RegisterTextSprites();
 
   auto* camObj = GameObject::Create("Main Camera");

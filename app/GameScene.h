@@ -1,6 +1,8 @@
 #pragma once
 #include <string>
 
+#include "app/GameContent.h"
+
 namespace game {
 class AutoplayBot;
 }
@@ -16,8 +18,8 @@ struct GameSceneHandles {
   game::AutoplayBot* bot = nullptr;
 };
 
-// The game scene: services, content, pages and the controllers. False with a reason.
-bool BuildGameScene(const GameSceneOptions& options, GameSceneHandles& out, std::string* error);
+// The game scene: services, pages and the controllers, on content read before. False with a reason.
+bool BuildGameScene(const GameSceneOptions& options, const GameContent& content, GameSceneHandles& out, std::string* error);
 // Tears down the static services of the scene (the runtime owns the objects).
 void UnloadGameScene();
 

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "app/CommandLine.h"
-#include "app/ContentCheck.h"
 #include "app/Autoplay.h"
 #include "app/Demo.h"
 #include "app/GameScene.h"
@@ -30,8 +29,10 @@ int main(int argc, char** argv) {
     return 0;
   }
 
-  // A game never starts on half-read content.
-  if (auto faults = app::CheckContent(); !faults.empty()) {
+  // A game never starts on half-read content; what is read here serves the whole run.
+  std::vector<std::string> faults;
+  std::shared_ptr<app::GameContent> content = app::GameContent::Load(faults);
+  if (!content) {
     std::fprintf(stderr, "brewpop: the content cannot be used:\n");
     for (auto& f : faults) std::fprintf(stderr, "  %s\n", f.c_str());
     return 1;
@@ -85,7 +86,7 @@ int main(int argc, char** argv) {
     if (options->demo == "widgets") {
       app::BuildDemoScene();
       app::BuildDemoPage();
-    } else if (!app::BuildFieldDemo(&error)) {
+    } else if (!app::BuildFieldDemo(*content, &error)) {
       std::fprintf(stderr, "brewpop: %s\n", error.c_str());
       host.Shutdown();
       return 1;
@@ -105,7 +106,7 @@ int main(int argc, char** argv) {
   sceneOptions.startLevel = options->level;
   sceneOptions.autoplay = options->autoplay || autoplayRun;
   app::GameSceneHandles handles;
-  if (!app::BuildGameScene(sceneOptions, handles, &error)) {
+  if (!app::BuildGameScene(sceneOptions, *content, handles, &error)) {
     std::fprintf(stderr, "brewpop: %s\n", error.c_str());
     host.Shutdown();
     return 1;

@@ -18,6 +18,14 @@
 
 namespace {
 
+const app::GameContent& Content() {
+  static std::shared_ptr<app::GameContent> content = [] {
+    std::vector<std::string> faults;
+    return app::GameContent::Load(faults);
+  }();
+  return *content;
+}
+
 struct Scene {
   std::unique_ptr<engine::Runtime> runtime;
   Scene(int level, bool autoplay) {
@@ -35,7 +43,7 @@ struct Scene {
     o.autoplay = autoplay;
     app::GameSceneHandles h;
     std::string err;
-    app::BuildGameScene(o, h, &err);
+    app::BuildGameScene(o, Content(), h, &err);
   }
   ~Scene() {
     app::UnloadGameScene();

@@ -3,9 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "app/ContentCheck.h"
+#include "app/GameContent.h"
 #include "core/util/Content.h"
-#include "game/levels/LevelContent.h"
 
 int main(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
@@ -21,15 +20,15 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "brewpop-check-content: unknown argument '%s'\n", a.c_str());
     return 2;
   }
-  std::vector<std::string> faults = app::CheckContent();
+  std::vector<std::string> faults;
+  auto content = app::GameContent::Load(faults);
   for (auto& f : faults) std::printf("%s\n", f.c_str());
   if (!faults.empty()) {
     std::printf("%zu fault%s in %s\n", faults.size(), faults.size() == 1 ? "" : "s", core::Content::Directory().c_str());
     return 1;
   }
-  std::vector<std::string> ignored;
-  auto db = game::LevelContent::LoadGame(ignored);
-  std::printf("content is valid: %d levels, %zu families (%s)\n", db->AmountOfLevels(), db->branches.size(),
+  std::printf("content is valid: %d levels, %zu families (%s)\n", content->levels->AmountOfLevels(),
+              content->levels->branches.size(),
               core::Content::Directory().c_str());
   return 0;
 }

@@ -13,7 +13,6 @@
 #include "engine/platform/Random.h"
 #include "engine/platform/Screen.h"
 #include "engine/scene/Runtime.h"
-#include "game/levels/LevelContent.h"
 
 namespace {
 bool Number(const char* s, int& out) {
@@ -51,12 +50,12 @@ int main(int argc, char** argv) {
     return 2;
   }
   std::vector<std::string> faults;
-  auto db = game::LevelContent::LoadGame(faults);
-  if (!db) {
+  auto content = app::GameContent::Load(faults);  // read once, played many times
+  if (!content) {
     for (auto& f : faults) std::fprintf(stderr, "%s\n", f.c_str());
     return 1;
   }
-  if (last < 0) last = db->AmountOfLevels();
+  if (last < 0) last = content->levels->AmountOfLevels();
   engine::Log::SetPrintLevel(engine::LogLevel::Error);
   engine::Screen::SetSize(540, 960);
   engine::AudioDevice::Open(true);
@@ -79,7 +78,7 @@ int main(int argc, char** argv) {
       o.startLevel = level - 1;
       o.autoplay = true;
       app::GameSceneHandles h;
-      if (!app::BuildGameScene(o, h, &err)) {
+      if (!app::BuildGameScene(o, *content, h, &err)) {
         std::fprintf(stderr, "brewpop-solve: %s\n", err.c_str());
         return 1;
       }

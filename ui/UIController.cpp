@@ -1,12 +1,9 @@
 #include "ui/UIController.h"
 
-#include <cxxabi.h>
-
 #include <algorithm>
-#include <cstdlib>
-#include <memory>
 
 #include "core/tween/Tween.h"
+#include "core/util/TypeName.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Screen.h"
 #include "engine/scene/GameObject.h"
@@ -16,13 +13,7 @@ namespace ui {
 
 using engine::Log;
 
-std::string KindName(PageKind kind) {
-  int status = 0;
-  std::unique_ptr<char, void (*)(void*)> d(abi::__cxa_demangle(kind.name(), nullptr, nullptr, &status), std::free);
-  std::string name = status == 0 && d ? d.get() : kind.name();
-  if (auto at = name.rfind("::"); at != std::string::npos) name = name.substr(at + 2);
-  return name;
-}
+std::string KindName(PageKind kind) { return core::TypeName(kind.name()); }
 
 const PageData* CachedPages::Find(PageKind kind) const {
   for (auto& p : pages)

@@ -96,7 +96,7 @@ engine::Button* MakeButton(engine::GameObject* parent, const std::string& label,
   engine::RectTransform::Of(o)->sizeDelta = size;
   auto* b = o->AddComponent<engine::Button>();
   b->AddListener([onClick = std::move(onClick)] {
-    if (auto* clips = core::AudioController::Clips()) core::AudioController::PlaySound(clips->buttonSound);
+    core::AudioController::PlayNamed(&core::AudioClips::buttonSound);
     if (onClick) onClick();
   });
   Label(o, label, size.y * 0.4f)->color = Color::FromRGBA8(28, 20, 44);

@@ -121,6 +121,10 @@ void AudioController::PlaySound(const ClipRef& clip, engine::Vec3 position, floa
     if (c.source && c.source->clip == clip && c.source->isPlaying()) c.source->transform().SetPosition(position);
 }
 
+void AudioController::PlayNamed(ClipRef AudioClips::* named) {
+  if (audioClips_ && named) PlaySound((*audioClips_).*named, 1, 1, 0);
+}
+
 void AudioController::SetVolume(AudioType type, float volume) {
   volume = std::clamp(volume, 0.f, 1.f);
   for (auto& c : soundSourcesPool_)

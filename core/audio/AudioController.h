@@ -43,6 +43,8 @@ class AudioController {
   static void PlaySound(const ClipRef& clip, float volumePercentage = 1, float pitch = 1, float minDelay = 0);
   static void PlaySound(const ClipRef& clip, engine::Vec3 position, float volumePercentage = 1, float pitch = 1,
                         float minDelay = 0);
+  // One of the named sounds; nothing when the clips are not loaded.
+  static void PlayNamed(ClipRef AudioClips::* named);
   static void SetVolume(AudioType type, float volume);
   static float GetVolume(AudioType type);
   static bool IsAudioTypeActive(AudioType type) { return GetVolume(type) == 1; }

@@ -24,9 +24,6 @@ using engine::Vec2;
 using engine::Vec3;
 
 namespace {
-void Sound(core::ClipRef core::AudioClips::* clip) {
-  if (auto* clips = core::AudioController::Clips()) core::AudioController::PlaySound(clips->*clip, 1, 1, 0);
-}
 Vec2 XY(Vec3 v) { return {v.x, v.y}; }
 }  // namespace
 
@@ -86,13 +83,7 @@ void BubbleBehavior::Launch(Vec3 startPosition) {
 void BubbleBehavior::SetTargetSquish(Vec3 touchWorldPos) {
   if (SpecialEffect() || !graphics) return;
   Vec2 d = XY(transform().position()) - XY(touchWorldPos);
-  const ControlsData* controls = ControlsData::Instance();
-  const BubblesPhysicsData* physics = BubblesPhysicsData::Instance();
-  float fMax = physics ? physics->ForceMax() : 0.f;
-  float power = controls ? controls->ControlsPower() : 3.f;
-  float t = fMax == 0 ? 0.f : std::clamp(d.Length() * power / fMax, 0.f, 1.f);
-  float force = controls ? controls->ControlsCurve().Evaluate(t) : t;
-  graphics->SetTargetSquish(d.Length() > 1e-5f ? d / d.Length() : Vec2{}, force);
+  graphics->SetTargetSquish(d.Length() > 1e-5f ? d / d.Length() : Vec2{}, AimStrength(d.Length()));
 }
 
 bool BubbleBehavior::IsActive() const {
@@ -111,7 +102,7 @@ void BubbleBehavior::StartMergin(BubbleBehavior* partner) {
   mergingPartner_ = partner;
 }
 
-void BubbleBehavior::PlayHit() { Sound(&core::AudioClips::bubbleHitSound); }
+void BubbleBehavior::PlayHit() { core::AudioController::PlayNamed(&core::AudioClips::bubbleHitSound); }
 
 void BubbleBehavior::OnCollisionEnter2D(const engine::Collision2D& c) {
   engine::GameObject* otherObj = c.gameObject;
@@ -162,7 +153,7 @@ void BubbleBehavior::StartMerge(BubbleBehavior* b) {
 void BubbleBehavior::OnMergeCompleted() {
   BubbleBehavior* b = mergingPartner_.Get();
   core::Haptic::Play(core::Haptic::HAPTIC_LIGHT);
-  Sound(&core::AudioClips::bubbleFuseSound);
+  core::AudioController::PlayNamed(&core::AudioClips::bubbleFuseSound);
   if (auto* field = LevelController::LevelBehavior()) field->OnBubblesMerged(this, b, transform().position());
   engine::Handle<BubbleBehavior> self(this), other(b);
   if (b) b->Pop();
@@ -192,7 +183,7 @@ void BubbleBehavior::Pop() {
   if (BubbleSpecialEffect* e = SpecialEffect()) e->OnMerged();
   if (auto* field = LevelController::LevelBehavior()) field->RemoveBubble(this);
   TrajectoryController::OnBubblePoped(this);
-  Sound(&core::AudioClips::bubblePopSound);
+  core::AudioController::PlayNamed(&core::AudioClips::bubblePopSound);
 }
 
 void BubbleBehavior::DisablePhysics() {

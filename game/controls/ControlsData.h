@@ -46,4 +46,7 @@ class BubblesPhysicsData {
   static inline BubblesPhysicsData* instance_ = nullptr;
 };
 
+// How strong an aim of `dragDistance` reads, 0..1 along the controls curve (0 without a force bound).
+float AimStrength(float dragDistance);
+
 }  // namespace game

@@ -1,9 +1,5 @@
 #include "game/flow/GameController.h"
 
-#include <cxxabi.h>
-
-#include <cstdlib>
-#include <memory>
 
 #include "core/particles/ParticlesController.h"
 #include "core/save/SaveController.h"
@@ -24,13 +20,6 @@ namespace game {
 
 using ui::UIController;
 
-std::string TypeName(const std::type_info& t) {
-  int status = 0;
-  std::unique_ptr<char, void (*)(void*)> d(abi::__cxa_demangle(t.name(), nullptr, nullptr, &status), std::free);
-  std::string name = status == 0 && d ? d.get() : t.name();
-  if (auto at = name.rfind("::"); at != std::string::npos) name = name.substr(at + 2);
-  return name;
-}
 
 void GameController::Awake() {
   instance_ = this;

@@ -7,6 +7,7 @@
 #include "core/pool/Pool.h"
 #include "core/save/SaveObject.h"
 #include "core/util/Event.h"
+#include "core/util/TypeName.h"
 #include "engine/platform/Log.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
@@ -105,13 +106,11 @@ class FloatingTextController : public engine::Component {
   static inline FloatingTextController* instance_ = nullptr;
 };
 
-std::string TypeName(const std::type_info& t);
-
 template <class T>
 bool GameController::CacheComponent(T*& component) {
   component = gameObject().GetComponent<T>();
   if (component) return true;
-  engine::Log::Error("Scripts Holder doesn't have " + TypeName(typeid(T)) + " script added to it");
+  engine::Log::Error("Scripts Holder doesn't have " + core::TypeName(typeid(T)) + " script added to it");
   return false;
 }
 

@@ -1,5 +1,7 @@
 #include "game/flow/LevelController.h"
 
+#include <algorithm>
+
 #include "core/audio/AudioController.h"
 #include "core/save/SaveController.h"
 #include "core/tween/Tween.h"
@@ -15,6 +17,15 @@
 namespace game {
 
 using core::TweenExtensions::KillActive;
+
+float AimStrength(float dragDistance) {
+  const ControlsData* controls = ControlsData::Instance();
+  const BubblesPhysicsData* physics = BubblesPhysicsData::Instance();
+  float fMax = physics ? physics->ForceMax() : 0.f;
+  float power = controls ? controls->ControlsPower() : 3.f;
+  float t = fMax == 0 ? 0.f : std::clamp(dragDistance * power / fMax, 0.f, 1.f);
+  return controls ? controls->ControlsCurve().Evaluate(t) : t;
+}
 
 void BubblesPhysicsData::Init() {
   instance_ = this;
@@ -121,14 +132,14 @@ void LevelController::CloseLevel() {
 void LevelController::LevelComplete() {
   if (!isGameplayActive_) return;
   GameController::OnLevelCompleted();
-  if (auto* clips = core::AudioController::Clips()) core::AudioController::PlaySound(clips->winSound, 1, 1, 0);
+  core::AudioController::PlayNamed(&core::AudioClips::winSound);
   isGameplayActive_ = false;
 }
 
 void LevelController::LevelFail() {
   if (!isGameplayActive_) return;
   GameController::OnLevelFailed();
-  if (auto* clips = core::AudioController::Clips()) core::AudioController::PlaySound(clips->loseSound, 1, 1, 0);
+  core::AudioController::PlayNamed(&core::AudioClips::loseSound);
   isGameplayActive_ = false;
 }
 

@@ -40,9 +40,6 @@ uint32_t FieldMask() {
   if (ui >= 0) all &= ~(1u << ui);
   return all;
 }
-void Sound(core::ClipRef core::AudioClips::* clip) {
-  if (auto* clips = core::AudioController::Clips()) core::AudioController::PlaySound(clips->*clip, 1, 1, 0);
-}
 int FieldTarget() {
   Level* l = LevelController::Level();
   return l ? l->BubblesOnTheFieldAmount() : 0;
@@ -389,7 +386,7 @@ void LevelBehavior::CheckRequirements(IRequirementObject* obj) {
     if (slot->IsDone() || slot->IsSetCompleted()) continue;
     if (slot->Requirement().branch != d.branch || slot->Requirement().stageId != d.stageId) continue;
     slot->SetDone(true);
-    Sound(&core::AudioClips::requirementMetSound);
+    core::AudioController::PlayNamed(&core::AudioClips::requirementMetSound);
     highlightedPair_.Stop();
     highlightedPair_.ActivateWithDelay(10);
     int id = slot->ID();
@@ -455,7 +452,7 @@ void LevelBehavior::HandleInput() {
       held->Launch(p);
       OnBubbleLaunched.Invoke(held);
       if (held->ColliderRef()) held->ColliderRef()->gameObject().SetLayer(PhysicsHelper::LAYER_BUBBLE);
-      Sound(&core::AudioClips::launchBubbleSound);
+      core::AudioController::PlayNamed(&core::AudioClips::launchBubbleSound);
     }
     TrajectoryController::EndDrag();
     selectedBubble_.Reset();
@@ -465,12 +462,7 @@ void LevelBehavior::HandleInput() {
     Vec3 w = PointerWorld(screenPoint_.z);
     Vec3 bp = held->transform().position();
     Vec2 d{bp.x - w.x, bp.y - w.y};
-    const ControlsData* controls = ControlsData::Instance();
-    const BubblesPhysicsData* physics = BubblesPhysicsData::Instance();
-    float fMax = physics ? physics->ForceMax() : 0.f;
-    float t = fMax == 0 ? 0.f : std::clamp(d.Length() * (controls ? controls->ControlsPower() : 3.f) / fMax, 0.f, 1.f);
-    float f = controls ? controls->ControlsCurve().Evaluate(t) : t;
-    TrajectoryController::Drag(bp, {d.x, d.y, 0}, f);
+    TrajectoryController::Drag(bp, {d.x, d.y, 0}, AimStrength(d.Length()));
     held->SetTargetSquish(w);
   }
 }

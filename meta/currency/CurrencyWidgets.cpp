@@ -108,7 +108,7 @@ int UICurrencyButton::OnPurchased(std::function<void()> cb) {
 
 void UICurrencyButton::OnClick() {
   core::Haptic::Play(core::Haptic::HAPTIC_HARD);
-  if (auto* clips = core::AudioController::Clips()) core::AudioController::PlaySound(clips->buttonSound);
+  core::AudioController::PlayNamed(&core::AudioClips::buttonSound);
   if (!CurrencyController::HasAmount(currencyType, currentPrice_)) return;
   CurrencyController::Substract(currencyType, currentPrice_, analyticsSink);
   auto copy = purchased_;

@@ -18,7 +18,7 @@ void LivesIndicator::Start() {
       addButton->gameObject().SetActive(true);
       addButton->AddListener([] {
         UIAddLivesPanel::Show(nullptr);
-        if (auto* clips = core::AudioController::Clips()) core::AudioController::PlaySound(clips->buttonSound);
+        core::AudioController::PlayNamed(&core::AudioClips::buttonSound);
       });
     }
     addButtonEnabled_ = true;

@@ -41,9 +41,12 @@ TEST_F(EndToEnd, TheBotWinsTheFirstLevelThroughThePointerAlone) {
   app::GameSceneOptions o;
   o.startLevel = 0;
   o.autoplay = true;
+  std::vector<std::string> faults;
+  auto content = app::GameContent::Load(faults);
+  ASSERT_TRUE(content) << faults.front();
   app::GameSceneHandles h;
   std::string err;
-  ASSERT_TRUE(app::BuildGameScene(o, h, &err)) << err;
+  ASSERT_TRUE(app::BuildGameScene(o, *content, h, &err)) << err;
   app::AutoplayOptions ao;
   ao.levels = 1;
   app::AutoplayReport report = app::RunAutoplay(*runtime, ao);

@@ -1,0 +1,40 @@
+#include "app/GameContent.h"
+
+#include "core/audio/SoundSynth.h"
+#include "core/util/Curve.h"
+#include "engine/scene/Runtime.h"
+#include "game/art/FieldArt.h"
+#include "game/art/GameArt.h"
+#include "game/bubbles/PhysicsHelper.h"
+#include "game/levels/LevelContent.h"
+
+namespace app {
+
+std::shared_ptr<GameContent> GameContent::Load(std::vector<std::string>& faults) {
+  size_t before = faults.size();
+  auto c = std::make_shared<GameContent>();
+  c->levels = game::LevelContent::LoadGame(faults);
+  auto read = [&](auto&& load) {
+    try {
+      load();
+    } catch (const core::ContentError& e) {
+      faults.push_back(e.what());
+    }
+  };
+  read([&] { c->clips = core::SoundSynth::LoadClips(); });
+  read([&] { c->tween = core::TweenSettings::Load(); });
+  read([&] { c->bubbles = game::BubbleSettings::Load(); });
+  {
+    // The layers are read into a world of their own, gone before the game's runtime starts.
+    std::unique_ptr<engine::Runtime> scratch;
+    if (!engine::Runtime::Exists()) scratch = std::make_unique<engine::Runtime>();
+    std::string err;
+    if (!game::PhysicsHelper::Init(&err)) faults.push_back(err);
+  }
+  if (faults.size() > before) return nullptr;
+  game::GameArt::BindDatabase(*c->levels);
+  game::FieldArt::BindDatabase(*c->levels);
+  return c;
+}
+
+}  // namespace app

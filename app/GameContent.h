@@ -1,0 +1,26 @@
+#pragma once
+// Everything the game reads from content, read once: levels with their pictures bound, the
+// synthesised sounds, the tween and bubble settings.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/audio/AudioController.h"
+#include "core/tween/TweenSettings.h"
+#include "game/bubbles/BubbleTemplate.h"
+#include "game/levels/LevelData.h"
+
+namespace app {
+
+struct GameContent {
+  std::shared_ptr<game::LevelDatabase> levels;
+  std::shared_ptr<core::AudioClips> clips;
+  core::TweenSettings tween;
+  game::BubbleSettings bubbles;
+
+  // Every fault is appended with its file and field; none when any file cannot be used.
+  // The physics layers are checked too, in a world of their own.
+  static std::shared_ptr<GameContent> Load(std::vector<std::string>& faults);
+};
+
+}  // namespace app
