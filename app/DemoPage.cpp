@@ -17,9 +17,6 @@ namespace app {
 
 namespace {
 
-std::shared_ptr<Sprite> RoundedRect(int, int) { return ui::RoundedSprite(); }
-std::shared_ptr<Sprite> Coin(int) { return ui::CoinSprite(); }
-
 GameObject* Box(const std::string& name, GameObject* parent, Color color, std::shared_ptr<Sprite> sprite = nullptr) {
   GameObject* o = ui::Panel(name, parent, color, false);
   if (sprite) {
@@ -28,10 +25,6 @@ GameObject* Box(const std::string& name, GameObject* parent, Color color, std::s
     img->type = Image::Type::Sliced;
   }
   return o;
-}
-
-Text* Label(GameObject* parent, const std::string& s, float size, TextAlign align = TextAlign::Center) {
-  return ui::Label(parent, s, size, align);
 }
 
 // Keeps the demo alive: fills sweep, and each button tap adds coins.
@@ -57,8 +50,8 @@ class DemoPageDriver : public Component {
 }  // namespace
 
 void BuildDemoPage() {
-  auto rounded = RoundedRect(48, 16);
-  TextSprites::Register("Coins", Coin(64));
+  auto rounded = ui::RoundedSprite();
+  ui::RegisterTextSprites();
 
   auto* canvasObj = GameObject::Create("Canvas");
   canvasObj->AddComponent<Canvas>()->sortingOrder = 0;
@@ -81,8 +74,8 @@ void BuildDemoPage() {
   hr->pivot = {0.5f, 1};
   hr->sizeDelta = {-60, 80};
   hr->anchoredPosition = {0, -16};
-  Label(header, "Widgets", 48, TextAlign::Left)->color = Color::FromRGBA8(255, 230, 150);
-  auto* coinText = Label(header, "1250 <sprite name=Coins>", 48, TextAlign::Right);
+  ui::Label(header, "Widgets", 48, TextAlign::Left)->color = Color::FromRGBA8(255, 230, 150);
+  auto* coinText = ui::Label(header, "1250 <sprite name=Coins>", 48, TextAlign::Right);
 
   // A grid of buttons in the left half.
   auto* grid = GameObject::Create("Grid", card);
@@ -106,7 +99,7 @@ void BuildDemoPage() {
     int worth = (i + 1) * 5;
     button->AddListener([driver, worth] { driver->AddCoins(worth); });
     button->interactable = i != 5;
-    Label(b, i == 5 ? "off" : "+" + std::to_string(worth), 40)->color = Color::FromRGBA8(20, 16, 32);
+    ui::Label(b, i == 5 ? "off" : "+" + std::to_string(worth), 40)->color = Color::FromRGBA8(20, 16, 32);
   }
 
   // A half-transparent group holding a nested panel on the right.
@@ -119,7 +112,7 @@ void BuildDemoPage() {
   group->AddComponent<CanvasGroup>()->alpha = 0.55f;
   auto* inner = Box("Inner", group, Color::FromRGBA8(90, 160, 255), rounded);
   RectTransform::Of(inner)->Stretch(20, 20, 20, 20);
-  Label(inner, "group at 55%", 36);
+  ui::Label(inner, "group at 55%", 36);
 
   // A horizontal fill and a radial dial along the bottom.
   auto* track = Box("Track", card, Color::FromRGBA8(60, 50, 90), rounded);
@@ -135,7 +128,7 @@ void BuildDemoPage() {
   fill->type = Image::Type::Filled;
   driver->bar = fill;
 
-  auto* dialObj = Box("Dial", card, Color::FromRGBA8(255, 190, 70), Coin(64));
+  auto* dialObj = Box("Dial", card, Color::FromRGBA8(255, 190, 70), ui::CoinSprite());
   auto* dial = dialObj->GetComponent<Image>();
   dial->type = Image::Type::Filled;
   dial->fillMethod = Image::FillMethod::Radial360;
@@ -153,8 +146,8 @@ void BuildDemoPage() {
 namespace app {
 
 void BuildFieldHud() {
-  auto rounded = RoundedRect(48, 16);
-  TextSprites::Register("Coins", Coin(64));
+  auto rounded = ui::RoundedSprite();
+  ui::RegisterTextSprites();
   auto* canvasObj = GameObject::Create("Canvas");
   canvasObj->AddComponent<Canvas>();
   canvasObj->AddComponent<CanvasScaler>();
@@ -166,11 +159,11 @@ void BuildFieldHud() {
   r->pivot = {0.5f, 1};
   r->sizeDelta = {-40, 120};
   r->anchoredPosition = {0, -14};
-  auto* level = Label(bar, "LEVEL 1", 50, TextAlign::Left);
+  auto* level = ui::Label(bar, "LEVEL 1", 50, TextAlign::Left);
   RectTransform::Of(&level->gameObject())->Stretch(36, 0, 0, 0);
   level->color = Color::FromRGBA8(255, 230, 150);
-  Label(bar, "12 moves", 44);
-  auto* coins = Label(bar, "1250 <sprite name=Coins>", 48, TextAlign::Right);
+  ui::Label(bar, "12 moves", 44);
+  auto* coins = ui::Label(bar, "1250 <sprite name=Coins>", 48, TextAlign::Right);
   RectTransform::Of(&coins->gameObject())->Stretch(0, 0, 36, 0);
 }
 

@@ -166,9 +166,7 @@ void UIController::OnPageOpened(UIPage* page) {
   if (!page || !instance_) return;
   PageKind kind = KindOf(page);
   engine::Handle<UIPage> keep(page);
-  auto subs = pageOpened_;
-  for (auto& [id, cb] : subs)
-    if (keep) cb(page, kind);
+  pageOpened_.InvokeWhile([&] { return keep.Alive(); }, page, kind);
   if (!keep) return;
   auto* popup = dynamic_cast<IPopupWindow*>(page);
   if (!popup) return;
@@ -179,8 +177,7 @@ void UIController::OnPageOpened(UIPage* page) {
     instance_->pausePopups.emplace_back(page);
     if (instance_->usePausePopups) engine::Time::SetTimeScale(0);
   }
-  auto psubs = popupOpened_;
-  for (auto& [id, cb] : psubs) cb(popup, true);
+  popupOpened_.Invoke(popup, true);
 }
 
 void UIController::OnPageClosed(UIPage* page) {
@@ -192,9 +189,7 @@ void UIController::ClosePage(UIPage* page) {
   PageKind kind = KindOf(page);
   engine::Handle<UIPage> keep(page);
   page->DisableCanvas();
-  auto subs = pageClosed_;
-  for (auto& [id, cb] : subs)
-    if (keep) cb(page, kind);
+  pageClosed_.InvokeWhile([&] { return keep.Alive(); }, page, kind);
   auto* popup = keep ? dynamic_cast<IPopupWindow*>(page) : nullptr;
   if (popup) {
     auto it = std::find_if(popupWindows.begin(), popupWindows.end(), [&](auto& h) { return h.Get() == page; });
@@ -204,8 +199,7 @@ void UIController::ClosePage(UIPage* page) {
         std::erase_if(pausePopups, [&](auto& h) { return !h || h.Get() == page; });
         if (pausePopups.empty() && usePausePopups) engine::Time::SetTimeScale(1);
       }
-      auto psubs = popupClosed_;
-      for (auto& [id, cb] : psubs) cb(popup, false);
+      popupClosed_.Invoke(popup, false);
     }
   }
   if (localPageClosedCallback) {
@@ -299,11 +293,11 @@ std::vector<IPausePopup*> UIController::PausePopups() const {
 }
 
 void UIController::Unsubscribe(int id) {
-  auto drop = [id](auto& list) { std::erase_if(list, [id](auto& p) { return p.first == id; }); };
-  drop(pageOpened_);
-  drop(pageClosed_);
-  drop(popupOpened_);
-  drop(popupClosed_);
+  // Ids are unique across events: the one that holds it lets it go.
+  pageOpened_.Unsubscribe(id);
+  pageClosed_.Unsubscribe(id);
+  popupOpened_.Unsubscribe(id);
+  popupClosed_.Unsubscribe(id);
 }
 
 void UIController::OnDestroy() {
@@ -318,10 +312,10 @@ void UIController::UnloadStatic() {
   screenScaler_.Reset();
   scaleFactor_ = 1;
   camera_.Reset();
-  pageOpened_.clear();
-  pageClosed_.clear();
-  popupOpened_.clear();
-  popupClosed_.clear();
+  pageOpened_.Clear();
+  pageClosed_.Clear();
+  popupOpened_.Clear();
+  popupClosed_.Clear();
   NotchSaveArea::UnloadStatic();
 }
 

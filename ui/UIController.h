@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/tween/TweenCase.h"
+#include "core/util/Event.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "ui/NotchSaveArea.h"
@@ -86,10 +87,10 @@ class UIController : public engine::Component {
   std::map<PageKind, UIPage*> PagesLink() const;
   std::vector<IPausePopup*> PausePopups() const;
 
-  static int OnPageOpenedEvent(PageCallback cb) { return Subscribe(pageOpened_, std::move(cb)); }
-  static int OnPageClosedEvent(PageCallback cb) { return Subscribe(pageClosed_, std::move(cb)); }
-  static int OnPopupOpenedEvent(PopupWindowCallback cb) { return Subscribe(popupOpened_, std::move(cb)); }
-  static int OnPopupClosedEvent(PopupWindowCallback cb) { return Subscribe(popupClosed_, std::move(cb)); }
+  static int OnPageOpenedEvent(PageCallback cb) { return pageOpened_.Subscribe(std::move(cb)); }
+  static int OnPageClosedEvent(PageCallback cb) { return pageClosed_.Subscribe(std::move(cb)); }
+  static int OnPopupOpenedEvent(PopupWindowCallback cb) { return popupOpened_.Subscribe(std::move(cb)); }
+  static int OnPopupClosedEvent(PopupWindowCallback cb) { return popupClosed_.Subscribe(std::move(cb)); }
   static void Unsubscribe(int id);
   static void UnloadStatic();
 
@@ -109,11 +110,6 @@ class UIController : public engine::Component {
   static UIPage* FindRegistered(PageKind kind);
   UIPage* InstantiateCachedPage(PageKind kind);
   void ClosePage(UIPage* page);  // the closed report's steps
-  template <class C>
-  static int Subscribe(std::vector<std::pair<int, C>>& list, C cb) {
-    list.emplace_back(nextSub_, std::move(cb));
-    return nextSub_++;
-  }
 
   // Pages by handle: one destroyed elsewhere is skipped, never followed.
   using PageRef = engine::Handle<UIPage>;
@@ -129,9 +125,8 @@ class UIController : public engine::Component {
   static inline engine::Handle<engine::CanvasScaler> screenScaler_;
   static inline float scaleFactor_ = 1;
   static inline engine::Handle<engine::Camera> camera_;
-  static inline std::vector<std::pair<int, PageCallback>> pageOpened_, pageClosed_;
-  static inline std::vector<std::pair<int, PopupWindowCallback>> popupOpened_, popupClosed_;
-  static inline int nextSub_ = 1;
+  static inline core::Event<UIPage*, PageKind> pageOpened_, pageClosed_;
+  static inline core::Event<IPopupWindow*, bool> popupOpened_, popupClosed_;
 };
 
 }  // namespace ui

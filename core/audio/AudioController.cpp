@@ -131,17 +131,15 @@ void AudioController::SetVolume(AudioType type, float volume) {
     if (c.source && c.audioType == type && c.source->isPlaying()) c.source->SetVolume(c.clipVolume * volume);
   volumeDictionary_[type] = volume;
   SaveController::MarkAsSaveIsRequired();
-  auto subs = volumeChanged_;
-  for (auto& [id, h] : subs) h(type, volume);
+  volumeChanged_.Invoke(type, volume);
 }
 
 int AudioController::OnVolumeChanged(std::function<void(AudioType, float)> handler) {
-  volumeChanged_.emplace_back(nextSub_, std::move(handler));
-  return nextSub_++;
+  return volumeChanged_.Subscribe(std::move(handler));
 }
 
 void AudioController::Unsubscribe(int id) {
-  std::erase_if(volumeChanged_, [&](auto& p) { return p.first == id; });
+  volumeChanged_.Unsubscribe(id);
 }
 
 void AudioController::UnloadStatic() {
@@ -149,7 +147,7 @@ void AudioController::UnloadStatic() {
   audioClips_.reset();
   save_ = nullptr;
   volumeDictionary_.clear();
-  volumeChanged_.clear();
+  volumeChanged_.Clear();
 }
 
 // MusicSource

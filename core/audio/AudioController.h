@@ -5,6 +5,7 @@
 
 #include "core/save/SaveObject.h"
 #include "core/tween/TweenCase.h"
+#include "core/util/Event.h"
 #include "engine/audio/Audio.h"
 #include "engine/math/Math.h"
 
@@ -72,8 +73,7 @@ class AudioController {
   static inline std::shared_ptr<AudioClips> audioClips_;
   static inline AudioSave* save_ = nullptr;
   static inline std::map<AudioType, float> volumeDictionary_;
-  static inline std::vector<std::pair<int, std::function<void(AudioType, float)>>> volumeChanged_;
-  static inline int nextSub_ = 1;
+  static inline Event<AudioType, float> volumeChanged_;
 };
 
 // A looping music source; the active one follows the music volume.

@@ -39,13 +39,11 @@ void Haptic::SetIsActive(bool active) {
     save_->IsActive = active;
     SaveController::MarkAsSaveIsRequired();
   }
-  auto subs = stateChanged_;
-  for (auto& h : subs) h(active);
+  stateChanged_.Invoke(active);
 }
 
 int Haptic::OnStateChanged(std::function<void(bool)> handler) {
-  stateChanged_.push_back(std::move(handler));
-  return static_cast<int>(stateChanged_.size());
+  return stateChanged_.Subscribe(std::move(handler));
 }
 
 void Haptic::UnloadStatic() {
@@ -53,7 +51,7 @@ void Haptic::UnloadStatic() {
   isInitialized_ = false;
   wrapper_.reset();
   save_ = nullptr;
-  stateChanged_.clear();
+  stateChanged_.Clear();
 }
 
 }  // namespace core

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/save/SaveObject.h"
+#include "core/util/Event.h"
 
 namespace core {
 
@@ -57,7 +58,7 @@ class Haptic {
   static inline bool isInitialized_ = false;
   static inline std::unique_ptr<BaseHapticWrapper> wrapper_;
   static inline HapticSave* save_ = nullptr;
-  static inline std::vector<std::function<void(bool)>> stateChanged_;
+  static inline Event<bool> stateChanged_;
 };
 
 }  // namespace core

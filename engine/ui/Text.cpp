@@ -11,12 +11,7 @@ std::map<std::string, std::shared_ptr<Sprite>>& sprites() {
   return m;
 }
 
-// A laid-out line: runs with their widths in pixels.
-struct Line {
-  std::vector<Text::Run> runs;
-  std::vector<float> widths;
-  float width = 0;
-};
+using Line = Text::Line;
 
 float SpriteWidth(const Sprite& s, float height) { return s.rect.h > 0 ? height * s.rect.w / s.rect.h : height; }
 
@@ -136,6 +131,17 @@ float Text::FittedSize(Rect r) {
   return size;
 }
 
+const std::vector<Text::Line>& Text::Lines(int px, float wrapPx) {
+  if (px != cachedPx_ || wrapPx != cachedWrap_ || style != cachedStyle_ || text != cachedText_) {
+    cachedLines_ = Layout(Parse(text), px, style, wrapPx);
+    cachedText_ = text;
+    cachedPx_ = px;
+    cachedWrap_ = wrapPx;
+    cachedStyle_ = style;
+  }
+  return cachedLines_;
+}
+
 void Text::Draw(const UIDrawContext& ctx) {
   if (text.empty()) return;
   Color c = color * stateTint_;
@@ -147,7 +153,7 @@ void Text::Draw(const UIDrawContext& ctx) {
   float size = autoSize ? FittedSize(r) : fontSize;
   int px = std::max(1, static_cast<int>(std::lround(size * pixelsPerUnit)));
   float toLocal = 1.f / pixelsPerUnit;  // pixels of the rendered text to local units
-  auto lines = Layout(Parse(text), px, style, wrap ? r.w * pixelsPerUnit : 0);
+  const std::vector<Line>& lines = Lines(px, wrap ? r.w * pixelsPerUnit : 0);
   float lineH = LineHeight(px, style) * toLocal;
   float total = lines.size() * lineH;
   float top = verticalAlignment == VAlign::Top      ? r.y + r.h

@@ -44,8 +44,21 @@ class Text : public Graphic {
   };
   // Lines of runs; unknown sprite names are dropped.
   static std::vector<std::vector<Run>> Parse(const std::string& text);
+  // A laid-out line: runs with their widths in pixels.
+  struct Line {
+    std::vector<Run> runs;
+    std::vector<float> widths;
+    float width = 0;
+  };
 
  private:
+  // The lines at a pixel size and wrap width, laid out again only when one of them or the text changes.
+  const std::vector<Line>& Lines(int px, float wrapPx);
+  std::string cachedText_;
+  int cachedPx_ = -1;
+  float cachedWrap_ = -1;
+  FontStyle cachedStyle_ = FontStyle::Regular;
+  std::vector<Line> cachedLines_;
   Vec2 MeasureRuns(const std::vector<std::vector<Run>>& lines, int pixelSize) const;
   float FittedSize(Rect r);
 };

@@ -78,12 +78,16 @@ bool AutoplayBot::ChooseShot(BubbleBehavior*& bubble, Vec3& release) const {
       Vec2 pa = XY(a->transform().position()), pb = XY(b->transform().position());
       float dist = (pb - pa).Length();
       if (dist < 1e-3f) continue;
-      // A clear line: the first thing the bubble would meet on its way is its twin.
+      // A clear line: the first thing the bubble would meet on its way is its twin. The cast
+      // starts just clear of the shooter, so the query never has to touch the world's state.
       uint32_t mask = (1u << PhysicsHelper::LAYER_BUBBLE) | (1u << PhysicsHelper::LAYER_WALL) | (1u << PhysicsHelper::LAYER_DEFAULT);
-      a->ColliderRef()->SetEnabled(false);
-      auto hit = engine::PhysicsWorld::Get().CircleCast(pa, 0.38f, (pb - pa) / dist, dist, mask);
-      a->ColliderRef()->SetEnabled(true);
-      bool clear = hit && hit.collider && &hit.collider->gameObject() == &b->gameObject();
+      Vec2 dir = (pb - pa) / dist;
+      const float radius = 0.38f, clearance = 0.8f;
+      bool clear = dist <= clearance;
+      if (!clear) {
+        auto hit = engine::PhysicsWorld::Get().CircleCast(pa + dir * clearance, radius, dir, dist - clearance, mask);
+        clear = hit && hit.collider && &hit.collider->gameObject() == &b->gameObject();
+      }
       float score = Usefulness(a->Data().branch, a->Data().stageId) * 10.f - dist + (clear ? 30.f : 0.f);
       if (score > bestScore) bestScore = score, from = a, to = b;
     }

@@ -17,17 +17,15 @@ const char* CurrencyName(CurrencyType t) {
 std::string Currency::AmountFormatted() const { return CurrencyHelper::Format(Amount()); }
 
 void Currency::InvokeChangeEvent(int difference) {
-  auto copy = listeners_;  // a listener may remove itself
-  for (auto& [id, cb] : copy) cb(*this, difference);
+  listeners_.Invoke(*this, difference);
 }
 
 int Currency::OnCurrencyChanged(CurrencyCallback cb) {
-  listeners_.emplace_back(nextId_, std::move(cb));
-  return nextId_++;
+  return listeners_.Subscribe(std::move(cb));
 }
 
 void Currency::RemoveListener(int id) {
-  std::erase_if(listeners_, [id](auto& p) { return p.first == id; });
+  listeners_.Unsubscribe(id);
 }
 
 Currency* CurrencyAmount::GetCurrency() const { return CurrencyController::GetCurrency(currencyType); }

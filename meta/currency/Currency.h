@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/save/SaveObject.h"
+#include "core/util/Event.h"
 #include "engine/audio/Audio.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Template.h"
@@ -55,12 +56,11 @@ class Currency {
   void InvokeChangeEvent(int difference);
   int OnCurrencyChanged(CurrencyCallback cb);
   void RemoveListener(int id);
-  size_t ListenerCount() const { return listeners_.size(); }
+  size_t ListenerCount() const { return listeners_.Count(); }
 
  private:
   Save* save_ = nullptr;
-  std::vector<std::pair<int, CurrencyCallback>> listeners_;
-  static inline int nextId_ = 1;
+  core::Event<Currency&, int> listeners_;
 };
 
 struct CurrencyDatabase {

@@ -54,8 +54,7 @@ void LivesSystem::RequestSave() { core::SaveController::MarkAsSaveIsRequired(); 
 void LivesSystem::UpdateStatus() {
   if (!status_ || !status_->RequireUpdate()) return;
   status_->MarkAsUpdated();
-  auto subs = statusChanged_;
-  for (auto& [id, l] : subs) l(*status_);
+  statusChanged_.Invoke(*status_);
 }
 
 void LivesSystem::Init(const LivesData* livesData) {
@@ -274,12 +273,11 @@ std::string LivesSystem::GetFormatedTime(TimeSpan span) {
 }
 
 int LivesSystem::OnStatusChanged(std::function<void(LivesStatus&)> listener) {
-  statusChanged_.emplace_back(nextSub_, std::move(listener));
-  return nextSub_++;
+  return statusChanged_.Subscribe(std::move(listener));
 }
 
 void LivesSystem::Unsubscribe(int id) {
-  std::erase_if(statusChanged_, [id](auto& p) { return p.first == id; });
+  statusChanged_.Unsubscribe(id);
 }
 
 void LivesSystem::UnloadStatic() {
@@ -292,7 +290,7 @@ void LivesSystem::UnloadStatic() {
   remoteConfigData_.reset();
   data_ = nullptr;
   lastNewLifeLeft_ = lastInfiniteLeft_ = -1;
-  statusChanged_.clear();
+  statusChanged_.Clear();
 }
 
 void LivesSystemInitModule::CreateComponent() {

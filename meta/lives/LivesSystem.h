@@ -10,6 +10,7 @@
 #include "core/save/SaveObject.h"
 #include "core/time/TimeSpan.h"
 #include "core/tween/TweenCase.h"
+#include "core/util/Event.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/GameObject.h"
 #include "startup/InitModule.h"
@@ -128,8 +129,7 @@ class LivesSystem {
   static inline core::TweenHandle infiniteRoutine_, newLifeRoutine_;
   // What the countdowns showed at their last step: a clock set back must not stretch them.
   static inline int64_t lastNewLifeLeft_ = -1, lastInfiniteLeft_ = -1;
-  static inline std::vector<std::pair<int, std::function<void(LivesStatus&)>>> statusChanged_;
-  static inline int nextSub_ = 1;
+  static inline core::Event<LivesStatus&> statusChanged_;
 };
 
 class LivesSystemInitModule : public startup::InitModule {

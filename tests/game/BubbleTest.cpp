@@ -26,7 +26,6 @@ namespace {
 // A field of our own: records merges and places the next stage where the merge ended.
 class TestField : public LevelBehavior {
  public:
-  ObjectTemplateRef bubbleTemplate;
   struct Merge {
     BubbleBehavior *a, *b;
     Vec3 position;
@@ -48,13 +47,7 @@ class TestField : public LevelBehavior {
     LevelBehavior::RemoveBubble(b);
   }
   BubbleBehavior* Spawn(const BubbleData& data, Vec3 at, Vec2 velocity = {}) {
-    engine::GameObject* o = bubbleTemplate.Instantiate(&gameObject());
-    o->transform().SetPosition(at);
-    o->SetActive(true);
-    auto* b = o->GetComponent<BubbleBehavior>();
-    b->Init(data, velocity.SqrLength() > 0, velocity);
-    AddBubble(b);
-    return b;
+    return SpawnBubble(data, at, velocity.SqrLength() > 0, velocity);
   }
 };
 
@@ -65,7 +58,7 @@ class BubbleTest : public testkit::EngineTest {
     gameplaykit::Start(settings);
     auto* fieldObj = engine::GameObject::Create("Field");
     field = fieldObj->AddComponent<TestField>();
-    field->bubbleTemplate = settings.BubbleTemplate();
+    field->Init(settings.BubbleTemplate());
     LevelController::UseLevelBehavior(field);
     auto* particles = engine::GameObject::Create("Particles")->AddComponent<core::ParticlesController>();
     core::Particle fizz;
