@@ -23,6 +23,17 @@ void BaseOverlayPanel::SetState(bool state) {
   if (auto* c = PanelCanvas()) c->SetEnabled(state);
 }
 
+void BaseOverlayPanel::Run(core::TweenHandle fade, core::Ease::Type easing, core::SimpleCallback onCompleted) {
+  Clear();
+  tweenCase_ = std::move(fade);
+  if (!tweenCase_) {  // nothing to fade: done at once
+    if (onCompleted) onCompleted();
+    return;
+  }
+  tweenCase_->SetEasing(easing);
+  if (onCompleted) tweenCase_->OnComplete(std::move(onCompleted));
+}
+
 void BaseOverlayPanel::SetLoadingState(bool state) {
   if (GameObject* o = loadingObject.Get()) o->SetActive(state);
 }
@@ -39,17 +50,11 @@ void DummyOverlayPanel::Init() {
 }
 
 void DummyOverlayPanel::Show(float duration, core::SimpleCallback onCompleted) {
-  Clear();
-  tweenCase_ = core::DOFade(image_.Get(), 1, duration, 0, true);
-  if (tweenCase_ && onCompleted) tweenCase_->OnComplete(std::move(onCompleted));
-  else if (!tweenCase_ && onCompleted) onCompleted();
+  Run(core::DOFade(image_.Get(), 1, duration, 0, true), core::Ease::Type::Linear, std::move(onCompleted));
 }
 
 void DummyOverlayPanel::Hide(float duration, core::SimpleCallback onCompleted) {
-  Clear();
-  tweenCase_ = core::DOFade(image_.Get(), 0, duration, 0, true);
-  if (tweenCase_ && onCompleted) tweenCase_->OnComplete(std::move(onCompleted));
-  else if (!tweenCase_ && onCompleted) onCompleted();
+  Run(core::DOFade(image_.Get(), 0, duration, 0, true), core::Ease::Type::Linear, std::move(onCompleted));
 }
 
 // FadeOverlayPanel
@@ -62,25 +67,11 @@ void FadeOverlayPanel::Init() {
 }
 
 void FadeOverlayPanel::Show(float duration, core::SimpleCallback onCompleted) {
-  Clear();
-  tweenCase_ = core::DOFade(group_.Get(), 1, duration, 0, true);
-  if (!tweenCase_) {
-    if (onCompleted) onCompleted();
-    return;
-  }
-  tweenCase_->SetEasing(showEasingType);
-  if (onCompleted) tweenCase_->OnComplete(std::move(onCompleted));
+  Run(core::DOFade(group_.Get(), 1, duration, 0, true), showEasingType, std::move(onCompleted));
 }
 
 void FadeOverlayPanel::Hide(float duration, core::SimpleCallback onCompleted) {
-  Clear();
-  tweenCase_ = core::DOFade(group_.Get(), 0, duration, 0, true);
-  if (!tweenCase_) {
-    if (onCompleted) onCompleted();
-    return;
-  }
-  tweenCase_->SetEasing(hideEasingType);
-  if (onCompleted) tweenCase_->OnComplete(std::move(onCompleted));
+  Run(core::DOFade(group_.Get(), 0, duration, 0, true), hideEasingType, std::move(onCompleted));
 }
 
 // SwapOverlayPanel

@@ -31,6 +31,8 @@ class BaseOverlayPanel : public engine::Component, public IOverlayPanel {
 
  protected:
   engine::Canvas* PanelCanvas();
+  // Stops the running animation and makes `fade` the panel's, calling back when it ends.
+  void Run(core::TweenHandle fade, core::Ease::Type easing, core::SimpleCallback onCompleted);
   core::TweenHandle tweenCase_;
 };
 
