@@ -119,16 +119,16 @@ void BuildDemoScene() {
   PhysicsWorld::Get().settings.gravity = {0, -9.8f};
   PhysicsWorld::Get().SetDebugDraw(true);
   auto* box = GameObject::Create("Box");
-  box->AddComponent<EdgeCollider2D>()->SetPoints({{-2.6f, -1.2f}, {-2.6f, -4.8f}, {2.6f, -4.8f}, {2.6f, -1.2f}});
+  box->AddComponent<EdgeCollider>()->SetPoints({{-2.6f, -1.2f}, {-2.6f, -4.8f}, {2.6f, -4.8f}, {2.6f, -1.2f}});
   auto ballSprite = Sprite::Whole(MakeGlossyDisc(64, Color::White()), 128);
   for (int i = 0; i < 6; ++i) {
     auto* ball = GameObject::Create("Ball");
     ball->transform().SetLocalPosition({-1.5f + 0.6f * i, -1.5f - 0.3f * (i % 2), 0});
     ball->AddComponent<SpriteRenderer>()->sprite = ballSprite;
     ball->GetComponent<SpriteRenderer>()->color = Color::FromRGBA8(120, 190, 255);
-    auto* rb = ball->AddComponent<Rigidbody2D>();
+    auto* rb = ball->AddComponent<Body>();
     rb->SetVelocity({Random::Range(-2.f, 2.f), Random::Range(0.f, 3.f)});
-    auto* col = ball->AddComponent<CircleCollider2D>();
+    auto* col = ball->AddComponent<CircleCollider>();
     col->SetRadius(0.25f);
     col->SetMaterial({0.3f, 0.6f});
   }

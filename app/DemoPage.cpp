@@ -55,8 +55,8 @@ void BuildDemoPage() {
 
   auto* canvasObj = GameObject::Create("Canvas");
   canvasObj->AddComponent<Canvas>()->sortingOrder = 0;
-  canvasObj->AddComponent<CanvasScaler>();
-  canvasObj->AddComponent<GraphicRaycaster>();
+  canvasObj->AddComponent<CanvasFit>();
+  canvasObj->AddComponent<HitReceiver>();
 
   // The top card, stretched across with margins.
   auto* card = Box("Card", canvasObj, Color::FromRGBA8(24, 18, 40, 235), rounded);
@@ -64,7 +64,7 @@ void BuildDemoPage() {
   cr->anchorMin = {0, 1};
   cr->anchorMax = {1, 1};
   cr->pivot = {0.5f, 1};
-  cr->sizeDelta = {-40, 440};
+  cr->sizeOffset = {-40, 440};
   cr->anchoredPosition = {0, -20};
 
   auto* header = GameObject::Create("Header", card);
@@ -72,7 +72,7 @@ void BuildDemoPage() {
   hr->anchorMin = {0, 1};
   hr->anchorMax = {1, 1};
   hr->pivot = {0.5f, 1};
-  hr->sizeDelta = {-60, 80};
+  hr->sizeOffset = {-60, 80};
   hr->anchoredPosition = {0, -16};
   ui::Label(header, "Widgets", 48, TextAlign::Left)->color = Color::FromRGBA8(255, 230, 150);
   auto* coinText = ui::Label(header, "1250 <sprite name=Coins>", 48, TextAlign::Right);
@@ -84,10 +84,10 @@ void BuildDemoPage() {
   gr->anchorMax = {0.55f, 1};
   gr->SetOffsetMin({30, 120});
   gr->SetOffsetMax({0, -110});
-  auto* layout = grid->AddComponent<GridLayoutGroup>();
+  auto* layout = grid->AddComponent<GridLayout>();
   layout->cellSize = {170, 86};
   layout->spacing = {14, 14};
-  layout->childAlignment = TextAnchor::MiddleCenter;
+  layout->childAlignment = BoxAlign::MiddleCenter;
   auto* driverObj = GameObject::Create("Driver", card);
   auto* driver = driverObj->AddComponent<DemoPageDriver>();
   driver->coins = coinText;
@@ -109,7 +109,7 @@ void BuildDemoPage() {
   grr->anchorMax = {1, 1};
   grr->SetOffsetMin({0, 120});
   grr->SetOffsetMax({-30, -110});
-  group->AddComponent<CanvasGroup>()->alpha = 0.55f;
+  group->AddComponent<WidgetGroup>()->alpha = 0.55f;
   auto* inner = Box("Inner", group, Color::FromRGBA8(90, 160, 255), rounded);
   RectTransform::Of(inner)->Stretch(20, 20, 20, 20);
   ui::Label(inner, "group at 55%", 36);
@@ -136,7 +136,7 @@ void BuildDemoPage() {
   auto* dr = RectTransform::Of(dialObj);
   dr->anchorMin = dr->anchorMax = {1, 0};
   dr->pivot = {1, 0};
-  dr->sizeDelta = {90, 90};
+  dr->sizeOffset = {90, 90};
   dr->anchoredPosition = {-34, 14};
   driver->dial = dial;
 }
@@ -150,14 +150,14 @@ void BuildFieldHud() {
   ui::RegisterTextSprites();
   auto* canvasObj = GameObject::Create("Canvas");
   canvasObj->AddComponent<Canvas>();
-  canvasObj->AddComponent<CanvasScaler>();
-  canvasObj->AddComponent<GraphicRaycaster>();
+  canvasObj->AddComponent<CanvasFit>();
+  canvasObj->AddComponent<HitReceiver>();
   auto* bar = Box("Top Bar", canvasObj, Color::FromRGBA8(24, 18, 40, 220), rounded);
   auto* r = RectTransform::Of(bar);
   r->anchorMin = {0, 1};
   r->anchorMax = {1, 1};
   r->pivot = {0.5f, 1};
-  r->sizeDelta = {-40, 120};
+  r->sizeOffset = {-40, 120};
   r->anchoredPosition = {0, -14};
   auto* level = ui::Label(bar, "LEVEL 1", 50, TextAlign::Left);
   RectTransform::Of(&level->gameObject())->Stretch(36, 0, 0, 0);

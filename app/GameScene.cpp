@@ -62,7 +62,7 @@ T* PageObject(GameObject* parent, const std::string& name) {
   auto* o = GameObject::Create(name, parent);
   RectTransform::Of(o)->Stretch();
   o->AddComponent<Canvas>();
-  o->AddComponent<GraphicRaycaster>();
+  o->AddComponent<HitReceiver>();
   return o->AddComponent<T>();
 }
 
@@ -111,12 +111,12 @@ Pages BuildPages(GameObject* controllerObj, const game::LevelDatabase& db) {
     auto* img = body->GetComponent<Image>();
     img->sprite = Sprite::Whole(game::GameArt::BubbleBody());
     if (const game::EvolutionBranch* fam = db.GetBranch(d.b)) img->color = fam->backgroundColor;
-    img->raycastTarget = false;
+    img->hitTarget = false;
     ui::Place(body, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {d.size, d.size}, d.at);
     auto* icon = ui::Panel("Icon", body, Color::White(), false);
     RectTransform::Of(icon)->Stretch();
     icon->GetComponent<Image>()->sprite = game::GameArt::StageIcon(d.b, d.stage);
-    icon->GetComponent<Image>()->raycastTarget = false;
+    icon->GetComponent<Image>()->hitTarget = false;
   }
   auto* top = ui::Panel("Top Bar", m, kCard);
   ui::Place(top, {0, 1}, {1, 1}, {0.5f, 1}, {-40, 130}, {0, -14});
@@ -191,10 +191,10 @@ Pages BuildPages(GameObject* controllerObj, const game::LevelDatabase& db) {
   auto* slots = GameObject::Create("Slots", recipe);
   auto* sr = RectTransform::Of(slots);
   sr->Stretch(220, 20, 20, 20);
-  auto* grid = slots->AddComponent<GridLayoutGroup>();
+  auto* grid = slots->AddComponent<GridLayout>();
   grid->cellSize = {160, 160};
   grid->spacing = {18, 0};
-  grid->childAlignment = TextAnchor::MiddleLeft;
+  grid->childAlignment = BoxAlign::MiddleLeft;
   hud->requirementsParent = sr;
 
   // Level complete.
@@ -274,8 +274,8 @@ bool BuildGameScene(const GameSceneOptions& options, const GameContent& content,
 
   auto* canvas = GameObject::Create("Canvas");
   canvas->AddComponent<Canvas>();
-  canvas->AddComponent<CanvasScaler>();
-  canvas->AddComponent<GraphicRaycaster>();
+  canvas->AddComponent<CanvasFit>();
+  canvas->AddComponent<HitReceiver>();
   auto* uiObj = GameObject::Create("UI Controller", canvas);
   RectTransform::Of(uiObj)->Stretch();
   Pages pages = BuildPages(uiObj, *db);

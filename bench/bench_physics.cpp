@@ -24,26 +24,26 @@ Vec2 Slot(int i) {
 class StayCounter : public Component {
  public:
   int stays = 0;
-  void OnTriggerStay2D(Collider2D*) override { ++stays; }
+  void OnOverlapStay(Collider*) override { ++stays; }
 };
 
 struct LayerScene {
   Runtime rt;
   explicit LayerScene(int n) {
     auto* walls = GameObject::Create("walls");
-    walls->AddComponent<EdgeCollider2D>()->SetPoints(
+    walls->AddComponent<EdgeCollider>()->SetPoints(
         {{-kW / 2, -kH / 2}, {kW / 2, -kH / 2}, {kW / 2, kH / 2}, {-kW / 2, kH / 2}}, true);
     Random::Seed(3);
     for (int i = 0; i < n; ++i) {
       auto* b = GameObject::Create("bubble");
       Vec2 p = Slot(i);
       b->transform().SetLocalPosition({p.x, p.y, 0});
-      auto* rb = b->AddComponent<Rigidbody2D>();
+      auto* rb = b->AddComponent<Body>();
       rb->SetLinearDamping(1);
-      b->AddComponent<CircleCollider2D>()->SetRadius(kR);
+      b->AddComponent<CircleCollider>()->SetRadius(kR);
       b->AddComponent<StayCounter>();
       auto* magnet = GameObject::Create("magnet", b);
-      auto* t = magnet->AddComponent<CircleCollider2D>();
+      auto* t = magnet->AddComponent<CircleCollider>();
       t->SetRadius(kTrigger);
       t->SetTrigger(true);
       rb->SetVelocity({Random::Range(-1.f, 1.f), Random::Range(-1.f, 1.f)});

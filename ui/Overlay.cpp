@@ -45,7 +45,7 @@ void DummyOverlayPanel::Init() {
   engine::RectTransform::Of(o)->Stretch();
   auto* img = o->AddComponent<engine::Image>();
   img->color = Color::Black().WithAlpha(0);
-  img->raycastTarget = true;
+  img->hitTarget = true;
   image_ = img;
 }
 
@@ -60,8 +60,8 @@ void DummyOverlayPanel::Hide(float duration, core::SimpleCallback onCompleted) {
 // FadeOverlayPanel
 
 void FadeOverlayPanel::Init() {
-  auto* g = gameObject().GetComponent<engine::CanvasGroup>();
-  if (!g) g = gameObject().AddComponent<engine::CanvasGroup>();
+  auto* g = gameObject().GetComponent<engine::WidgetGroup>();
+  if (!g) g = gameObject().AddComponent<engine::WidgetGroup>();
   g->alpha = 0;
   group_ = g;
 }
@@ -92,7 +92,7 @@ void SwapOverlayPanel::Init() {
   auto* canvas = gameObject().GetComponentInParent<engine::Canvas>();
   float sf = canvas ? canvas->scaleFactor() : 1;
   float screenH = engine::Screen::height() / sf, screenW = engine::Screen::width() / sf;
-  auto* ref = canvas ? canvas->rootCanvas()->gameObject().GetComponent<engine::CanvasScaler>() : nullptr;
+  auto* ref = canvas ? canvas->rootCanvas()->gameObject().GetComponent<engine::CanvasFit>() : nullptr;
   float width = (ref ? ref->referenceResolution.x : screenW) + 10;
   sheetHeight_ = screenH / span;
   travel_ = screenH / 2 + sheetHeight_ / 2;
@@ -102,7 +102,7 @@ void SwapOverlayPanel::Init() {
   image->sprite = engine::Sprite::Whole(engine::Texture::FromPixels(1, 100, std::move(px), "overlay gradient"));
   auto* rt = image->rectTransform();
   rt->anchorMin = rt->anchorMax = {0.5f, 0.5f};
-  rt->sizeDelta = {std::max(width, screenW + 10), sheetHeight_};
+  rt->sizeOffset = {std::max(width, screenW + 10), sheetHeight_};
   rt->anchoredPosition = {0, travel_};
   coverY_ = first >= 0 && last > first ? -((first + last) / 2 - 0.5f) * sheetHeight_ : 0;
 }
@@ -141,8 +141,8 @@ void Overlay::Awake() {
     auto* canvas = temp->AddComponent<engine::Canvas>();
     canvas->overrideSorting = true;
     canvas->sortingOrder = 999;
-    temp->AddComponent<engine::CanvasScaler>();
-    temp->AddComponent<engine::GraphicRaycaster>();
+    temp->AddComponent<engine::CanvasFit>();
+    temp->AddComponent<engine::HitReceiver>();
     auto* dummy = temp->AddComponent<DummyOverlayPanel>();
     panel_ = dummy;
     panelOwner_ = dummy;

@@ -57,7 +57,7 @@ class FadeOverlayPanel : public BaseOverlayPanel {
   void Hide(float duration, core::SimpleCallback onCompleted) override;
 
  private:
-  engine::Handle<engine::CanvasGroup> group_;
+  engine::Handle<engine::WidgetGroup> group_;
 };
 
 // A gradient sheet sliding down over the screen, then on below it.

@@ -10,8 +10,8 @@ using core::TweenExtensions::KillActive;
 
 UIFadeAnimation::UIFadeAnimation(engine::GameObject* target) {
   if (!target) return;
-  auto* g = target->GetComponent<engine::CanvasGroup>();
-  canvasGroup_ = g ? g : target->AddComponent<engine::CanvasGroup>();
+  auto* g = target->GetComponent<engine::WidgetGroup>();
+  canvasGroup_ = g ? g : target->AddComponent<engine::WidgetGroup>();
 }
 
 void UIFadeAnimation::Show(float duration, float delay, bool immediately, core::SimpleCallback onCompleted) {
@@ -24,9 +24,9 @@ void UIFadeAnimation::Hide(float duration, float delay, bool immediately, core::
 
 void UIFadeAnimation::Run(float from, float to, float duration, float delay, bool immediately,
                           core::SimpleCallback onCompleted) {
-  engine::CanvasGroup* g = canvasGroup_.Get();
+  engine::WidgetGroup* g = canvasGroup_.Get();
   if (!g) {
-    engine::Log::Error("[UIFadeAnimation]: The canvas group (opacity component) is missing! Assign it in the editor or pass it to the constructor.");
+    engine::Log::Error("[UIFadeAnimation]: The opacity group is missing! Pass it to the constructor.");
     if (onCompleted) onCompleted();
     return;
   }
@@ -43,7 +43,7 @@ void UIFadeAnimation::Run(float from, float to, float duration, float delay, boo
 
 bool UIScaleAnimation::Check(const core::SimpleCallback& onCompleted) {
   if (transform_) return true;
-  engine::Log::Error("[UIScaleAnimation]: The transform to scale is missing! Assign it in the editor or pass it to the constructor.");
+  engine::Log::Error("[UIScaleAnimation]: The transform to scale is missing! Pass it to the constructor.");
   if (onCompleted) onCompleted();
   return false;
 }

@@ -29,7 +29,7 @@ void UIController::Init() {
   instance_ = this;
   engine::Canvas* own = gameObject().GetComponentInParent<engine::Canvas>();
   mainCanvas_ = own ? own->rootCanvas() : nullptr;
-  screenScaler_ = mainCanvas_ ? mainCanvas_->gameObject().GetComponent<engine::CanvasScaler>() : nullptr;
+  screenScaler_ = mainCanvas_ ? mainCanvas_->gameObject().GetComponent<engine::CanvasFit>() : nullptr;
   camera_ = engine::Camera::main();
   float aspect = camera_ ? camera_->aspect()
                          : static_cast<float>(engine::Screen::width()) / std::max(1, engine::Screen::height());

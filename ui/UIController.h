@@ -80,7 +80,7 @@ class UIController : public engine::Component {
 
   static bool IsTablet() { return instance_ && instance_->isTablet; }
   static engine::Canvas* MainCanvas() { return mainCanvas_.Get(); }
-  static engine::CanvasScaler* ScreenScaler() { return screenScaler_.Get(); }
+  static engine::CanvasFit* ScreenScaler() { return screenScaler_.Get(); }
   static float ScaleFactor() { return scaleFactor_; }
   static UIController* Instance() { return instance_; }
   std::vector<UIPage*> Pages() const;
@@ -122,7 +122,7 @@ class UIController : public engine::Component {
 
   static inline UIController* instance_ = nullptr;
   static inline engine::Handle<engine::Canvas> mainCanvas_;
-  static inline engine::Handle<engine::CanvasScaler> screenScaler_;
+  static inline engine::Handle<engine::CanvasFit> screenScaler_;
   static inline float scaleFactor_ = 1;
   static inline engine::Handle<engine::Camera> camera_;
   static inline core::Event<UIPage*, PageKind> pageOpened_, pageClosed_;

@@ -4,21 +4,21 @@
 
 namespace ui::UIExtensions {
 
-void AddEvent(engine::GameObject* object, engine::EventTriggerType type,
-              std::function<void(const engine::PointerEventData&)> call) {
+void AddEvent(engine::GameObject* object, engine::PointerEventKind type,
+              std::function<void(const engine::WidgetEvent&)> call) {
   if (!object) return;
-  auto* trigger = object->GetComponent<engine::EventTrigger>();
-  if (!trigger) trigger = object->AddComponent<engine::EventTrigger>();
+  auto* trigger = object->GetComponent<engine::PointerCallbacks>();
+  if (!trigger) trigger = object->AddComponent<engine::PointerCallbacks>();
   trigger->Add(type, std::move(call));
 }
 
 void ClickButton(engine::Button* button) {
   if (!button) return;
   engine::Handle<engine::GameObject> target(&button->gameObject());
-  engine::EventSystem::SetSelected(target.Get());
+  engine::WidgetInput::SetSelected(target.Get());
   core::Tween::NextFrame([target] {
-    if (target) engine::EventSystem::SendClick(target.Get());
-    core::Tween::DelayedCall(0.2f, [] { engine::EventSystem::SetSelected(nullptr); }, true);
+    if (target) engine::WidgetInput::SendClick(target.Get());
+    core::Tween::DelayedCall(0.2f, [] { engine::WidgetInput::SetSelected(nullptr); }, true);
   }, 0, true);
 }
 

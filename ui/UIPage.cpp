@@ -21,8 +21,8 @@ void UIPage::CacheComponents() {
   defaultName = gameObject().name();
   canvas = gameObject().GetComponent<engine::Canvas>();
   if (!canvas) canvas = gameObject().AddComponent<engine::Canvas>();
-  pageRaycaster = gameObject().GetComponent<engine::GraphicRaycaster>();
-  if (!pageRaycaster) pageRaycaster = gameObject().AddComponent<engine::GraphicRaycaster>();
+  pageRaycaster = gameObject().GetComponent<engine::HitReceiver>();
+  if (!pageRaycaster) pageRaycaster = gameObject().AddComponent<engine::HitReceiver>();
 }
 
 void UIPage::PreparePage() {

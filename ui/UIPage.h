@@ -37,11 +37,11 @@ class UIPage : public engine::Component {
   bool IsPageDisplayed() const { return isPageDisplayed; }
   void SetIsPageDisplayed(bool v) { isPageDisplayed = v; }
   engine::Canvas* Canvas() const { return canvas; }
-  engine::GraphicRaycaster* PageRaycaster() const { return pageRaycaster; }
+  engine::HitReceiver* PageRaycaster() const { return pageRaycaster; }
   const std::string& DefaultName() const { return defaultName; }
   bool IsCached() const { return isCached; }
 
-  // Collects the page elements among the children (what saving the scene did in the editor).
+  // Collects the page elements among the children, once the page is built.
   virtual void OnSceneSaving();
   virtual void Init() = 0;
   // Must report UIController::OnPageOpened(this).
@@ -66,7 +66,7 @@ class UIPage : public engine::Component {
   std::vector<ElementRef> registeredElements;
   bool isPageDisplayed = false;
   engine::Canvas* canvas = nullptr;
-  engine::GraphicRaycaster* pageRaycaster = nullptr;
+  engine::HitReceiver* pageRaycaster = nullptr;
   std::string defaultName;
   std::vector<ElementRef> pageElements;
   bool isCached = false;

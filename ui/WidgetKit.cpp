@@ -93,7 +93,7 @@ engine::Text* Label(engine::GameObject* parent, const std::string& s, float size
 engine::Button* MakeButton(engine::GameObject* parent, const std::string& label, Color color, std::function<void()> onClick,
                            engine::Vec2 size) {
   auto* o = Panel("Button " + label, parent, color);
-  engine::RectTransform::Of(o)->sizeDelta = size;
+  engine::RectTransform::Of(o)->sizeOffset = size;
   auto* b = o->AddComponent<engine::Button>();
   b->AddListener([onClick = std::move(onClick)] {
     core::AudioController::PlayNamed(&core::AudioClips::buttonSound);
@@ -108,7 +108,7 @@ void Place(engine::GameObject* o, engine::Vec2 amin, engine::Vec2 amax, engine::
   r->anchorMin = amin;
   r->anchorMax = amax;
   r->pivot = pivot;
-  r->sizeDelta = size;
+  r->sizeOffset = size;
   r->anchoredPosition = pos;
 }
 

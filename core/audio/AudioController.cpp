@@ -68,7 +68,7 @@ void AudioSave::Read(const nlohmann::json& in) {
 
 AudioController::SoundSourceCase AudioController::MakeSource() {
   auto* go = engine::GameObject::Create("[AUDIO SOURCE OBJECT]");
-  engine::Runtime::Get().scenes().DontDestroyOnLoad(go);
+  engine::Runtime::Get().scenes().KeepAcrossScenes(go);
   SoundSourceCase c;
   c.source = go->AddComponent<engine::AudioSource>();
   return c;

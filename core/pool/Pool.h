@@ -228,7 +228,7 @@ class PoolGeneric : public PoolBase<Handle<T>> {
     // A template is a builder: build one probe to see that it carries a T, then drop it.
     GameObject* probe = Base::objectTemplate.build(Base::objectsContainer.Get());
     bool ok = probe && probe->GetComponent<T>();
-    if (probe) engine::DestroyImmediate(probe);
+    if (probe) engine::DestroyNow(probe);
     if (!ok)
       engine::Log::Error(std::string("[Pool] Pool initialization failed. There's no attached component (") + typeid(T).name() +
                          ") on the object template of the pool '" + Base::name + "'.");

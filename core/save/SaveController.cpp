@@ -179,7 +179,7 @@ void SaveController::Init(float autoSaveDelay, bool clearSave, float overrideTim
   if (engine::Runtime::Exists()) {
     auto* receiver = engine::GameObject::Create("[SAVE CALLBACK RECIEVER]");
     receiver->AddComponent<SaveCallbackReceiver>();
-    engine::Runtime::Get().scenes().DontDestroyOnLoad(receiver);
+    engine::Runtime::Get().scenes().KeepAcrossScenes(receiver);
   }
   if (appSubscriptions_.empty()) {
     appSubscriptions_.push_back(engine::Application::OnFocusChanged(OnFocusChanged));

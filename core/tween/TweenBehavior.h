@@ -104,12 +104,12 @@ class RotateTweenBehavior : public TweenBehavior<engine::Vec3> {
 
 class FadeTweenBehavior : public TweenBehavior<float> {
  protected:
-  engine::CanvasGroup* Group() {
-    auto* g = gameObject().GetComponent<engine::CanvasGroup>();
-    return g ? g : gameObject().AddComponent<engine::CanvasGroup>();
+  engine::WidgetGroup* Group() {
+    auto* g = gameObject().GetComponent<engine::WidgetGroup>();
+    return g ? g : gameObject().AddComponent<engine::WidgetGroup>();
   }
   float Current() const override {
-    auto* g = gameObject().GetComponent<engine::CanvasGroup>();
+    auto* g = gameObject().GetComponent<engine::WidgetGroup>();
     return g ? g->alpha : 1.f;
   }
   void Set(const float& v) override { Group()->alpha = v; }

@@ -38,8 +38,8 @@ TweenHandle DOAnchoredPosition(engine::Graphic* t, Vec2 p, float time, float del
 }
 
 TweenHandle DOSizeDelta(engine::RectTransform* t, Vec2 s, float time, float delay, bool unscaled, UpdateMethod m) {
-  return On(t, s, [](engine::RectTransform& r) { return r.sizeDelta; },
-            [](engine::RectTransform& r, Vec2 v) { r.sizeDelta = v; }, time, delay, unscaled, m);
+  return On(t, s, [](engine::RectTransform& r) { return r.sizeOffset; },
+            [](engine::RectTransform& r, Vec2 v) { r.sizeOffset = v; }, time, delay, unscaled, m);
 }
 
 TweenHandle DOFillAmount(engine::Image* t, float amount, float time, float delay, bool unscaled, UpdateMethod m) {
@@ -47,14 +47,14 @@ TweenHandle DOFillAmount(engine::Image* t, float amount, float time, float delay
             time, delay, unscaled, m);
 }
 
-TweenHandle DOFade(engine::CanvasGroup* t, float alpha, float time, float delay, bool unscaled, UpdateMethod m) {
-  return On(t, alpha, [](engine::CanvasGroup& g) { return g.alpha; }, [](engine::CanvasGroup& g, float a) { g.alpha = a; },
+TweenHandle DOFade(engine::WidgetGroup* t, float alpha, float time, float delay, bool unscaled, UpdateMethod m) {
+  return On(t, alpha, [](engine::WidgetGroup& g) { return g.alpha; }, [](engine::WidgetGroup& g, float a) { g.alpha = a; },
             time, delay, unscaled, m);
 }
 
-TweenHandle DOPreferredHeight(engine::LayoutElement* t, float h, float time, float delay, bool unscaled, UpdateMethod m) {
-  return On(t, h, [](engine::LayoutElement& e) { return e.preferredHeight; },
-            [](engine::LayoutElement& e, float v) { e.preferredHeight = v; }, time, delay, unscaled, m);
+TweenHandle DOPreferredHeight(engine::LayoutHints* t, float h, float time, float delay, bool unscaled, UpdateMethod m) {
+  return On(t, h, [](engine::LayoutHints& e) { return e.preferredHeight; },
+            [](engine::LayoutHints& e, float v) { e.preferredHeight = v; }, time, delay, unscaled, m);
 }
 
 }  // namespace core

@@ -22,9 +22,9 @@ TweenHandle DOSizeDelta(engine::RectTransform* target, engine::Vec2 size, float 
 TweenHandle DOFillAmount(engine::Image* target, float amount, float time, float delay = 0, bool unscaled = false,
                          UpdateMethod method = UpdateMethod::Update);
 // UITweenCases
-TweenHandle DOFade(engine::CanvasGroup* target, float alpha, float time, float delay = 0, bool unscaled = false,
+TweenHandle DOFade(engine::WidgetGroup* target, float alpha, float time, float delay = 0, bool unscaled = false,
                    UpdateMethod method = UpdateMethod::Update);
-TweenHandle DOPreferredHeight(engine::LayoutElement* target, float height, float time, float delay = 0,
+TweenHandle DOPreferredHeight(engine::LayoutHints* target, float height, float time, float delay = 0,
                               bool unscaled = false, UpdateMethod method = UpdateMethod::Update);
 
 }  // namespace core

@@ -13,11 +13,11 @@ float AngleOf(const Transform& t) { return t.rotation().ZDegrees() * kDeg2Rad; }
 constexpr float kMinExtent = 0.001f;  // shapes never collapse to nothing (a bubble grows from scale 0)
 }  // namespace
 
-// Rigidbody2D
+// Body
 
-Rigidbody2D::~Rigidbody2D() = default;
+Body::~Body() = default;
 
-void Rigidbody2D::OnEnable() {
+void Body::OnEnable() {
   auto& m = PhysicsWorld::Get().impl();
   b2BodyDef def;
   def.type = ToB2(type_);
@@ -34,27 +34,27 @@ void Rigidbody2D::OnEnable() {
   syncedVersion_ = transform().Version();
   m.bodies.push_back(this);
   // Colliders at or below this object now hang on this body.
-  for (Collider2D* c : m.colliders)
+  for (Collider* c : m.colliders)
     if (&c->gameObject() == &gameObject() || c->gameObject().IsChildOf(&gameObject())) m.Detach(c);
-  for (Collider2D* c : m.colliders)
+  for (Collider* c : m.colliders)
     if (!c->attached_) m.Attach(c);
   ApplyMass();
 }
 
-void Rigidbody2D::OnDisable() {
+void Body::OnDisable() {
   if (!PhysicsWorld::Exists() || !body_) return;
   auto& m = PhysicsWorld::Get().impl();
-  for (Collider2D* c : m.colliders)
+  for (Collider* c : m.colliders)
     if (c->body_ == body_) m.Detach(c);
   m.world.DestroyBody(body_);
   body_ = nullptr;
   std::erase(m.bodies, this);
   // Colliders that stay enabled fall back to a parent body or a static body of their own.
-  for (Collider2D* c : m.colliders)
+  for (Collider* c : m.colliders)
     if (!c->attached_) m.Attach(c);
 }
 
-void Rigidbody2D::ApplyMass() {
+void Body::ApplyMass() {
   if (!body_ || body_->GetType() != b2_dynamicBody) return;
   body_->ResetMassData();
   b2MassData md;
@@ -66,71 +66,71 @@ void Rigidbody2D::ApplyMass() {
   }
 }
 
-void Rigidbody2D::SetBodyType(BodyType t) {
+void Body::SetBodyType(BodyType t) {
   type_ = t;
   if (body_) {
     body_->SetType(ToB2(t));
     ApplyMass();
   }
 }
-Vec2 Rigidbody2D::velocity() const {
+Vec2 Body::velocity() const {
   if (!body_) return {};
   b2Vec2 v = body_->GetLinearVelocity();
   return {v.x, v.y};
 }
-void Rigidbody2D::SetVelocity(Vec2 v) {
+void Body::SetVelocity(Vec2 v) {
   if (body_) body_->SetLinearVelocity({v.x, v.y});
 }
-float Rigidbody2D::angularVelocity() const { return body_ ? body_->GetAngularVelocity() * kRad2Deg : 0.f; }
-void Rigidbody2D::SetAngularVelocity(float d) {
+float Body::angularVelocity() const { return body_ ? body_->GetAngularVelocity() * kRad2Deg : 0.f; }
+void Body::SetAngularVelocity(float d) {
   if (body_) body_->SetAngularVelocity(d * kDeg2Rad);
 }
-void Rigidbody2D::SetLinearDamping(float d) {
+void Body::SetLinearDamping(float d) {
   linearDamping_ = std::max(0.f, d);
   if (body_) body_->SetLinearDamping(linearDamping_);
 }
-void Rigidbody2D::SetAngularDamping(float d) {
+void Body::SetAngularDamping(float d) {
   angularDamping_ = std::max(0.f, d);
   if (body_) body_->SetAngularDamping(angularDamping_);
 }
-void Rigidbody2D::SetMass(float m) {
+void Body::SetMass(float m) {
   mass_ = std::max(1e-4f, m);
   ApplyMass();
 }
-void Rigidbody2D::SetGravityScale(float g) {
+void Body::SetGravityScale(float g) {
   gravityScale_ = g;
   if (body_) body_->SetGravityScale(g);
 }
-void Rigidbody2D::SetFreezeRotation(bool f) {
+void Body::SetFreezeRotation(bool f) {
   freezeRotation_ = f;
   if (body_) body_->SetFixedRotation(f);
 }
-void Rigidbody2D::SetSimulated(bool s) {
+void Body::SetSimulated(bool s) {
   simulated_ = s;
   if (body_) body_->SetEnabled(s);
 }
-Vec2 Rigidbody2D::position() const {
+Vec2 Body::position() const {
   if (!body_) return transform().position().xy();
   b2Vec2 p = body_->GetPosition();
   return {p.x, p.y};
 }
-void Rigidbody2D::AddForce(Vec2 f) {
+void Body::AddForce(Vec2 f) {
   if (body_) body_->ApplyForceToCenter({f.x, f.y}, true);
 }
-void Rigidbody2D::AddImpulse(Vec2 i) {
+void Body::AddImpulse(Vec2 i) {
   if (body_) body_->ApplyLinearImpulseToCenter({i.x, i.y}, true);
 }
-void Rigidbody2D::WakeUp() {
+void Body::WakeUp() {
   if (body_) body_->SetAwake(true);
 }
 
-// Collider2D
+// Collider
 
-Collider2D::~Collider2D() {
+Collider::~Collider() {
   if (attached_ && PhysicsWorld::Exists()) PhysicsWorld::Get().impl().Detach(this);
 }
 
-void Collider2D::OnEnable() {
+void Collider::OnEnable() {
   auto& m = PhysicsWorld::Get().impl();
   if (seq_ == 0) seq_ = m.nextSeq++;
   m.colliders.push_back(this);
@@ -138,18 +138,18 @@ void Collider2D::OnEnable() {
   m.Attach(this);
 }
 
-void Collider2D::OnDisable() {
+void Collider::OnDisable() {
   if (!PhysicsWorld::Exists()) return;
   auto& m = PhysicsWorld::Get().impl();
   m.Detach(this);  // Box2D reports the ends of its touching contacts here
   std::erase(m.colliders, this);
 }
 
-Rigidbody2D* Collider2D::attachedRigidbody() const { return rigidbody_.Get(); }
+Body* Collider::attachedRigidbody() const { return rigidbody_.Get(); }
 
-void Collider2D::MarkShapeDirty() { shapeDirty_ = true; }
+void Collider::MarkShapeDirty() { shapeDirty_ = true; }
 
-void Collider2D::SetTrigger(bool t) {
+void Collider::SetTrigger(bool t) {
   if (isTrigger_ == t) return;
   isTrigger_ = t;
   if (attached_ && PhysicsWorld::Exists()) {
@@ -158,11 +158,11 @@ void Collider2D::SetTrigger(bool t) {
     m.Attach(this);
   }
 }
-void Collider2D::SetOffset(Vec2 o) {
+void Collider::SetOffset(Vec2 o) {
   offset_ = o;
   MarkShapeDirty();
 }
-void Collider2D::SetMaterial(PhysicsMaterial2D mat) {
+void Collider::SetMaterial(Material mat) {
   material_ = mat;
   for (b2Fixture* f : fixtures_) {
     f->SetFriction(mat.friction);
@@ -170,27 +170,27 @@ void Collider2D::SetMaterial(PhysicsMaterial2D mat) {
   }
 }
 
-bool Collider2D::OverlapPoint(Vec2 p) const {
+bool Collider::OverlapPoint(Vec2 p) const {
   if (PhysicsWorld::Exists()) PhysicsWorld::Get().impl().SyncToWorld();
   for (b2Fixture* f : fixtures_)
     if (f->TestPoint({p.x, p.y})) return true;
   return false;
 }
 
-bool Collider2D::UpdateShapesInPlace(const Mat4&) { return false; }
+bool Collider::UpdateShapesInPlace(const Mat4&) { return false; }
 
 // The body's frame as its object's transform places it (the Box2D body may not be synced yet).
-Mat4 PhysicsWorld::Impl::BodyFrameInverse(const Collider2D* c) const {
+Mat4 PhysicsWorld::Impl::BodyFrameInverse(const Collider* c) const {
   const Transform& t = c->rigidbody_ ? c->rigidbody_->transform() : c->transform();
   Vec3 p = t.position();
   return Mat4::TRS({p.x, p.y, 0}, Quat::AxisAngle({0, 0, 1}, t.rotation().ZDegrees()), {1, 1, 1}).InverseAffine();
 }
 
-void PhysicsWorld::Impl::Attach(Collider2D* c) {
+void PhysicsWorld::Impl::Attach(Collider* c) {
   if (c->attached_) return;
-  Rigidbody2D* rb = nullptr;
+  Body* rb = nullptr;
   for (GameObject* o = &c->gameObject(); o && !rb; o = o->parent())
-    if (auto* r = o->GetComponent<Rigidbody2D>(); r && r->body_) rb = r;
+    if (auto* r = o->GetComponent<Body>(); r && r->body_) rb = r;
   c->rigidbody_ = rb;
   if (rb) {
     c->body_ = rb->body_;
@@ -222,13 +222,13 @@ void PhysicsWorld::Impl::Attach(Collider2D* c) {
   if (rb) rb->ApplyMass();
 }
 
-void PhysicsWorld::Impl::Detach(Collider2D* c) {
+void PhysicsWorld::Impl::Detach(Collider* c) {
   if (!c->attached_) return;
   if (c->ownStatic_) {
     world.DestroyBody(c->ownStatic_);  // takes the fixtures with it
   } else if (c->body_) {
     for (b2Fixture* f : c->fixtures_) c->body_->DestroyFixture(f);
-    if (Rigidbody2D* rb = c->rigidbody_.Get()) rb->ApplyMass();
+    if (Body* rb = c->rigidbody_.Get()) rb->ApplyMass();
   }
   c->fixtures_.clear();
   c->body_ = c->ownStatic_ = nullptr;
@@ -236,7 +236,7 @@ void PhysicsWorld::Impl::Detach(Collider2D* c) {
   c->attached_ = false;
 }
 
-void PhysicsWorld::Impl::Reshape(Collider2D* c) {
+void PhysicsWorld::Impl::Reshape(Collider* c) {
   if (!c->attached_) return;
   if (c->ownStatic_) {
     Vec3 p = c->transform().position();
@@ -251,7 +251,7 @@ void PhysicsWorld::Impl::Reshape(Collider2D* c) {
   } else if (c->UpdateShapesInPlace(m)) {
     // Refresh the broad-phase proxies without moving the body.
     c->body_->SetTransform(c->body_->GetPosition(), c->body_->GetAngle());
-    if (Rigidbody2D* rb = c->rigidbody_.Get()) rb->ApplyMass();
+    if (Body* rb = c->rigidbody_.Get()) rb->ApplyMass();
   } else {
     Detach(c);
     Attach(c);
@@ -291,19 +291,19 @@ bool ValidPolygon(const b2Vec2* pts, int n) {
 }
 }  // namespace
 
-void CircleCollider2D::SetRadius(float r) {
+void CircleCollider::SetRadius(float r) {
   radius_ = std::max(0.f, r);
   MarkShapeDirty();
 }
 
-void CircleCollider2D::BuildShapes(const Mat4& m, std::vector<std::unique_ptr<b2Shape>>& out) const {
+void CircleCollider::BuildShapes(const Mat4& m, std::vector<std::unique_ptr<b2Shape>>& out) const {
   auto s = std::make_unique<b2CircleShape>();
   s->m_p = Map(m, offset());
   s->m_radius = std::max(kMinExtent, radius_ * ScaleOf(m));
   out.push_back(std::move(s));
 }
 
-bool CircleCollider2D::UpdateShapesInPlace(const Mat4& m) {
+bool CircleCollider::UpdateShapesInPlace(const Mat4& m) {
   if (fixtures_.size() != 1) return false;
   auto* s = static_cast<b2CircleShape*>(fixtures_[0]->GetShape());
   s->m_p = Map(m, offset());
@@ -311,12 +311,12 @@ bool CircleCollider2D::UpdateShapesInPlace(const Mat4& m) {
   return true;
 }
 
-void BoxCollider2D::SetSize(Vec2 s) {
+void BoxCollider::SetSize(Vec2 s) {
   size_ = s;
   MarkShapeDirty();
 }
 
-void BoxCollider2D::BuildShapes(const Mat4& m, std::vector<std::unique_ptr<b2Shape>>& out) const {
+void BoxCollider::BuildShapes(const Mat4& m, std::vector<std::unique_ptr<b2Shape>>& out) const {
   b2Vec2 pts[4];
   BoxPoints(m, offset(), size_, pts);
   if (!ValidPolygon(pts, 4)) return;
@@ -325,7 +325,7 @@ void BoxCollider2D::BuildShapes(const Mat4& m, std::vector<std::unique_ptr<b2Sha
   out.push_back(std::move(s));
 }
 
-bool BoxCollider2D::UpdateShapesInPlace(const Mat4& m) {
+bool BoxCollider::UpdateShapesInPlace(const Mat4& m) {
   if (fixtures_.size() != 1) return false;
   b2Vec2 pts[4];
   BoxPoints(m, offset(), size_, pts);
@@ -334,7 +334,7 @@ bool BoxCollider2D::UpdateShapesInPlace(const Mat4& m) {
   return true;
 }
 
-void PolygonCollider2D::SetPoints(std::vector<Vec2> p) {
+void PolygonCollider::SetPoints(std::vector<Vec2> p) {
   if (p.size() < 3 || p.size() > b2_maxPolygonVertices) {
     Log::Error("[Physics]: a polygon collider needs 3 to 8 points");
     return;
@@ -343,7 +343,7 @@ void PolygonCollider2D::SetPoints(std::vector<Vec2> p) {
   MarkShapeDirty();
 }
 
-void PolygonCollider2D::BuildShapes(const Mat4& m, std::vector<std::unique_ptr<b2Shape>>& out) const {
+void PolygonCollider::BuildShapes(const Mat4& m, std::vector<std::unique_ptr<b2Shape>>& out) const {
   b2Vec2 pts[b2_maxPolygonVertices];
   int n = static_cast<int>(points_.size());
   for (int i = 0; i < n; ++i) pts[i] = Map(m, offset() + points_[i]);
@@ -353,7 +353,7 @@ void PolygonCollider2D::BuildShapes(const Mat4& m, std::vector<std::unique_ptr<b
   out.push_back(std::move(s));
 }
 
-void EdgeCollider2D::SetPoints(std::vector<Vec2> p, bool loop) {
+void EdgeCollider::SetPoints(std::vector<Vec2> p, bool loop) {
   if (p.size() < 2 || (loop && p.size() < 3)) {
     Log::Error("[Physics]: an edge collider needs at least 2 points (3 for a loop)");
     return;
@@ -363,7 +363,7 @@ void EdgeCollider2D::SetPoints(std::vector<Vec2> p, bool loop) {
   MarkShapeDirty();
 }
 
-void EdgeCollider2D::BuildShapes(const Mat4& m, std::vector<std::unique_ptr<b2Shape>>& out) const {
+void EdgeCollider::BuildShapes(const Mat4& m, std::vector<std::unique_ptr<b2Shape>>& out) const {
   std::vector<b2Vec2> pts;
   for (Vec2 p : points_) {
     b2Vec2 q = Map(m, offset() + p);

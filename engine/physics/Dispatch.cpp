@@ -11,10 +11,10 @@ namespace engine {
 namespace {
 
 // The components that hear a report for `c`: its own object's, then its body's object's.
-void CollectRecipients(Collider2D* c, std::vector<Handle<Component>>& out) {
+void CollectRecipients(Collider* c, std::vector<Handle<Component>>& out) {
   out.clear();
   for (auto& comp : c->gameObject().components()) out.emplace_back(comp.get());
-  if (Rigidbody2D* rb = c->attachedRigidbody(); rb && &rb->gameObject() != &c->gameObject())
+  if (Body* rb = c->attachedRigidbody(); rb && &rb->gameObject() != &c->gameObject())
     for (auto& comp : rb->gameObject().components()) out.emplace_back(comp.get());
 }
 
@@ -31,18 +31,18 @@ void PhysicsWorld::Impl::Dispatch() {
   events.clear();
   beginIndex.clear();
   for (auto& e : dispatching) {
-    Collider2D* a = e.a.Get();
-    Collider2D* b = e.b.Get();
+    Collider* a = e.a.Get();
+    Collider* b = e.b.Get();
     if (!a || !b) continue;  // one side is gone: nobody to tell about whom
     for (int side = 0; side < 2; ++side) {
-      Collider2D* self = side == 0 ? a : b;
-      Collider2D* other = side == 0 ? b : a;
+      Collider* self = side == 0 ? a : b;
+      Collider* other = side == 0 ? b : a;
       if (!e.a.Alive() || !e.b.Alive()) break;
       CollectRecipients(self, recipients);
       switch (e.kind) {
         case Event::Begin:
         case Event::End: {
-          Collision2D col;
+          Contact col;
           col.collider = other;
           col.otherCollider = self;
           col.rigidbody = other->attachedRigidbody();
@@ -51,15 +51,15 @@ void PhysicsWorld::Impl::Dispatch() {
           col.contacts = e.points;
           Vec2 n = side == 0 ? -e.normal : e.normal;  // from the other side towards this one
           for (auto& p : col.contacts) p.normal = n;
-          if (e.kind == Event::Begin) Deliver(recipients, [&](Component* c) { c->OnCollisionEnter2D(col); });
-          else Deliver(recipients, [&](Component* c) { c->OnCollisionExit2D(col); });
+          if (e.kind == Event::Begin) Deliver(recipients, [&](Component* c) { c->OnContactBegin(col); });
+          else Deliver(recipients, [&](Component* c) { c->OnContactEnd(col); });
           break;
         }
         case Event::TriggerEnter:
-          Deliver(recipients, [&](Component* c) { c->OnTriggerEnter2D(other); });
+          Deliver(recipients, [&](Component* c) { c->OnOverlapBegin(other); });
           break;
         case Event::TriggerExit:
-          Deliver(recipients, [&](Component* c) { c->OnTriggerExit2D(other); });
+          Deliver(recipients, [&](Component* c) { c->OnOverlapEnd(other); });
           break;
       }
     }
@@ -73,11 +73,11 @@ void PhysicsWorld::Impl::Dispatch() {
     if (overlaps[i].fresh) continue;
     for (int side = 0; side < 2; ++side) {
       if (overlaps[i].gone) break;
-      Collider2D* self = (side == 0 ? overlaps[i].a : overlaps[i].b).Get();
-      Collider2D* other = (side == 0 ? overlaps[i].b : overlaps[i].a).Get();
+      Collider* self = (side == 0 ? overlaps[i].a : overlaps[i].b).Get();
+      Collider* other = (side == 0 ? overlaps[i].b : overlaps[i].a).Get();
       if (!self || !other) break;
       CollectRecipients(self, recipients);
-      Deliver(recipients, [&](Component* c) { c->OnTriggerStay2D(other); });
+      Deliver(recipients, [&](Component* c) { c->OnOverlapStay(other); });
     }
   }
   for (size_t i = 0; i < n; ++i) overlaps[i].fresh = false;
@@ -96,35 +96,35 @@ struct Candidates : b2QueryCallback {
 };
 
 bool Accepts(const b2Fixture* f, uint32_t mask, bool hitTriggers) {
-  Collider2D* c = ColliderOf(f);
+  Collider* c = ColliderOf(f);
   if (!c || !f->GetBody()->IsEnabled()) return false;
   if (f->IsSensor() && !hitTriggers) return false;
   int layer = c->gameObject().layer();
   return layer >= 0 && layer < 32 && ((mask >> layer) & 1u);
 }
 
-void SortUnique(std::vector<Collider2D*>& v) {
-  std::sort(v.begin(), v.end(), [](Collider2D* a, Collider2D* b) { return a->Sequence() < b->Sequence(); });
+void SortUnique(std::vector<Collider*>& v) {
+  std::sort(v.begin(), v.end(), [](Collider* a, Collider* b) { return a->Sequence() < b->Sequence(); });
   v.erase(std::unique(v.begin(), v.end()), v.end());
 }
 
 }  // namespace
 
-Collider2D* PhysicsWorld::OverlapPoint(Vec2 p, uint32_t mask) {
+Collider* PhysicsWorld::OverlapPoint(Vec2 p, uint32_t mask) {
   impl_->SyncToWorld();
   Candidates q;
   b2AABB box;
   box.lowerBound = {p.x - 1e-4f, p.y - 1e-4f};
   box.upperBound = {p.x + 1e-4f, p.y + 1e-4f};
   impl_->world.QueryAABB(&q, box);
-  std::vector<Collider2D*> hits;
+  std::vector<Collider*> hits;
   for (b2Fixture* f : q.found)
     if (Accepts(f, mask, settings.queriesHitTriggers) && f->TestPoint({p.x, p.y})) hits.push_back(ColliderOf(f));
   SortUnique(hits);
   return hits.empty() ? nullptr : hits.front();
 }
 
-std::vector<Collider2D*> PhysicsWorld::OverlapCircleAll(Vec2 centre, float radius, uint32_t mask) {
+std::vector<Collider*> PhysicsWorld::OverlapCircleAll(Vec2 centre, float radius, uint32_t mask) {
   impl_->SyncToWorld();
   Candidates q;
   b2AABB box;
@@ -135,7 +135,7 @@ std::vector<Collider2D*> PhysicsWorld::OverlapCircleAll(Vec2 centre, float radiu
   probe.m_radius = std::max(radius, 1e-4f);
   b2Transform at;
   at.Set({centre.x, centre.y}, 0);
-  std::vector<Collider2D*> hits;
+  std::vector<Collider*> hits;
   for (b2Fixture* f : q.found) {
     if (!Accepts(f, mask, settings.queriesHitTriggers)) continue;
     const b2Shape* s = f->GetShape();
@@ -153,9 +153,9 @@ bool PhysicsWorld::OverlapCircleAny(Vec2 centre, float radius, uint32_t mask) {
   return !OverlapCircleAll(centre, radius, mask).empty();
 }
 
-RaycastHit2D PhysicsWorld::CircleCast(Vec2 origin, float radius, Vec2 direction, float distance, uint32_t mask) {
+RayHit PhysicsWorld::CircleCast(Vec2 origin, float radius, Vec2 direction, float distance, uint32_t mask) {
   impl_->SyncToWorld();
-  RaycastHit2D best;
+  RayHit best;
   Vec2 dir = direction.Normalized();
   if (distance <= 0 || dir.SqrLength() == 0) return best;
   Vec2 end = origin + dir * distance;
@@ -180,7 +180,7 @@ RaycastHit2D PhysicsWorld::CircleCast(Vec2 origin, float radius, Vec2 direction,
       in.translationB = {dir.x * distance, dir.y * distance};
       b2ShapeCastOutput out;
       if (!b2ShapeCast(&out, &in)) continue;
-      Collider2D* c = ColliderOf(f);
+      Collider* c = ColliderOf(f);
       if (out.lambda < bestLambda - 1e-6f || (std::fabs(out.lambda - bestLambda) <= 1e-6f && c->Sequence() < bestSeq)) {
         bestLambda = out.lambda;
         bestSeq = c->Sequence();

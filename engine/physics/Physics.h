@@ -15,11 +15,11 @@ class b2Fixture;
 
 namespace engine {
 
-class Rigidbody2D;
-class Collider2D;
+class Body;
+class Collider;
 class PhysicsWorld;
 
-struct PhysicsMaterial2D {
+struct Material {
   float friction = 0.4f;
   float bounciness = 0;
 };
@@ -31,10 +31,10 @@ struct ContactPoint2D {
 };
 
 // What one side of a contact hears: `collider` is the other side, `otherCollider` its own.
-struct Collision2D {
-  Collider2D* collider = nullptr;
-  Collider2D* otherCollider = nullptr;
-  Rigidbody2D* rigidbody = nullptr;  // the other side's body, if it has one
+struct Contact {
+  Collider* collider = nullptr;
+  Collider* otherCollider = nullptr;
+  Body* rigidbody = nullptr;  // the other side's body, if it has one
   GameObject* gameObject = nullptr;  // the other collider's object
   Vec2 relativeVelocity;
   std::vector<ContactPoint2D> contacts;
@@ -42,8 +42,8 @@ struct Collision2D {
   const ContactPoint2D& GetContact(int i) const { return contacts[static_cast<size_t>(i)]; }
 };
 
-struct RaycastHit2D {
-  Collider2D* collider = nullptr;
+struct RayHit {
+  Collider* collider = nullptr;
   Vec2 point, normal, centroid;
   float distance = 0, fraction = 0;
   explicit operator bool() const { return collider != nullptr; }
@@ -51,9 +51,9 @@ struct RaycastHit2D {
 
 enum class BodyType { Dynamic, Kinematic, Static };
 
-class Rigidbody2D : public Component {
+class Body : public Component {
  public:
-  ~Rigidbody2D() override;
+  ~Body() override;
   BodyType bodyType() const { return type_; }
   void SetBodyType(BodyType t);
   Vec2 velocity() const;
@@ -84,7 +84,7 @@ class Rigidbody2D : public Component {
 
  private:
   friend class PhysicsWorld;
-  friend class Collider2D;
+  friend class Collider;
   void ApplyMass();
   b2Body* body_ = nullptr;
   BodyType type_ = BodyType::Dynamic;
@@ -93,16 +93,16 @@ class Rigidbody2D : public Component {
   uint32_t syncedVersion_ = 0;
 };
 
-class Collider2D : public Component {
+class Collider : public Component {
  public:
-  ~Collider2D() override;
+  ~Collider() override;
   bool isTrigger() const { return isTrigger_; }
   void SetTrigger(bool t);
   Vec2 offset() const { return offset_; }
   void SetOffset(Vec2 o);
-  PhysicsMaterial2D material() const { return material_; }
-  void SetMaterial(PhysicsMaterial2D m);
-  Rigidbody2D* attachedRigidbody() const;
+  Material material() const { return material_; }
+  void SetMaterial(Material m);
+  Body* attachedRigidbody() const;
   bool OverlapPoint(Vec2 p) const;
   uint64_t Sequence() const { return seq_; }  // creation order, for deterministic query results
 
@@ -119,13 +119,13 @@ class Collider2D : public Component {
 
  private:
   friend class PhysicsWorld;
-  friend class Rigidbody2D;
+  friend class Body;
   bool isTrigger_ = false;
   Vec2 offset_{};
-  PhysicsMaterial2D material_{};
+  Material material_{};
   b2Body* body_ = nullptr;       // the body the fixtures hang on
   b2Body* ownStatic_ = nullptr;  // a static body of its own when no rigidbody is above it
-  Handle<Rigidbody2D> rigidbody_;
+  Handle<Body> rigidbody_;
   uint32_t syncedVersion_ = 0;
   uint32_t syncedLayerVersion_ = 0;
   bool shapeDirty_ = true;
@@ -134,7 +134,7 @@ class Collider2D : public Component {
   uint64_t seq_ = 0;
 };
 
-class CircleCollider2D : public Collider2D {
+class CircleCollider : public Collider {
  public:
   float radius() const { return radius_; }
   void SetRadius(float r);
@@ -147,7 +147,7 @@ class CircleCollider2D : public Collider2D {
   float radius_ = 0.5f;
 };
 
-class BoxCollider2D : public Collider2D {
+class BoxCollider : public Collider {
  public:
   Vec2 size() const { return size_; }
   void SetSize(Vec2 s);
@@ -160,7 +160,7 @@ class BoxCollider2D : public Collider2D {
   Vec2 size_{1, 1};
 };
 
-class PolygonCollider2D : public Collider2D {
+class PolygonCollider : public Collider {
  public:
   const std::vector<Vec2>& points() const { return points_; }
   void SetPoints(std::vector<Vec2> p);  // a convex outline of 3 to 8 points
@@ -172,7 +172,7 @@ class PolygonCollider2D : public Collider2D {
   std::vector<Vec2> points_{{-0.5f, -0.5f}, {0.5f, -0.5f}, {0, 0.5f}};
 };
 
-class EdgeCollider2D : public Collider2D {
+class EdgeCollider : public Collider {
  public:
   const std::vector<Vec2>& points() const { return points_; }
   void SetPoints(std::vector<Vec2> p, bool loop = false);
@@ -214,13 +214,13 @@ class PhysicsWorld {
   bool LoadLayers(const std::string& jsonText, std::string* error);
   static uint32_t LayerMask(std::initializer_list<const char*> names);
 
-  void IgnoreCollision(Collider2D* a, Collider2D* b, bool ignore = true);
-  bool IsIgnoring(const Collider2D* a, const Collider2D* b) const;
+  void IgnoreCollision(Collider* a, Collider* b, bool ignore = true);
+  bool IsIgnoring(const Collider* a, const Collider* b) const;
 
-  Collider2D* OverlapPoint(Vec2 p, uint32_t layerMask = kAllLayers);
-  std::vector<Collider2D*> OverlapCircleAll(Vec2 centre, float radius, uint32_t layerMask = kAllLayers);
+  Collider* OverlapPoint(Vec2 p, uint32_t layerMask = kAllLayers);
+  std::vector<Collider*> OverlapCircleAll(Vec2 centre, float radius, uint32_t layerMask = kAllLayers);
   bool OverlapCircleAny(Vec2 centre, float radius, uint32_t layerMask = kAllLayers);
-  RaycastHit2D CircleCast(Vec2 origin, float radius, Vec2 direction, float distance, uint32_t layerMask = kAllLayers);
+  RayHit CircleCast(Vec2 origin, float radius, Vec2 direction, float distance, uint32_t layerMask = kAllLayers);
 
   void Step(float dt);  // sync, simulate, write back, report
   void SetDebugDraw(bool on);

@@ -13,20 +13,20 @@
 
 namespace engine {
 
-Collider2D* ColliderOf(const b2Fixture* f);
+Collider* ColliderOf(const b2Fixture* f);
 
 struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
   b2World world{b2Vec2(0, 0)};
   std::string layerNames[kMaxLayers];
   uint32_t matrix[kMaxLayers] = {};
-  std::vector<Rigidbody2D*> bodies;
-  std::vector<Collider2D*> colliders;
+  std::vector<Body*> bodies;
+  std::vector<Collider*> colliders;
   std::set<std::pair<uint64_t, uint64_t>> ignored;
   uint64_t nextSeq = 1;
 
   struct Event {
     enum Kind { Begin, End, TriggerEnter, TriggerExit } kind = Begin;
-    Handle<Collider2D> a, b;
+    Handle<Collider> a, b;
     Vec2 normal;  // from a to b
     Vec2 relative;
     std::vector<ContactPoint2D> points;
@@ -34,7 +34,7 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
   std::vector<Event> events;
   std::unordered_map<b2Contact*, size_t> beginIndex;
   struct Overlap {
-    Handle<Collider2D> a, b;
+    Handle<Collider> a, b;
     uint64_t sa, sb;
     bool fresh;  // entered during the current step: its first stay comes with the next
     bool gone;   // ended; dropped at the next compaction
@@ -44,7 +44,7 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
   std::unordered_map<uint64_t, size_t> overlapIndex;  // by (sa, sb)
   size_t goneOverlaps = 0;
   static uint64_t OverlapKey(uint64_t sa, uint64_t sb) { return (sa << 32) ^ sb; }
-  void AddOverlap(Collider2D* a, Collider2D* b);
+  void AddOverlap(Collider* a, Collider* b);
   void RemoveOverlap(uint64_t sa, uint64_t sb);
   void CompactOverlaps();
   std::vector<Event> dispatching;
@@ -58,13 +58,13 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
   void PostSolve(b2Contact* c, const b2ContactImpulse* impulse) override;
 
   void RefilterAll();
-  void Attach(Collider2D* c);
-  void Detach(Collider2D* c);
-  void Reshape(Collider2D* c);
+  void Attach(Collider* c);
+  void Detach(Collider* c);
+  void Reshape(Collider* c);
   void SyncToWorld();
   void SyncFromWorld();
   void Dispatch();
-  Mat4 BodyFrameInverse(const Collider2D* c) const;
+  Mat4 BodyFrameInverse(const Collider* c) const;
 };
 
 }  // namespace engine

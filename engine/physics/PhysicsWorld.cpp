@@ -16,8 +16,8 @@ PhysicsWorld* g_world = nullptr;
 const std::string kNoName;
 }  // namespace
 
-Collider2D* ColliderOf(const b2Fixture* f) {
-  return reinterpret_cast<Collider2D*>(const_cast<b2Fixture*>(f)->GetUserData().pointer);
+Collider* ColliderOf(const b2Fixture* f) {
+  return reinterpret_cast<Collider*>(const_cast<b2Fixture*>(f)->GetUserData().pointer);
 }
 
 PhysicsWorld& PhysicsWorld::Get() {
@@ -45,12 +45,12 @@ PhysicsWorld::~PhysicsWorld() {
   SetDebugDraw(false);
   g_world = nullptr;
   // Components outlived by the world (never the case in a runtime teardown) forget it.
-  for (Collider2D* c : impl_->colliders) {
+  for (Collider* c : impl_->colliders) {
     c->fixtures_.clear();
     c->body_ = c->ownStatic_ = nullptr;
     c->attached_ = false;
   }
-  for (Rigidbody2D* r : impl_->bodies) r->body_ = nullptr;
+  for (Body* r : impl_->bodies) r->body_ = nullptr;
   impl_->world.SetContactListener(nullptr);
 }
 
@@ -143,7 +143,7 @@ uint32_t PhysicsWorld::LayerMask(std::initializer_list<const char*> names) {
   return m;
 }
 
-void PhysicsWorld::IgnoreCollision(Collider2D* a, Collider2D* b, bool ignore) {
+void PhysicsWorld::IgnoreCollision(Collider* a, Collider* b, bool ignore) {
   if (!a || !b) return;
   auto key = Impl::PairKey(a->Sequence(), b->Sequence());
   if (ignore) impl_->ignored.insert(key);
@@ -152,15 +152,15 @@ void PhysicsWorld::IgnoreCollision(Collider2D* a, Collider2D* b, bool ignore) {
   for (b2Fixture* f : b->fixtures_) f->Refilter();
 }
 
-bool PhysicsWorld::IsIgnoring(const Collider2D* a, const Collider2D* b) const {
+bool PhysicsWorld::IsIgnoring(const Collider* a, const Collider* b) const {
   return impl_->ignored.count(Impl::PairKey(a->Sequence(), b->Sequence())) > 0;
 }
 
 // Filter and listener: only record, never call game code.
 
 bool PhysicsWorld::Impl::ShouldCollide(b2Fixture* fa, b2Fixture* fb) {
-  Collider2D* a = ColliderOf(fa);
-  Collider2D* b = ColliderOf(fb);
+  Collider* a = ColliderOf(fa);
+  Collider* b = ColliderOf(fb);
   if (!a || !b) return false;
   int la = a->gameObject().layer(), lb = b->gameObject().layer();
   if (la < 0 || la >= kMaxLayers || lb < 0 || lb >= kMaxLayers) return false;
@@ -169,8 +169,8 @@ bool PhysicsWorld::Impl::ShouldCollide(b2Fixture* fa, b2Fixture* fb) {
 }
 
 void PhysicsWorld::Impl::BeginContact(b2Contact* c) {
-  Collider2D* a = ColliderOf(c->GetFixtureA());
-  Collider2D* b = ColliderOf(c->GetFixtureB());
+  Collider* a = ColliderOf(c->GetFixtureA());
+  Collider* b = ColliderOf(c->GetFixtureB());
   if (!a || !b) return;
   Event e;
   e.a = a;
@@ -194,8 +194,8 @@ void PhysicsWorld::Impl::BeginContact(b2Contact* c) {
 }
 
 void PhysicsWorld::Impl::EndContact(b2Contact* c) {
-  Collider2D* a = ColliderOf(c->GetFixtureA());
-  Collider2D* b = ColliderOf(c->GetFixtureB());
+  Collider* a = ColliderOf(c->GetFixtureA());
+  Collider* b = ColliderOf(c->GetFixtureB());
   if (!a || !b) return;
   beginIndex.erase(c);
   Event e;
@@ -210,7 +210,7 @@ void PhysicsWorld::Impl::EndContact(b2Contact* c) {
   events.push_back(std::move(e));
 }
 
-void PhysicsWorld::Impl::AddOverlap(Collider2D* a, Collider2D* b) {
+void PhysicsWorld::Impl::AddOverlap(Collider* a, Collider* b) {
   overlapIndex[OverlapKey(a->Sequence(), b->Sequence())] = overlaps.size();
   overlaps.push_back({a, b, a->Sequence(), b->Sequence(), true, false});
 }
@@ -247,7 +247,7 @@ void PhysicsWorld::Impl::RefilterAll() {
 // The step
 
 void PhysicsWorld::Impl::SyncToWorld() {
-  for (Rigidbody2D* r : bodies) {
+  for (Body* r : bodies) {
     if (!r->body_) continue;
     const Transform& t = r->transform();
     if (t.Version() != r->syncedVersion_) {
@@ -256,7 +256,7 @@ void PhysicsWorld::Impl::SyncToWorld() {
       r->syncedVersion_ = t.Version();
     }
   }
-  for (Collider2D* c : colliders) {
+  for (Collider* c : colliders) {
     if (!c->attached_) Attach(c);
     if (c->gameObject().LayerVersion() != c->syncedLayerVersion_) {
       c->syncedLayerVersion_ = c->gameObject().LayerVersion();
@@ -267,7 +267,7 @@ void PhysicsWorld::Impl::SyncToWorld() {
 }
 
 void PhysicsWorld::Impl::SyncFromWorld() {
-  for (Rigidbody2D* r : bodies) {
+  for (Body* r : bodies) {
     b2Body* b = r->body_;
     if (!b || b->GetType() == b2_staticBody || !b->IsEnabled()) continue;
     Transform& t = r->transform();
@@ -280,7 +280,7 @@ void PhysicsWorld::Impl::SyncFromWorld() {
     r->syncedVersion_ = t.Version();
   }
   // Moving a body moves its colliders with it; that is no reshaping.
-  for (Collider2D* c : colliders)
+  for (Collider* c : colliders)
     if (c->body_ && !c->ownStatic_) c->syncedVersion_ = c->transform().Version();
 }
 

@@ -6,8 +6,8 @@ namespace engine {
 class GameObject;
 class Transform;
 class Runtime;
-struct Collision2D;
-class Collider2D;
+struct Contact;
+class Collider;
 class Component;
 void Destroy(Component*);
 
@@ -38,11 +38,11 @@ class Component : public Object {
 
  public:
   // Physics reports, delivered after each fixed step.
-  virtual void OnCollisionEnter2D(const Collision2D&) {}
-  virtual void OnCollisionExit2D(const Collision2D&) {}
-  virtual void OnTriggerEnter2D(Collider2D*) {}
-  virtual void OnTriggerStay2D(Collider2D*) {}
-  virtual void OnTriggerExit2D(Collider2D*) {}
+  virtual void OnContactBegin(const Contact&) {}
+  virtual void OnContactEnd(const Contact&) {}
+  virtual void OnOverlapBegin(Collider*) {}
+  virtual void OnOverlapStay(Collider*) {}
+  virtual void OnOverlapEnd(Collider*) {}
 
  private:
   friend class GameObject;

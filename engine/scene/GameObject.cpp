@@ -143,7 +143,7 @@ void Destroy(Component* component) {
   Runtime::Get().pendingDestroyComponents_.emplace_back(component);
 }
 
-void DestroyImmediate(GameObject* object) {
+void DestroyNow(GameObject* object) {
   if (object) Runtime::Get().DestroyObjectNow(object);
 }
 

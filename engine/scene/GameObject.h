@@ -98,7 +98,7 @@ class GameObject final : public Object {
   void AdoptChild(std::unique_ptr<GameObject> child);
 
   std::string name_;
-  std::string tag_ = "Untagged";
+  std::string tag_ = "NoTag";
   int layer_ = 0;
   uint32_t layerVersion_ = 0;
   bool activeSelf_ = true;
@@ -115,6 +115,6 @@ class GameObject final : public Object {
 void Destroy(GameObject* object);
 void Destroy(Component* component);
 // Destroys at once; only for tear-down paths, never from inside a hook of the object itself.
-void DestroyImmediate(GameObject* object);
+void DestroyNow(GameObject* object);
 
 }  // namespace engine

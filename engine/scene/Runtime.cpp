@@ -118,7 +118,7 @@ void Runtime::Frame(float dt) {
   if (dt < 0) dt = 0;
   Clock& k = clock_;
   k.unscaledDeltaTime = dt;
-  k.deltaTime = std::min(dt, k.maximumDeltaTime) * k.timeScale;
+  k.deltaTime = std::min(dt, k.frameTimeCap) * k.timeScale;
   k.unscaledTime += dt;
   k.realtime += dt;
   k.time += k.deltaTime;
@@ -219,14 +219,14 @@ float Time::time() {
   return static_cast<float>(k.inFixedStep ? k.fixedTime : k.time);
 }
 float Time::unscaledTime() { return static_cast<float>(Runtime::Get().clock().unscaledTime); }
-double Time::realtimeSinceStartup() { return Runtime::Get().clock().realtime; }
+double Time::realTime() { return Runtime::Get().clock().realtime; }
 float Time::timeScale() { return Runtime::Get().clock().timeScale; }
 void Time::SetTimeScale(float s) { Runtime::Get().clock().timeScale = std::max(0.f, s); }
 float Time::fixedDeltaTime() { return Runtime::Get().clock().fixedDeltaTime; }
 void Time::SetFixedDeltaTime(float s) {
   if (s > 0) Runtime::Get().clock().fixedDeltaTime = s;
 }
-float Time::maximumDeltaTime() { return Runtime::Get().clock().maximumDeltaTime; }
+float Time::frameTimeCap() { return Runtime::Get().clock().frameTimeCap; }
 int64_t Time::frameCount() { return Runtime::Get().clock().frameCount; }
 bool Time::inFixedTimeStep() { return Runtime::Get().clock().inFixedStep; }
 

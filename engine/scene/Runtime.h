@@ -61,7 +61,7 @@ class Runtime {
   friend class Component;
   friend void Destroy(GameObject*);
   friend void Destroy(Component*);
-  friend void DestroyImmediate(GameObject*);
+  friend void DestroyNow(GameObject*);
 
   void RegisterComponent(Component* c);
   void UnregisterComponent(Component* c);

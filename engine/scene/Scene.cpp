@@ -14,7 +14,7 @@ Scene::~Scene() { Clear(); }
 void Scene::Clear() {
   while (!roots_.empty()) {
     if (Runtime::Exists())
-      DestroyImmediate(roots_.back().get());  // runs the hooks
+      DestroyNow(roots_.back().get());  // runs the hooks
     else
       roots_.pop_back();
   }
@@ -46,7 +46,7 @@ float SceneLoad::progress() const {
 }
 
 SceneManager::SceneManager()
-    : persistent_(std::make_unique<Scene>("DontDestroyOnLoad")), active_(std::make_unique<Scene>("Untitled")) {}
+    : persistent_(std::make_unique<Scene>("KeepAcrossScenes")), active_(std::make_unique<Scene>("Scene")) {}
 
 SceneManager::~SceneManager() { Shutdown(); }
 
@@ -56,10 +56,10 @@ void SceneManager::Shutdown() {
   if (persistent_) persistent_->Clear();
 }
 
-void SceneManager::DontDestroyOnLoad(GameObject* root) {
+void SceneManager::KeepAcrossScenes(GameObject* root) {
   if (!root) return;
   if (root->parent()) {
-    Log::Warning("DontDestroyOnLoad only works for root objects");
+    Log::Warning("KeepAcrossScenes only works for root objects");
     return;
   }
   Scene* from = root->scene();

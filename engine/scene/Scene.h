@@ -64,7 +64,7 @@ class SceneManager {
   Scene& ActiveScene() { return *active_; }
   // Objects kept across scene changes live here.
   Scene& PersistentScene() { return *persistent_; }
-  void DontDestroyOnLoad(GameObject* root);
+  void KeepAcrossScenes(GameObject* root);
 
   void Register(const std::string& name, SceneDefinition def);
   bool Has(const std::string& name) const;

@@ -10,12 +10,12 @@ class Time {
   static float unscaledDeltaTime();  // the frame's real length, also inside FixedUpdate
   static float time();               // scaled time since start; the fixed time inside FixedUpdate
   static float unscaledTime();
-  static double realtimeSinceStartup();
+  static double realTime();
   static float timeScale();
   static void SetTimeScale(float s);
   static float fixedDeltaTime();
   static void SetFixedDeltaTime(float s);
-  static float maximumDeltaTime();
+  static float frameTimeCap();
   static int64_t frameCount();
   static bool inFixedTimeStep();
 };
@@ -25,7 +25,7 @@ struct Clock {
   float deltaTime = 0, unscaledDeltaTime = 0;
   float timeScale = 1;
   float fixedDeltaTime = 0.02f;
-  float maximumDeltaTime = 1.f / 3.f;  // caps the scaled time of one frame, and so its fixed steps
+  float frameTimeCap = 1.f / 3.f;  // caps the scaled time of one frame, and so its fixed steps
   double accumulator = 0;
   int64_t frameCount = 0;
   bool inFixedStep = false;

@@ -16,9 +16,9 @@ void Button::RemoveListener(int id) {
 bool Button::IsInteractable() const {
   if (!interactable || !isActiveAndEnabled()) return false;
   for (GameObject* o = &gameObject(); o; o = o->parent()) {
-    auto* g = o->GetComponent<CanvasGroup>();
+    auto* g = o->GetComponent<WidgetGroup>();
     if (g && !g->interactable) return false;
-    if (g && g->ignoreParentGroups) break;
+    if (g && g->ignoresParents) break;
   }
   return true;
 }
@@ -34,17 +34,17 @@ Graphic* Button::Target() {
   return targetGraphic;
 }
 
-void Button::OnPointerDown(const PointerEventData& e) {
+void Button::OnPress(const WidgetEvent& e) {
   if (e.button == 0 && IsInteractable()) pressed_ = true;
   LateUpdate();
 }
 
-void Button::OnPointerUp(const PointerEventData&) {
+void Button::OnRelease(const WidgetEvent&) {
   pressed_ = false;
   LateUpdate();
 }
 
-void Button::OnPointerClick(const PointerEventData& e) {
+void Button::OnTap(const WidgetEvent& e) {
   if (e.button != 0 || !IsInteractable()) return;
   Click();
 }

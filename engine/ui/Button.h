@@ -2,13 +2,13 @@
 #include <functional>
 #include <vector>
 
-#include "engine/ui/EventSystem.h"
+#include "engine/ui/WidgetInput.h"
 #include "engine/ui/Graphic.h"
 
 namespace engine {
 
 // A tappable widget: clicks call its listeners while it (and every group above it) is interactable.
-class Button : public Component, public IPointerDownHandler, public IPointerUpHandler, public IPointerClickHandler {
+class Button : public Component, public PressHandler, public ReleaseHandler, public ClickHandler {
  public:
   bool interactable = true;
   Graphic* targetGraphic = nullptr;  // its own graphic when not set
@@ -22,9 +22,9 @@ class Button : public Component, public IPointerDownHandler, public IPointerUpHa
   bool IsInteractable() const;
   void Click();  // runs the listeners, as a tap would
 
-  void OnPointerDown(const PointerEventData& e) override;
-  void OnPointerUp(const PointerEventData& e) override;
-  void OnPointerClick(const PointerEventData& e) override;
+  void OnPress(const WidgetEvent& e) override;
+  void OnRelease(const WidgetEvent& e) override;
+  void OnTap(const WidgetEvent& e) override;
 
  protected:
   void LateUpdate() override;  // keeps the tint in step with the state

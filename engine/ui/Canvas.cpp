@@ -23,7 +23,7 @@ Canvas* Canvas::rootCanvas() {
 
 float Canvas::scaleFactor() const {
   const Canvas* root = const_cast<Canvas*>(this)->rootCanvas();
-  auto* scaler = root->gameObject().GetComponent<CanvasScaler>();
+  auto* scaler = root->gameObject().GetComponent<CanvasFit>();
   if (!scaler || !scaler->enabled()) return 1;
   return scaler->ScaleFactorFor(static_cast<float>(Screen::width()), static_cast<float>(Screen::height()));
 }
@@ -44,7 +44,7 @@ void Canvas::OnDisable() {
   if (UISystem::Exists()) UISystem::Get().RemoveCanvas(this);
 }
 
-float CanvasScaler::ScaleFactorFor(float w, float h) const {
+float CanvasFit::ScaleFactorFor(float w, float h) const {
   if (referenceResolution.x <= 0 || referenceResolution.y <= 0 || w <= 0 || h <= 0) return 1;
   // Blended in log space, so a half-way match treats halving and doubling alike.
   float lw = std::log2(w / referenceResolution.x), lh = std::log2(h / referenceResolution.y);

@@ -23,7 +23,7 @@ class Canvas : public Component {
 };
 
 // Fits the reference resolution to the screen, matching its width (0) or height (1) or a blend.
-class CanvasScaler : public Component {
+class CanvasFit : public Component {
  public:
   Vec2 referenceResolution{1080, 1920};
   float matchWidthOrHeight = 0;
@@ -31,15 +31,15 @@ class CanvasScaler : public Component {
 };
 
 // Opacity for a subtree, multiplied down the hierarchy; can make it pass pointer hits or refuse input.
-class CanvasGroup : public Component {
+class WidgetGroup : public Component {
  public:
   float alpha = 1;
   bool interactable = true;
-  bool blocksRaycasts = true;
-  bool ignoreParentGroups = false;
+  bool takesHits = true;
+  bool ignoresParents = false;
 };
 
 // A canvas's pointer-hit receiver: without an enabled one, nothing on the canvas is hit.
-class GraphicRaycaster : public Component {};
+class HitReceiver : public Component {};
 
 }  // namespace engine

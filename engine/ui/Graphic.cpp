@@ -40,7 +40,7 @@ void Image::SetNativeSize() {
   float k = 100.f / sprite->pixelsPerUnit;
   auto* rt = rectTransform();
   rt->anchorMax = rt->anchorMin;
-  rt->sizeDelta = {sprite->rect.w * k, sprite->rect.h * k};
+  rt->sizeOffset = {sprite->rect.w * k, sprite->rect.h * k};
 }
 
 Rect Image::DrawRect(const Rect& r) const {

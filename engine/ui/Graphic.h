@@ -25,7 +25,7 @@ struct UIDrawContext {
 class Graphic : public Component {
  public:
   Color color = Color::White();
-  bool raycastTarget = true;
+  bool hitTarget = true;
 
   RectTransform* rectTransform() { return RectTransform::Of(&gameObject()); }
   // Set by a button's transition; multiplies the colour when drawn.
@@ -33,7 +33,7 @@ class Graphic : public Component {
   Color stateTint() const { return stateTint_; }
   virtual void Draw(const UIDrawContext& ctx) = 0;
   // Hit test in local units; the rectangle by default.
-  virtual bool Raycast(Vec2 local, const Rect& rect) const { return rect.Contains(local); }
+  virtual bool HitTest(Vec2 local, const Rect& rect) const { return rect.Contains(local); }
 
  protected:
   void Awake() override { RectTransform::Of(&gameObject()); }

@@ -9,7 +9,7 @@ namespace engine {
 
 namespace {
 // Where content of `size` sits inside `area` for an alignment (local units, y up).
-Vec2 Aligned(TextAnchor a, Rect area, Vec2 size) {
+Vec2 Aligned(BoxAlign a, Rect area, Vec2 size) {
   int col = static_cast<int>(a) % 3, row = static_cast<int>(a) / 3;
   float x = area.x + (area.w - size.x) * (col * 0.5f);
   float y = area.y + (area.h - size.y) * (1 - row * 0.5f);
@@ -19,50 +19,50 @@ Vec2 Aligned(TextAnchor a, Rect area, Vec2 size) {
 // Places a child's rect with its top-left anchored at the parent's top-left corner.
 void Place(RectTransform* ch, Rect parent, Rect cell) {
   ch->anchorMin = ch->anchorMax = {0, 1};
-  ch->sizeDelta = {cell.w, cell.h};
+  ch->sizeOffset = {cell.w, cell.h};
   // The anchor point is the parent's top-left; positions are measured from there.
   Vec2 topLeft{parent.x, parent.y + parent.h};
   ch->anchoredPosition = {cell.x - topLeft.x + ch->pivot.x * cell.w, cell.y - topLeft.y + ch->pivot.y * cell.h};
 }
 }  // namespace
 
-float LayoutGroup::PreferredHeight(GameObject* child) {
-  if (auto* le = child->GetComponent<LayoutElement>(); le && le->preferredHeight >= 0) return le->preferredHeight;
+float Layout::PreferredHeight(GameObject* child) {
+  if (auto* le = child->GetComponent<LayoutHints>(); le && le->preferredHeight >= 0) return le->preferredHeight;
   if (auto* t = child->GetComponent<Text>()) return t->preferredHeight();
-  if (auto* v = child->GetComponent<VerticalLayoutGroup>()) return v->preferredHeight();
-  return RectTransform::Of(child)->sizeDelta.y;
+  if (auto* v = child->GetComponent<VerticalLayout>()) return v->preferredHeight();
+  return RectTransform::Of(child)->sizeOffset.y;
 }
 
-float LayoutGroup::PreferredWidth(GameObject* child) {
-  if (auto* le = child->GetComponent<LayoutElement>(); le && le->preferredWidth >= 0) return le->preferredWidth;
+float Layout::PreferredWidth(GameObject* child) {
+  if (auto* le = child->GetComponent<LayoutHints>(); le && le->preferredWidth >= 0) return le->preferredWidth;
   if (auto* t = child->GetComponent<Text>()) return t->preferredWidth();
-  return RectTransform::Of(child)->sizeDelta.x;
+  return RectTransform::Of(child)->sizeOffset.x;
 }
 
-void LayoutGroup::OnEnable() {
+void Layout::OnEnable() {
   RectTransform::Of(&gameObject());
   UISystem::Get().AddLayout(this);
 }
 
-void LayoutGroup::OnDisable() {
+void Layout::OnDisable() {
   if (UISystem::Exists()) UISystem::Get().RemoveLayout(this);
 }
 
-Rect LayoutGroup::Inner(Rect r) const {
+Rect Layout::Inner(Rect r) const {
   return {r.x + padding.left, r.y + padding.bottom, r.w - padding.left - padding.right, r.h - padding.top - padding.bottom};
 }
 
-std::vector<RectTransform*> LayoutGroup::LayoutChildren() {
+std::vector<RectTransform*> Layout::LayoutChildren() {
   std::vector<RectTransform*> out;
   for (auto& ch : gameObject().children()) {
     if (!ch->activeSelf()) continue;
-    if (auto* le = ch->GetComponent<LayoutElement>(); le && le->ignoreLayout) continue;
+    if (auto* le = ch->GetComponent<LayoutHints>(); le && le->ignoreLayout) continue;
     out.push_back(RectTransform::Of(ch.get()));
   }
   return out;
 }
 
-float VerticalLayoutGroup::preferredHeight() {
+float VerticalLayout::preferredHeight() {
   float h = padding.top + padding.bottom;
   auto kids = LayoutChildren();
   for (size_t i = 0; i < kids.size(); ++i) {
@@ -72,7 +72,7 @@ float VerticalLayoutGroup::preferredHeight() {
   return h;
 }
 
-void VerticalLayoutGroup::Apply() {
+void VerticalLayout::Apply() {
   Rect r = RectTransform::Of(&gameObject())->rect();
   Rect inner = Inner(r);
   auto kids = LayoutChildren();
@@ -97,13 +97,13 @@ void VerticalLayoutGroup::Apply() {
   }
 }
 
-int GridLayoutGroup::Columns(float width) const {
+int GridLayout::Columns(float width) const {
   if (constraint == Constraint::FixedColumnCount) return std::max(1, constraintCount);
   float avail = width - padding.left - padding.right;
   return std::max(1, static_cast<int>(std::floor((avail + spacing.x + 1e-3f) / (cellSize.x + spacing.x))));
 }
 
-void GridLayoutGroup::Apply() {
+void GridLayout::Apply() {
   Rect r = RectTransform::Of(&gameObject())->rect();
   Rect inner = Inner(r);
   auto kids = LayoutChildren();

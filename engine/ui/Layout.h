@@ -8,19 +8,19 @@ struct Padding {
   float left = 0, right = 0, top = 0, bottom = 0;
 };
 
-enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
+enum class BoxAlign { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
 
 // Overrides what a layout group reads from a child.
-class LayoutElement : public Component {
+class LayoutHints : public Component {
  public:
   float preferredWidth = -1, preferredHeight = -1;  // -1: not set
   bool ignoreLayout = false;
 };
 
-class LayoutGroup : public Component {
+class Layout : public Component {
  public:
   Padding padding;
-  TextAnchor childAlignment = TextAnchor::UpperCenter;
+  BoxAlign childAlignment = BoxAlign::UpperCenter;
   virtual void Apply() = 0;
   // The preferred height of a child: its layout element, else its text, else its own height.
   static float PreferredHeight(GameObject* child);
@@ -33,7 +33,7 @@ class LayoutGroup : public Component {
   Rect Inner(Rect r) const;  // the rectangle inside the padding
 };
 
-class VerticalLayoutGroup : public LayoutGroup {
+class VerticalLayout : public Layout {
  public:
   float spacing = 0;
   bool childControlWidth = true, childControlHeight = true;
@@ -42,7 +42,7 @@ class VerticalLayoutGroup : public LayoutGroup {
   float preferredHeight();  // of the whole stack
 };
 
-class GridLayoutGroup : public LayoutGroup {
+class GridLayout : public Layout {
  public:
   enum class Constraint { Flexible, FixedColumnCount };
   Vec2 cellSize{100, 100};

@@ -22,20 +22,20 @@ bool Affine2::Invert(Affine2& out) const {
 
 void RectTransform::SetOffsetMin(Vec2 v) {
   Vec2 max = offsetMax();
-  sizeDelta = max - v;
-  anchoredPosition = v + Vec2{sizeDelta.x * pivot.x, sizeDelta.y * pivot.y};
+  sizeOffset = max - v;
+  anchoredPosition = v + Vec2{sizeOffset.x * pivot.x, sizeOffset.y * pivot.y};
 }
 
 void RectTransform::SetOffsetMax(Vec2 v) {
   Vec2 min = offsetMin();
-  sizeDelta = v - min;
-  anchoredPosition = min + Vec2{sizeDelta.x * pivot.x, sizeDelta.y * pivot.y};
+  sizeOffset = v - min;
+  anchoredPosition = min + Vec2{sizeOffset.x * pivot.x, sizeOffset.y * pivot.y};
 }
 
 void RectTransform::Stretch(float left, float bottom, float right, float top) {
   anchorMin = {0, 0};
   anchorMax = {1, 1};
-  sizeDelta = {0, 0};
+  sizeOffset = {0, 0};
   anchoredPosition = {0, 0};
   SetOffsetMin({left, bottom});
   SetOffsetMax({-right, -top});
@@ -60,7 +60,7 @@ Rect ScreenRectOf(const Canvas& c) {
 
 Rect RectTransform::ChildRect(const RectTransform& ch, Rect pr) {
   Vec2 span{(ch.anchorMax.x - ch.anchorMin.x) * pr.w, (ch.anchorMax.y - ch.anchorMin.y) * pr.h};
-  Vec2 s = span + ch.sizeDelta;
+  Vec2 s = span + ch.sizeOffset;
   return {-ch.pivot.x * s.x, -ch.pivot.y * s.y, s.x, s.y};
 }
 

@@ -26,11 +26,11 @@ class RectTransform : public Component {
   Vec2 anchorMin{0.5f, 0.5f}, anchorMax{0.5f, 0.5f};
   Vec2 pivot{0.5f, 0.5f};
   Vec2 anchoredPosition{0, 0};  // of the pivot from the anchors' reference point
-  Vec2 sizeDelta{100, 100};     // size beyond the anchors' span
+  Vec2 sizeOffset{100, 100};     // size beyond the anchors' span
 
   // Edges as offsets from the anchors: lower-left and upper-right corners.
-  Vec2 offsetMin() const { return anchoredPosition - Vec2{sizeDelta.x * pivot.x, sizeDelta.y * pivot.y}; }
-  Vec2 offsetMax() const { return anchoredPosition + Vec2{sizeDelta.x * (1 - pivot.x), sizeDelta.y * (1 - pivot.y)}; }
+  Vec2 offsetMin() const { return anchoredPosition - Vec2{sizeOffset.x * pivot.x, sizeOffset.y * pivot.y}; }
+  Vec2 offsetMax() const { return anchoredPosition + Vec2{sizeOffset.x * (1 - pivot.x), sizeOffset.y * (1 - pivot.y)}; }
   void SetOffsetMin(Vec2 v);
   void SetOffsetMax(Vec2 v);
   // Fills the parent, with optional insets (left, bottom, right, top).

@@ -30,7 +30,7 @@ class Text : public Graphic {
   bool autoSize = false;  // shrink down to minFontSize to fit the rectangle
   float minFontSize = 18;
 
-  Text() { raycastTarget = false; }
+  Text() { hitTarget = false; }
   void SetText(std::string t) { text = std::move(t); }
   // In canvas units, for the font size as set (and the rect's width when wrapping).
   float preferredWidth();

@@ -43,9 +43,9 @@ void UISystem::AddCanvas(Canvas* c) {
 void UISystem::RemoveCanvas(Canvas* c) {
   std::erase_if(canvases_, [&](const Handle<Canvas>& h) { return !h || h.Get() == c; });
 }
-void UISystem::AddLayout(LayoutGroup* g) { layouts_.emplace_back(g); }
-void UISystem::RemoveLayout(LayoutGroup* g) {
-  std::erase_if(layouts_, [&](const Handle<LayoutGroup>& h) { return !h || h.Get() == g; });
+void UISystem::AddLayout(Layout* g) { layouts_.emplace_back(g); }
+void UISystem::RemoveLayout(Layout* g) {
+  std::erase_if(layouts_, [&](const Handle<Layout>& h) { return !h || h.Get() == g; });
 }
 
 struct UISystem::Walk {
@@ -54,7 +54,7 @@ struct UISystem::Walk {
   size_t batches = 0;
 
   void Visit(GameObject* o, const Affine2& parentM, Rect parentRect, float alpha, int order, size_t batch,
-             bool hittable, bool interactable, bool raycasterOn) {
+             bool hittable, bool interactable, bool receiverOn) {
     if (!o->activeInHierarchy()) return;
     Affine2 m = parentM;
     Rect rect = parentRect;
@@ -74,23 +74,23 @@ struct UISystem::Walk {
         order = canvas->EffectiveSortingOrder();
         batch = ++batches;
       }
-      auto* rc = o->GetComponent<GraphicRaycaster>();
-      raycasterOn = rc && rc->enabled();
+      auto* rc = o->GetComponent<HitReceiver>();
+      receiverOn = rc && rc->enabled();
     }
-    if (auto* g = o->GetComponent<CanvasGroup>(); g && g->enabled()) {
-      if (g->ignoreParentGroups) alpha = 1, hittable = true, interactable = true;
+    if (auto* g = o->GetComponent<WidgetGroup>(); g && g->enabled()) {
+      if (g->ignoresParents) alpha = 1, hittable = true, interactable = true;
       alpha *= g->alpha;
-      hittable = hittable && g->blocksRaycasts;
+      hittable = hittable && g->takesHits;
       interactable = interactable && g->interactable;
     }
     for (auto& c : o->components()) {
       auto* gr = dynamic_cast<Graphic*>(c.get());
       if (!gr || !gr->enabled() || gr->IsDestroyPending()) continue;
       items.push_back({gr, UIDrawContext{m, rect, alpha, screenHeight}, order, batch,
-                       hittable && raycasterOn && gr->raycastTarget, interactable});
+                       hittable && receiverOn && gr->hitTarget, interactable});
     }
     for (auto& ch : o->children())
-      Visit(ch.get(), m, rect, alpha, order, batch, hittable, interactable, raycasterOn);
+      Visit(ch.get(), m, rect, alpha, order, batch, hittable, interactable, receiverOn);
   }
 };
 
@@ -108,8 +108,8 @@ std::vector<UISystem::Item> UISystem::Collect() {
 }
 
 void UISystem::ApplyLayouts() {
-  std::erase_if(layouts_, [](const Handle<LayoutGroup>& h) { return !h; });
-  auto depth = [](LayoutGroup* g) {
+  std::erase_if(layouts_, [](const Handle<Layout>& h) { return !h; });
+  auto depth = [](Layout* g) {
     int d = 0;
     for (GameObject* o = g->gameObject().parent(); o; o = o->parent()) ++d;
     return d;
@@ -117,7 +117,7 @@ void UISystem::ApplyLayouts() {
   auto list = layouts_;
   std::stable_sort(list.begin(), list.end(), [&](auto& a, auto& b) { return depth(a.Get()) < depth(b.Get()); });
   for (auto& h : list)
-    if (LayoutGroup* g = h.Get(); g && g->isActiveAndEnabled()) g->Apply();
+    if (Layout* g = h.Get(); g && g->isActiveAndEnabled()) g->Apply();
 }
 
 void UISystem::Draw() {
@@ -125,14 +125,14 @@ void UISystem::Draw() {
   for (auto& it : Collect()) it.graphic->Draw(it.ctx);
 }
 
-GameObject* UISystem::Raycast(Vec2 screen) {
+GameObject* UISystem::HitTest(Vec2 screen) {
   auto items = Collect();
   for (size_t i = items.size(); i-- > 0;) {
     const Item& it = items[i];
     if (!it.hittable) continue;
     Affine2 inv;
     if (!it.ctx.toScreen.Invert(inv)) continue;
-    if (it.graphic->Raycast(inv * screen, it.ctx.rect)) return &it.graphic->gameObject();
+    if (it.graphic->HitTest(inv * screen, it.ctx.rect)) return &it.graphic->gameObject();
   }
   return nullptr;
 }
@@ -154,54 +154,54 @@ void UISystem::Dispatch() {
   ApplyLayouts();
   Vec2 pos = Input::PointerPosition();
   if (pressed) {
-    GameObject* hit = Raycast(pos);
+    GameObject* hit = HitTest(pos);
     pressed_ = hit;
     pressPosition_ = pos;
     pressOnUI_ = pressTakenThisFrame_ = hit != nullptr;
     pressHandler_.Reset();
     if (hit) {
-      PointerEventData e{pos, pos, 0, nullptr, hit};
-      GameObject* down = EventSystem::ExecuteHierarchy<IPointerDownHandler>(hit, [&](IPointerDownHandler& h) { h.OnPointerDown(e); });
-      pressHandler_ = down ? down : HandlerOf<IPointerClickHandler>(hit);
+      WidgetEvent e{pos, pos, 0, nullptr, hit};
+      GameObject* down = WidgetInput::SendUpward<PressHandler>(hit, [&](PressHandler& h) { h.OnPress(e); });
+      pressHandler_ = down ? down : HandlerOf<ClickHandler>(hit);
     }
   }
   if (released) {
-    GameObject* hit = Raycast(pos);
+    GameObject* hit = HitTest(pos);
     GameObject* handler = pressHandler_.Get();
-    PointerEventData e{pos, pressPosition_, 0, handler, hit};
+    WidgetEvent e{pos, pressPosition_, 0, handler, hit};
     if (handler) {
       Handle<GameObject> keep(handler);
-      EventSystem::ExecuteHierarchy<IPointerUpHandler>(handler, [&](IPointerUpHandler& h) { h.OnPointerUp(e); });
-      if (keep && hit && HandlerOf<IPointerClickHandler>(hit) == keep.Get())
-        EventSystem::ExecuteHierarchy<IPointerClickHandler>(keep.Get(), [&](IPointerClickHandler& h) { h.OnPointerClick(e); });
+      WidgetInput::SendUpward<ReleaseHandler>(handler, [&](ReleaseHandler& h) { h.OnRelease(e); });
+      if (keep && hit && HandlerOf<ClickHandler>(hit) == keep.Get())
+        WidgetInput::SendUpward<ClickHandler>(keep.Get(), [&](ClickHandler& h) { h.OnTap(e); });
     }
     pressed_.Reset();
     pressHandler_.Reset();
   }
 }
 
-// EventSystem: the static face of the current system.
+// WidgetInput: the static face of the current system.
 
-GameObject* EventSystem::Raycast(Vec2 p) { return UISystem::Get().Raycast(p); }
+GameObject* WidgetInput::HitTest(Vec2 p) { return UISystem::Get().HitTest(p); }
 
-bool EventSystem::IsPointerOverUI() {
+bool WidgetInput::IsPointerOverUI() {
   UISystem& s = UISystem::Get();
   if (Input::IsPressed() || Input::ReleasedThisFrame()) return s.pointerOverUI();
-  return s.Raycast(Input::PointerPosition()) != nullptr;
+  return s.HitTest(Input::PointerPosition()) != nullptr;
 }
 
-bool EventSystem::PressTakenByUI() { return UISystem::Exists() && UISystem::Get().pressTaken(); }
-GameObject* EventSystem::selected() { return UISystem::Get().selected(); }
-void EventSystem::SetSelected(GameObject* o) { UISystem::Get().SetSelected(o); }
+bool WidgetInput::PressTakenByUI() { return UISystem::Exists() && UISystem::Get().pressTaken(); }
+GameObject* WidgetInput::selected() { return UISystem::Get().selected(); }
+void WidgetInput::SetSelected(GameObject* o) { UISystem::Get().SetSelected(o); }
 
-void EventSystem::SendClick(GameObject* target) {
+void WidgetInput::SendClick(GameObject* target) {
   if (!target) return;
   Vec2 at = Input::PointerPosition();
-  PointerEventData e{at, at, 0, target, target};
-  ExecuteHierarchy<IPointerClickHandler>(target, [&](IPointerClickHandler& h) { h.OnPointerClick(e); });
+  WidgetEvent e{at, at, 0, target, target};
+  SendUpward<ClickHandler>(target, [&](ClickHandler& h) { h.OnTap(e); });
 }
 
-void EventTrigger::Fire(EventTriggerType type, const PointerEventData& e) {
+void PointerCallbacks::Fire(PointerEventKind type, const WidgetEvent& e) {
   auto copy = entries_;
   for (auto& en : copy)
     if (en.type == type && en.cb) en.cb(e);

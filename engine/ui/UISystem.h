@@ -4,13 +4,13 @@
 #include <vector>
 
 #include "engine/scene/Object.h"
-#include "engine/ui/EventSystem.h"
+#include "engine/ui/WidgetInput.h"
 #include "engine/ui/Graphic.h"
 
 namespace engine {
 
 class Canvas;
-class LayoutGroup;
+class Layout;
 class Runtime;
 
 class UISystem {
@@ -22,8 +22,8 @@ class UISystem {
 
   void AddCanvas(Canvas* c);
   void RemoveCanvas(Canvas* c);
-  void AddLayout(LayoutGroup* g);
-  void RemoveLayout(LayoutGroup* g);
+  void AddLayout(Layout* g);
+  void RemoveLayout(Layout* g);
 
   // A graphic as it will be drawn, in drawing order.
   struct Item {
@@ -38,7 +38,7 @@ class UISystem {
   std::vector<Item> Collect();
   void ApplyLayouts();
   void Draw();
-  GameObject* Raycast(Vec2 screen);
+  GameObject* HitTest(Vec2 screen);
   void Dispatch();  // the frame's pointer transitions
 
   bool pointerOverUI() const { return pressOnUI_; }
@@ -51,7 +51,7 @@ class UISystem {
   struct Walk;
   Runtime* owner_;
   std::vector<Handle<Canvas>> canvases_;
-  std::vector<Handle<LayoutGroup>> layouts_;
+  std::vector<Handle<Layout>> layouts_;
   int passId_ = -1, hookStart_ = 0;
   Handle<GameObject> pressed_;     // where the press began
   Handle<GameObject> pressHandler_;  // what took the down, or would take the click

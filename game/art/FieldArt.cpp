@@ -68,7 +68,7 @@ ObjectTemplateRef FieldArt::Walls(const std::string& name) {
   return {name, [b, rim, name](engine::GameObject* parent) {
             auto* root = engine::GameObject::Create("Walls " + name, parent);
             root->SetLayer(PhysicsHelper::LAYER_WALL);
-            auto* edges = root->AddComponent<engine::EdgeCollider2D>();
+            auto* edges = root->AddComponent<engine::EdgeCollider>();
             edges->SetPoints({{b.left, b.bottom}, {b.right, b.bottom}, {b.right, b.top}, {b.left, b.top}}, true);
             edges->SetMaterial({0.1f, 0.6f});
             // Solid ground around the box, so no spawn point is ever chosen outside the walls.
@@ -81,7 +81,7 @@ ObjectTemplateRef FieldArt::Walls(const std::string& name) {
               auto* block = engine::GameObject::Create("Outside", root);
               block->SetLayer(PhysicsHelper::LAYER_WALL);
               block->transform().SetLocalPosition({k.centre.x, k.centre.y, 0});
-              block->AddComponent<engine::BoxCollider2D>()->SetSize(k.size);
+              block->AddComponent<engine::BoxCollider>()->SetSize(k.size);
             }
             auto* frame = engine::GameObject::Create("Frame", root);
             frame->transform().SetLocalPosition({(b.left + b.right) / 2, (b.bottom + b.top) / 2, 0});

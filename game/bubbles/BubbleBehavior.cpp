@@ -29,7 +29,7 @@ Vec2 XY(Vec3 v) { return {v.x, v.y}; }
 
 BubbleSpecialEffect* BubbleBehavior::SpecialEffect() const { return bubbleSpecialEffect_.Get(); }
 
-void BubbleBehavior::Awake() { rb_ = gameObject().GetComponent<engine::Rigidbody2D>(); }
+void BubbleBehavior::Awake() { rb_ = gameObject().GetComponent<engine::Body>(); }
 
 void BubbleBehavior::OnDisable() { DisableEffect(); }
 
@@ -104,7 +104,7 @@ void BubbleBehavior::StartMergin(BubbleBehavior* partner) {
 
 void BubbleBehavior::PlayHit() { core::AudioController::PlayNamed(&core::AudioClips::bubbleHitSound); }
 
-void BubbleBehavior::OnCollisionEnter2D(const engine::Collision2D& c) {
+void BubbleBehavior::OnContactBegin(const engine::Contact& c) {
   engine::GameObject* otherObj = c.gameObject;
   auto squishAtContact = [&] {
     if (graphics && !c.contacts.empty()) graphics->Squish(c.contacts.front());
@@ -236,7 +236,7 @@ void BubbleBehavior::SetTeleport(TeleportBehavior* teleport) {
   if (graphics) graphics->SetTeleport(teleport);
 }
 
-void BubbleBehavior::OnTriggerStay2D(engine::Collider2D* c) {
+void BubbleBehavior::OnOverlapStay(engine::Collider* c) {
   if (!isMagnetActive_ || isMerging_ || !c) return;
   engine::GameObject& co = c->gameObject();
   if (co.layer() != PhysicsHelper::LAYER_MAGNET) return;

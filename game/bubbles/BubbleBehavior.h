@@ -30,13 +30,13 @@ class BubbleBehavior : public engine::Component, public IRequirementObject {
  public:
   float bubbleSize = 0.8f;
   float forceMult = 1;
-  engine::CircleCollider2D* colliderRef = nullptr;
-  engine::CircleCollider2D* attractionTrigger = nullptr;
+  engine::CircleCollider* colliderRef = nullptr;
+  engine::CircleCollider* attractionTrigger = nullptr;
   BubbleGraphicsBehavior* graphics = nullptr;
 
-  engine::CircleCollider2D* ColliderRef() const { return colliderRef; }
+  engine::CircleCollider* ColliderRef() const { return colliderRef; }
   BubbleGraphicsBehavior* Graphics() const { return graphics; }
-  engine::Rigidbody2D* RB() const { return rb_; }
+  engine::Body* RB() const { return rb_; }
   BubbleSpecialEffect* SpecialEffect() const;
   bool IsMerging() const { return isMerging_; }
   const BubbleData& Data() const override { return data_; }
@@ -64,8 +64,8 @@ class BubbleBehavior : public engine::Component, public IRequirementObject {
   void SetTeleport(TeleportBehavior* teleport);
   virtual void OnAttractionSettingsChanged(const AttractionSettings& settings);
 
-  void OnCollisionEnter2D(const engine::Collision2D& collision) override;
-  void OnTriggerStay2D(engine::Collider2D* other) override;
+  void OnContactBegin(const engine::Contact& collision) override;
+  void OnOverlapStay(engine::Collider* other) override;
 
  protected:
   void Awake() override;
@@ -76,7 +76,7 @@ class BubbleBehavior : public engine::Component, public IRequirementObject {
   void OnMergeCompleted();
   void PlayHit();
 
-  engine::Rigidbody2D* rb_ = nullptr;
+  engine::Body* rb_ = nullptr;
   BubbleData data_;
   AttractionSettings attraction_;
   bool isMerging_ = false;

@@ -77,11 +77,11 @@ ObjectTemplateRef BubbleSettings::BubbleTemplate() const {
             root->SetActive(false);  // wired up before its components wake
             root->SetTag(PhysicsHelper::TAG_BUBBLE);
             root->SetLayer(PhysicsHelper::LAYER_BUBBLE);
-            auto* rb = root->AddComponent<engine::Rigidbody2D>();
+            auto* rb = root->AddComponent<engine::Body>();
             rb->SetGravityScale(0);
             rb->SetFreezeRotation(true);
             rb->SetLinearDamping(s.physics.BubbleDragMax());
-            auto* body = root->AddComponent<engine::CircleCollider2D>();
+            auto* body = root->AddComponent<engine::CircleCollider>();
             body->SetRadius(0.5f);
             body->SetMaterial({0.1f, 0.55f});
             auto* view = root->AddComponent<engine::MeshRenderer>();
@@ -97,7 +97,7 @@ ObjectTemplateRef BubbleSettings::BubbleTemplate() const {
             g->maxForce = s.maxForce;
             auto* magnet = engine::GameObject::Create("Magnet", root);
             magnet->SetLayer(PhysicsHelper::LAYER_MAGNET);
-            auto* trigger = magnet->AddComponent<engine::CircleCollider2D>();
+            auto* trigger = magnet->AddComponent<engine::CircleCollider>();
             trigger->SetTrigger(true);
             trigger->SetRadius(s.physics.attractionSettings.MaxAtrDistance * 2);
             auto* b = root->AddComponent<BubbleBehavior>();

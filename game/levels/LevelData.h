@@ -33,7 +33,7 @@ constexpr int kLevelShapeTypeCount = 12;
 enum class LevelBackgroundType : int32_t { BlueBack = 0, GreenBack = 1 };
 constexpr int kLevelBackgroundTypeCount = 2;
 
-// An object template of the content: built by name once the art and prefabs are bound.
+// An object template of the content: built by name once the art and templates are bound.
 struct ObjectTemplateRef {
   std::string name;
   std::function<engine::GameObject*(engine::GameObject* parent)> build;

@@ -11,7 +11,7 @@
 #include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Time.h"
-#include "engine/ui/EventSystem.h"
+#include "engine/ui/WidgetInput.h"
 #include "game/bubbles/BubbleGraphicsBehavior.h"
 #include "game/bubbles/PhysicsHelper.h"
 #include "game/controls/ControlsData.h"
@@ -421,11 +421,11 @@ void LevelBehavior::HandleInput() {
   const engine::InputAction& click = InputController::ClickAction();
   engine::Camera* cam = engine::Camera::main();
   if (click.WasPressedThisFrame()) {
-    if (engine::EventSystem::PressTakenByUI()) return;  // a page took this touch
+    if (engine::WidgetInput::PressTakenByUI()) return;  // a page took this touch
     Vec3 p = PointerWorld(cam ? -cam->transform().position().z : 10.f);
     // A bubble released without a launch stays on "BubbleActive"; it must still be pickable.
     uint32_t bubbleLayers = (1u << PhysicsHelper::LAYER_BUBBLE) | (1u << PhysicsHelper::LAYER_BUBBLE_ACTIVE);
-    engine::Collider2D* hit = engine::PhysicsWorld::Get().OverlapPoint({p.x, p.y}, bubbleLayers);
+    engine::Collider* hit = engine::PhysicsWorld::Get().OverlapPoint({p.x, p.y}, bubbleLayers);
     if (!hit) return;
     engine::GameObject& o = hit->gameObject();
     BubbleBehavior* b = o.CompareTag(PhysicsHelper::TAG_BUBBLE) ? o.GetComponent<BubbleBehavior>() : nullptr;

@@ -94,7 +94,7 @@ ObjectTemplateRef RequirementBehavior::SlotTemplate(Color familyColor) {
   return {"RequirementSlot", [familyColor](engine::GameObject* parent) {
             auto* root = engine::GameObject::Create("Requirement", parent);
             auto* rt = engine::RectTransform::Of(root);
-            rt->sizeDelta = {150, 150};
+            rt->sizeOffset = {150, 150};
             auto* back = root->AddComponent<engine::Image>();
             back->sprite = SlotBack();
             back->type = engine::Image::Type::Sliced;
@@ -107,7 +107,7 @@ ObjectTemplateRef RequirementBehavior::SlotTemplate(Color familyColor) {
             auto* cr = engine::RectTransform::Of(countObj);
             cr->anchorMin = cr->anchorMax = {1, 0};
             cr->pivot = {1, 0};
-            cr->sizeDelta = {90, 50};
+            cr->sizeOffset = {90, 50};
             cr->anchoredPosition = {4, -8};
             auto* count = countObj->AddComponent<engine::Text>();
             count->fontSize = 40;
@@ -117,7 +117,7 @@ ObjectTemplateRef RequirementBehavior::SlotTemplate(Color familyColor) {
               auto* r = engine::RectTransform::Of(o);
               r->anchorMin = r->anchorMax = {1, 0};
               r->pivot = {0.7f, 0.3f};
-              r->sizeDelta = {64, 64};
+              r->sizeOffset = {64, 64};
               o->AddComponent<engine::Image>()->sprite = Mark(check);
               o->SetActive(false);
               return o;

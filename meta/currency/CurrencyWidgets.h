@@ -50,7 +50,7 @@ class UICurrencyButton : public engine::Component {
   engine::Image* buttonImage = nullptr;
   engine::Text* buttonText = nullptr;
   engine::Image* currencyImage = nullptr;
-  engine::CanvasGroup* textAndIconFader = nullptr;
+  engine::WidgetGroup* textAndIconFader = nullptr;
   std::string analyticsSink;
 
   void Init(int price, CurrencyType type);

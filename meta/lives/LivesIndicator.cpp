@@ -8,8 +8,8 @@
 namespace meta {
 
 void LivesIndicator::Awake() {
-  canvasGroup_ = gameObject().GetComponent<engine::CanvasGroup>();
-  if (!canvasGroup_) canvasGroup_ = gameObject().AddComponent<engine::CanvasGroup>();
+  canvasGroup_ = gameObject().GetComponent<engine::WidgetGroup>();
+  if (!canvasGroup_) canvasGroup_ = gameObject().AddComponent<engine::WidgetGroup>();
 }
 
 void LivesIndicator::Start() {

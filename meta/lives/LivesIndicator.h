@@ -12,14 +12,14 @@ namespace meta {
 
 // A stored layout of a rectangle.
 struct CachedRect {
-  engine::Vec2 anchoredPosition, sizeDelta, offsetMin, offsetMax, pivot{0.5f, 0.5f};
+  engine::Vec2 anchoredPosition, sizeOffset, offsetMin, offsetMax, pivot{0.5f, 0.5f};
   static CachedRect Of(const engine::RectTransform& r) {
-    return {r.anchoredPosition, r.sizeDelta, r.offsetMin(), r.offsetMax(), r.pivot};
+    return {r.anchoredPosition, r.sizeOffset, r.offsetMin(), r.offsetMax(), r.pivot};
   }
   void Apply(engine::RectTransform& r) const {
     r.pivot = pivot;
     r.anchoredPosition = anchoredPosition;
-    r.sizeDelta = sizeDelta;
+    r.sizeOffset = sizeOffset;
   }
 };
 
@@ -44,7 +44,7 @@ class LivesIndicator : public engine::Component {
   void OnDisable() override;
 
  private:
-  engine::CanvasGroup* canvasGroup_ = nullptr;
+  engine::WidgetGroup* canvasGroup_ = nullptr;
   core::TweenHandle fade_;
   bool addButtonEnabled_ = false;
   int subscription_ = 0;

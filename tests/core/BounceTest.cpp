@@ -54,7 +54,7 @@ TEST_F(BounceTest, JuicyRetriggersDeepenToTheCapAndResumeOnTheMatchingPoint) {
   EXPECT_FLOAT_EQ(node->transform().localScale().y, 1);
 
   b.Bounce();
-  engine::DestroyImmediate(node);
+  engine::DestroyNow(node);
   Step(40) ;  // the tween stops by itself with its object
   EXPECT_FALSE(b.bounceCase->IsActive);
 }

@@ -47,7 +47,7 @@ TEST_F(PoolTest, ExternallyDestroyedCopyIsReportedAndNeverHandedOut) {
   auto* b = pool.GetPooledComponent();
   ASSERT_TRUE(a && b);
   EXPECT_EQ(a->gameObject().parent(), container);
-  engine::DestroyImmediate(&a->gameObject());
+  engine::DestroyNow(&a->gameObject());
   b->gameObject().SetActive(false);
   LogCapture log;
   EXPECT_EQ(pool.GetPooledComponent(), b);

@@ -12,7 +12,7 @@ namespace {
 
 struct Report {
   std::string kind, self, other;
-  Collision2D col;
+  Contact col;
 };
 std::vector<Report> g_reports;
 
@@ -21,15 +21,15 @@ class Listener : public Component {
  public:
   std::function<void(Listener&, const std::string&)> onReport;
 
-  void OnCollisionEnter2D(const Collision2D& c) override { Add("enter", c.gameObject, &c); }
-  void OnCollisionExit2D(const Collision2D& c) override { Add("exit", c.gameObject, &c); }
-  void OnTriggerEnter2D(Collider2D* c) override { Add("tenter", &c->gameObject()); }
-  void OnTriggerStay2D(Collider2D* c) override { Add("tstay", &c->gameObject()); }
-  void OnTriggerExit2D(Collider2D* c) override { Add("texit", &c->gameObject()); }
+  void OnContactBegin(const Contact& c) override { Add("enter", c.gameObject, &c); }
+  void OnContactEnd(const Contact& c) override { Add("exit", c.gameObject, &c); }
+  void OnOverlapBegin(Collider* c) override { Add("tenter", &c->gameObject()); }
+  void OnOverlapStay(Collider* c) override { Add("tstay", &c->gameObject()); }
+  void OnOverlapEnd(Collider* c) override { Add("texit", &c->gameObject()); }
 
  private:
-  void Add(const std::string& kind, GameObject* other, const Collision2D* c = nullptr) {
-    Report r{kind, gameObject().name(), other->name(), c ? *c : Collision2D{}};
+  void Add(const std::string& kind, GameObject* other, const Contact* c = nullptr) {
+    Report r{kind, gameObject().name(), other->name(), c ? *c : Contact{}};
     g_reports.push_back(r);
     if (onReport) onReport(*this, kind);
   }
@@ -44,8 +44,8 @@ class PhysicsTest : public testkit::EngineTest {
   GameObject* Ball(const std::string& name, Vec2 at, float radius = 0.5f, bool trigger = false) {
     auto* o = GameObject::Create(name);
     o->transform().SetLocalPosition({at.x, at.y, 0});
-    o->AddComponent<Rigidbody2D>();
-    auto* c = o->AddComponent<CircleCollider2D>();
+    o->AddComponent<Body>();
+    auto* c = o->AddComponent<CircleCollider>();
     c->SetRadius(radius);
     c->SetTrigger(trigger);
     o->AddComponent<Listener>();
@@ -56,15 +56,15 @@ class PhysicsTest : public testkit::EngineTest {
     for (auto& r : g_reports) n += r.kind == kind && (self.empty() || r.self == self);
     return n;
   }
-  Rigidbody2D* Body(GameObject* o) { return o->GetComponent<Rigidbody2D>(); }
+  Body* BodyOf(GameObject* o) { return o->GetComponent<Body>(); }
 };
 
 TEST_F(PhysicsTest, ThrownCirclesReportOneBeginEachWithPointAndImpulse) {
   auto* a = Ball("a", {-2, 0});
   auto* b = Ball("b", {2, 0});
-  for (auto* o : {a, b}) o->GetComponent<Collider2D>()->SetMaterial({0.4f, 1});
-  Body(a)->SetVelocity({5, 0});
-  Body(b)->SetVelocity({-5, 0});
+  for (auto* o : {a, b}) o->GetComponent<Collider>()->SetMaterial({0.4f, 1});
+  BodyOf(a)->SetVelocity({5, 0});
+  BodyOf(b)->SetVelocity({-5, 0});
   Step(50);
   EXPECT_EQ(Count("enter", "a"), 1);
   EXPECT_EQ(Count("enter", "b"), 1);
@@ -76,23 +76,23 @@ TEST_F(PhysicsTest, ThrownCirclesReportOneBeginEachWithPointAndImpulse) {
     // The normal points from the other ball towards this one.
     EXPECT_EQ(r.col.GetContact(0).normal.x < 0, r.self == "a");
   }
-  EXPECT_LT(Body(a)->velocity().x, 0) << "they bounced";
+  EXPECT_LT(BodyOf(a)->velocity().x, 0) << "they bounced";
   EXPECT_LT(a->transform().position().x, -0.5f) << "transforms follow the bodies";
 }
 
 TEST_F(PhysicsTest, TriggerEnterStayExitAlsoAgainstTriggerAndOnChildObject) {
   auto* zone = GameObject::Create("zone");
-  auto* zc = zone->AddComponent<BoxCollider2D>();
+  auto* zc = zone->AddComponent<BoxCollider>();
   zc->SetSize({2, 2});
   zc->SetTrigger(true);
   zone->AddComponent<Listener>();
   // A body whose trigger sits on a child: the body's object hears it.
   auto* ball = GameObject::Create("ball");
   ball->transform().SetLocalPosition({-3, 0, 0});
-  auto* rb = ball->AddComponent<Rigidbody2D>();
+  auto* rb = ball->AddComponent<Body>();
   ball->AddComponent<Listener>();
   auto* magnet = GameObject::Create("magnet", ball);
-  auto* mc = magnet->AddComponent<CircleCollider2D>();
+  auto* mc = magnet->AddComponent<CircleCollider>();
   mc->SetRadius(0.3f);
   mc->SetTrigger(true);
   rb->SetVelocity({5, 0});
@@ -120,23 +120,23 @@ TEST_F(PhysicsTest, LayerMatrixAndIgnoredPairs) {
   a->SetLayer(w.NameToLayer("Bubble"));
   b->SetLayer(w.NameToLayer("Wall"));
   w.SetLayerCollision(w.NameToLayer("Bubble"), w.NameToLayer("Wall"), false);
-  Body(a)->SetVelocity({5, 0});
-  Body(b)->SetVelocity({-5, 0});
+  BodyOf(a)->SetVelocity({5, 0});
+  BodyOf(b)->SetVelocity({-5, 0});
   Step(60);
   EXPECT_EQ(Count("enter"), 0);
   EXPECT_GT(a->transform().position().x, 2) << "passed through";
 
   w.SetLayerCollision(w.NameToLayer("Bubble"), w.NameToLayer("Wall"), true);
-  auto* c1 = a->GetComponent<Collider2D>();
-  auto* c2 = b->GetComponent<Collider2D>();
+  auto* c1 = a->GetComponent<Collider>();
+  auto* c2 = b->GetComponent<Collider>();
   w.IgnoreCollision(c1, c2);
-  Body(a)->SetVelocity({-5, 0});
-  Body(b)->SetVelocity({5, 0});
+  BodyOf(a)->SetVelocity({-5, 0});
+  BodyOf(b)->SetVelocity({5, 0});
   Step(60);
   EXPECT_EQ(Count("enter"), 0) << "an ignored pair passes through";
   w.IgnoreCollision(c1, c2, false);
-  Body(a)->SetVelocity({5, 0});
-  Body(b)->SetVelocity({-5, 0});
+  BodyOf(a)->SetVelocity({5, 0});
+  BodyOf(b)->SetVelocity({-5, 0});
   Step(60);
   EXPECT_EQ(Count("enter", "a"), 1) << "and collides again once the ignore is undone";
 }
@@ -158,13 +158,13 @@ TEST_F(PhysicsTest, LayerChangeTakesEffectAtTheNextStep) {
 TEST_F(PhysicsTest, SimulationOffNeitherMovesNorReports) {
   auto* a = Ball("a", {-2, 0});
   auto* b = Ball("b", {0, 0});
-  Body(a)->SetVelocity({5, 0});
-  Body(b)->SetSimulated(false);
+  BodyOf(a)->SetVelocity({5, 0});
+  BodyOf(b)->SetSimulated(false);
   Step(60);
   EXPECT_EQ(Count("enter"), 0);
   EXPECT_FLOAT_EQ(b->transform().position().x, 0);
   EXPECT_EQ(PhysicsWorld::Get().OverlapPoint({0, 0}), nullptr) << "nor is it found";
-  Body(b)->SetSimulated(true);
+  BodyOf(b)->SetSimulated(true);
   EXPECT_NE(PhysicsWorld::Get().OverlapPoint({0, 0}), nullptr);
 }
 
@@ -172,7 +172,7 @@ TEST_F(PhysicsTest, BodyKindsImpulsesForcesAndDamping) {
   auto& w = PhysicsWorld::Get();
   w.settings.gravity = {0, -10};
   auto* a = Ball("a", {0, 0});
-  auto* rb = Body(a);
+  auto* rb = BodyOf(a);
   rb->SetBodyType(BodyType::Static);
   Step(10);
   EXPECT_FLOAT_EQ(a->transform().position().y, 0);
@@ -200,15 +200,15 @@ TEST_F(PhysicsTest, BodyKindsImpulsesForcesAndDamping) {
 
 TEST_F(PhysicsTest, DestroyingInsideAHandlerIsSafeAndTheQueueGoesOn) {
   auto* wall = GameObject::Create("wall");
-  auto* wc = wall->AddComponent<BoxCollider2D>();
+  auto* wc = wall->AddComponent<BoxCollider>();
   wc->SetSize({0.5f, 10});
   wall->AddComponent<Listener>()->onReport = [](Listener& self, const std::string& kind) {
     if (kind == "enter") Destroy(&self.gameObject());
   };
   auto* a = Ball("a", {-2, 1});
   auto* b = Ball("b", {-2, -1});
-  Body(a)->SetVelocity({8, 0});
-  Body(b)->SetVelocity({8, 0});
+  BodyOf(a)->SetVelocity({8, 0});
+  BodyOf(b)->SetVelocity({8, 0});
   Handle<GameObject> hw(wall);
   Step(40);
   EXPECT_FALSE(hw.Alive());
@@ -218,7 +218,7 @@ TEST_F(PhysicsTest, DestroyingInsideAHandlerIsSafeAndTheQueueGoesOn) {
 
 TEST_F(PhysicsTest, DeactivatedWhileOverlappingTheOtherSideGetsItsExit) {
   auto* zone = GameObject::Create("zone");
-  auto* zc = zone->AddComponent<CircleCollider2D>();
+  auto* zc = zone->AddComponent<CircleCollider>();
   zc->SetRadius(2);
   zc->SetTrigger(true);
   zone->AddComponent<Listener>();
@@ -237,10 +237,10 @@ TEST_F(PhysicsTest, DeactivatedWhileOverlappingTheOtherSideGetsItsExit) {
 TEST_F(PhysicsTest, QueriesAreDeterministicAndFollowLayersAndScale) {
   auto& w = PhysicsWorld::Get();
   auto* big = GameObject::Create("big");
-  big->AddComponent<CircleCollider2D>()->SetRadius(2);
+  big->AddComponent<CircleCollider>()->SetRadius(2);
   auto* small = GameObject::Create("small");
   small->transform().SetLocalPosition({0.5f, 0, 0});
-  small->AddComponent<CircleCollider2D>()->SetRadius(0.3f);
+  small->AddComponent<CircleCollider>()->SetRadius(0.3f);
   small->SetLayer(w.NameToLayer("Bubble"));
   for (int i = 0; i < 3; ++i) EXPECT_EQ(&w.OverlapPoint({0.5f, 0})->gameObject(), big) << "the first made wins";
   EXPECT_EQ(&w.OverlapPoint({0.5f, 0}, PhysicsWorld::LayerMask({"Bubble"}))->gameObject(), small);
@@ -260,10 +260,10 @@ TEST_F(PhysicsTest, QueriesAreDeterministicAndFollowLayersAndScale) {
 TEST_F(PhysicsTest, EdgeChainsStopBodiesFromEitherSide) {
   PhysicsWorld::Get().settings.gravity = {0, -10};
   auto* floor = GameObject::Create("floor");
-  floor->AddComponent<EdgeCollider2D>()->SetPoints({{-3, 0}, {3, 0}, {3, 3}});
+  floor->AddComponent<EdgeCollider>()->SetPoints({{-3, 0}, {3, 0}, {3, 3}});
   auto* above = Ball("above", {0, 1}, 0.25f);
   auto* ceilingSide = Ball("right", {4, 1.5f}, 0.25f);
-  Body(ceilingSide)->SetVelocity({-6, 0});
+  BodyOf(ceilingSide)->SetVelocity({-6, 0});
   Step(100);
   EXPECT_NEAR(above->transform().position().y, 0.25f, 0.05f);
   EXPECT_GT(ceilingSide->transform().position().x, 3) << "the wall holds from its other side too";

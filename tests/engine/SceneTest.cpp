@@ -24,7 +24,7 @@ TEST_F(SceneTest, BackgroundLoadReportsProgressAndKeepsPersistentObjects) {
   sm.Register("Game", def);
 
   auto* keep = GameObject::Create("keep");
-  sm.DontDestroyOnLoad(keep);
+  sm.KeepAcrossScenes(keep);
   Handle<GameObject> old(GameObject::Create("old")), kept(keep);
   Waker::awakes = 0;
 

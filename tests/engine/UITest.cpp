@@ -23,15 +23,15 @@ class UITest : public testkit::EngineTest {
     Screen::SetSize(1080, 1920);
     root = GameObject::Create("Canvas");
     root->AddComponent<Canvas>();
-    root->AddComponent<CanvasScaler>();
-    root->AddComponent<GraphicRaycaster>();
+    root->AddComponent<CanvasFit>();
+    root->AddComponent<HitReceiver>();
   }
   static GameObject* Panel(const std::string& name, GameObject* parent, Vec2 amin, Vec2 amax, Vec2 size, Vec2 pos = {}) {
     auto* o = GameObject::Create(name, parent);
     auto* rt = RectTransform::Of(o);
     rt->anchorMin = amin;
     rt->anchorMax = amax;
-    rt->sizeDelta = size;
+    rt->sizeOffset = size;
     rt->anchoredPosition = pos;
     o->AddComponent<Image>();
     return o;
@@ -74,7 +74,7 @@ TEST_F(UITest, AnchorsPivotAndSizeGiveTheirScreenRectangles) {
     rt->anchorMin = c.amin;
     rt->anchorMax = c.amax;
     rt->pivot = c.pivot;
-    rt->sizeDelta = c.size;
+    rt->sizeOffset = c.size;
     rt->anchoredPosition = c.pos;
     Rect r = rt->ScreenBounds();
     EXPECT_NEAR(r.x, c.screen.x, 1e-3) << &c - cases;
@@ -92,7 +92,7 @@ TEST_F(UITest, AnchorsPivotAndSizeGiveTheirScreenRectangles) {
 }
 
 TEST_F(UITest, ScalerMatchesWidthOrHeightAgainstTheReference) {
-  auto* scaler = root->GetComponent<CanvasScaler>();
+  auto* scaler = root->GetComponent<CanvasFit>();
   struct Case {
     float w, h, match, factor;
   };
@@ -120,7 +120,7 @@ TEST_F(UITest, HitsGoToTheTopmostTargetAndNeverThroughABlocker) {
   auto* pc = popup->AddComponent<Canvas>();
   pc->overrideSorting = true;
   pc->sortingOrder = 10;
-  popup->AddComponent<GraphicRaycaster>();
+  popup->AddComponent<HitReceiver>();
   ButtonAt("over", popup, {0, 300}, &over);
   // Later siblings of the root draw over the popup but sort below it.
   Panel("sibling", root, {0, 0}, {1, 1}, {0, 0})->GetComponent<Image>()->color = Color::Clear();
@@ -131,18 +131,18 @@ TEST_F(UITest, HitsGoToTheTopmostTargetAndNeverThroughABlocker) {
   EXPECT_EQ(over, 1) << "the pop-up's own button is on top";
 
   // A group that lets hits pass makes the pop-up transparent to the pointer.
-  auto* g = popup->AddComponent<CanvasGroup>();
-  g->blocksRaycasts = false;
+  auto* g = popup->AddComponent<WidgetGroup>();
+  g->takesHits = false;
   Step(1);
-  EXPECT_EQ(EventSystem::Raycast({540, 960})->name(), "sibling");
+  EXPECT_EQ(WidgetInput::HitTest({540, 960})->name(), "sibling");
 }
 
 TEST_F(UITest, DisabledCanvasInactiveObjectAndNonInteractableButtonReceiveNothing) {
   int clicks = 0;
   auto* holder = Panel("holder", root, {0, 0}, {1, 1}, {0, 0});
-  holder->GetComponent<Image>()->raycastTarget = false;
+  holder->GetComponent<Image>()->hitTarget = false;
   auto* canvas = holder->AddComponent<Canvas>();
-  auto* rc = holder->AddComponent<GraphicRaycaster>();
+  auto* rc = holder->AddComponent<HitReceiver>();
   Button* b = ButtonAt("button", holder, {0, 0}, &clicks);
   struct Case {
     const char* what;
@@ -152,8 +152,8 @@ TEST_F(UITest, DisabledCanvasInactiveObjectAndNonInteractableButtonReceiveNothin
       {"disabled canvas", [&] { canvas->SetEnabled(false); }, [&] { canvas->SetEnabled(true); }},
       {"inactive object", [&] { b->gameObject().SetActive(false); }, [&] { b->gameObject().SetActive(true); }},
       {"not interactable", [&] { b->interactable = false; }, [&] { b->interactable = true; }},
-      {"group not interactable", [&] { holder->AddComponent<CanvasGroup>()->interactable = false; },
-       [&] { Destroy(holder->GetComponent<CanvasGroup>()); }},
+      {"group not interactable", [&] { holder->AddComponent<WidgetGroup>()->interactable = false; },
+       [&] { Destroy(holder->GetComponent<WidgetGroup>()); }},
       {"hit receiver off", [&] { rc->SetEnabled(false); }, [&] { rc->SetEnabled(true); }},
   };
   for (const Case& c : cases) {
@@ -175,26 +175,26 @@ TEST_F(UITest, ClickNeedsPressAndReleaseOnTheSameTargetAndTouchesAreToldApart) {
   Step(1);
   Input::Push({PointerEvent::Type::Down, {540, 960}, 0});
   Step(1);
-  EXPECT_TRUE(EventSystem::PressTakenByUI());
-  EXPECT_TRUE(EventSystem::IsPointerOverUI());
+  EXPECT_TRUE(WidgetInput::PressTakenByUI());
+  EXPECT_TRUE(WidgetInput::IsPointerOverUI());
   Input::Push({PointerEvent::Type::Up, {100, 100}, 0});
   Step(1);
   EXPECT_EQ(clicks, 0) << "released elsewhere";
 
   Input::Push({PointerEvent::Type::Down, {100, 100}, 0});
   Step(1);
-  EXPECT_FALSE(EventSystem::PressTakenByUI()) << "a touch on the field";
-  EXPECT_FALSE(EventSystem::IsPointerOverUI());
+  EXPECT_FALSE(WidgetInput::PressTakenByUI()) << "a touch on the field";
+  EXPECT_FALSE(WidgetInput::IsPointerOverUI());
   Input::Push({PointerEvent::Type::Up, {100, 100}, 0});
   Step(1);
 
   auto* trig = GameObject::Create("t", root);
-  RectTransform::Of(trig)->sizeDelta = {50, 50};
+  RectTransform::Of(trig)->sizeOffset = {50, 50};
   trig->AddComponent<Image>();
   int downs = 0, ups = 0;
-  auto* et = trig->AddComponent<EventTrigger>();
-  et->Add(EventTriggerType::PointerDown, [&](const PointerEventData&) { ++downs; });
-  et->Add(EventTriggerType::PointerUp, [&](const PointerEventData&) { ++ups; });
+  auto* et = trig->AddComponent<PointerCallbacks>();
+  et->Add(PointerEventKind::PointerDown, [&](const WidgetEvent&) { ++downs; });
+  et->Add(PointerEventKind::PointerUp, [&](const WidgetEvent&) { ++ups; });
   Step(1);
   Tap({540, 960}, {0, 0});
   EXPECT_EQ(downs, 1);
@@ -204,13 +204,13 @@ TEST_F(UITest, ClickNeedsPressAndReleaseOnTheSameTargetAndTouchesAreToldApart) {
 
 TEST_F(UITest, LayoutGroupsPlaceTheirChildren) {
   auto* list = Panel("list", root, {0.5f, 0.5f}, {0.5f, 0.5f}, {400, 600});
-  auto* v = list->AddComponent<VerticalLayoutGroup>();
+  auto* v = list->AddComponent<VerticalLayout>();
   v->padding = {10, 10, 20, 0};
   v->spacing = 5;
   std::vector<GameObject*> rows;
   for (float h : {50.f, 80.f, 30.f}) {
     auto* r = Panel("row", list, {0.5f, 0.5f}, {0.5f, 0.5f}, {10, 10});
-    r->AddComponent<LayoutElement>()->preferredHeight = h;
+    r->AddComponent<LayoutHints>()->preferredHeight = h;
     rows.push_back(r);
   }
   rows[1]->SetActive(false);  // inactive children take no room
@@ -221,10 +221,10 @@ TEST_F(UITest, LayoutGroupsPlaceTheirChildren) {
   EXPECT_FLOAT_EQ(v->preferredHeight(), 20 + 50 + 5 + 30);
 
   auto* grid = Panel("grid", root, {0.5f, 0.5f}, {0.5f, 0.5f}, {330, 400});
-  auto* g = grid->AddComponent<GridLayoutGroup>();
+  auto* g = grid->AddComponent<GridLayout>();
   g->cellSize = {100, 60};
   g->spacing = {10, 20};
-  g->childAlignment = TextAnchor::UpperLeft;
+  g->childAlignment = BoxAlign::UpperLeft;
   std::vector<GameObject*> cells;
   for (int i = 0; i < 5; ++i) cells.push_back(Panel("cell", grid, {}, {}, {1, 1}));
   UISystem::Get().ApplyLayouts();
@@ -257,7 +257,7 @@ TEST_F(UIDrawTest, FillsGroupsAndInlineSpritesDraw) {
   EXPECT_LT(right.r, 0.1f);
 
   // A group at half opacity halves what it holds.
-  bar->AddComponent<CanvasGroup>()->alpha = 0.5f;
+  bar->AddComponent<WidgetGroup>()->alpha = 0.5f;
   EXPECT_NEAR(Pixel(60, 240).r, 0.5f, 0.02f);
   bar->SetActive(false);
 
@@ -265,7 +265,7 @@ TEST_F(UIDrawTest, FillsGroupsAndInlineSpritesDraw) {
   auto tex = Texture::FromPixels(8, 8, std::vector<uint32_t>(64, Texture::Pack({0, 1, 0, 1})), "coin");
   TextSprites::Register("Coins", Sprite::Whole(tex));
   auto* label = GameObject::Create("label", root);
-  RectTransform::Of(label)->sizeDelta = {1080, 200};
+  RectTransform::Of(label)->sizeOffset = {1080, 200};
   auto* t = label->AddComponent<Text>();
   t->text = "<sprite name=Coins>";
   t->fontSize = 160;
@@ -280,7 +280,7 @@ TEST_F(UIDrawTest, FillsGroupsAndInlineSpritesDraw) {
   t->fontSize = 40;
   t->wrap = true;
   float oneLine = t->preferredHeight();
-  RectTransform::Of(label)->sizeDelta = {120, 200};
+  RectTransform::Of(label)->sizeOffset = {120, 200};
   EXPECT_GT(t->preferredHeight(), 2.5f * oneLine);
 }
 

@@ -162,7 +162,7 @@ TEST_F(BubbleTest, DifferentStagesBounceWithoutSquishingButWallsSquish) {
 
   auto* wall = engine::GameObject::Create("wall");
   wall->SetLayer(PhysicsHelper::LAYER_WALL);
-  wall->AddComponent<engine::EdgeCollider2D>()->SetPoints({{3, -5}, {3, 5}});
+  wall->AddComponent<engine::EdgeCollider>()->SetPoints({{3, -5}, {3, 5}});
   auto* c = field->Spawn(Item(Branch::Eyeball, 0), {2, 3, 0});
   Step(30);
   c->RB()->SetVelocity({6, 0});

@@ -42,7 +42,7 @@ class FlowTest : public testkit::EngineTest {
 
     auto* canvas = engine::GameObject::Create("Canvas");
     canvas->AddComponent<engine::Canvas>();
-    canvas->AddComponent<engine::CanvasScaler>();
+    canvas->AddComponent<engine::CanvasFit>();
     auto* uiObj = engine::GameObject::Create("UI Controller", canvas);
     AddPage<ui::UIMainMenu>(uiObj);
     AddPage<ui::UIGame>(uiObj);
@@ -73,7 +73,7 @@ class FlowTest : public testkit::EngineTest {
     });
   }
   void TearDown() override {
-    engine::DestroyImmediate(controllers);
+    engine::DestroyNow(controllers);
     GameController::UnloadStatic();
     LevelController::UnloadStatic();
     UIController::UnloadStatic();

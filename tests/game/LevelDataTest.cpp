@@ -177,7 +177,7 @@ TEST_F(DatabaseTest, TheCoinRewardIsCutOnAReplay) {
   LevelController::SetMaxLevelReached(0);
   EXPECT_EQ(level->CoinsReward(), 25);
   EXPECT_TRUE(LevelController::IsLevelCompletedForTheFirstTime());
-  engine::DestroyImmediate(obj);
+  engine::DestroyNow(obj);
   GameController::UnloadStatic();
   LevelController::UnloadStatic();
   core::SaveController::UnloadStatic();

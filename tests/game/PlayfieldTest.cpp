@@ -78,7 +78,7 @@ class PlayfieldTest : public testkit::EngineTest {
     field = LevelController::LevelBehavior();
   }
   void TearDown() override {
-    engine::DestroyImmediate(controllers);
+    engine::DestroyNow(controllers);
     GameController::UnloadStatic();
     LevelController::UnloadStatic();
     ui::FlyingObjects::UnloadStatic();

@@ -106,7 +106,7 @@ TEST_F(CurrencyTest, APriceButtonComesAliveWhenTheBalanceReachesThePrice) {
   b->button = obj->AddComponent<engine::Button>();
   b->buttonImage = obj->AddComponent<engine::Image>();
   b->buttonText = engine::GameObject::Create("price", obj)->AddComponent<engine::Text>();
-  b->textAndIconFader = b->buttonText->gameObject().AddComponent<engine::CanvasGroup>();
+  b->textAndIconFader = b->buttonText->gameObject().AddComponent<engine::WidgetGroup>();
   int bought = 0;
   b->OnPurchased([&] { ++bought; });
   b->Init(900);

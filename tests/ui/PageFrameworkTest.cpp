@@ -59,8 +59,8 @@ class PageFrameworkTest : public testkit::EngineTest {
     core::Tween::Create(50, 5, 5);
     canvas = GameObject::Create("Canvas");
     canvas->AddComponent<engine::Canvas>();
-    canvas->AddComponent<engine::CanvasScaler>();
-    canvas->AddComponent<engine::GraphicRaycaster>();
+    canvas->AddComponent<engine::CanvasFit>();
+    canvas->AddComponent<engine::HitReceiver>();
     controllerObj = GameObject::Create("UI Controller", canvas);
     engine::RectTransform::Of(controllerObj)->Stretch();
   }
@@ -237,7 +237,7 @@ TEST_F(PageFrameworkTest, TabletsAndScaleFactorsFollowTheScreen) {
     EXPECT_EQ(UIController::IsTablet(), cs.tablet) << cs.w << "x" << cs.h;
     EXPECT_NEAR(UIController::ScaleFactor(), cs.factor, 1e-5) << cs.w << "x" << cs.h;
     EXPECT_FLOAT_EQ(UIController::ScreenScaler()->matchWidthOrHeight, cs.tablet ? 1.f : 0.f);
-    engine::DestroyImmediate(controllerObj);
+    engine::DestroyNow(controllerObj);
     UIController::UnloadStatic();
     controllerObj = GameObject::Create("UI Controller", canvas);
   }
@@ -305,14 +305,14 @@ TEST_F(PageFrameworkTest, AnimationsAndSimulatedTaps) {
   auto* button = obj->AddComponent<engine::Button>();
   int clicks = 0, downs = 0;
   button->AddListener([&] { ++clicks; });
-  UIExtensions::AddEvent(obj, engine::EventTriggerType::PointerDown, [&](const engine::PointerEventData&) { ++downs; });
+  UIExtensions::AddEvent(obj, engine::PointerEventKind::PointerDown, [&](const engine::WidgetEvent&) { ++downs; });
   UIExtensions::ClickButton(button);
-  EXPECT_EQ(engine::EventSystem::selected(), obj);
+  EXPECT_EQ(engine::WidgetInput::selected(), obj);
   EXPECT_EQ(clicks, 0);
   Step(1);
   EXPECT_EQ(clicks, 1) << "clicked on the next frame";
   Step(12);
-  EXPECT_EQ(engine::EventSystem::selected(), nullptr) << "selection cleared after 0.2 s";
+  EXPECT_EQ(engine::WidgetInput::selected(), nullptr) << "selection cleared after 0.2 s";
   engine::Input::Push({engine::PointerEvent::Type::Down, {540, 960}, 0});
   Step(1);
   EXPECT_EQ(downs, 1) << "the added handler hears the pointer";
@@ -336,7 +336,7 @@ TEST_F(PageFrameworkTest, OverlayCurtainWithTheDummyPanel) {
   Step(15);
   EXPECT_EQ(shown, 1);
   EXPECT_FLOAT_EQ(dummy->image()->color.a, 1);
-  EXPECT_EQ(engine::EventSystem::Raycast({10, 10}), &dummy->image()->gameObject()) << "the curtain catches taps";
+  EXPECT_EQ(engine::WidgetInput::HitTest({10, 10}), &dummy->image()->gameObject()) << "the curtain catches taps";
   Overlay::Show(0.2f, [&] { ++shown; });
   EXPECT_EQ(shown, 1) << "already up";
   Overlay::Hide(0.2f, [&] { ++hidden; });
@@ -352,7 +352,7 @@ TEST_F(PageFrameworkTest, SwapPanelSlidesItsOpaqueBandOverTheScreen) {
   auto* panelObj = GameObject::Create("Swap", host);
   engine::RectTransform::Of(panelObj)->Stretch();
   panelObj->AddComponent<engine::Canvas>()->sortingOrder = 999;
-  panelObj->AddComponent<engine::CanvasScaler>();
+  panelObj->AddComponent<engine::CanvasFit>();
   auto* swap = panelObj->AddComponent<SwapOverlayPanel>();
   engine::Color ink{0.1f, 0.1f, 0.2f, 1};
   swap->gradient.keys = {{0, ink.WithAlpha(0)}, {0.2f, ink}, {0.8f, ink}, {1, ink.WithAlpha(0)}};

@@ -19,7 +19,7 @@ void UIGame::Init() {
 
 void UIGame::PlayShowAnimation() {
   UILevelNumberText::Show(false);
-  if (auto* g = gameObject().GetComponent<engine::CanvasGroup>()) g->alpha = 1;
+  if (auto* g = gameObject().GetComponent<engine::WidgetGroup>()) g->alpha = 1;
   UIController::OnPageOpened(this);
 }
 

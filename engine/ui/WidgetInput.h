@@ -10,54 +10,54 @@
 
 namespace engine {
 
-struct PointerEventData {
+struct WidgetEvent {
   Vec2 position, pressPosition;
   int button = 0;  // 0 primary
-  GameObject* pointerPress = nullptr;
+  GameObject* pressTarget = nullptr;
   GameObject* hit = nullptr;  // what the pointer is over now
 };
 
-class IPointerDownHandler {
+class PressHandler {
  public:
-  virtual ~IPointerDownHandler() = default;
-  virtual void OnPointerDown(const PointerEventData& e) = 0;
+  virtual ~PressHandler() = default;
+  virtual void OnPress(const WidgetEvent& e) = 0;
 };
-class IPointerUpHandler {
+class ReleaseHandler {
  public:
-  virtual ~IPointerUpHandler() = default;
-  virtual void OnPointerUp(const PointerEventData& e) = 0;
+  virtual ~ReleaseHandler() = default;
+  virtual void OnRelease(const WidgetEvent& e) = 0;
 };
-class IPointerClickHandler {
+class ClickHandler {
  public:
-  virtual ~IPointerClickHandler() = default;
-  virtual void OnPointerClick(const PointerEventData& e) = 0;
+  virtual ~ClickHandler() = default;
+  virtual void OnTap(const WidgetEvent& e) = 0;
 };
 
-enum class EventTriggerType { PointerEnter = 0, PointerExit = 1, PointerDown = 2, PointerUp = 3, PointerClick = 4 };
+enum class PointerEventKind { PointerEnter = 0, PointerExit = 1, PointerDown = 2, PointerUp = 3, PointerClick = 4 };
 
 // Callbacks by pointer-event kind on one object.
-class EventTrigger : public Component, public IPointerDownHandler, public IPointerUpHandler, public IPointerClickHandler {
+class PointerCallbacks : public Component, public PressHandler, public ReleaseHandler, public ClickHandler {
  public:
-  using Callback = std::function<void(const PointerEventData&)>;
-  void Add(EventTriggerType type, Callback cb) { entries_.push_back({type, std::move(cb)}); }
+  using Callback = std::function<void(const WidgetEvent&)>;
+  void Add(PointerEventKind type, Callback cb) { entries_.push_back({type, std::move(cb)}); }
   size_t Count() const { return entries_.size(); }
-  void OnPointerDown(const PointerEventData& e) override { Fire(EventTriggerType::PointerDown, e); }
-  void OnPointerUp(const PointerEventData& e) override { Fire(EventTriggerType::PointerUp, e); }
-  void OnPointerClick(const PointerEventData& e) override { Fire(EventTriggerType::PointerClick, e); }
+  void OnPress(const WidgetEvent& e) override { Fire(PointerEventKind::PointerDown, e); }
+  void OnRelease(const WidgetEvent& e) override { Fire(PointerEventKind::PointerUp, e); }
+  void OnTap(const WidgetEvent& e) override { Fire(PointerEventKind::PointerClick, e); }
 
  private:
-  void Fire(EventTriggerType type, const PointerEventData& e);
+  void Fire(PointerEventKind type, const WidgetEvent& e);
   struct Entry {
-    EventTriggerType type;
+    PointerEventKind type;
     Callback cb;
   };
   std::vector<Entry> entries_;
 };
 
-class EventSystem {
+class WidgetInput {
  public:
   // The topmost widget under a pixel position, or none.
-  static GameObject* Raycast(Vec2 screenPosition);
+  static GameObject* HitTest(Vec2 screenPosition);
   // The pointer's current press began on a widget (or, when up, it is over one).
   static bool IsPointerOverUI();
   // The press of this frame was taken by a widget: the field must ignore it.
@@ -68,11 +68,11 @@ class EventSystem {
   static void SendClick(GameObject* target);
   // Sends to the first object from `o` upward whose components handle the kind; returns it.
   template <class Handler, class F>
-  static GameObject* ExecuteHierarchy(GameObject* o, F&& call);
+  static GameObject* SendUpward(GameObject* o, F&& call);
 };
 
 template <class Handler, class F>
-GameObject* EventSystem::ExecuteHierarchy(GameObject* o, F&& call) {
+GameObject* WidgetInput::SendUpward(GameObject* o, F&& call) {
   for (; o; o = o->parent()) {
     if (!o->activeInHierarchy()) continue;
     std::vector<Handle<Component>> targets;
