@@ -8,6 +8,7 @@
 #include <typeinfo>
 #include <vector>
 
+#include "core/util/TypeName.h"
 #include "engine/platform/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Template.h"
@@ -108,7 +109,7 @@ class PoolBase : public IPool {
 
   virtual GameObject* ObjectOf(const Entry& e) const = 0;
   virtual bool MakeEntry(GameObject* copy, Entry& out) const = 0;
-  virtual bool CheckTemplate() const { return true; }
+  virtual bool CheckTemplate() { return true; }
 
   void InitBase() {
     if (inited) return;
@@ -126,9 +127,14 @@ class PoolBase : public IPool {
       engine::Log::Error("[Pool] Pool initialization failed. There's no attached object template to the pool '" + name + "'.");
       return;
     }
-    if (!CheckTemplate()) return;
     pooledObjects.clear();
+    if (!CheckTemplate()) return;
     if (PoolManager::AddPool(this)) inited = true;
+    else {
+      for (auto& e : pooledObjects)
+        if (GameObject* o = ObjectOf(e)) engine::DestroyNow(o);
+      pooledObjects.clear();
+    }
   }
 
   // The first free copy in creation order, or a new one unless the cap is reached.
@@ -159,7 +165,10 @@ class PoolBase : public IPool {
     copy->SetName(PoolManager::FormatName(name, static_cast<int>(pooledObjects.size())));
     copy->SetActive(active);
     Entry e;
-    if (!MakeEntry(copy, e)) return nullptr;
+    if (!MakeEntry(copy, e)) {
+      engine::DestroyNow(copy);  // a copy that cannot be handed out is not left in the scene
+      return nullptr;
+    }
     pooledObjects.push_back(e);
     return &pooledObjects.back();
   }
@@ -224,15 +233,14 @@ class PoolGeneric : public PoolBase<Handle<T>> {
     out = c;
     return true;
   }
-  bool CheckTemplate() const override {
-    // A template is a builder: build one probe to see that it carries a T, then drop it.
-    GameObject* probe = Base::objectTemplate.build(Base::objectsContainer.Get());
-    bool ok = probe && probe->GetComponent<T>();
-    if (probe) engine::DestroyNow(probe);
-    if (!ok)
-      engine::Log::Error(std::string("[Pool] Pool initialization failed. There's no attached component (") + typeid(T).name() +
-                         ") on the object template of the pool '" + Base::name + "'.");
-    return ok;
+  bool CheckTemplate() override {
+    // A template is a builder whose components show only once built: the first copy is made
+    // now and kept as the pool's first free object.
+    if (Base::MakeCopy(false)) return true;
+    Base::pooledObjects.clear();
+    engine::Log::Error("[Pool] Pool initialization failed. There's no attached component (" + TypeName(typeid(T)) +
+                       ") on the object template of the pool '" + Base::name + "'.");
+    return false;
   }
 };
 

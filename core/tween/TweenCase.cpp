@@ -107,6 +107,14 @@ void TweenCase::InvokeCompleteEvent() {
   }
 }
 
+void TweenCase::ReleaseCallbacks() {
+  if (!cold_) return;
+  std::vector<SimpleCallback> completed;
+  std::vector<CallbackData> reached;
+  completed.swap(cold_->tweenCompleted);
+  reached.swap(cold_->callbackData);
+}
+
 namespace TweenExtensions {
 bool ExistsAndActive(const TweenHandle& t) { return t && t->IsActive; }
 bool KillActive(const TweenHandle& t) {
@@ -139,10 +147,12 @@ bool KillActive(const TweenCollectionHandle& c) {
 
 void TweenCaseCollection::AddTween(const TweenHandle& tween) {
   if (!tween) return;
-  std::weak_ptr<TweenCaseCollection> self = weak_from_this();
+  // Its cases keep the collection alive, so a caller may drop its handle; a case leaving its
+  // lane releases its actions, which ends the cycle.
+  std::shared_ptr<TweenCaseCollection> self = shared_from_this();
   tween->OnComplete([self] {
-    auto c = self.lock();
-    if (c && c->IsComplete()) {
+    auto& c = self;
+    if (c->IsComplete()) {
       auto callbacks = c->tweensCompleted;
       for (auto& cb : callbacks) cb();
     }
@@ -204,7 +214,9 @@ void TweensHolder::RemoveActiveTween(TweenCase* tween) {
   if (reorganizeFromID == -1 || id < reorganizeFromID) reorganizeFromID = id;
   --tweensCount;
   hasActiveTweens = tweensCount > 0;
-  tweens[static_cast<size_t>(id)].reset();  // may end the case's life: nothing touches it after this
+  TweenHandle gone = std::move(tweens[static_cast<size_t>(id)]);
+  gone->ReleaseCallbacks();
+  gone.reset();  // may end the case's life: nothing touches it after this
 }
 
 void TweensHolder::Reorganize() {
@@ -279,7 +291,10 @@ void TweensHolder::Remove() {
 
 void TweensHolder::Clear() {
   for (auto& t : tweens)
-    if (t) t->ActiveID = -1;
+    if (t) {
+      t->ActiveID = -1;
+      t->ReleaseCallbacks();
+    }
   std::fill(tweens.begin(), tweens.end(), nullptr);
   tweensCount = 0;
   hasActiveTweens = requiresActiveReorganization = false;

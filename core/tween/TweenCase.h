@@ -71,6 +71,8 @@ class TweenCase : public std::enable_shared_from_this<TweenCase> {
   }
   void UpdateDelay(float deltaTime) { currentDelay += deltaTime; }
   void InvokeCompleteEvent();
+  // A case leaving its lane runs nothing more: its actions go, and what they held with them.
+  void ReleaseCallbacks();
 
  protected:
   friend class TweensHolder;

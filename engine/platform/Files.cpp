@@ -33,8 +33,10 @@ bool DataDirectory::Set(const std::string& dir, std::string* error) {
     return false;
   }
   fs::create_directories(dir, ec);
+  std::error_code createError = ec;  // the reason to report: the check below would replace it
   if (!fs::is_directory(dir, ec)) {
-    if (error) *error = "cannot create the data directory " + dir + (ec ? ": " + ec.message() : "");
+    if (!createError) createError = ec;
+    if (error) *error = "cannot create the data directory " + dir + (createError ? ": " + createError.message() : "");
     return false;
   }
   if (access(dir.c_str(), R_OK | W_OK | X_OK) != 0) {

@@ -61,7 +61,11 @@ class UICurrencyButton : public engine::Component {
   void UpdateVisuals();
 
  protected:
-  void OnEnable() override { Subscribe(); }
+  // The balance may have changed while hidden: catch up as the button shows again.
+  void OnEnable() override {
+    Subscribe();
+    UpdateVisuals();
+  }
   void OnDisable() override { Unsubscribe(); }
 
  private:

@@ -121,3 +121,54 @@ TEST_F(PoolTest, SceneHolderRegistersAndDestroysItsPools) {
 }
 
 }  // namespace
+
+namespace {
+
+// Counts what happens to the objects a template builds.
+struct Life {
+  int built = 0, destroyed = 0;
+  std::vector<Handle<GameObject>> objects;
+};
+class LifeMarker : public engine::Component {
+ public:
+  Life* life = nullptr;
+
+ protected:
+  void OnDestroy() override {
+    if (life) ++life->destroyed;
+  }
+};
+
+ObjectTemplate Counted(const std::string& name, Life& life, bool withMarker) {
+  return {name, [name, &life, withMarker](GameObject* parent) {
+            auto* o = GameObject::Create(name, parent);
+            ++life.built;
+            life.objects.emplace_back(o);
+            if (withMarker) o->AddComponent<LifeMarker>()->life = &life;
+            return o;
+          }};
+}
+
+TEST_F(PoolTest, TheTemplateCheckKeepsItsCopyAndNamesTheComponentReadably) {
+  Life life;
+  {
+    PoolGeneric<LifeMarker> pool(Counted("Bubble", life, true));
+    ASSERT_TRUE(pool.Inited());
+    auto* first = pool.GetPooledComponent();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->gameObject().name(), "Bubble e0");
+    EXPECT_EQ(life.built, 1) << "the copy that shows the component is the first one handed out";
+    EXPECT_EQ(life.destroyed, 0) << "nothing is built only to be thrown away";
+    EXPECT_EQ(pool.PooledObjects().size(), 1u);
+  }
+  Life bare;
+  LogCapture log;
+  PoolGeneric<LifeMarker> wrong(Counted("Plain", bare, false));
+  EXPECT_FALSE(wrong.Inited());
+  EXPECT_TRUE(log.Contains("There's no attached component (LifeMarker) on the object template of the pool 'Plain'"))
+      << "the type is named as it is written";
+  ASSERT_EQ(bare.objects.size(), 1u);
+  EXPECT_FALSE(bare.objects[0].Alive()) << "no copy without the component is left in the scene";
+}
+
+}  // namespace

@@ -278,3 +278,22 @@ TEST_F(TweenTest, CasesBehindSeveralHolesKeepRunningAfterCompaction) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(TweenTest, ACollectionWhoseHandleIsDroppedStillCallsBack) {
+  int done = 0;
+  {
+    auto c = Tween::BeginTweenCaseCollection();
+    Tween::DoFloat(0, 1, 0.1f, nullptr);
+    Tween::DoFloat(0, 1, 0.2f, nullptr);
+    Tween::EndTweenCaseCollection();
+    c->OnComplete([&] { ++done; });
+  }  // the caller keeps no handle
+  Step(15, 0.02f);
+  EXPECT_EQ(done, 1);
+  Step(15, 0.02f);
+  EXPECT_EQ(done, 1) << "once";
+}
+
+}  // namespace

@@ -1,3 +1,8 @@
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 
 #include "engine/platform/Files.h"
@@ -94,6 +99,22 @@ TEST_F(PreferencesTest, AtomicWriteReplacesWholeFilesAndDataDirectoryErrorsAreCl
   std::string err;
   EXPECT_FALSE(DataDirectory::Set(path + "/sub", &err));  // under a plain file
   EXPECT_NE(err.find("cannot create the data directory"), std::string::npos) << err;
+}
+
+TEST(DataDirectoryErrors, TheReasonTheDirectoryCannotBeMadeIsTheOneReported) {
+  // A place where no directory can be made (a read-only or kernel file system): the reason is
+  // why the making failed, not that the directory is then missing.
+  const std::string where = "/sys/brewpop-cannot-be-made";
+  if (::mkdir(where.c_str(), 0755) == 0) {
+    ::rmdir(where.c_str());
+    GTEST_SKIP() << "a directory can be made there on this machine";
+  }
+  std::string reason = std::strerror(errno);
+  if (errno == ENOENT) GTEST_SKIP() << "the place itself is missing here";
+  std::string err;
+  EXPECT_FALSE(DataDirectory::Set(where, &err));
+  EXPECT_NE(err.find(reason), std::string::npos) << err;
+  EXPECT_EQ(err.find("No such file or directory"), std::string::npos) << err;
 }
 
 }  // namespace

@@ -133,4 +133,24 @@ TEST_F(CurrencyTest, APriceButtonComesAliveWhenTheBalanceReachesThePrice) {
   EXPECT_EQ(panel->text->text, "1.5K");
 }
 
+TEST_F(CurrencyTest, APriceButtonHiddenWhileTheBalanceChangedIsRightWhenShownAgain) {
+  CurrencyController::Init(&db);
+  CurrencyController::Set(CurrencyType::Coins, 0);
+  auto* obj = engine::GameObject::Create("buy");
+  auto* b = obj->AddComponent<UICurrencyButton>();
+  b->button = obj->AddComponent<engine::Button>();
+  b->textAndIconFader = obj->AddComponent<engine::WidgetGroup>();
+  b->Init(900);
+  ASSERT_FALSE(b->button->interactable);
+  obj->SetActive(false);
+  CurrencyController::Add(CurrencyType::Coins, 1000);
+  obj->SetActive(true);
+  EXPECT_TRUE(b->button->interactable);
+  EXPECT_FLOAT_EQ(b->textAndIconFader->alpha, 1);
+  obj->SetActive(false);
+  CurrencyController::Set(CurrencyType::Coins, 10);
+  obj->SetActive(true);
+  EXPECT_FALSE(b->button->interactable) << "and the other way round";
+}
+
 }  // namespace
