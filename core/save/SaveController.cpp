@@ -44,7 +44,7 @@ void GlobalSave::Flush(bool normalSave) {
   }
   gameTime += Time - lastFlushTime;
   lastFlushTime = Time;
-  if (normalSave) lastExitTime = LocalClock::ToBinaryLocal(LocalClock::NowTicks());
+  if (normalSave) lastExitTime = LocalClock::ToBinaryUtc(LocalClock::UtcNowTicks());
 }
 
 SaveFileData GlobalSave::ToFileData() const {
@@ -119,7 +119,11 @@ std::unique_ptr<GlobalSave> DefaultSaveWrapper::Load(const std::string& fileName
   std::string why;
   if (auto bytes = engine::ReadBinaryFile(path)) {
     SaveFileData data;
-    if (DecodeSaveFile(bytes->data(), bytes->size(), data, why)) return GlobalSave::FromFileData(data);
+    if (DecodeSaveFile(bytes->data(), bytes->size(), data, why)) {
+      loaded_ = std::move(*bytes);
+      keptAside_ = false;
+      return GlobalSave::FromFileData(data);
+    }
   } else {
     why = "it cannot be opened";
   }
@@ -147,6 +151,19 @@ bool DefaultSaveWrapper::Write(const std::vector<uint8_t>& bytes, const std::str
   }
   lastWritten_ = sequence;
   return true;
+}
+
+void DefaultSaveWrapper::KeepAside(const std::string& fileName, const std::string& why) {
+  if (keptAside_ || loaded_.empty()) return;
+  std::string aside = AsideName(engine::DataDirectory::File(fileName));
+  std::string error;
+  if (engine::WriteFileAtomic(aside, loaded_.data(), loaded_.size(), &error)) {
+    Log::Error("[Save Controller]: " + why + "; the save file as loaded is kept as " + aside);
+    keptAside_ = true;
+    loaded_.clear();
+  } else {
+    Log::Error("[Save Controller]: " + why + "; the save file could not be kept aside: " + error);
+  }
 }
 
 void DefaultSaveWrapper::Delete(const std::string& fileName) { engine::RemoveFile(engine::DataDirectory::File(fileName)); }
@@ -219,17 +236,31 @@ SavedDataContainer& SaveController::Append(int32_t hash, std::unique_ptr<ISaveOb
   return *c;
 }
 
-void SaveController::Restore(SavedDataContainer& c, ISaveObject& obj) {
+void SaveController::Restore(SavedDataContainer& c, ISaveObject& obj, const std::string* name) {
+  std::string entry = name ? "\"" + *name + "\"" : std::to_string(c.hash);
   if (c.json) {
     try {
       obj.Read(nlohmann::json::parse(*c.json));
+      std::vector<std::string> faults;
+      obj.CheckRanges(faults);
+      if (!faults.empty()) ReportOutOfRange(entry, faults);
     } catch (const std::exception& e) {
-      Log::Error("[Save Controller]: entry " + std::to_string(c.hash) + " holds unreadable JSON (" + e.what() +
+      Log::Error("[Save Controller]: entry " + entry + " holds unreadable JSON (" + e.what() +
                  "); it starts anew. The old text was: " + *c.json);
+      ReportUnusable("entry " + entry + " was unreadable");
     }
   }
   c.Restored = true;
 }
+
+void SaveController::ReportOutOfRange(const std::string& entry, const std::vector<std::string>& faults) {
+  std::string text;
+  for (auto& f : faults) text += (text.empty() ? "" : "; ") + f;
+  Log::Error("[Save Controller]: entry " + entry + " held values out of range: " + text);
+  ReportUnusable("entry " + entry + " held values out of range");
+}
+
+void SaveController::ReportUnusable(const std::string& what) { ActiveWrapper().KeepAside(SAVE_FILE_NAME, what); }
 
 void SaveController::Save(bool forceSave, bool useThreads) {
   if (!forceSave && !isSaveRequired_) return;

@@ -26,7 +26,7 @@ struct GlobalSave {
   std::vector<std::shared_ptr<SavedDataContainer>> saveObjects;      // as of the last flush
   std::vector<std::shared_ptr<SavedDataContainer>> saveObjectsList;  // the live list
   float gameTime = 0;
-  int64_t lastExitTime = 0;  // the date's 64-bit form
+  int64_t lastExitTime = 0;  // the date's 64-bit form (UTC; older saves: local)
   float lastFlushTime = 0;
   float Time = 0;
   int32_t listVersion = 0;
@@ -48,6 +48,8 @@ class BaseSaveWrapper {
   virtual bool Write(const std::vector<uint8_t>& bytes, const std::string& fileName, uint64_t sequence) = 0;
   void Save(const GlobalSave& root, const std::string& fileName) { Write(Encode(root), fileName, NextSequence()); }
   virtual void Delete(const std::string& fileName) = 0;
+  // Something in the loaded file was not used as it stood: keep the file as loaded, once.
+  virtual void KeepAside(const std::string& fileName, const std::string& why) { (void)fileName, (void)why; }
   virtual bool UseThreads() const { return false; }
   uint64_t NextSequence() { return ++sequence_; }
 
@@ -61,6 +63,7 @@ class DefaultSaveWrapper : public BaseSaveWrapper {
   std::unique_ptr<GlobalSave> Load(const std::string& fileName) override;
   bool Write(const std::vector<uint8_t>& bytes, const std::string& fileName, uint64_t sequence) override;
   void Delete(const std::string& fileName) override;
+  void KeepAside(const std::string& fileName, const std::string& why) override;
   bool UseThreads() const override { return true; }
   // True after a file that could neither be read nor set aside: it is never overwritten.
   bool WritesBlocked() const { return blocked_; }
@@ -69,6 +72,8 @@ class DefaultSaveWrapper : public BaseSaveWrapper {
   std::mutex writeMutex_;
   uint64_t lastWritten_ = 0;
   std::atomic<bool> blocked_{false};
+  std::vector<uint8_t> loaded_;  // the file as loaded, until it is kept aside
+  bool keptAside_ = false;
 };
 
 class SaveController {
@@ -78,10 +83,14 @@ class SaveController {
   static void Init(float autoSaveDelay, bool clearSave, float overrideTime = -1);
   template <class T>
   static T* GetSaveObject(const std::string& uniqueName) {
-    return GetSaveObject<T>(Hash(uniqueName));
+    return GetSaveObject<T>(Hash(uniqueName), &uniqueName);
   }
   template <class T>
-  static T* GetSaveObject(int32_t hash);
+  static T* GetSaveObject(int32_t hash, const std::string* name = nullptr);
+  // An owner found a stored value out of range and brought it back: logged, and the file as
+  // loaded is kept aside once so nothing is lost.
+  static void ReportOutOfRange(const std::string& entry, const std::vector<std::string>& faults);
+  static void ReportUnusable(const std::string& what);
   static void MarkAsSaveIsRequired() { isSaveRequired_ = true; }
   static void Save(bool forceSave = false, bool useThreads = true);
   static bool IsSaveLoaded() { return isSaveLoaded_; }
@@ -108,7 +117,7 @@ class SaveController {
  private:
   static SavedDataContainer* Find(int32_t hash);
   static SavedDataContainer& Append(int32_t hash, std::unique_ptr<ISaveObject> obj);
-  static void Restore(SavedDataContainer& c, ISaveObject& obj);
+  static void Restore(SavedDataContainer& c, ISaveObject& obj, const std::string* name);
 
   static inline std::unique_ptr<GlobalSave> globalSave_;
   static inline bool isSaveLoaded_ = false;
@@ -122,7 +131,7 @@ class SaveController {
 };
 
 template <class T>
-T* SaveController::GetSaveObject(int32_t hash) {
+T* SaveController::GetSaveObject(int32_t hash, const std::string* name) {
   if (!isSaveLoaded_ || !globalSave_) {
     engine::Log::Error("Save controller has not been initialized");
     return nullptr;
@@ -136,7 +145,7 @@ T* SaveController::GetSaveObject(int32_t hash) {
   auto obj = std::make_unique<T>();
   T* raw = obj.get();
   if (c) {
-    Restore(*c, *raw);
+    Restore(*c, *raw, name);
     c->saveObject = std::move(obj);
   } else {
     Append(hash, std::move(obj));

@@ -3,6 +3,7 @@
 // members follow the declaration order of the stored fields.
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 namespace core {
 
@@ -16,6 +17,9 @@ class ISaveObject {
   virtual void Write(OrderedJson& out) const = 0;
   // Reads the members present; absent or mistyped ones keep the values of a new object.
   virtual void Read(const nlohmann::json& in) = 0;
+  // After a read: values outside what the game can use are brought into range, each change
+  // described in `faults` (never wrapped, never silently).
+  virtual void CheckRanges(std::vector<std::string>& faults) { (void)faults; }
   std::string ToJson() const {
     OrderedJson j = OrderedJson::object();
     Write(j);
@@ -48,6 +52,16 @@ void ReadMember(const nlohmann::json& in, const char* name, T& field) {
   } catch (const std::exception&) {
     // keeps the value of a new object
   }
+}
+
+// Keeps `field` within [lo, hi]; a value outside is clamped and described in `faults`.
+template <class T>
+void ClampMember(T& field, T lo, T hi, const char* name, std::vector<std::string>& faults) {
+  if (field >= lo && field <= hi) return;
+  T was = field;
+  field = field < lo ? lo : hi;
+  faults.push_back(std::string(name) + " " + std::to_string(was) + " is outside " + std::to_string(lo) + "..." +
+                   std::to_string(hi) + "; it is " + std::to_string(field) + " now");
 }
 
 // A float written with the fewest digits that read back as the same float (1.1, not 1.100000023841858).

@@ -1,4 +1,5 @@
 #pragma once
+#include <limits>
 // Coins: the balance of each currency, kept in the save, with its change event.
 #include <functional>
 #include <memory>
@@ -37,6 +38,10 @@ class Currency {
     int amount = -1;
     void Write(core::OrderedJson& out) const override { out["amount"] = amount; }
     void Read(const nlohmann::json& in) override { core::ReadMember(in, "amount", amount); }
+    // -1 marks a new save; no other negative balance is ever written.
+    void CheckRanges(std::vector<std::string>& faults) override {
+      if (amount != -1) core::ClampMember(amount, 0, std::numeric_limits<int>::max(), "amount", faults);
+    }
   };
 
   CurrencyType currencyType = CurrencyType::Coins;

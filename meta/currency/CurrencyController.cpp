@@ -1,5 +1,8 @@
 #include "meta/currency/CurrencyController.h"
 
+#include <algorithm>
+#include <limits>
+
 #include "core/save/SaveController.h"
 #include "engine/platform/Log.h"
 #include "startup/Analytics.h"
@@ -8,6 +11,13 @@
 namespace meta {
 
 using engine::Log;
+
+namespace {
+// Balances stop at the ends of their type instead of wrapping round.
+int Saturated(int64_t v) {
+  return static_cast<int>(std::clamp<int64_t>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+}  // namespace
 
 void CurrencyController::Init(CurrencyDatabase* db) {
   if (isInitialized_) return;
@@ -69,7 +79,7 @@ void CurrencyController::Set(CurrencyType type, int amount) {
 void CurrencyController::Add(CurrencyType type, int amount, const std::string& analyticsEvent) {
   Currency* c = GetCurrency(type);
   if (!c) return;
-  c->SetAmount(c->Amount() + amount);
+  c->SetAmount(Saturated(int64_t{c->Amount()} + amount));
   core::SaveController::MarkAsSaveIsRequired();
   c->InvokeChangeEvent(amount);
   if (!analyticsEvent.empty()) startup::AnalyticsController::OnCurrencySource(analyticsEvent, {{static_cast<int32_t>(type), amount}});
@@ -78,7 +88,7 @@ void CurrencyController::Add(CurrencyType type, int amount, const std::string& a
 void CurrencyController::Substract(CurrencyType type, int amount, const std::string& analyticsEvent) {
   Currency* c = GetCurrency(type);
   if (!c) return;
-  c->SetAmount(c->Amount() - amount);
+  c->SetAmount(Saturated(int64_t{c->Amount()} - amount));
   core::SaveController::MarkAsSaveIsRequired();
   c->InvokeChangeEvent(-amount);
   if (!analyticsEvent.empty()) startup::AnalyticsController::OnCurrencySink(analyticsEvent, {{static_cast<int32_t>(type), amount}});

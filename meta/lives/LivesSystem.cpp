@@ -14,7 +14,7 @@ using core::LocalClock;
 using core::TimeSpan;
 
 namespace {
-int64_t Now() { return LocalClock::NowTicks(); }
+int64_t Now() { return LocalClock::UtcNowTicks(); }
 int64_t ClampTicks(int64_t t) { return std::clamp<int64_t>(t, 0, LocalClock::kMaxTicks); }
 }  // namespace
 
@@ -24,9 +24,9 @@ void LivesSave::Flush() {
   if (!status_) return;
   LivesCount = status_->LivesCount();
   InfiniteLives = status_->InfiniteMode();
-  InfiniteLivesDateBinary = LocalClock::ToBinaryLocal(ClampTicks(status_->InfiniteModeDate()));
+  InfiniteLivesDateBinary = LocalClock::ToBinaryUtc(ClampTicks(status_->InfiniteModeDate()));
   int64_t next = status_->NewLifeTimerEnabled() ? status_->NewLifeDate() : Now() + LivesSystem::OneLifeSpan().ticks;
-  NewLifeDateBinary = LocalClock::ToBinaryLocal(ClampTicks(next));
+  NewLifeDateBinary = LocalClock::ToBinaryUtc(ClampTicks(next));
 }
 
 void LivesSave::Write(core::OrderedJson& out) const {
@@ -47,6 +47,16 @@ void LivesSave::Read(const nlohmann::json& in) {
   core::ReadMember(in, "InfiniteLivesDateBinary", InfiniteLivesDateBinary);
 }
 
+void LivesSave::CheckRanges(std::vector<std::string>& faults) {
+  // -1 marks a value never set; a maximum of 0 would keep lives from ever coming back.
+  if (MaxLivesCount != -1 && MaxLivesCount < 1) {
+    faults.push_back("MaxLivesCount " + std::to_string(MaxLivesCount) + " is below 1; the default maximum applies");
+    MaxLivesCount = -1;
+  }
+  if (MaxLivesCount != -1) core::ClampMember(MaxLivesCount, 1, MAX_LIVES_LIMIT, "MaxLivesCount", faults);
+  if (LivesCount != -1) core::ClampMember(LivesCount, 0, LIVES_LIMIT, "LivesCount", faults);
+}
+
 // LivesSystem
 
 void LivesSystem::RequestSave() { core::SaveController::MarkAsSaveIsRequired(); }
@@ -60,14 +70,31 @@ void LivesSystem::UpdateStatus() {
 void LivesSystem::Init(const LivesData* livesData) {
   data_ = livesData;
   remoteConfigData_ = startup::RemoteConfigController::TryGetConfig<startup::LivesRemoteConfigData>("lives");
-  int periodSeconds = remoteConfigData_ ? remoteConfigData_->resetTime : livesData->oneLifeRestorationDuration;
-  oneLifeSpan_ = TimeSpan::FromSeconds(std::max(1, periodSeconds));  // a zero period would hand out lives for ever
+  int builtIn = livesData->oneLifeRestorationDuration > 0 ? livesData->oneLifeRestorationDuration : LivesData{}.oneLifeRestorationDuration;
+  int periodSeconds = builtIn;
+  if (remoteConfigData_) {
+    // A period of 0 or less would hand out a life every moment.
+    if (remoteConfigData_->resetTime > 0) periodSeconds = remoteConfigData_->resetTime;
+    else
+      engine::Log::Warning("[Lives]: the remote resetTime of " + std::to_string(remoteConfigData_->resetTime) +
+                           " s cannot be used; the built-in period of " + std::to_string(builtIn) + " s applies");
+  }
+  oneLifeSpan_ = TimeSpan::FromSeconds(periodSeconds);
   status_ = std::make_unique<LivesStatus>();
   save_ = core::SaveController::GetSaveObject<LivesSave>("Lives");
   if (!save_) return;
   save_->Link(status_.get());
 
-  if (save_->MaxLivesCount == -1) save_->MaxLivesCount = remoteConfigData_ ? remoteConfigData_->maxCount : livesData->maxLivesCount;
+  if (save_->MaxLivesCount == -1) {
+    int builtInMax = livesData->maxLivesCount > 0 ? livesData->maxLivesCount : LivesData{}.maxLivesCount;
+    int remoteMax = remoteConfigData_ ? remoteConfigData_->maxCount : builtInMax;
+    if (remoteMax < 1 || remoteMax > LivesSave::MAX_LIVES_LIMIT) {
+      engine::Log::Warning("[Lives]: the remote maxCount of " + std::to_string(remoteMax) + " cannot be used; " +
+                           std::to_string(builtInMax) + " applies");
+      remoteMax = builtInMax;
+    }
+    save_->MaxLivesCount = remoteMax;
+  }
   maxLivesCount_ = save_->MaxLivesCount;
   if (save_->LivesCount == -1) {
     save_->LivesCount = maxLivesCount_;
@@ -80,8 +107,14 @@ void LivesSystem::Init(const LivesData* livesData) {
   SetLives(save_->LivesCount);
 
   int64_t now = Now();
+  // A clock that reads earlier than at the last save was set back while the game was closed:
+  // the countdowns resume with what was left of them then, no more.
+  int64_t lastExit = core::SaveController::LastExitTime();
+  int64_t savedAt = lastExit ? LocalClock::UtcOf(lastExit) : 0;
+  bool setBack = savedAt > 0 && now < savedAt;
+  auto resume = [&](int64_t date) { return setBack ? now + std::max<int64_t>(0, date - savedAt) : date; };
   if (save_->InfiniteLives) {
-    int64_t end = LocalClock::TicksOf(save_->InfiniteLivesDateBinary);
+    int64_t end = resume(LocalClock::UtcOf(save_->InfiniteLivesDateBinary));
     if (end > now) EnableInfiniteMode(static_cast<double>(end - now) / TimeSpan::TicksPerSecond);
     else status_->SetInfiniteModeState(false);
   }
@@ -90,12 +123,12 @@ void LivesSystem::Init(const LivesData* livesData) {
     return;
   }
   if (Lives() < maxLivesCount_) {
-    int64_t due = LocalClock::TicksOf(save_->NewLifeDateBinary);
-    int64_t elapsed = now - due;
     int64_t span = oneLifeSpan_.ticks;
+    // Never more than one period to wait, whatever the clock did.
+    int64_t due = std::min(resume(LocalClock::UtcOf(save_->NewLifeDateBinary)), now + span);
+    int64_t elapsed = now - due;
     if (elapsed < 0) {
-      // A clock set back leaves the date far ahead: never more than one period to wait.
-      status_->SetNewLifeDate(std::min(due, now + span));
+      status_->SetNewLifeDate(due);
     } else {
       SetLives(std::clamp(Lives() + 1, 0, maxLivesCount_));
       if (Lives() >= maxLivesCount_) {
@@ -190,6 +223,8 @@ void LivesSystem::UpdateNewLife() {
       status_->SetNewLifeDate(Now() + oneLifeSpan_.ticks);
       status_->SetNewLifeTimerState(true);
       StartNewLifeRoutine();
+    } else {
+      status_->SetNewLifeTimerState(true);  // a countdown that ran through infinite mode shows again
     }
   }
   RequestSave();
@@ -234,11 +269,13 @@ void LivesSystem::UnlockLife(bool decrease) {
 
 void LivesSystem::OverrideMaxLivesCount(int livesCount, bool refillCurrentLives) {
   if (!save_) return;
+  livesCount = std::clamp(livesCount, 1, LivesSave::MAX_LIVES_LIMIT);
   save_->MaxLivesCount = livesCount;
   maxLivesCount_ = livesCount;
   if (refillCurrentLives) SetLives(livesCount);
   status_->RequestUpdate();
-  UpdateStatus();
+  // A higher maximum at full lives starts the countdown, and the new maximum reaches the save.
+  UpdateNewLife();
 }
 
 void LivesSystem::EnableInfiniteMode(double seconds) {
@@ -266,8 +303,12 @@ void LivesSystem::DisableInfiniteMode() {
 }
 
 std::string LivesSystem::GetFormatedTime(TimeSpan span) {
-  char buf[16];
-  if (span.Hours() >= 1) std::snprintf(buf, sizeof buf, "%02d:%02d:%02d", span.Hours(), span.Minutes(), span.Seconds());
+  char buf[40];
+  int64_t days = std::llabs(span.ticks) / TimeSpan::TicksPerSecond / 86400;
+  if (days >= 1)
+    std::snprintf(buf, sizeof buf, "%lldd %02d:%02d:%02d", static_cast<long long>(days), span.Hours(), span.Minutes(),
+                  span.Seconds());
+  else if (span.Hours() >= 1) std::snprintf(buf, sizeof buf, "%02d:%02d:%02d", span.Hours(), span.Minutes(), span.Seconds());
   else std::snprintf(buf, sizeof buf, "%02d:%02d", span.Minutes(), span.Seconds());
   return buf;
 }

@@ -31,10 +31,10 @@ class LivesStatus {
  public:
   int LivesCount() const { return livesCount_; }
   bool InfiniteMode() const { return infiniteMode_; }
-  int64_t InfiniteModeDate() const { return infiniteModeDate_; }  // local ticks
+  int64_t InfiniteModeDate() const { return infiniteModeDate_; }  // UTC ticks
   core::TimeSpan InfiniteModeTime() const { return infiniteModeTime_; }
   bool NewLifeTimerEnabled() const { return newLifeTimerEnabled_; }
-  int64_t NewLifeDate() const { return newLifeDate_; }  // local ticks
+  int64_t NewLifeDate() const { return newLifeDate_; }  // UTC ticks
   core::TimeSpan NewLifeTime() const { return newLifeTime_; }
   bool RequireUpdate() const { return requireUpdate_; }
 
@@ -59,7 +59,8 @@ class LivesStatus {
   bool requireUpdate_ = false;
 };
 
-// Save object "Lives". Dates are 64-bit stamps: 100-ns ticks since 0001-01-01 with the local mark.
+// Save object "Lives". Dates are 64-bit stamps: 100-ns ticks since 0001-01-01 UTC with the UTC
+// mark; stamps of older saves carry the local mark over local ticks and are read as local times.
 class LivesSave : public core::ISaveObject {
  public:
   int LivesCount = -1;
@@ -69,10 +70,14 @@ class LivesSave : public core::ISaveObject {
   bool InfiniteLives = false;
   int64_t InfiniteLivesDateBinary = 0;
 
+  // Counts and maxima that no game writes: brought back into range.
+  static constexpr int MAX_LIVES_LIMIT = 100, LIVES_LIMIT = 1000;
+
   void Link(LivesStatus* status) { status_ = status; }
   void Flush() override;
   void Write(core::OrderedJson& out) const override;
   void Read(const nlohmann::json& in) override;
+  void CheckRanges(std::vector<std::string>& faults) override;
 
  private:
   LivesStatus* status_ = nullptr;

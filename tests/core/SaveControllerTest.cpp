@@ -75,7 +75,7 @@ TEST_F(SaveTest, FirstRunStartsAtZeroAndTheFirstSaveWritesIt) {
   SaveController::Save(false, false);
   EXPECT_TRUE(log.Contains("[Save Controller]: Game is saved!"));
   EXPECT_EQ(JsonOf(ReadFile(), "levelSave"), std::string(R"({"value":0})"));
-  EXPECT_EQ(core::LocalClock::KindOf(ReadFile().lastExitTime), 2) << "local time";
+  EXPECT_EQ(core::LocalClock::KindOf(ReadFile().lastExitTime), core::LocalClock::KIND_UTC) << "a moment, whatever the zone";
 }
 
 TEST_F(SaveTest, RoundTripKeepsEntriesAndUntouchedOnesKeepTheirJson) {
@@ -223,6 +223,31 @@ TEST(SaveCrash, KilledWhileSavingNeverLeavesABrokenFile) {
     ++decoded;
   }
   EXPECT_GT(decoded, 150);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SaveTest, AnEntryThatCannotBeUsedKeepsTheFileAsLoaded) {
+  SaveFileData d;
+  d.entries = {{SaveController::Hash("levelSave"), std::string(R"({"value":)"), false},
+               {SaveController::Hash("name"), std::string(R"({"value":"Ana"})"), false}};
+  d.array = std::vector<int>{0, 1};
+  d.list = std::vector<int>{0, 1};
+  auto bytes = EncodeSaveFile(d);
+  ASSERT_TRUE(engine::WriteFileAtomic(dir->File("save"), bytes.data(), bytes.size()));
+  SaveController::Init(0, false, 0);
+  LogCapture log;
+  EXPECT_EQ(SaveController::GetSaveObject<SimpleIntSave>("levelSave")->Value(), 0);
+  EXPECT_TRUE(log.Contains("\"levelSave\" holds unreadable JSON"));
+  EXPECT_TRUE(log.Contains("is kept as"));
+  EXPECT_EQ(SaveController::GetSaveObject<SimpleStringSave>("name")->Value(), "Ana") << "the others are used";
+  std::vector<std::string> aside;
+  for (auto& f : std::filesystem::directory_iterator(dir->path()))
+    if (f.path().filename().string().rfind("save.unreadable-", 0) == 0) aside.push_back(f.path());
+  ASSERT_EQ(aside.size(), 1u);
+  EXPECT_EQ(*engine::ReadBinaryFile(aside[0]), bytes) << "kept byte for byte";
 }
 
 }  // namespace

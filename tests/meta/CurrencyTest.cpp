@@ -154,3 +154,29 @@ TEST_F(CurrencyTest, APriceButtonHiddenWhileTheBalanceChangedIsRightWhenShownAga
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(CurrencyTest, BalancesAtTheEndsOfTheirRangeNeitherWrapNorStayOutside) {
+  struct Case {
+    int saved;
+    int change;
+    int want;
+  };
+  for (Case c : {Case{2147483647, 25, 2147483647}, Case{2147483600, 100, 2147483647}, Case{-4, 10, 10},
+                 Case{-2147483647 - 1, 0, 0}}) {
+    CurrencyController::UnloadStatic();
+    core::SaveController::UnloadStatic();
+    core::SaveController::Init(0, false, 0);
+    core::SaveController::GetSaveObject<Currency::Save>("currency:0")->amount = c.saved;
+    engine::LogCapture log;
+    Restart();
+    if (c.saved < 0) {
+      EXPECT_TRUE(log.Contains("held values out of range")) << c.saved;
+    }
+    CurrencyController::Add(CurrencyType::Coins, c.change);
+    EXPECT_EQ(CurrencyController::Get(CurrencyType::Coins), c.want) << c.saved << " + " << c.change;
+  }
+}
+
+}  // namespace

@@ -50,7 +50,7 @@ class LivesTest : public testkit::EngineTest {
     LocalClock::Advance(ticks);
     Step(15, 0.02f);
   }
-  int64_t Left() const { return LivesSystem::Status()->NewLifeDate() - LocalClock::NowTicks(); }
+  int64_t Left() const { return LivesSystem::Status()->NewLifeDate() - LocalClock::UtcNowTicks(); }
   LivesData data;
 };
 
@@ -132,7 +132,8 @@ TEST_F(LivesTest, TimesAreFormattedAsTheClockFaceShowsThem) {
     const char* text;
   };
   for (Case c : {Case{0, "00:00"}, Case{309, "05:09"}, Case{3599, "59:59"}, Case{3600, "01:00:00"},
-                 Case{3909, "01:05:09"}, Case{25 * 3600, "01:00:00"}})
+                 Case{3909, "01:05:09"}, Case{24 * 3600 - 1, "23:59:59"},
+                 Case{25 * 3600, "1d 01:00:00"}, Case{49 * 3600 + 61, "2d 01:01:01"}})
     EXPECT_EQ(LivesSystem::GetFormatedTime(TimeSpan::FromSeconds(c.seconds)), c.text) << c.seconds;
 
   startup::RemoteConfigController::Init(R"({"lives": {"resetTime": 5400}})");
@@ -181,12 +182,126 @@ TEST_F(LivesTest, AClockSetBackNeitherFreezesTheCountdownNorHandsOutLives) {
   Run(1201 * kSecond);
   EXPECT_EQ(LivesSystem::Lives(), 5);
 
-  // The date stamps keep their format: ticks with the local mark.
+  // The date stamps keep their format: ticks, now of the moment in UTC with the UTC mark.
   core::SaveController::Save(true, false);
   auto* save = core::SaveController::GetSaveObject<LivesSave>("Lives");
-  EXPECT_EQ(LocalClock::KindOf(save->NewLifeDateBinary), 2);
-  EXPECT_NEAR(static_cast<double>(LocalClock::TicksOf(save->NewLifeDateBinary) - LocalClock::NowTicks()),
+  EXPECT_EQ(LocalClock::KindOf(save->NewLifeDateBinary), LocalClock::KIND_UTC);
+  EXPECT_NEAR(static_cast<double>(LocalClock::TicksOf(save->NewLifeDateBinary) - LocalClock::UtcNowTicks()),
               static_cast<double>(1200 * kSecond), static_cast<double>(kSecond));
+}
+
+TEST_F(LivesTest, ChangingTheTimeZoneHandsOutNothing) {
+  constexpr int64_t kHour = 60 * kMinute;
+  LocalClock::SetZoneOffset(0);  // London in winter
+  Start();
+  LivesSystem::TakeLife(1);
+  Run(kSecond);
+  LocalClock::SetZoneOffset(9 * kHour);  // Tokyo, the same moment
+  Restart(0);
+  EXPECT_EQ(LivesSystem::Lives(), 4);
+  EXPECT_EQ(LivesSystem::GetFormatedTime(TimeSpan{Left()}), "19:59");
+  LocalClock::SetZoneOffset(-5 * kHour);  // and on to New York
+  Restart(0);
+  EXPECT_EQ(LivesSystem::Lives(), 4);
+  EXPECT_EQ(LivesSystem::GetFormatedTime(TimeSpan{Left()}), "19:59");
+}
+
+TEST_F(LivesTest, OlderLocalStampsAreReadAsTheLocalTimesTheyWere) {
+  constexpr int64_t kHour = 60 * kMinute;
+  LocalClock::SetZoneOffset(2 * kHour);
+  // An older save: the next life 5 minutes ahead and infinite mode 30 minutes ahead, in local ticks.
+  auto* old = core::SaveController::GetSaveObject<LivesSave>("Lives");
+  int64_t local = LocalClock::NowTicks();
+  old->LivesCount = 3;
+  old->MaxLivesCount = 5;
+  old->NewLifeDateBinary = LocalClock::ToBinaryLocal(local + 5 * kMinute);
+  Restart(0);
+  EXPECT_EQ(LivesSystem::Lives(), 3);
+  EXPECT_NEAR(static_cast<double>(Left()), static_cast<double>(5 * kMinute), static_cast<double>(kSecond));
+
+  LivesSystem::UnloadStatic();
+  core::SaveController::UnloadStatic();
+  core::SaveController::Init(0, false, 0);
+  old = core::SaveController::GetSaveObject<LivesSave>("Lives");
+  old->InfiniteLives = true;
+  old->InfiniteLivesDateBinary = LocalClock::ToBinaryLocal(LocalClock::NowTicks() + 30 * kMinute);
+  Restart(0);
+  EXPECT_TRUE(LivesSystem::InfiniteMode());
+  EXPECT_NEAR(LivesSystem::Status()->InfiniteModeTime().TotalSeconds(), 1800, 1);
+  core::SaveController::Save(true, false);
+  EXPECT_EQ(LocalClock::KindOf(core::SaveController::GetSaveObject<LivesSave>("Lives")->InfiniteLivesDateBinary),
+            LocalClock::KIND_UTC)
+      << "written back in UTC";
+}
+
+TEST_F(LivesTest, AClockSetBackWhileClosedKeepsWhatWasLeft) {
+  Start();
+  LivesSystem::TakeLife(1);
+  Run(5 * kMinute);  // 15 minutes to the next life
+  LivesSystem::EnableInfiniteMode(3600);
+  Run(10 * kMinute);
+  Restart(-2 * 24 * 60 * kMinute);
+  EXPECT_TRUE(LivesSystem::InfiniteMode());
+  EXPECT_NEAR(LivesSystem::Status()->InfiniteModeTime().TotalSeconds(), 50 * 60, 2) << "not two days more";
+  LivesSystem::DisableInfiniteMode();
+
+  LivesSystem::TakeLife(1);
+  Run(5 * kMinute);
+  Restart(-24 * 60 * kMinute);
+  EXPECT_EQ(LivesSystem::Lives(), 3);
+  EXPECT_NEAR(static_cast<double>(Left() / kSecond), 15 * 60, 2) << "the remainder, not a full period";
+}
+
+TEST_F(LivesTest, RemoteAndRewardValuesThatWouldBreakTheCountdown) {
+  for (const char* period : {"0", "-30"}) {
+    engine::LogCapture log;
+    startup::RemoteConfigController::Init(std::string(R"({"lives": {"resetTime": )") + period + "}}");
+    Start();
+    EXPECT_EQ(LivesSystem::OneLifeSpan().TotalSeconds(), 1200) << period;
+    EXPECT_TRUE(log.Contains("resetTime")) << period;
+    LivesSystem::UnloadStatic();
+    startup::RemoteConfigController::UnloadStatic();
+  }
+
+  Start();
+  core::SaveController::Save(true, false);
+  ASSERT_FALSE(core::SaveController::IsSaveRequired());
+  LivesSystem::OverrideMaxLivesCount(8, false);
+  EXPECT_TRUE(LivesSystem::Status()->NewLifeTimerEnabled()) << "5 of 8 counts down";
+  EXPECT_TRUE(core::SaveController::IsSaveRequired());
+  Restart(0);
+  EXPECT_EQ(LivesSystem::MaxLivesCount(), 8) << "the new maximum reached the save";
+
+  LivesSystem::TakeLife(1);
+  LivesSystem::EnableInfiniteMode(60);
+  LivesSystem::DisableInfiniteMode();
+  EXPECT_TRUE(LivesSystem::Status()->NewLifeTimerEnabled()) << "the countdown shows again";
+  Run(20 * kMinute + kSecond);
+  EXPECT_GE(LivesSystem::Lives(), 5);
+}
+
+TEST_F(LivesTest, SavedCountsOutOfRangeAreBroughtBack) {
+  struct Case {
+    int lives, max;
+    int wantLives, wantMax;
+  };
+  for (Case c : {Case{0, 0, 0, 5}, Case{-4, 5, 0, 5}, Case{2147483647, 5, LivesSave::LIVES_LIMIT, 5},
+                 Case{3, 2147483647, 3, LivesSave::MAX_LIVES_LIMIT}}) {
+    LivesSystem::UnloadStatic();
+    core::SaveController::UnloadStatic();
+    core::SaveController::Init(0, false, 0);
+    auto* s = core::SaveController::GetSaveObject<LivesSave>("Lives");
+    s->LivesCount = c.lives;
+    s->MaxLivesCount = c.max;
+    s->NewLifeDateBinary = LocalClock::ToBinaryUtc(LocalClock::UtcNowTicks() + 10 * kMinute);
+    engine::LogCapture log;
+    Restart(0);
+    EXPECT_EQ(LivesSystem::Lives(), c.wantLives) << c.lives << "/" << c.max;
+    EXPECT_EQ(LivesSystem::MaxLivesCount(), c.wantMax) << c.lives << "/" << c.max;
+    EXPECT_TRUE(log.Contains("\"Lives\" held values out of range")) << c.lives << "/" << c.max;
+  }
+  Run(10 * kMinute + kSecond);
+  EXPECT_EQ(LivesSystem::Lives(), 4) << "lives come back";
 }
 
 TEST_F(LivesTest, TheModuleNeedsItsData) {
