@@ -6,6 +6,7 @@
 #include "core/pool/Pool.h"
 #include "core/save/SaveController.h"
 #include "core/tween/Tween.h"
+#include "engine/audio/Audio.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Particles.h"
@@ -272,6 +273,11 @@ bool BuildGameScene(const GameSceneOptions& options, const GameContent& content,
   cam->orthographicSize = 6.2f;
   cam->backgroundColor = Color::FromRGBA8(18, 14, 32);
 
+  // The music loops under everything at its own volume and follows the music switch.
+  auto* music = GameObject::Create("Music");
+  music->AddComponent<AudioSource>()->SetVolume(0.45f);
+  music->AddComponent<core::MusicSource>();
+
   auto* canvas = GameObject::Create("Canvas");
   canvas->AddComponent<Canvas>();
   canvas->AddComponent<CanvasFit>();
@@ -333,6 +339,7 @@ void UnloadGameScene() {
   meta::CurrencyController::UnloadStatic();
   core::ParticlesController::UnloadStatic();
   core::AudioController::UnloadStatic();
+  core::MusicSource::UnloadStatic();
   core::Haptic::UnloadStatic();
   startup::AdsManager::UnloadStatic();
   startup::LoadingScreen::UnloadStatic();

@@ -1,38 +1,41 @@
 #include "engine/audio/Audio.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 
+#include "engine/audio/Mixer.h"
 #include "engine/platform/Log.h"
 #include "engine/scene/Runtime.h"
 
 namespace engine {
 
 namespace {
-constexpr int kChannels = 32;
 constexpr int kRate = 44100;
 
+enum class Mode { Silent, Device, Offline };
 struct Voice {
   int id = 0;
-  int channel = -1;  // SDL_mixer channel; -1 on the silent device
+  int mixerVoice = -1;        // the mixer's voice; -1 on the silent device
   double start = 0, end = 0;  // silent device: unscaled time span, end < 0 for loops
 };
 struct Device {
   bool open = false;
-  bool silent = true;
-  int deviceRate = kRate;
+  Mode mode = Mode::Silent;
+  SDL_AudioDeviceID sdl = 0;
+  std::unique_ptr<Mixer> mixer;
   int nextId = 1;
   std::vector<Voice> voices;
-  int channelOwner[kChannels] = {};
   std::vector<PlayRecord> history;
+  int64_t capFrame = -1;
+  std::vector<std::pair<const AudioClip*, int>> startsThisFrame;
 };
 Device g;
 
 double Now() { return Runtime::Exists() ? Runtime::Get().clock().unscaledTime : 0.0; }
+int64_t Frame() { return Runtime::Exists() ? Runtime::Get().clock().frameCount : 0; }
 
 Voice* Find(int id) {
   for (auto& v : g.voices)
@@ -41,12 +44,30 @@ Voice* Find(int id) {
 }
 
 bool Alive(const Voice& v) {
-  if (g.silent) return v.end < 0 || Now() < v.end;
-  return v.channel >= 0 && g.channelOwner[v.channel] == v.id && Mix_Playing(v.channel);
+  if (g.mode == Mode::Silent) return v.end < 0 || Now() < v.end;
+  return g.mixer && g.mixer->IsPlaying(v.mixerVoice);
 }
 
 void Prune() {
   std::erase_if(g.voices, [](const Voice& v) { return !Alive(v); });
+}
+
+// A burst of the same clip in one frame (twenty bubbles landing at once) plays it a few times only.
+bool TakeStart(const AudioClip* clip) {
+  int64_t f = Frame();
+  if (f != g.capFrame) {
+    g.capFrame = f;
+    g.startsThisFrame.clear();
+  }
+  for (auto& [c, n] : g.startsThisFrame)
+    if (c == clip) return n < AudioDevice::kMaxStartsPerClipPerFrame ? (++n, true) : false;
+  g.startsThisFrame.push_back({clip, 1});
+  return true;
+}
+
+void FillFromMixer(void*, Uint8* stream, int len) {
+  if (g.mixer) g.mixer->Render(reinterpret_cast<int16_t*>(stream), len / 4);
+  else SDL_memset(stream, 0, static_cast<size_t>(len));
 }
 }  // namespace
 
@@ -81,53 +102,21 @@ std::shared_ptr<AudioClip> AudioClip::FromFile(const std::string& path) {
   return FromPCM(name, std::move(s), spec.freq);
 }
 
-AudioClip::~AudioClip() {
-  for (auto& [k, chunk] : chunks_) {
-    if (g.open && !g.silent)
-      for (int ch = 0; ch < kChannels; ++ch)
-        if (Mix_GetChunk(ch) == chunk) Mix_HaltChannel(ch);
-    SDL_free(chunk->abuf);
-    delete chunk;
-  }
-}
-
-Mix_Chunk* AudioClip::ChunkFor(float pitch, int deviceRate) {
-  int key = static_cast<int>(std::lround(pitch * 100));
-  if (key < 1) key = 1;
-  if (auto it = chunks_.find(key); it != chunks_.end()) return it->second;
-  // Linear resampling plays the clip faster or slower, which is what pitch means here.
-  double step = static_cast<double>(sampleRate_) * (key / 100.0) / deviceRate;
-  size_t outFrames = samples_.empty() ? 0 : static_cast<size_t>(samples_.size() / step);
-  auto* out = static_cast<int16_t*>(SDL_malloc(std::max<size_t>(1, outFrames) * 2 * sizeof(int16_t)));
-  for (size_t i = 0; i < outFrames; ++i) {
-    double pos = i * step;
-    size_t a = static_cast<size_t>(pos);
-    size_t b = std::min(a + 1, samples_.size() - 1);
-    double f = pos - a;
-    auto v = static_cast<int16_t>(samples_[a] * (1 - f) + samples_[b] * f);
-    out[2 * i] = out[2 * i + 1] = v;
-  }
-  auto* chunk = new Mix_Chunk{};
-  chunk->allocated = 0;
-  chunk->abuf = reinterpret_cast<Uint8*>(out);
-  chunk->alen = static_cast<Uint32>(outFrames * 2 * sizeof(int16_t));
-  chunk->volume = MIX_MAX_VOLUME;
-  chunks_[key] = chunk;
-  return chunk;
-}
-
 bool AudioDevice::Open(bool silent) {
   if (g.open) return true;
   g = Device{};
-  g.silent = true;
   if (!silent) {
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 && Mix_OpenAudio(kRate, AUDIO_S16SYS, 2, 1024) == 0) {
-      Mix_AllocateChannels(kChannels);
-      int freq = kRate, ch = 2;
-      Uint16 fmt = 0;
-      Mix_QuerySpec(&freq, &fmt, &ch);
-      g.deviceRate = freq;
-      g.silent = false;
+    SDL_AudioSpec want{}, have{};
+    want.freq = kRate;
+    want.format = AUDIO_S16SYS;
+    want.channels = 2;
+    want.samples = 1024;
+    want.callback = FillFromMixer;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 &&
+        (g.sdl = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0)) != 0) {
+      g.mixer = std::make_unique<Mixer>(have.freq);
+      g.mode = Mode::Device;
+      SDL_PauseAudioDevice(g.sdl, 0);
     } else {
       Log::Warning(std::string("[Audio]: no sound device, playing silently: ") + SDL_GetError());
     }
@@ -136,51 +125,60 @@ bool AudioDevice::Open(bool silent) {
   return true;
 }
 
+bool AudioDevice::OpenOffline(int sampleRate) {
+  Close();
+  g.mixer = std::make_unique<Mixer>(sampleRate);
+  g.mode = Mode::Offline;
+  g.open = true;
+  return true;
+}
+
 void AudioDevice::Close() {
   if (!g.open) return;
-  if (!g.silent) {
-    Mix_HaltChannel(-1);
-    Mix_CloseAudio();
+  if (g.sdl) {
+    SDL_CloseAudioDevice(g.sdl);  // waits for the callback to finish
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
   }
   g = Device{};
 }
 
 bool AudioDevice::IsOpen() { return g.open; }
-bool AudioDevice::IsSilent() { return g.silent; }
+bool AudioDevice::IsSilent() { return g.mode == Mode::Silent; }
 
-int AudioDevice::Play(AudioClip& clip, float volume, float pitch, bool loop) {
+void AudioDevice::RenderOffline(int16_t* out, int frames) {
+  if (g.mode == Mode::Offline && g.mixer) g.mixer->Render(out, frames);
+}
+
+int AudioDevice::Play(const std::shared_ptr<AudioClip>& clip, float volume, float pitch, bool loop) {
   if (!g.open) Open(true);
+  if (!clip) return -1;
   Prune();
-  g.history.push_back({clip.name(), volume, pitch, loop});
+  if (!loop && !TakeStart(clip.get())) return -1;
+  g.history.push_back({clip->name(), volume, pitch, loop});
   if (g.history.size() > 4096) g.history.erase(g.history.begin(), g.history.begin() + 2048);
   Voice v;
   v.id = g.nextId++;
   pitch = std::clamp(pitch, 0.05f, 8.f);
-  if (g.silent) {
+  if (g.mode == Mode::Silent) {
     v.start = Now();
-    v.end = loop ? -1 : v.start + clip.length() / pitch;
+    v.end = loop ? -1 : v.start + clip->length() / pitch;
   } else {
-    Mix_Chunk* chunk = clip.ChunkFor(pitch, g.deviceRate);
-    v.channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
-    if (v.channel < 0) return -1;
-    g.channelOwner[v.channel] = v.id;
+    v.mixerVoice = g.mixer->Start(clip, volume, pitch, loop);
+    if (v.mixerVoice < 0) return -1;
   }
   g.voices.push_back(v);
-  SetVolume(v.id, volume);
   return v.id;
 }
 
 void AudioDevice::SetVolume(int voice, float volume) {
   Voice* v = Find(voice);
-  if (!v || g.silent || !Alive(*v)) return;
-  Mix_Volume(v->channel, static_cast<int>(std::lround(std::clamp(volume, 0.f, 1.f) * MIX_MAX_VOLUME)));
+  if (v && g.mixer) g.mixer->SetVolume(v->mixerVoice, volume);
 }
 
 void AudioDevice::Stop(int voice) {
   Voice* v = Find(voice);
   if (!v) return;
-  if (!g.silent && Alive(*v)) Mix_HaltChannel(v->channel);
+  if (g.mixer) g.mixer->Stop(v->mixerVoice);
   std::erase_if(g.voices, [&](const Voice& x) { return x.id == voice; });
 }
 
@@ -200,11 +198,11 @@ void AudioSource::SetVolume(float v) {
 void AudioSource::Play() {
   Stop();
   if (!clip) return;
-  voice_ = AudioDevice::Play(*clip, volume_, pitch, loop);
+  voice_ = AudioDevice::Play(clip, volume_, pitch, loop);
 }
 
 void AudioSource::PlayOneShot(const std::shared_ptr<AudioClip>& c, float volumeScale) {
-  if (c) AudioDevice::Play(*c, volume_ * volumeScale, pitch, false);
+  if (c) AudioDevice::Play(c, volume_ * volumeScale, pitch, false);
 }
 
 void AudioSource::Stop() {

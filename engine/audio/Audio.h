@@ -1,13 +1,10 @@
 #pragma once
 #include <cstdint>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/scene/Component.h"
-
-struct Mix_Chunk;
 
 namespace engine {
 
@@ -16,18 +13,15 @@ class AudioClip {
  public:
   static std::shared_ptr<AudioClip> FromPCM(std::string name, std::vector<int16_t> samples, int sampleRate = 44100);
   static std::shared_ptr<AudioClip> FromFile(const std::string& path);  // WAV
-  ~AudioClip();
   const std::string& name() const { return name_; }
   float length() const { return sampleRate_ > 0 ? static_cast<float>(samples_.size()) / sampleRate_ : 0.f; }
   int sampleRate() const { return sampleRate_; }
   const std::vector<int16_t>& samples() const { return samples_; }
-  Mix_Chunk* ChunkFor(float pitch, int deviceRate);  // resampled for the pitch, cached
 
  private:
   std::string name_;
   int sampleRate_ = 44100;
   std::vector<int16_t> samples_;
-  std::map<int, Mix_Chunk*> chunks_;
 };
 
 struct PlayRecord {
@@ -36,14 +30,20 @@ struct PlayRecord {
   bool loop = false;
 };
 
-// The output device: SDL_mixer, or a silent device that still keeps time and history.
+// The output device: our mixer feeding the sound card, or a silent device that still keeps
+// time and history, or the mixer alone, rendered by the caller (tests).
 class AudioDevice {
  public:
+  // One clip starts at most this many voices in one frame; more would only add loudness.
+  static constexpr int kMaxStartsPerClipPerFrame = 3;
   static bool Open(bool silent);
+  static bool OpenOffline(int sampleRate = 44100);
   static void Close();
   static bool IsOpen();
   static bool IsSilent();
-  static int Play(AudioClip& clip, float volume, float pitch, bool loop);  // voice id, or -1
+  // Offline only: mixes the next `frames` frames of interleaved stereo into `out`.
+  static void RenderOffline(int16_t* out, int frames);
+  static int Play(const std::shared_ptr<AudioClip>& clip, float volume, float pitch, bool loop);  // voice id, or -1
   static void SetVolume(int voice, float volume);
   static void Stop(int voice);
   static bool IsPlaying(int voice);

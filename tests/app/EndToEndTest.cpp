@@ -1,5 +1,7 @@
 #include "app/Autoplay.h"
 #include "app/GameScene.h"
+#include "core/audio/AudioController.h"
+#include "engine/audio/Audio.h"
 #include "core/save/SaveController.h"
 #include "core/save/SaveFormat.h"
 #include "engine/platform/Files.h"
@@ -55,6 +57,11 @@ TEST_F(EndToEnd, TheBotWinsTheFirstLevelThroughThePointerAlone) {
   EXPECT_TRUE(r.won);
   ASSERT_TRUE(h.bot);
   EXPECT_LE(r.turns, r.turnsLimit) << "won within its turns";
+  ASSERT_TRUE(core::MusicSource::ActiveSource()) << "the game plays its music";
+  const auto& history = engine::AudioDevice::History();
+  EXPECT_TRUE(std::any_of(history.begin(), history.end(), [&](const engine::PlayRecord& p) {
+    return p.loop && p.clip == content->clips->music->name();
+  })) << "the music loops";
 
   auto* hud = ui::UIController::GetPage<ui::UIGame>();
   ASSERT_TRUE(hud);

@@ -1,4 +1,5 @@
 #include "core/audio/AudioController.h"
+#include "core/audio/SoundSynth.h"
 #include "core/haptic/Haptic.h"
 #include "core/particles/ParticlesController.h"
 #include "core/save/SaveController.h"
@@ -115,6 +116,64 @@ TEST_F(ServicesTest, MusicFadesInAndFollowsTheMusicVolume) {
   m2->Activate();
   EXPECT_FALSE(src->isPlaying()) << "the old source is stopped";
   EXPECT_EQ(MusicSource::ActiveSource(), m2);
+}
+
+// The first quarter second of a busy level: the opening spawn lands, merges and pops at once,
+// over the music. The mix keeps its headroom and its limiter, so no sample reaches full scale.
+TEST_F(ServicesTest, ABurstOfSoundsOverTheMusicNeverClips) {
+  auto clips = SoundSynth::LoadClips();
+  ASSERT_TRUE(clips);
+  ASSERT_TRUE(engine::AudioDevice::OpenOffline());
+  AudioController::Init(clips, 8);
+  auto* music = GameObject::Create("music")->AddComponent<MusicSource>();
+  Step(30);  // the music has faded in
+  ASSERT_TRUE(MusicSource::ActiveSource() == music);
+
+  struct Burst {
+    ClipRef AudioClips::* clip;
+    int times;
+  };
+  const std::vector<Burst> opening = {{&AudioClips::bubbleHitSound, 8},  {&AudioClips::bubblePopSound, 6},
+                                      {&AudioClips::bubbleFuseSound, 3}, {&AudioClips::launchBubbleSound, 1},
+                                      {&AudioClips::requirementMetSound, 1}, {&AudioClips::bombExplosionSound, 2},
+                                      {&AudioClips::winSound, 1}};
+  // What the burst would be summed plainly at full volume: far past full scale.
+  double plainPeak = 0;
+  for (size_t i = 0; i < 2000; ++i) {
+    double sum = 0;
+    for (auto& b : opening) {
+      const auto& pcm = ((*clips).*b.clip)->samples();
+      if (i < pcm.size()) sum += b.times * static_cast<double>(pcm[i]);
+    }
+    plainPeak = std::max(plainPeak, std::abs(sum));
+  }
+  EXPECT_GT(plainPeak, 3 * 32767.0) << "the burst must be loud enough to test the mix";
+
+  engine::AudioDevice::ClearHistory();
+  std::vector<int16_t> out;
+  const int framesPerStep = 44100 / 60;
+  for (int frame = 0; frame < 15; ++frame) {
+    for (auto& b : opening)
+      for (int k = 0; k < (frame == 0 ? b.times : b.times / 2); ++k) AudioController::PlayNamed(b.clip);
+    if (frame == 0) {
+      size_t hits = 0;
+      for (auto& r : engine::AudioDevice::History()) hits += r.clip == clips->bubbleHitSound->name();
+      EXPECT_EQ(hits, static_cast<size_t>(engine::AudioDevice::kMaxStartsPerClipPerFrame))
+          << "eight hits in one frame start a few voices only";
+    }
+    std::vector<int16_t> chunk(static_cast<size_t>(framesPerStep) * 2);
+    engine::AudioDevice::RenderOffline(chunk.data(), framesPerStep);
+    out.insert(out.end(), chunk.begin(), chunk.end());
+    Step(1);
+  }
+  size_t clipped = 0;
+  int peak = 0;
+  for (int16_t s : out) {
+    clipped += s >= 32767 || s <= -32767;
+    peak = std::max(peak, std::abs(static_cast<int>(s)));
+  }
+  EXPECT_EQ(clipped, 0u);
+  EXPECT_GT(peak, 32767 / 4) << "the burst is still heard loudly";
 }
 
 TEST_F(ServicesTest, HapticsFollowTheSwitchAndThePhonesAmplitude) {

@@ -1,4 +1,5 @@
 #include "engine/audio/Audio.h"
+#include "engine/audio/Mixer.h"
 #include "engine/input/Input.h"
 #include "engine/scene/GameObject.h"
 #include "tests/support/TestKit.h"
@@ -72,3 +73,30 @@ TEST_F(AudioTest, SilentDeviceKeepsTimeVolumeAndHistory) {
 }
 
 }  // namespace
+
+// One quiet voice passes the mix untouched but for the headroom; pitch plays it faster; a loop
+// wraps round; a finished one-shot leaves the mixer.
+TEST(MixerTest, QuietVoicesPassCleanlyAndVoicesEndOrLoop) {
+  std::vector<int16_t> ramp(100);
+  for (size_t i = 0; i < ramp.size(); ++i) ramp[i] = static_cast<int16_t>(i * 100);
+  auto clip = AudioClip::FromPCM("ramp", ramp, 1000);
+  struct Case {
+    float pitch;
+    bool loop;
+    int frames;
+    size_t voicesAfter;
+    int16_t lastSample;
+  };
+  for (Case c : {Case{1, false, 50, 1, 4900}, Case{2, false, 25, 1, 4800}, Case{1, false, 120, 0, 0},
+                 Case{1, true, 150, 1, 4900}}) {
+    Mixer mixer(1000);
+    int voice = mixer.Start(clip, 1.f, c.pitch, c.loop);
+    std::vector<int16_t> out(static_cast<size_t>(c.frames) * 2);
+    mixer.Render(out.data(), c.frames);
+    EXPECT_EQ(mixer.VoiceCount(), c.voicesAfter) << "pitch " << c.pitch << " loop " << c.loop;
+    EXPECT_EQ(mixer.IsPlaying(voice), c.voicesAfter == 1);
+    EXPECT_NEAR(out[out.size() - 2], c.lastSample * Mixer::kHeadroom, 2) << "pitch " << c.pitch << " loop " << c.loop;
+    EXPECT_EQ(out[out.size() - 1], out[out.size() - 2]) << "both channels carry the voice";
+    EXPECT_FLOAT_EQ(mixer.LimiterGain(), 1.f) << "a quiet voice never moves the limiter";
+  }
+}
