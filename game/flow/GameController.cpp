@@ -80,6 +80,7 @@ void GameController::OnLevelStart(int levelId) {
 }
 
 void GameController::OnLevelCompleted() {
+  meta::LivesSystem::UnlockLife(false);  // a won level costs nothing, wherever the player goes next
   UIController::HidePage<ui::UIGame>();
   UIController::ShowPage<ui::UIComplete>();
   if (levelSave_) levelSave_->value += 1;
@@ -87,6 +88,7 @@ void GameController::OnLevelCompleted() {
 }
 
 void GameController::NextLevel() {
+  meta::LivesSystem::LockLife();
   core::SaveController::MarkAsSaveIsRequired();
   LevelController::LoadLevel(LevelID());
   onLevelChanged_.Invoke();
@@ -94,6 +96,9 @@ void GameController::NextLevel() {
 }
 
 void GameController::OnLevelFailed() {
+  // The loss costs its life now, once: neither the game-over page's menu nor closing the game
+  // there takes another.
+  meta::LivesSystem::UnlockLife(true);
   UIController::HidePage<ui::UIGame>();
   UIController::ShowPage<ui::UIGameOver>();
 }

@@ -324,6 +324,63 @@ TEST_F(FlowTest, LeavingALevelAsksFirstWhenALifeIsAtStake) {
   EXPECT_TRUE(UIController::IsDisplayed<ui::UIMainMenu>());
 }
 
+TEST_F(FlowTest, ALifeGoesOnceForEachLevelLostOrAbandonedAndNeverForAWin) {
+  auto win = [this] {
+    Deliver(0);
+    Deliver(0);
+    Deliver(1);
+    Step(30);
+  };
+  auto lose = [this] {
+    LevelController::LevelFail();
+    Step(30);
+  };
+  // The game is closed there and started again.
+  auto reopen = [this] {
+    core::SaveController::Save(true, false);
+    meta::LivesSystem::UnloadStatic();
+    meta::LivesSystem::Init(&livesData);
+    Step(1);
+  };
+  auto* complete = [] { return UIController::GetPage<ui::UIComplete>(); }();
+  auto* over = [] { return UIController::GetPage<ui::UIGameOver>(); }();
+  struct Case {
+    const char* what;
+    std::function<void()> play;
+    int lives;
+  };
+  std::vector<Case> cases = {
+      {"won, closed on the Brewed! page", [&] { win(); }, 5},
+      {"won, menu", [&] { win(), complete->OnMenu(), Step(30); }, 5},
+      {"won, next level, closed mid-play", [&] { win(), complete->OnContinue(), Step(30); }, 4},
+      {"won, next level won, closed", [&] { win(), complete->OnContinue(), Step(30), win(); }, 5},
+      {"lost, closed on the game-over page", [&] { lose(); }, 4},
+      {"lost, menu, closed", [&] { lose(), over->OnMenu(), Step(30); }, 4},
+      {"lost, tried again, lost, menu", [&] { lose(), over->OnTryAgain(), Step(30), lose(), over->OnMenu(); }, 3},
+      {"lost, tried again, won", [&] { lose(), over->OnTryAgain(), Step(30), win(); }, 4},
+      {"left through the pop-up", [&] {
+         UIController::GetPage<ui::UIGame>()->ShowExitPopUp();
+         Step(30);
+         ui::UILevelQuitPopUp::Answer(true);
+         Step(30);
+       }, 4},
+      {"closed mid-play", [] {}, 4},
+  };
+  for (auto& c : cases) {
+    meta::LivesSystem::RefillLifes();
+    GameController::OnLevelStart(0);
+    Step(30);
+    c.play();
+    reopen();
+    EXPECT_EQ(meta::LivesSystem::Lives(), c.lives) << c.what;
+    EXPECT_FALSE(meta::LivesSystem::IsLocked()) << c.what;
+    GameController::CloseLevel();
+    UIController::HidePage<ui::UIComplete>();
+    UIController::HidePage<ui::UIGameOver>();
+    Step(30);
+  }
+}
+
 class MissingControllerTest : public FlowTest {
  protected:
   void SetUp() override {
