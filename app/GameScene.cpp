@@ -28,6 +28,7 @@
 #include "meta/lives/UIAddLivesPanel.h"
 #include "startup/AdsManager.h"
 #include "startup/LoadingScreen.h"
+#include "startup/SystemMessage.h"
 #include "ui/Overlay.h"
 #include "ui/UIController.h"
 #include "ui/WidgetKit.h"
@@ -248,6 +249,17 @@ Pages BuildPages(GameObject* controllerObj, const game::LevelDatabase& db) {
 }
 
 
+// The dummy provider serves every ad type; the bot plays on without ad breaks.
+void StartAds(const GameSceneOptions& options) {
+  startup::SystemMessage::Build()->Init();
+  startup::MonetizationSettings monetization;
+  if (options.autoplay) monetization.adsSettings.DisableInterstitial();
+  startup::Monetization::Init(monetization);
+  startup::AdsManager::Init(monetization);
+  startup::AdsManager::InterstitialConditions.push_back(
+      [] { return game::GameController::LevelID() + 1 >= startup::AdsManager::MinLevel(); });
+}
+
 }  // namespace
 
 bool BuildGameScene(const GameSceneOptions& options, const GameContent& content, GameSceneHandles& out,
@@ -266,6 +278,7 @@ bool BuildGameScene(const GameSceneOptions& options, const GameContent& content,
   meta::LivesSystem::Init(&assets().lives);
   const std::shared_ptr<game::LevelDatabase>& db = content.levels;
   ui::RegisterTextSprites();
+  StartAds(options);
 
   auto* camObj = GameObject::Create("Main Camera");
   camObj->transform().SetLocalPosition({0, -0.05f, -10});
@@ -342,6 +355,7 @@ void UnloadGameScene() {
   core::MusicSource::UnloadStatic();
   core::Haptic::UnloadStatic();
   startup::AdsManager::UnloadStatic();
+  startup::SystemMessage::UnloadStatic();
   startup::LoadingScreen::UnloadStatic();
   core::Tween::UnloadStatic();
   core::Ease::UnloadStatic();

@@ -12,6 +12,9 @@ bool Field(const nlohmann::json& o, const char* name, T& out) {
   if constexpr (std::is_same_v<T, std::string>) {
     if (!it->is_string()) return false;
     out = it->get<std::string>();
+  } else if constexpr (std::is_same_v<T, bool>) {
+    if (!it->is_boolean()) return false;
+    out = it->get<bool>();
   } else {
     if (!it->is_number_integer()) return false;
     out = it->get<T>();
@@ -24,6 +27,37 @@ bool LivesRemoteConfigData::Read(const nlohmann::json& o) {
   if (!o.is_object()) return false;
   return Field(o, "maxCount", maxCount) && Field(o, "resetTime", resetTime) && Field(o, "currency", currency) &&
          Field(o, "price", price);
+}
+
+bool PowerUpsRemoteConfigData::Read(const nlohmann::json& o) {
+  if (!o.is_object()) return false;
+  auto it = o.find("array");
+  if (it == o.end()) return true;
+  if (!it->is_array()) return false;
+  std::vector<PowerUp> list;  // the text's list replaces the default one
+  for (const auto& e : *it) {
+    if (!e.is_object()) return false;
+    PowerUp p;
+    if (!Field(e, "name", p.name) || !Field(e, "defaultCount", p.defaultCount) || !Field(e, "currency", p.currency) ||
+        !Field(e, "price", p.price) || !Field(e, "purchaseCount", p.purchaseCount))
+      return false;
+    list.push_back(std::move(p));
+  }
+  array = std::move(list);
+  return true;
+}
+
+const PowerUpsRemoteConfigData::PowerUp* PowerUpsRemoteConfigData::GetPowerUp(const std::string& n) const {
+  for (auto& p : array)
+    if (p.name == n) return &p;
+  return nullptr;
+}
+
+bool AdsRemoteConfigData::Read(const nlohmann::json& o) {
+  if (!o.is_object()) return false;
+  return Field(o, "minLevel", minLevel) && Field(o, "intDelay", intDelay) && Field(o, "intSDelay", intSDelay) &&
+         Field(o, "intFSDelay", intFSDelay) && Field(o, "useBanner", useBanner) &&
+         Field(o, "useInterstitials", useInterstitials);
 }
 
 bool CurrencyRemoteConfigData::Read(const nlohmann::json& o) {
@@ -86,11 +120,20 @@ std::map<std::string, std::string> RemoteConfigController::Cut(const std::string
       i = close;
       continue;
     }
+    // Braces inside string values (with their escapes) do not count.
     int depth = 0;
+    bool inString = false;
     size_t k = j;
     for (; k < t.size(); ++k) {
-      if (t[k] == '{') ++depth;
-      else if (t[k] == '}' && --depth == 0) break;
+      char ch = t[k];
+      if (inString) {
+        if (ch == '\\') ++k;
+        else if (ch == '"') inString = false;
+        continue;
+      }
+      if (ch == '"') inString = true;
+      else if (ch == '{') ++depth;
+      else if (ch == '}' && --depth == 0) break;
     }
     if (k >= t.size()) {  // never balanced: no entry
       ++i;

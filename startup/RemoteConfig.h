@@ -45,13 +45,42 @@ class CurrencyRemoteConfigData : public RemoteConfigData {
   std::vector<std::map<std::string, int>> SerializedList() const;
 };
 
+class PowerUpsRemoteConfigData : public RemoteConfigData {
+ public:
+  struct PowerUp {
+    std::string name;
+    int defaultCount = 0;
+    std::string currency = "Coins";
+    int price = 100;
+    int purchaseCount = 1;
+  };
+  std::vector<PowerUp> array;
+  std::string Key() const override { return "powerUps"; }
+  bool PrettyPrint() const override { return true; }
+  bool Read(const nlohmann::json& o) override;
+  // The first entry named after the power-up type, or none.
+  const PowerUp* GetPowerUp(const std::string& puTypeName) const;
+};
+
+class AdsRemoteConfigData : public RemoteConfigData {
+ public:
+  int minLevel = 3;
+  int intDelay = 30;
+  int intSDelay = 40;
+  int intFSDelay = 40;
+  bool useBanner = true;
+  bool useInterstitials = true;
+  std::string Key() const override { return "ads"; }
+  bool Read(const nlohmann::json& o) override;
+};
+
 class RemoteConfigController {
  public:
   static void Init(const std::string& config);
   // The record of `key` read over its defaults, or none.
   template <class T>
   static std::optional<T> TryGetConfig(const std::string& key);
-  // Cuts {"a": {...}, "b": {...}} into its keyed objects, counting braces as the format demands.
+  // Cuts {"a": {...}, "b": {...}} into its keyed objects, counting braces outside JSON strings.
   static std::map<std::string, std::string> Cut(const std::string& text);
   static bool HasConfig() { return !configData_.empty(); }
   static void UnloadStatic() { configData_.clear(); }

@@ -20,7 +20,8 @@ TEST_F(RemoteConfigTest, TheTextIsCutIntoKeyedObjectsByCountingBraces) {
       {R"({"lives": {"maxCount": 3}, "ads": {"minLevel": 5}})", {{"lives", R"({"maxCount": 3})"}, {"ads", R"({"minLevel": 5})"}}},
       {R"({"a": 5, "b": "x", "c": {"d": {"e": 1}}})", {{"c", R"({"d": {"e": 1}})"}}},
       {R"({"a": {"x": 1}, "a": {"x": 2}})", {{"a", R"({"x": 2})"}}},
-      {R"({"s": {"t": "}"}, "n": {"k": 1}})", {{"s", R"({"t": "})"}, {"n", R"({"k": 1})"}}},  // quotes give no protection
+      {R"({"s": {"t": "}"}, "n": {"k": 1}})", {{"s", R"({"t": "}"})"}, {"n", R"({"k": 1})"}}},  // a brace in a string
+      {R"({"s": {"t": "a\"{b"}, "n": {"k": 1}})", {{"s", R"({"t": "a\"{b"})"}, {"n", R"({"k": 1})"}}},  // and after an escaped quote
       {R"({"open": {"never": 1)", {}},
       {"{\"m\"\n:\n{\"v\":1}}", {{"m", R"({"v":1})"}}},
   };

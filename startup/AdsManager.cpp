@@ -1,0 +1,664 @@
+#include "startup/AdsManager.h"
+
+#include <cmath>
+
+#include "core/tween/Tween.h"
+#include "engine/platform/Log.h"
+#include "engine/platform/Preferences.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Runtime.h"
+#include "engine/scene/Time.h"
+#include "startup/Analytics.h"
+#include "startup/RemoteConfig.h"
+#include "startup/SystemMessage.h"
+#include "ui/NotchSaveArea.h"
+#include "ui/WidgetKit.h"
+
+namespace startup {
+
+using engine::Log;
+
+std::string ProviderName(AdProvider p) {
+  switch (p) {
+    case AdProvider::Disable: return "Disable";
+    case AdProvider::Dummy: return "Dummy";
+    case AdProvider::AdMob: return "AdMob";
+    case AdProvider::LevelPlay: return "LevelPlay";
+    case AdProvider::Applovin: return "Applovin";
+  }
+  return std::to_string(static_cast<int>(p));
+}
+
+std::string AdTypeName(AdType t) {
+  switch (t) {
+    case AdType::Banner: return "Banner";
+    case AdType::Interstitial: return "Interstitial";
+    case AdType::RewardedVideo: return "RewardedVideo";
+  }
+  return std::to_string(static_cast<int>(t));
+}
+
+namespace {
+void Verbose(const std::string& line) {
+  if (Monetization::VerboseLogging()) Log::Info(line);
+}
+const char* kDisabled = "[IAP Manager]: Mobile monetization is disabled!";
+
+// Runs the queued results once per frame while the module lives.
+class AdsExecutor : public engine::Component {
+ protected:
+  void Update() override { AdsManager::DrainMainThreadEvents(); }
+};
+}  // namespace
+
+// Monetization
+
+void Monetization::Init(const MonetizationSettings& s) {
+  settings_ = s;
+  isActive_ = s.isModuleActive;
+  debugMode_ = s.debugMode;
+  verboseLogging_ = s.verboseLogging;
+}
+
+void Monetization::UnloadStatic() {
+  isActive_ = debugMode_ = verboseLogging_ = false;
+  settings_ = {};
+}
+
+// AdProviderHandler
+
+void AdProviderHandler::LinkSettings(MonetizationSettings* m) {
+  monetizationSettings = m;
+  adsSettings = m ? &m->adsSettings : nullptr;
+}
+
+void AdProviderHandler::InitAsync(std::function<void()> done) {
+  InitProviderAsync([this, done = std::move(done)](bool ok) {
+    IsInitialized = ok;
+    if (done) done();
+  });
+}
+
+void AdProviderHandler::HandleAdLoadFailure(AdType adType, const std::string& errorMessage, int& retryAttempt,
+                                            std::function<void()> retryAction) {
+  if (Monetization::VerboseLogging())
+    Log::Error("[AdsManager]: " + AdTypeName(adType) + " failed to load with error: " + errorMessage);
+  int n = ++retryAttempt;
+  if (n <= AdsManager::MAX_RETRY_ATTEMPTS) {
+    core::Tween::DelayedCall(static_cast<float>(std::pow(2.0, n)), std::move(retryAction), true);
+  } else {
+    Log::Error("[AdsManager]: " + AdTypeName(adType) + " failed after " + std::to_string(AdsManager::MAX_RETRY_ATTEMPTS) +
+               " retries.");
+  }
+}
+
+// AdDummyHandler
+
+AdDummyHandler::~AdDummyHandler() {
+  if (!engine::Runtime::Exists()) return;
+  if (engine::Component* c = controller_.Get()) engine::Destroy(&c->gameObject());
+}
+
+AdDummyController* AdDummyHandler::Controller() const { return static_cast<AdDummyController*>(controller_.Get()); }
+
+void AdDummyHandler::InitProviderAsync(std::function<void(bool)> done) {
+  Verbose("[AdsManager]: Dummy Ads is trying to initialize!");
+  if (adsSettings && (adsSettings->bannerType == AdProvider::Dummy || adsSettings->interstitialType == AdProvider::Dummy ||
+                      adsSettings->rewardedVideoType == AdProvider::Dummy) &&
+      !controller_) {
+    controller_ = AdDummyController::Build(*adsSettings);
+  }
+  Verbose("[AdsManager]: Dummy Ads initialization complete");
+  AdsManager::OnProviderInitialized(AdProvider::Dummy);
+  done(true);
+}
+
+void AdDummyHandler::ShowBanner() {
+  if (auto* c = Controller()) c->ShowBanner();
+  AdsManager::OnProviderAdDisplayed(AdProvider::Dummy, AdType::Banner);
+  AdsManager::SetBannerHeight(AdDummyController::BANNER_HEIGHT);
+}
+
+void AdDummyHandler::HideBanner() {
+  if (auto* c = Controller()) c->HideBanner();
+  AdsManager::OnProviderAdClosed(AdProvider::Dummy, AdType::Banner);
+}
+
+void AdDummyHandler::DestroyBanner() { HideBanner(); }
+
+void AdDummyHandler::RequestInterstitial() {
+  interstitialLoaded_ = true;
+  AdsManager::OnProviderAdLoaded(AdProvider::Dummy, AdType::Interstitial);
+}
+
+void AdDummyHandler::RequestRewardedVideo() {
+  rewardedLoaded_ = true;
+  AdsManager::OnProviderAdLoaded(AdProvider::Dummy, AdType::RewardedVideo);
+}
+
+void AdDummyHandler::ShowInterstitial(AdvertisementCallback) {
+  if (auto* c = Controller()) c->ShowInterstitial();
+  AdsManager::OnProviderAdDisplayed(AdProvider::Dummy, AdType::Interstitial);
+}
+
+void AdDummyHandler::ShowRewardedVideo(AdvertisementCallback) {
+  if (auto* c = Controller()) c->ShowRewardedVideo();
+  AdsManager::OnProviderAdDisplayed(AdProvider::Dummy, AdType::RewardedVideo);
+}
+
+// AdsManager
+
+double AdsManager::Now() { return engine::Runtime::Exists() ? engine::Time::unscaledTime() : 0.0; }
+
+void AdsManager::Init(const MonetizationSettings& monetizationSettings) {
+  if (isModuleInitialized_) {
+    Log::Error("[AdsManager]: Module already exists!");
+    return;
+  }
+  isModuleInitialized_ = true;
+  isFirstAdLoaded_ = false;
+  monetization_ = std::make_unique<MonetizationSettings>(monetizationSettings);
+  settings_ = &monetization_->adsSettings;
+
+  intFirstStartDelay_ = settings_->interstitialFirstStartDelay;
+  intStartDelay_ = settings_->interstitialStartDelay;
+  intShowingDelay_ = settings_->interstitialShowingDelay;
+  if (auto ads = RemoteConfigController::TryGetConfig<AdsRemoteConfigData>("ads")) {
+    intFirstStartDelay_ = static_cast<float>(ads->intFSDelay);
+    intStartDelay_ = static_cast<float>(ads->intSDelay);
+    intShowingDelay_ = static_cast<float>(ads->intDelay);
+    minLevel_ = ads->minLevel;
+    if (!ads->useBanner) settings_->DisableBanner();
+    if (!ads->useInterstitials) settings_->DisableInterstitial();
+  }
+
+  providers_.clear();
+  providers_.push_back(std::make_unique<AdDummyHandler>());
+
+  if (!engine::Preferences::HasKey(FIRST_LAUNCH)) {
+    lastInterstitialTime_ = Now() + intFirstStartDelay_;
+    engine::Preferences::SetInt(FIRST_LAUNCH, 1);
+    engine::Preferences::Save();
+  } else {
+    lastInterstitialTime_ = Now() + intStartDelay_;
+  }
+
+  if (!executor_) {
+    auto* host = engine::GameObject::Create("[ADS MANAGER]");
+    engine::Runtime::Get().scenes().KeepAcrossScenes(host);
+    host->AddComponent<AdsExecutor>();
+    executor_ = host;
+  }
+  ui::NotchSaveArea::BannerHeight = [] { return AdsManager::BannerHeight(); };
+
+  advertisingActiveModules_.clear();
+  for (auto& p : providers_) {
+    AdProvider t = p->providerType;
+    bool enabled = monetization_->isModuleActive && t != AdProvider::Disable &&
+                   (t == settings_->bannerType || t == settings_->interstitialType || t == settings_->rewardedVideoType);
+    if (!enabled) continue;
+    p->LinkSettings(monetization_.get());
+    advertisingActiveModules_[t] = p.get();
+  }
+
+  if (Monetization::VerboseLogging()) {
+    struct Check {
+      AdProvider type;
+      const char* label;
+    };
+    for (Check c : {Check{settings_->bannerType, "Banner"}, Check{settings_->interstitialType, "Interstitial"},
+                    Check{settings_->rewardedVideoType, "Rewarded Video"}}) {
+      if (c.type != AdProvider::Disable && !advertisingActiveModules_.count(c.type)) {
+        Log::Info(std::string("[AdsManager]: ") + c.label + " type (" + ProviderName(c.type) + ") is selected, but isn't active!");
+        return;
+      }
+    }
+  }
+  StartModules(0);
+}
+
+void AdsManager::StartModules(size_t index) {
+  if (!isModuleInitialized_) return;
+  auto it = advertisingActiveModules_.begin();
+  std::advance(it, std::min(index, advertisingActiveModules_.size()));
+  if (it == advertisingActiveModules_.end()) {
+    if (settings_ && settings_->loadAdsOnStart) TryToLoadFirstAds();
+    return;
+  }
+  Log::Info("[AdsManager]: " + ProviderName(it->first) + " is trying to initialize!");
+  it->second->InitAsync([index] { StartModules(index + 1); });
+}
+
+void AdsManager::TryToLoadFirstAds() {
+  if (loadingSequence_ && loadingSequence_->IsActive) return;
+  Log::Info("[AdsManager]: Loading first ads..");
+  struct State {
+    int attempt = 0;
+    double nextAt = 0;
+  };
+  auto st = std::make_shared<State>();
+  st->nextAt = Now() + 1.0;
+  loadingSequence_ = core::Tween::InvokeSequence([st] {
+    if (Now() < st->nextAt) return true;
+    if (isFirstAdLoaded_ || st->attempt >= INIT_ATTEMPTS_AMOUNT) {
+      if (isFirstAdLoaded_) Verbose("[AdsManager]: First ads have loaded!");
+      return false;
+    }
+    if (LoadFirstAds()) {
+      Verbose("[AdsManager]: First ads have loaded!");
+      return false;
+    }
+    st->nextAt = Now() + (st->attempt + 1);
+    st->attempt += 1;
+    return true;
+  }, true);
+}
+
+bool AdsManager::LoadFirstAds() {
+  if (!isModuleInitialized_) return false;
+  if (isFirstAdLoaded_) return true;
+  for (AdProvider t : {settings_->rewardedVideoType, settings_->interstitialType, settings_->bannerType}) {
+    if (t == AdProvider::Disable) continue;
+    AdProviderHandler* h = ActiveFor(t);
+    if (!h || !h->IsInitialized) return false;
+  }
+  if (settings_->rewardedVideoType != AdProvider::Disable) RequestRewardBasedVideo();
+  if (settings_->interstitialType != AdProvider::Disable) RequestInterstitial();
+  if (settings_->bannerType != AdProvider::Disable) ShowBanner();
+  isFirstAdLoaded_ = true;
+  return true;
+}
+
+AdProviderHandler* AdsManager::ActiveFor(AdProvider type) {
+  auto it = advertisingActiveModules_.find(type);
+  return it == advertisingActiveModules_.end() ? nullptr : it->second;
+}
+
+AdProviderHandler* AdsManager::Provider(AdProvider p) { return ActiveFor(p); }
+
+AdDummyHandler* AdsManager::Dummy() { return static_cast<AdDummyHandler*>(ActiveFor(AdProvider::Dummy)); }
+
+void AdsManager::ShowRewardBasedVideo(AdvertisementCallback callback, const std::string& analyticsEvent,
+                                      bool showErrorMessage) {
+  {
+    std::lock_guard<std::mutex> g(queueMutex_);
+    rewardedVideoCallback_ = std::move(callback);
+    waitingForRewardVideoCallback_ = true;
+  }
+  if (!Monetization::IsActive()) {
+    Log::Warning(kDisabled);
+    ExecuteRewardVideoCallback(false);
+    DeliverWithoutExecutor();
+    return;
+  }
+  AdProviderHandler* h = isModuleInitialized_ ? ActiveFor(settings_->rewardedVideoType) : nullptr;
+  if (h && h->IsInitialized && h->IsRewardedVideoLoaded()) {
+    AnalyticsController::OnRVClicked(analyticsEvent.empty() ? "Default" : analyticsEvent);
+    core::TweenExtensions::KillActive(delayTweenCase_);
+    if (settings_->loadingAdDuration <= 0) {
+      h->ShowRewardedVideo(rewardedVideoCallback_);
+    } else {
+      SystemMessage::ShowLoadingPanel();
+      SystemMessage::ChangeLoadingMessage(settings_->loadingMessage);
+      AdProvider type = settings_->rewardedVideoType;
+      delayTweenCase_ = core::Tween::DelayedCall(settings_->loadingAdDuration, [type] {
+        SystemMessage::HideLoadingPanel();
+        if (AdProviderHandler* p = ActiveFor(type)) p->ShowRewardedVideo(rewardedVideoCallback_);
+      }, true);
+    }
+    return;
+  }
+  ExecuteRewardVideoCallback(false);
+  DeliverWithoutExecutor();
+  if (showErrorMessage) SystemMessage::ShowMessage("Network error. Please try again later", 2.5f);
+}
+
+void AdsManager::ShowInterstitial(AdvertisementCallback callback, const std::string& analyticsEvent, bool ignoreConditions) {
+  ++requests_;
+  lastEvent_ = analyticsEvent;
+  std::string eventName = analyticsEvent.empty() ? "Default" : analyticsEvent;
+  interstitalCallback_ = [callback = std::move(callback), eventName](bool result) {
+    if (callback) callback(result);
+    AnalyticsController::OnInterstitialDisplayed(eventName);
+  };
+  if (!Monetization::IsActive()) {
+    Log::Warning(kDisabled);
+    ExecuteInterstitialCallback(false);
+    DeliverWithoutExecutor();
+    return;
+  }
+  AdProviderHandler* h = isModuleInitialized_ ? ActiveFor(settings_->interstitialType) : nullptr;
+  if (!h || (!ignoreConditions && (!CheckInterstitialTime() || !CheckExtraInterstitialCondition())) ||
+      !h->IsInitialized || !h->IsInterstitialLoaded()) {
+    ExecuteInterstitialCallback(false);
+    DeliverWithoutExecutor();
+    return;
+  }
+  core::TweenExtensions::KillActive(delayTweenCase_);
+  if (settings_->loadingAdDuration <= 0) {
+    h->ShowInterstitial(interstitalCallback_);
+  } else {
+    SystemMessage::ShowLoadingPanel();
+    SystemMessage::ChangeLoadingMessage(settings_->loadingMessage);
+    AdProvider type = settings_->interstitialType;
+    delayTweenCase_ = core::Tween::DelayedCall(settings_->loadingAdDuration, [type] {
+      SystemMessage::HideLoadingPanel();
+      if (AdProviderHandler* p = ActiveFor(type)) p->ShowInterstitial(interstitalCallback_);
+    }, true);
+  }
+}
+
+bool AdsManager::CheckInterstitialTime() {
+  double now = Now();
+  if (Monetization::VerboseLogging())
+    Log::Info("[AdsManager]: Interstitial Time: " + std::to_string(lastInterstitialTime_) + "; Time: " + std::to_string(now));
+  return lastInterstitialTime_ < now;
+}
+
+bool AdsManager::CheckExtraInterstitialCondition() {
+  bool result = true;
+  for (auto& c : InterstitialConditions)
+    if (c && !c()) {
+      result = false;
+      break;
+    }
+  if (!InterstitialConditions.empty())
+    Verbose(std::string("[AdsManager]: Extra condition interstitial state: ") + (result ? "True" : "False"));
+  return result;
+}
+
+bool AdsManager::IsRewardBasedVideoLoaded() {
+  if (!Monetization::IsActive() || !isModuleInitialized_) return false;
+  AdProviderHandler* h = ActiveFor(settings_->rewardedVideoType);
+  return h && h->IsInitialized && h->IsRewardedVideoLoaded();
+}
+
+bool AdsManager::IsInterstitialLoaded() {
+  if (!Monetization::IsActive() || !isModuleInitialized_) return false;
+  AdProviderHandler* h = ActiveFor(settings_->interstitialType);
+  return h && h->IsInitialized && h->IsInterstitialLoaded();
+}
+
+void AdsManager::RequestRewardBasedVideo() {
+  if (!Monetization::IsActive() || !isModuleInitialized_) return;
+  if (AdProviderHandler* h = ActiveFor(settings_->rewardedVideoType); h && h->IsInitialized) h->RequestRewardedVideo();
+}
+
+void AdsManager::RequestInterstitial() {
+  if (!Monetization::IsActive() || !isModuleInitialized_) return;
+  if (AdProviderHandler* h = ActiveFor(settings_->interstitialType); h && h->IsInitialized) h->RequestInterstitial();
+}
+
+void AdsManager::SetInterstitialDelayTime(float seconds) { lastInterstitialTime_ = Now() + seconds; }
+void AdsManager::ResetInterstitialDelayTime() { lastInterstitialTime_ = Now() + intShowingDelay_; }
+
+// Banner
+
+void AdsManager::ShowBanner() {
+  if (!Monetization::IsActive()) {
+    Log::Warning("[AdsManager]: Mobile monetization is disabled!");
+    return;
+  }
+  if (!isModuleInitialized_ || settings_->bannerType == AdProvider::Disable) return;
+  AdProviderHandler* h = ActiveFor(settings_->bannerType);
+  if (!h || !h->IsInitialized) return;
+  isBannerActive_ = true;
+  h->ShowBanner();
+  RefreshSafeArea();
+}
+
+void AdsManager::HideBanner() {
+  if (!Monetization::IsActive()) {
+    Log::Warning("[AdsManager]: Mobile monetization is disabled!");
+    return;
+  }
+  if (!isModuleInitialized_) return;
+  isBannerActive_ = false;
+  if (AdProviderHandler* h = ActiveFor(settings_->bannerType)) h->HideBanner();
+  RefreshSafeArea();
+}
+
+void AdsManager::DestroyBanner() {
+  if (!Monetization::IsActive()) {
+    Log::Warning("[AdsManager]: Mobile monetization is disabled!");
+    return;
+  }
+  if (!isModuleInitialized_) return;
+  isBannerActive_ = false;
+  if (AdProviderHandler* h = ActiveFor(settings_->bannerType)) h->DestroyBanner();
+  RefreshSafeArea();
+}
+
+void AdsManager::EnableBanner() {
+  if (!Monetization::IsActive()) {
+    Log::Warning("[AdsManager]: Mobile monetization is disabled!");
+    return;
+  }
+  ShowBanner();
+}
+
+void AdsManager::DisableBanner() {
+  if (!Monetization::IsActive()) {
+    Log::Warning("[AdsManager]: Mobile monetization is disabled!");
+    return;
+  }
+  HideBanner();
+  if (settings_) settings_->DisableBanner();
+}
+
+void AdsManager::SetBannerHeight(float h) {
+  bannerHeight_ = h;
+  RefreshSafeArea();
+}
+
+void AdsManager::ResetBannerHeight() { SetBannerHeight(DEFAULT_BANNER_HEIGHT); }
+
+void AdsManager::RefreshSafeArea() {
+  if (engine::Runtime::Exists()) ui::NotchSaveArea::Refresh(true);
+}
+
+// Provider reports
+
+void AdsManager::Fire(std::vector<AdEvent>& list, AdProvider p, AdType t) {
+  auto copy = list;
+  for (auto& f : copy)
+    if (f) f(p, t);
+}
+
+void AdsManager::OnProviderInitialized(AdProvider provider) {
+  auto copy = AdProviderInitialized;
+  for (auto& f : copy)
+    if (f) f(provider);
+}
+void AdsManager::OnProviderAdLoaded(AdProvider provider, AdType adType) { Fire(AdLoaded, provider, adType); }
+void AdsManager::OnProviderAdDisplayed(AdProvider provider, AdType adType) { Fire(AdDisplayed, provider, adType); }
+
+void AdsManager::OnProviderAdClosed(AdProvider provider, AdType adType) {
+  Fire(AdClosed, provider, adType);
+  if (adType == AdType::Interstitial || adType == AdType::RewardedVideo) lastInterstitialTime_ = Now() + intShowingDelay_;
+}
+
+void AdsManager::ExecuteInterstitialCallback(bool result) {
+  AdvertisementCallback cb = interstitalCallback_;
+  if (!cb) return;
+  CallEventInMainThread([cb, result] { cb(result); });
+}
+
+void AdsManager::ExecuteRewardVideoCallback(bool result) {
+  std::lock_guard<std::mutex> g(queueMutex_);
+  if (!rewardedVideoCallback_ || !waitingForRewardVideoCallback_) return;  // a second result is dropped
+  AdvertisementCallback cb = rewardedVideoCallback_;
+  mainThreadEvents_.push_back([cb, result] { cb(result); });
+  waitingForRewardVideoCallback_ = false;
+  Verbose(std::string("[AdsManager]: Reward received: ") + (result ? "True" : "False"));
+}
+
+void AdsManager::CallEventInMainThread(std::function<void()> fn) {
+  std::lock_guard<std::mutex> g(queueMutex_);
+  mainThreadEvents_.push_back(std::move(fn));
+}
+
+void AdsManager::DeliverWithoutExecutor() {
+  // Before the service starts nobody drains the queue; a refusal still reaches its caller.
+  if (!isModuleInitialized_ && engine::Runtime::Exists()) engine::Runtime::Get().Post([] { RunMainThreadEvents(); });
+}
+
+void AdsManager::DrainMainThreadEvents() {
+  if (isModuleInitialized_) RunMainThreadEvents();
+}
+
+void AdsManager::RunMainThreadEvents() {
+  std::vector<std::function<void()>> run;
+  {
+    std::lock_guard<std::mutex> g(queueMutex_);
+    run.swap(mainThreadEvents_);
+  }
+  for (auto& f : run) f();
+}
+
+void AdsManager::UnloadStatic() {
+  core::TweenExtensions::KillActive(delayTweenCase_);
+  core::TweenExtensions::KillActive(loadingSequence_);
+  delayTweenCase_.reset();
+  loadingSequence_.reset();
+  isModuleInitialized_ = false;
+  advertisingActiveModules_.clear();
+  providers_.clear();
+  settings_ = nullptr;
+  monetization_.reset();
+  lastInterstitialTime_ = 0;
+  rewardedVideoCallback_ = nullptr;
+  interstitalCallback_ = nullptr;
+  {
+    std::lock_guard<std::mutex> g(queueMutex_);
+    mainThreadEvents_.clear();
+  }
+  isFirstAdLoaded_ = waitingForRewardVideoCallback_ = isBannerActive_ = false;
+  bannerHeight_ = DEFAULT_BANNER_HEIGHT;
+  InterstitialConditions.clear();
+  AdProviderInitialized.clear();
+  AdLoaded.clear();
+  AdDisplayed.clear();
+  AdClosed.clear();
+  intFirstStartDelay_ = intStartDelay_ = intShowingDelay_ = 0;
+  minLevel_ = 3;
+  requests_ = 0;
+  lastEvent_.clear();
+  if (engine::Runtime::Exists())
+    if (engine::GameObject* o = executor_.Get()) engine::Destroy(o);
+  executor_ = {};
+  if (ui::NotchSaveArea::BannerHeight) ui::NotchSaveArea::BannerHeight = nullptr;
+  Monetization::UnloadStatic();
+}
+
+}  // namespace startup
+
+// AdDummyController
+
+namespace startup {
+
+using engine::Color;
+using engine::GameObject;
+
+namespace {
+GameObject* Screen(GameObject* root, const std::string& name, const std::string& title, Color tint) {
+  auto* o = ui::Panel(name, root, tint, false);
+  engine::RectTransform::Of(o)->Stretch();  // takes every tap while shown
+  auto* t = GameObject::Create("Title", o);
+  ui::Place(t, {0, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}, {-80, 200}, {0, 260});
+  auto* text = t->AddComponent<engine::Text>();
+  text->text = title;
+  text->fontSize = 84;
+  text->color = Color::White();
+  o->SetActive(false);
+  return o;
+}
+}  // namespace
+
+AdDummyController* AdDummyController::Build(const AdsSettings& settings) {
+  auto* root = GameObject::Create("[ADS DUMMY CANVAS]");
+  engine::RectTransform::Of(root)->Stretch();
+  auto* canvas = root->AddComponent<engine::Canvas>();
+  canvas->sortingOrder = 900;  // over the pages, under the system messages
+  root->AddComponent<engine::CanvasFit>()->referenceResolution = {1080, 1920};
+  root->AddComponent<engine::HitReceiver>();
+  engine::Runtime::Get().scenes().KeepAcrossScenes(root);
+  auto* c = root->AddComponent<AdDummyController>();
+
+  bool top = settings.dummyContainer.bannerPosition == BannerPosition::Top;
+  auto* banner = ui::Panel("Banner", root, Color::FromRGBA8(240, 240, 240), false);
+  ui::Place(banner, {0, top ? 1.f : 0.f}, {1, top ? 1.f : 0.f}, {0.5f, top ? 1.f : 0.f}, {0, 100});
+  auto* bt = ui::Label(banner, "TEST BANNER", 44);
+  bt->color = Color::FromRGBA8(40, 40, 40);
+  banner->SetActive(false);
+  c->banner_ = banner;
+
+  GameObject* inter = Screen(root, "Interstitial", "TEST INTERSTITIAL", Color::FromRGBA8(30, 60, 110));
+  engine::Handle<AdDummyController> self(c);
+  engine::Button* close = ui::MakeButton(inter, "CLOSE", Color::FromRGBA8(240, 240, 240), [self] {
+    if (self) self->CloseInterstitial();
+  }, {420, 140});
+  ui::Place(&close->gameObject(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {420, 140}, {0, -200});
+  c->interstitial_ = inter;
+  c->intClose_ = close;
+
+  GameObject* rv = Screen(root, "Rewarded Video", "TEST REWARDED VIDEO", Color::FromRGBA8(90, 40, 110));
+  engine::Button* rvClose = ui::MakeButton(rv, "CLOSE", Color::FromRGBA8(240, 240, 240), [self] {
+    if (self) self->CloseRewardedVideo();
+  }, {420, 140});
+  ui::Place(&rvClose->gameObject(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {420, 140}, {0, -120});
+  engine::Button* get = ui::MakeButton(rv, "GET REWARD", Color::FromRGBA8(120, 210, 110), [self] {
+    if (self) self->GetReward();
+  }, {520, 160});
+  ui::Place(&get->gameObject(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {520, 160}, {0, -320});
+  c->rewarded_ = rv;
+  c->rvClose_ = rvClose;
+  c->rvGet_ = get;
+  return c;
+}
+
+void AdDummyController::LateUpdate() {
+  // The strip keeps its height in pixels whatever the canvas's scale.
+  if (GameObject* b = banner_.Get()) {
+    auto* canvas = gameObject().GetComponent<engine::Canvas>();
+    float sf = canvas ? canvas->scaleFactor() : 1;
+    engine::RectTransform::Of(b)->sizeOffset.y = BANNER_HEIGHT / std::max(sf, 1e-3f);
+  }
+}
+
+void AdDummyController::ShowBanner() {
+  if (GameObject* b = banner_.Get()) b->SetActive(true);
+}
+void AdDummyController::HideBanner() {
+  if (GameObject* b = banner_.Get()) b->SetActive(false);
+}
+void AdDummyController::ShowInterstitial() {
+  if (GameObject* o = interstitial_.Get()) o->SetActive(true);
+}
+void AdDummyController::ShowRewardedVideo() {
+  if (GameObject* o = rewarded_.Get()) o->SetActive(true);
+}
+
+void AdDummyController::CloseInterstitial() {
+  AdsManager::ExecuteInterstitialCallback(true);
+  if (GameObject* o = interstitial_.Get()) o->SetActive(false);
+  AdsManager::OnProviderAdClosed(AdProvider::Dummy, AdType::Interstitial);
+}
+
+void AdDummyController::CloseRewardedVideo() {
+  AdsManager::ExecuteRewardVideoCallback(false);
+  if (GameObject* o = rewarded_.Get()) o->SetActive(false);
+  AdsManager::OnProviderAdClosed(AdProvider::Dummy, AdType::RewardedVideo);
+}
+
+void AdDummyController::GetReward() {
+  AdsManager::ExecuteRewardVideoCallback(true);
+  if (GameObject* o = rewarded_.Get()) o->SetActive(false);
+  AdsManager::OnProviderAdClosed(AdProvider::Dummy, AdType::RewardedVideo);
+}
+
+bool AdDummyController::IsBannerShown() const { return banner_ && banner_->activeSelf(); }
+bool AdDummyController::IsInterstitialShown() const { return interstitial_ && interstitial_->activeSelf(); }
+bool AdDummyController::IsRewardedVideoShown() const { return rewarded_ && rewarded_->activeSelf(); }
+
+}  // namespace startup

@@ -1,0 +1,231 @@
+#include <thread>
+
+#include "core/tween/Tween.h"
+#include "engine/platform/Log.h"
+#include "engine/platform/Preferences.h"
+#include "engine/scene/Time.h"
+#include "startup/AdsManager.h"
+#include "startup/Analytics.h"
+#include "startup/RemoteConfig.h"
+#include "startup/SystemMessage.h"
+#include "tests/support/TestKit.h"
+#include "ui/NotchSaveArea.h"
+
+using namespace startup;
+
+namespace {
+
+class AdsTest : public testkit::EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    core::Tween::Create(50, 5, 5);
+    SystemMessage::Build()->Init();
+    settings.adsSettings.interstitialFirstStartDelay = 10;
+    settings.adsSettings.interstitialStartDelay = 5;
+    settings.adsSettings.interstitialShowingDelay = 3;
+  }
+  void TearDown() override {
+    AdsManager::UnloadStatic();
+    SystemMessage::UnloadStatic();
+    RemoteConfigController::UnloadStatic();
+    AnalyticsController::UnloadStatic();
+    core::Tween::UnloadStatic();
+    EngineTest::TearDown();
+  }
+  void Start() {
+    Monetization::Init(settings);
+    AdsManager::Init(settings);
+    Step(80);  // the first load waits a second
+  }
+  AdDummyController* Dummy() { return AdsManager::Dummy() ? AdsManager::Dummy()->Controller() : nullptr; }
+  MonetizationSettings settings;
+};
+
+TEST_F(AdsTest, TheRewardArrivesOnceOnTheMainLoop) {
+  Start();
+  ASSERT_TRUE(AdsManager::IsFirstAdLoaded());
+  ASSERT_TRUE(AdsManager::IsRewardBasedVideoLoaded());
+  std::vector<std::string> clicked;
+  AnalyticsController::Subscribe([&](AnalyticsEventType t, const IAnalyticsEventData& d) {
+    if (t == AnalyticsEventType::RVClicked) clicked.push_back(static_cast<const AnalyticsRVData&>(d).Source);
+  });
+  std::vector<bool> results;
+  std::thread::id mainId = std::this_thread::get_id(), seenOn;
+  AdsManager::ShowRewardBasedVideo([&](bool r) {
+    results.push_back(r);
+    seenOn = std::this_thread::get_id();
+  }, "RestoreLife", true);
+  ASSERT_TRUE(Dummy()->IsRewardedVideoShown());
+  EXPECT_EQ(clicked, std::vector<std::string>{"RestoreLife"});
+  Dummy()->GetRewardButton()->Click();
+  EXPECT_TRUE(results.empty()) << "results wait for the main loop's executor";
+  EXPECT_FALSE(Dummy()->IsRewardedVideoShown());
+  // A late second result from the provider's thread is dropped.
+  std::thread([] { AdsManager::ExecuteRewardVideoCallback(false); }).join();
+  Step(2);
+  EXPECT_EQ(results, std::vector<bool>{true});
+  EXPECT_EQ(seenOn, mainId);
+}
+
+TEST_F(AdsTest, ResultsFromAnotherThreadRunOnTheMainLoop) {
+  Start();
+  std::thread::id mainId = std::this_thread::get_id(), seenOn;
+  int calls = 0;
+  AdsManager::ShowRewardBasedVideo([&](bool) {
+    ++calls;
+    seenOn = std::this_thread::get_id();
+  });
+  std::thread([] { AdsManager::ExecuteRewardVideoCallback(true); }).join();
+  EXPECT_EQ(calls, 0);
+  Step(1);
+  EXPECT_EQ(calls, 1);
+  EXPECT_EQ(seenOn, mainId);
+}
+
+TEST_F(AdsTest, ClosingTheRewardedScreenGrantsNothing) {
+  Start();
+  int granted = 0, refused = 0;
+  AdsManager::ShowRewardBasedVideo([&](bool r) { r ? ++granted : ++refused; });
+  Dummy()->RewardedCloseButton()->Click();
+  Step(1);
+  EXPECT_EQ(granted, 0);
+  EXPECT_EQ(refused, 1);
+}
+
+TEST_F(AdsTest, ANewerRewardedRequestTakesTheResult) {
+  Start();
+  std::vector<std::string> got;
+  AdsManager::ShowRewardBasedVideo([&](bool r) { got.push_back(std::string("first ") + (r ? "yes" : "no")); });
+  AdsManager::ShowRewardBasedVideo([&](bool r) { got.push_back(std::string("second ") + (r ? "yes" : "no")); });
+  Dummy()->GetRewardButton()->Click();
+  AdsManager::ExecuteRewardVideoCallback(false);
+  Step(1);
+  EXPECT_EQ(got, std::vector<std::string>{"second yes"});
+}
+
+TEST_F(AdsTest, WithoutAVideoTheCallerHearsNoAndMaySeeTheNetworkMessage) {
+  Monetization::Init(settings);  // the service itself never started
+  engine::LogCapture log;
+  int refused = 0;
+  AdsManager::ShowRewardBasedVideo([&](bool r) { refused += !r; }, "Default", true);
+  EXPECT_EQ(SystemMessage::CurrentMessage(), "Network error. Please try again later");
+  EXPECT_TRUE(SystemMessage::IsMessageVisible());
+  EXPECT_EQ(refused, 0) << "answers wait for the main loop";
+  Step(1);
+  EXPECT_EQ(refused, 1) << "a caller hears no even when the service never started";
+  settings.isModuleActive = false;
+  Monetization::Init(settings);
+  AdsManager::Init(settings);
+  AdsManager::ShowRewardBasedVideo([&](bool r) { refused += !r; });
+  EXPECT_TRUE(log.Contains("[IAP Manager]: Mobile monetization is disabled!"));
+  Step(2);
+  EXPECT_EQ(refused, 2);
+}
+
+TEST_F(AdsTest, InterstitialsArePaced) {
+  Start();  // 1.6 s after the start of the very first launch
+  std::vector<bool> results;
+  auto ask = [&](bool ignore = false) { AdsManager::ShowInterstitial([&](bool r) { results.push_back(r); }, "Default", ignore); };
+  ask();
+  EXPECT_FALSE(Dummy()->IsInterstitialShown()) << "the first-start delay holds";
+  Step(450);  // past 10 s
+  ask();
+  ASSERT_TRUE(Dummy()->IsInterstitialShown());
+  Dummy()->InterstitialCloseButton()->Click();
+  Step(1);
+  EXPECT_EQ(results, (std::vector<bool>{false, true}));
+  ask();
+  EXPECT_FALSE(Dummy()->IsInterstitialShown()) << "the showing delay follows a closed ad";
+  Step(160);
+  bool allowed = false;
+  AdsManager::InterstitialConditions.push_back([&] { return allowed; });
+  ask();
+  EXPECT_FALSE(Dummy()->IsInterstitialShown()) << "a registered condition says no";
+  ask(true);
+  EXPECT_TRUE(Dummy()->IsInterstitialShown()) << "unless conditions are ignored";
+  Dummy()->InterstitialCloseButton()->Click();
+  // A rewarded video also holds the next interstitial back.
+  Step(160);
+  allowed = true;
+  AdsManager::ShowRewardBasedVideo(nullptr);
+  Dummy()->RewardedCloseButton()->Click();
+  ask();
+  EXPECT_FALSE(Dummy()->IsInterstitialShown());
+  Step(2);
+  EXPECT_EQ(results.size(), 6u);
+}
+
+TEST_F(AdsTest, LaterLaunchesUseTheStartDelayAndTheRemoteRecord) {
+  engine::Preferences::SetInt("FIRST_LAUNCH", 1);
+  RemoteConfigController::Init(R"({"ads": {"intSDelay": 2, "intDelay": 7, "useBanner": false, "minLevel": 4}})");
+  Start();
+  EXPECT_FLOAT_EQ(AdsManager::IntStartDelay(), 2);
+  EXPECT_FLOAT_EQ(AdsManager::IntShowingDelay(), 7);
+  EXPECT_FLOAT_EQ(AdsManager::IntFirstStartDelay(), 40) << "the record's default";
+  EXPECT_EQ(AdsManager::MinLevel(), 4);
+  EXPECT_EQ(AdsManager::Settings()->bannerType, AdProvider::Disable);
+  EXPECT_FALSE(Dummy()->IsBannerShown());
+  AdsManager::ShowInterstitial(nullptr);
+  EXPECT_FALSE(Dummy()->IsInterstitialShown()) << "1.6 s after start";
+  Step(25);
+  AdsManager::ShowInterstitial(nullptr);
+  EXPECT_TRUE(Dummy()->IsInterstitialShown()) << "2 s after start on a later launch";
+}
+
+TEST_F(AdsTest, TheBannerHeightFeedsTheSafeAreaFit) {
+  Start();
+  EXPECT_TRUE(Dummy()->IsBannerShown());
+  EXPECT_TRUE(AdsManager::IsBannerActive());
+  ASSERT_TRUE(ui::NotchSaveArea::BannerHeight);
+  EXPECT_FLOAT_EQ(ui::NotchSaveArea::BannerHeight(), AdDummyController::BANNER_HEIGHT);
+  AdsManager::HideBanner();
+  EXPECT_FLOAT_EQ(ui::NotchSaveArea::BannerHeight(), 0);
+  EXPECT_FALSE(Dummy()->IsBannerShown());
+}
+
+TEST_F(AdsTest, TheLoadingPanelStaysForTheLoadingTimeAndANewRequestCancelsTheOld) {
+  settings.adsSettings.loadingAdDuration = 1;
+  Start();
+  int firstCalls = 0;
+  AdsManager::ShowRewardBasedVideo([&](bool) { ++firstCalls; });
+  EXPECT_TRUE(SystemMessage::IsLoadingActive());
+  Step(25);  // 0.5 s
+  int second = 0;
+  AdsManager::ShowRewardBasedVideo([&](bool r) { second += r; });
+  Step(40);  // 1.3 s after the first, 0.8 after the second
+  EXPECT_TRUE(SystemMessage::IsLoadingActive());
+  EXPECT_FALSE(Dummy()->IsRewardedVideoShown());
+  Step(15);
+  EXPECT_FALSE(SystemMessage::IsLoadingActive());
+  ASSERT_TRUE(Dummy()->IsRewardedVideoShown());
+  Dummy()->GetRewardButton()->Click();
+  Step(1);
+  EXPECT_EQ(firstCalls, 0);
+  EXPECT_EQ(second, 1);
+}
+
+TEST_F(AdsTest, MessagesGiveWayToTheLoadingPanelAndReplaceEachOther) {
+  SystemMessage::ShowMessage("one", 1);
+  Step(40);  // 0.8 s
+  SystemMessage::ShowMessage("two", 1);
+  EXPECT_EQ(SystemMessage::CurrentMessage(), "two");
+  Step(40);
+  EXPECT_TRUE(SystemMessage::IsMessageVisible()) << "the second message restarted the timer";
+  Step(60);
+  EXPECT_FALSE(SystemMessage::IsMessageVisible());
+  SystemMessage::ShowLoadingPanel();
+  SystemMessage::ShowMessage("dropped", 1);
+  EXPECT_FALSE(SystemMessage::IsMessageVisible());
+  SystemMessage::HideLoadingPanel();
+  Step(10);
+  EXPECT_FALSE(SystemMessage::IsMessageVisible()) << "a message shown under the loading panel never appears";
+
+  SystemMessage::UnloadStatic();
+  engine::LogCapture log;
+  SystemMessage::ShowMessage("lost");
+  EXPECT_TRUE(log.Contains("[System Message]: lost"));
+  EXPECT_TRUE(log.Contains("[System Message]: ShowMessage() method has called, but module isn't initialized!"));
+}
+
+}  // namespace
