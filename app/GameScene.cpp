@@ -29,6 +29,7 @@
 #include "startup/AdsManager.h"
 #include "startup/LoadingScreen.h"
 #include "startup/SystemMessage.h"
+#include "ui/KeyCommands.h"
 #include "ui/Overlay.h"
 #include "ui/UIController.h"
 #include "ui/WidgetKit.h"
@@ -153,6 +154,7 @@ Pages BuildPages(GameObject* controllerObj, const game::LevelDatabase& db) {
   p.play = ui::MakeButton(m, "Play", Color::FromRGBA8(120, 210, 110),
                           [] { game::GameController::OnLevelClickedCallback(game::GameController::LevelID()); }, {480, 160});
   ui::Place(&p.play->gameObject(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {480, 160}, {0, -140});
+  p.play->gameObject().AddComponent<ui::MainButton>();
   auto* levelLine = GameObject::Create("Level", m);
   ui::Place(levelLine, {0, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}, {0, 80}, {0, -270});
   auto* levelText = levelLine->AddComponent<Text>();
@@ -211,6 +213,7 @@ Pages BuildPages(GameObject* controllerObj, const game::LevelDatabase& db) {
   p.next = CardButton(card, "Continue", Color::FromRGBA8(120, 210, 110), 190, [ch] {
     if (ch) ch->OnContinue();
   });
+  p.next->gameObject().AddComponent<ui::MainButton>();
   CardButton(card, "Menu", Color::FromRGBA8(180, 170, 220), 50, [ch] {
     if (ch) ch->OnMenu();
   });
@@ -223,6 +226,7 @@ Pages BuildPages(GameObject* controllerObj, const game::LevelDatabase& db) {
   p.retry = CardButton(card, "Try again", Color::FromRGBA8(255, 190, 80), 190, [oh] {
     if (oh) oh->OnTryAgain();
   });
+  p.retry->gameObject().AddComponent<ui::MainButton>();
   CardButton(card, "Menu", Color::FromRGBA8(180, 170, 220), 50, [oh] {
     if (oh) oh->OnMenu();
   });
@@ -234,8 +238,11 @@ Pages BuildPages(GameObject* controllerObj, const game::LevelDatabase& db) {
   auto* warn = GameObject::Create("Warning", card);
   ui::Place(warn, {0, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}, {-80, 120}, {0, 60});
   warn->AddComponent<Text>()->text = "You will lose a life.";
+  quit->lifeWarning = warn;
   CardButton(card, "Leave", Color::FromRGBA8(240, 120, 120), 190, [] { ui::UILevelQuitPopUp::Answer(true); });
-  CardButton(card, "Stay", Color::FromRGBA8(120, 210, 110), 50, [] { ui::UILevelQuitPopUp::Answer(false); });
+  CardButton(card, "Stay", Color::FromRGBA8(120, 210, 110), 50, [] { ui::UILevelQuitPopUp::Answer(false); })
+      ->gameObject()
+      .AddComponent<ui::MainButton>();
 
   // No lives left.
   auto* lives = PageObject<meta::UIAddLivesPanel>(controllerObj, "Add Lives");
@@ -244,7 +251,9 @@ Pages BuildPages(GameObject* controllerObj, const game::LevelDatabase& db) {
   auto* wait = GameObject::Create("Wait", card);
   ui::Place(wait, {0, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}, {-80, 120}, {0, 30});
   wait->AddComponent<Text>()->text = "A new life is brewing.";
-  CardButton(card, "OK", Color::FromRGBA8(180, 170, 220), 60, [] { meta::UIAddLivesPanel::Close(meta::LivesSystem::Lives() > 0); });
+  CardButton(card, "OK", Color::FromRGBA8(180, 170, 220), 60, [] { meta::UIAddLivesPanel::Close(meta::LivesSystem::Lives() > 0); })
+      ->gameObject()
+      .AddComponent<ui::MainButton>();
   return p;
 }
 
@@ -318,6 +327,7 @@ bool BuildGameScene(const GameSceneOptions& options, const GameContent& content,
   controllers->AddComponent<ui::MapBehavior>();
   controllers->AddComponent<game::PowerUpController>();
   controllers->AddComponent<game::InputController>();
+  controllers->AddComponent<ui::KeyCommands>();
   auto* gc = controllers->AddComponent<game::GameController>();
   gc->gameData = &assets().gameData;
   gc->uiController = uic;

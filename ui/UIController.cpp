@@ -254,6 +254,13 @@ bool UIController::IsPopupOpened() {
   return std::any_of(instance_->popupWindows.begin(), instance_->popupWindows.end(), [](auto& h) { return h.Alive(); });
 }
 
+IPopupWindow* UIController::TopPopup() {
+  if (!instance_) return nullptr;
+  for (auto it = instance_->popupWindows.rbegin(); it != instance_->popupWindows.rend(); ++it)
+    if (auto* popup = dynamic_cast<IPopupWindow*>(it->Get())) return popup;
+  return nullptr;
+}
+
 bool UIController::IsPausePopupOpened() {
   if (!instance_) return false;
   return std::any_of(instance_->pausePopups.begin(), instance_->pausePopups.end(), [](auto& h) { return h.Alive(); });

@@ -75,6 +75,8 @@ class UIController : public engine::Component {
   static void OnPageOpened(UIPage* page);
   static void OnPageClosed(UIPage* page);
   static bool IsPopupOpened();
+  // The pop-up opened last and still open, or none.
+  static IPopupWindow* TopPopup();
   static bool IsPausePopupOpened();
   static void WaitForPopupsClose(core::SimpleCallback callback);
 

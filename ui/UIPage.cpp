@@ -1,6 +1,7 @@
 #include "ui/UIPage.h"
 
 #include "engine/scene/GameObject.h"
+#include "ui/UIController.h"
 
 namespace ui {
 
@@ -48,4 +49,8 @@ void UIPage::DisableCanvas() {
     if (auto* e = r.Get()) e->OnPageStateChanged(false);
 }
 
+}  // namespace ui
+
+namespace ui {
+void IPopupWindow::Dismiss() { UIController::HidePage(dynamic_cast<UIPage*>(this)); }
 }  // namespace ui

@@ -24,6 +24,9 @@ class IPopupWindow {
  public:
   virtual ~IPopupWindow() = default;
   virtual bool IsOpened() const = 0;
+  // Closes the pop-up with the answer that changes nothing ("stay", "no"), as Escape does;
+  // a pop-up without answers just hides its page.
+  virtual void Dismiss();
 };
 
 // A pop-up that pauses the game while open.

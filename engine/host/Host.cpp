@@ -8,6 +8,7 @@
 #include "engine/audio/Audio.h"
 #include "engine/platform/Application.h"
 #include "engine/input/Input.h"
+#include "engine/input/Keys.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Haptics.h"
 #include "engine/platform/Log.h"
@@ -85,6 +86,22 @@ void Host::PumpEvents() {
           Graphics::SyncOutputSize();
         }
         break;
+      case SDL_KEYDOWN:
+        if (!e.key.repeat) Command(Keys::ForKey(e.key.keysym.sym, e.key.keysym.mod));
+        break;
+      case SDL_CONTROLLERDEVICEADDED:
+        if (SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which)) pads_.push_back(pad);
+        break;
+      case SDL_CONTROLLERDEVICEREMOVED:
+        std::erase_if(pads_, [](void* pad) {
+          if (SDL_GameControllerGetAttached(static_cast<SDL_GameController*>(pad))) return false;
+          SDL_GameControllerClose(static_cast<SDL_GameController*>(pad));
+          return true;
+        });
+        break;
+      case SDL_CONTROLLERBUTTONDOWN:
+        Command(Keys::ForControllerButton(e.cbutton.button));
+        break;
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP:
         if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
@@ -109,6 +126,12 @@ void Host::PumpEvents() {
         break;
     }
   }
+}
+
+void Host::Command(std::optional<engine::Command> c) {
+  if (!c) return;
+  if (*c == Command::Fullscreen) Graphics::SetFullscreen(!Graphics::IsFullscreen());
+  else Keys::Push(*c);
 }
 
 int64_t Host::Run() {
@@ -154,6 +177,8 @@ void Host::Shutdown() {
   Fonts::Shutdown();
   HapticsDevice::Shutdown();
   Graphics::Shutdown();
+  for (void* pad : pads_) SDL_GameControllerClose(static_cast<SDL_GameController*>(pad));
+  pads_.clear();
   if (sdl_) SDL_Quit();
   sdl_ = false;
 }

@@ -2,7 +2,11 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
+
+#include "engine/input/Keys.h"
 
 #include "engine/scene/Runtime.h"
 
@@ -34,10 +38,12 @@ class Host {
 
  private:
   void PumpEvents();
+  void Command(std::optional<engine::Command> c);  // the window's own, or queued for the game
   HostConfig config_;
   std::unique_ptr<Runtime> runtime_;
   bool quit_ = false;
   bool sdl_ = false;
+  std::vector<void*> pads_;  // open game controllers, so their buttons are reported
 };
 
 }  // namespace engine

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <deque>
 
+#include "engine/input/Keys.h"
+
 namespace engine {
 
 namespace {
@@ -45,6 +47,7 @@ void Input::Script(const std::vector<PointerEvent>& events) {
 size_t Input::ScriptedPending() { return s().scripted.size(); }
 
 void Input::BeginFrame(double unscaledTime) {
+  Keys::BeginFrame();
   State& st = s();
   st.pressed = st.released = false;
   for (auto& e : st.live) Apply(e);
@@ -56,6 +59,9 @@ void Input::BeginFrame(double unscaledTime) {
   }
 }
 
-void Input::Reset() { s() = State{}; }
+void Input::Reset() {
+  s() = State{};
+  Keys::Reset();
+}
 
 }  // namespace engine

@@ -96,6 +96,15 @@ void Graphics::SyncOutputSize() {
   Screen::SetSize(g.w, g.h);
 }
 
+bool Graphics::IsFullscreen() { return g.window && (SDL_GetWindowFlags(g.window) & SDL_WINDOW_FULLSCREEN) != 0; }
+
+void Graphics::SetFullscreen(bool on) {
+  if (!g.window || on == IsFullscreen()) return;
+  if (SDL_SetWindowFullscreen(g.window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0)
+    Log::Warning(std::string("[Graphics]: cannot change to ") + (on ? "fullscreen" : "a window") + ": " + SDL_GetError());
+  SyncOutputSize();
+}
+
 void Graphics::Register(Renderer* r) {
   r->registrationSeq_ = g.nextSeq++;
   g.renderers.push_back(r);

@@ -43,6 +43,8 @@ class Graphics {
   static int Width();   // output pixels
   static int Height();
   static void SyncOutputSize();  // after a window resize
+  static bool IsFullscreen();
+  static void SetFullscreen(bool on);  // the desktop's size, without changing the display mode
 
   static void Render();   // draws one frame into the target
   static void Present();  // shows it (window only)

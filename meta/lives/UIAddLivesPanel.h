@@ -9,6 +9,7 @@ namespace meta {
 class UIAddLivesPanel : public ui::FadingPage, public ui::IPopupWindow {
  public:
   bool IsOpened() const override { return canvas && canvas->enabled(); }
+  void Dismiss() override { Close(false); }
   // Opens the panel; `onClosed` hears whether a life was obtained.
   static void Show(std::function<void(bool)> onClosed) {
     pending_ = std::move(onClosed);

@@ -1,7 +1,12 @@
+#include <filesystem>
+
 #include "app/Autoplay.h"
 #include "app/GameScene.h"
 #include "core/audio/AudioController.h"
 #include "engine/audio/Audio.h"
+#include "engine/input/Keys.h"
+#include "engine/platform/Application.h"
+#include "engine/platform/Workers.h"
 #include "core/save/SaveController.h"
 #include "core/save/SaveFormat.h"
 #include "engine/platform/Files.h"
@@ -79,6 +84,71 @@ TEST_F(EndToEnd, TheBotWinsTheFirstLevelThroughThePointerAlone) {
   EXPECT_EQ(JsonOf("levelSave"), R"({"value":1})");
   EXPECT_EQ(JsonOf("levelNumber"), R"({"value":1})");
   EXPECT_EQ(JsonOf("currency:0"), R"({"amount":20})");
+}
+
+}  // namespace
+
+namespace {
+
+// The desktop keys on the real game scene: Enter plays, Escape and P pause the level and answer
+// "stay", a lost focus pauses and saves, M mutes and unmutes.
+TEST_F(EndToEnd, KeysPauseTheLevelPressTheMainButtonAndMute) {
+  std::vector<std::string> faults;
+  auto content = app::GameContent::Load(faults);
+  ASSERT_TRUE(content) << faults.front();
+  app::GameSceneHandles h;
+  std::string err;
+  ASSERT_TRUE(app::BuildGameScene({}, *content, h, &err)) << err;
+  auto press = [&](engine::Command c) {
+    engine::Keys::Push(c);
+    Step(30);
+  };
+  auto quit = [] { return ui::UIController::GetPage<ui::UILevelQuitPopUp>(); };
+  Step(60);
+  ASSERT_TRUE(ui::UIController::IsDisplayed<ui::UIMainMenu>());
+  press(engine::Command::Back);
+  EXPECT_TRUE(ui::UIController::IsDisplayed<ui::UIMainMenu>()) << "Escape on the menu does nothing";
+
+  press(engine::Command::Confirm);
+  Step(90);
+  ASSERT_TRUE(ui::UIController::IsDisplayed<ui::UIGame>()) << "Enter pressed Play";
+  ASSERT_TRUE(game::LevelController::IsGameplayActive());
+  const int lives = meta::LivesSystem::Lives();
+
+  struct Case {
+    engine::Command pause, resume;
+  };
+  for (Case c : {Case{engine::Command::Back, engine::Command::Back}, Case{engine::Command::Pause, engine::Command::Pause},
+                 Case{engine::Command::Back, engine::Command::Confirm}}) {
+    press(c.pause);
+    ASSERT_TRUE(quit() && quit()->IsOpened());
+    EXPECT_FALSE(game::LevelController::IsGameplayActive()) << "the level is paused";
+    EXPECT_TRUE(quit()->lifeWarning->activeSelf()) << "a life is at stake";
+    press(c.resume);
+    EXPECT_FALSE(quit()->IsOpened()) << "answered stay";
+    EXPECT_TRUE(ui::UIController::IsDisplayed<ui::UIGame>());
+    EXPECT_TRUE(game::LevelController::IsGameplayActive());
+    EXPECT_EQ(meta::LivesSystem::Lives(), lives) << "staying costs nothing";
+  }
+
+  EXPECT_FALSE(std::filesystem::exists(dir->File("save")));
+  engine::Application::NotifyFocus(false);
+  Step(30);
+  engine::Workers::WaitAll();
+  EXPECT_TRUE(quit()->IsOpened()) << "a lost focus pauses the level";
+  EXPECT_TRUE(std::filesystem::exists(dir->File("save"))) << "and saves";
+  engine::Application::NotifyFocus(true);
+  Step(30);
+  EXPECT_TRUE(quit()->IsOpened()) << "coming back keeps the pause until the player answers";
+  press(engine::Command::Back);
+  EXPECT_TRUE(game::LevelController::IsGameplayActive());
+
+  press(engine::Command::Mute);
+  EXPECT_EQ(core::AudioController::GetVolume(core::AudioType::Music), 0.f);
+  EXPECT_EQ(core::AudioController::GetVolume(core::AudioType::Sound), 0.f);
+  press(engine::Command::Mute);
+  EXPECT_EQ(core::AudioController::GetVolume(core::AudioType::Music), 1.f);
+  EXPECT_EQ(core::AudioController::GetVolume(core::AudioType::Sound), 1.f);
 }
 
 }  // namespace

@@ -1,6 +1,11 @@
 #include "engine/audio/Audio.h"
 #include "engine/audio/Mixer.h"
 #include "engine/input/Input.h"
+#include "engine/input/Keys.h"
+
+#include <SDL.h>
+
+#include <optional>
 #include "engine/scene/GameObject.h"
 #include "tests/support/TestKit.h"
 
@@ -99,4 +104,32 @@ TEST(MixerTest, QuietVoicesPassCleanlyAndVoicesEndOrLoop) {
     EXPECT_EQ(out[out.size() - 1], out[out.size() - 2]) << "both channels carry the voice";
     EXPECT_FLOAT_EQ(mixer.LimiterGain(), 1.f) << "a quiet voice never moves the limiter";
   }
+}
+
+TEST(KeysTest, KeysAndControllerButtonsMapToTheirCommands) {
+  struct Case {
+    int key, mods;
+    std::optional<Command> command;
+  };
+  for (Case c : {Case{SDLK_ESCAPE, 0, Command::Back}, Case{SDLK_AC_BACK, 0, Command::Back},
+                 Case{SDLK_p, 0, Command::Pause}, Case{SDLK_RETURN, 0, Command::Confirm},
+                 Case{SDLK_KP_ENTER, 0, Command::Confirm}, Case{SDLK_SPACE, 0, Command::Confirm},
+                 Case{SDLK_RETURN, KMOD_LALT, Command::Fullscreen}, Case{SDLK_RETURN, KMOD_RALT, Command::Fullscreen},
+                 Case{SDLK_F11, 0, Command::Fullscreen}, Case{SDLK_m, 0, Command::Mute},
+                 Case{SDLK_m, KMOD_LSHIFT, Command::Mute}, Case{SDLK_a, 0, std::nullopt}, Case{SDLK_F10, 0, std::nullopt}})
+    EXPECT_EQ(Keys::ForKey(c.key, c.mods), c.command) << SDL_GetKeyName(c.key) << " mods " << c.mods;
+  EXPECT_EQ(Keys::ForControllerButton(SDL_CONTROLLER_BUTTON_A), Command::Confirm);
+  EXPECT_EQ(Keys::ForControllerButton(SDL_CONTROLLER_BUTTON_B), Command::Back);
+  EXPECT_EQ(Keys::ForControllerButton(SDL_CONTROLLER_BUTTON_START), Command::Pause);
+  EXPECT_EQ(Keys::ForControllerButton(SDL_CONTROLLER_BUTTON_X), std::nullopt);
+}
+
+TEST_F(InputTest, AKeyPressIsSeenInTheNextFrameOnly) {
+  Keys::Push(Command::Mute);
+  EXPECT_FALSE(Keys::Pressed(Command::Mute)) << "not before the frame starts";
+  Step(1);
+  EXPECT_TRUE(Keys::Pressed(Command::Mute));
+  EXPECT_FALSE(Keys::Pressed(Command::Pause));
+  Step(1);
+  EXPECT_FALSE(Keys::Pressed(Command::Mute));
 }

@@ -39,7 +39,7 @@ void UIGame::UpdateMoves() {
   if (movesLeft) movesLeft->text = std::to_string(game::LevelController::TurnsLimit() - game::LevelController::Turn());
 }
 
-void UIGame::ShowExitPopUp() {
+void UIGame::ShowExitPopUp(bool asPause) {
   game::LevelController::OnGamePopupOpened();
   UILevelQuitPopUp::Show([](bool leave) {
     if (leave) {
@@ -48,7 +48,7 @@ void UIGame::ShowExitPopUp() {
     } else {
       game::LevelController::OnGamePopupClosed();
     }
-  });
+  }, asPause);
 }
 
 void UIComplete::PlayShowAnimation() {
@@ -90,8 +90,17 @@ void UIGameOver::OnMenu() {
   game::GameController::CloseLevel();
 }
 
-void UILevelQuitPopUp::Show(std::function<void(bool)> answer) {
-  if (!meta::LivesSystem::IsLocked() || meta::LivesSystem::InfiniteMode()) {
+namespace {
+bool LifeAtStake() { return meta::LivesSystem::IsLocked() && !meta::LivesSystem::InfiniteMode(); }
+}  // namespace
+
+void UILevelQuitPopUp::PlayShowAnimation() {
+  if (lifeWarning) lifeWarning->SetActive(LifeAtStake());
+  FadingPage::PlayShowAnimation();
+}
+
+void UILevelQuitPopUp::Show(std::function<void(bool)> answer, bool always) {
+  if (!always && !LifeAtStake()) {
     if (answer) answer(true);
     return;
   }

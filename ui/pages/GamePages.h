@@ -39,7 +39,9 @@ class UIGame : public FadingPage {
   void PlayShowAnimation() override;
   void PlayHideAnimation() override;
   void UpdateMoves();
-  void ShowExitPopUp();
+  // Pauses the level and asks whether to leave it; with `asPause` it asks even when no life
+  // is at stake (the pause of the keys and of a lost focus).
+  void ShowExitPopUp(bool asPause = false);
 
  protected:
   void OnDestroy() override;
@@ -72,9 +74,13 @@ class UIGameOver : public FadingPage {
 // Asks before a level is left with a life at stake.
 class UILevelQuitPopUp : public FadingPage, public IPopupWindow {
  public:
+  engine::GameObject* lifeWarning = nullptr;  // shown only when leaving costs a life
   bool IsOpened() const override { return canvas && canvas->enabled(); }
-  // Answers true (leave) at once when no life is at stake; otherwise when the player chooses.
-  static void Show(std::function<void(bool)> answer);
+  void Dismiss() override { Answer(false); }
+  void PlayShowAnimation() override;
+  // Answers true (leave) at once when no life is at stake, unless `always`; otherwise when the
+  // player chooses.
+  static void Show(std::function<void(bool)> answer, bool always = false);
   static void Answer(bool leave);
   static void UnloadStatic() { pending_ = nullptr; }
 

@@ -1,0 +1,72 @@
+#include "engine/input/Keys.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <vector>
+
+namespace engine {
+
+namespace {
+struct State {
+  std::vector<Command> pending, thisFrame;
+};
+State& s() {
+  static State st;
+  return st;
+}
+}  // namespace
+
+std::optional<Command> Keys::ForKey(int keycode, int modifiers) {
+  const bool alt = (modifiers & KMOD_ALT) != 0;
+  switch (keycode) {
+    case SDLK_ESCAPE:
+    case SDLK_AC_BACK:
+      return Command::Back;
+    case SDLK_p:
+    case SDLK_PAUSE:
+      return Command::Pause;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+      return alt ? Command::Fullscreen : Command::Confirm;
+    case SDLK_SPACE:
+      return Command::Confirm;
+    case SDLK_F11:
+      return Command::Fullscreen;
+    case SDLK_m:
+      return Command::Mute;
+    default:
+      return std::nullopt;
+  }
+}
+
+std::optional<Command> Keys::ForControllerButton(int button) {
+  switch (button) {
+    case SDL_CONTROLLER_BUTTON_A:
+      return Command::Confirm;
+    case SDL_CONTROLLER_BUTTON_B:
+    case SDL_CONTROLLER_BUTTON_BACK:
+      return Command::Back;
+    case SDL_CONTROLLER_BUTTON_START:
+      return Command::Pause;
+    default:
+      return std::nullopt;
+  }
+}
+
+void Keys::Push(Command c) { s().pending.push_back(c); }
+
+bool Keys::Pressed(Command c) {
+  const auto& f = s().thisFrame;
+  return std::find(f.begin(), f.end(), c) != f.end();
+}
+
+void Keys::BeginFrame() {
+  State& st = s();
+  st.thisFrame = std::move(st.pending);
+  st.pending.clear();
+}
+
+void Keys::Reset() { s() = State{}; }
+
+}  // namespace engine

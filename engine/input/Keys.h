@@ -1,0 +1,25 @@
+#pragma once
+#include <optional>
+
+namespace engine {
+
+// What a key or a controller button asks of the game. The pointer stays the game's main input;
+// these are the desktop's shortcuts around it.
+enum class Command { Pause, Back, Confirm, Fullscreen, Mute };
+
+// Commands pressed during the current frame, from the keyboard and game controllers.
+class Keys {
+ public:
+  // The key map: SDL key codes and modifier bits, SDL game-controller buttons.
+  static std::optional<Command> ForKey(int keycode, int modifiers);
+  static std::optional<Command> ForControllerButton(int button);
+
+  // A live press, seen from the start of the next frame.
+  static void Push(Command c);
+  static bool Pressed(Command c);
+  // Called with the pointer's frame start.
+  static void BeginFrame();
+  static void Reset();
+};
+
+}  // namespace engine

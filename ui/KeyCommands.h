@@ -1,0 +1,31 @@
+#pragma once
+// The desktop's keys and controller buttons on the game's screens, and the pause when the
+// window loses the focus.
+#include "engine/input/Keys.h"
+#include "engine/scene/Component.h"
+
+namespace ui {
+
+// Marks the button that Enter, Space or the controller's A press on its page (Play, Continue,
+// Try again, Stay).
+class MainButton : public engine::Component {};
+
+class KeyCommands : public engine::Component {
+ public:
+  // What a command does on the screen as it is now; false when it does nothing here.
+  static bool Run(engine::Command command);
+  // Pauses a level in play (the quit pop-up's pause); false when there is none to pause.
+  static bool PauseLevel();
+  static bool IsLevelInPlay();
+  static void ToggleMute();
+
+ protected:
+  void Awake() override;
+  void Update() override;
+  void OnDestroy() override;
+
+ private:
+  int focusSubscription_ = 0;
+};
+
+}  // namespace ui
