@@ -19,6 +19,9 @@ std::shared_ptr<GameContent> GameContent::Load(std::vector<std::string>& faults)
       load();
     } catch (const core::ContentError& e) {
       faults.push_back(e.what());
+    } catch (const std::exception& e) {
+      // Readers name their file and field; this is the last line against what slips past them.
+      faults.push_back(std::string("content: ") + e.what());
     }
   };
   read([&] { c->clips = core::SoundSynth::LoadClips(); });

@@ -36,14 +36,15 @@ float Num(const json& j, const char* key, float fallback, const std::string& fie
   if (!j.contains(key)) return fallback;
   const json& v = j[key];
   if (!v.is_number()) Bad(field + "." + key, "a number is expected");
-  float f = v.get<float>();
-  if (!(f >= lo && f <= hi)) Bad(field + "." + key, "must lie in " + std::to_string(lo) + " .. " + std::to_string(hi));
-  return f;
+  double d = v.get<double>();
+  if (!(d >= lo && d <= hi)) Bad(field + "." + key, "must lie in " + std::to_string(lo) + " .. " + std::to_string(hi));
+  return static_cast<float>(d);
 }
 
 enum class Wave { Sine, Triangle, Square, Saw, Noise };
 
 Wave WaveOf(const json& j, const std::string& field) {
+  if (j.contains("wave") && !j["wave"].is_string()) Bad(field + ".wave", "a wave name is expected (sine, triangle, square, saw, noise)");
   std::string w = j.value("wave", "sine");
   if (w == "sine") return Wave::Sine;
   if (w == "triangle") return Wave::Triangle;
@@ -232,7 +233,7 @@ std::vector<int16_t> SoundSynth::ToPcm(const std::vector<float>& samples) {
 }
 
 std::shared_ptr<AudioClips> SoundSynth::LoadClips(const std::string& relativePath) {
-  json j = Content::LoadJson(relativePath);
+  json j = Content::LoadJson(relativePath, Content::kSoundsBytes);
   auto clips = std::make_shared<AudioClips>();
   try {
     if (!j.is_object() || !j.contains("clips") || !j["clips"].is_object()) Bad("clips", "an object of recipes is expected");

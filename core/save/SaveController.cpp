@@ -117,15 +117,15 @@ std::unique_ptr<GlobalSave> DefaultSaveWrapper::Load(const std::string& fileName
     if (f.path().filename().string().rfind(prefix, 0) == 0) std::filesystem::remove(f.path(), ec);
   if (!engine::FileExists(path)) return std::make_unique<GlobalSave>();
   std::string why;
-  if (auto bytes = engine::ReadBinaryFile(path)) {
+  // Only a regular file is read, and no larger than any save of a real player could grow.
+  constexpr size_t kMaxSaveBytes = size_t{64} << 20;
+  if (auto bytes = engine::ReadBinaryFile(path, kMaxSaveBytes, &why)) {
     SaveFileData data;
     if (DecodeSaveFile(bytes->data(), bytes->size(), data, why)) {
       loaded_ = std::move(*bytes);
       keptAside_ = false;
       return GlobalSave::FromFileData(data);
     }
-  } else {
-    why = "it cannot be opened";
   }
   // Never overwrite what we cannot read: keep it under a new name and start clean.
   std::string aside = AsideName(path);

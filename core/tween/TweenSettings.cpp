@@ -9,9 +9,10 @@ namespace core {
 namespace {
 int Count(const nlohmann::json& j, const char* key, int fallback) {
   if (!j.contains(key)) return fallback;
-  if (!j[key].is_number_integer() || j[key].get<int>() < 0 || j[key].get<int>() > 100000)
+  const nlohmann::json& v = j[key];
+  if (!v.is_number_integer() || (v.is_number_unsigned() ? v.get<uint64_t>() > 100000 : v.get<int64_t>() < 0 || v.get<int64_t>() > 100000))
     throw ContentError(std::string("field '") + key + "': a count of 0 .. 100000 is expected");
-  return j[key].get<int>();
+  return v.get<int>();
 }
 }  // namespace
 

@@ -1,7 +1,9 @@
 #include "core/util/Content.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <vector>
 
 #include "core/util/Curve.h"
 #include "engine/platform/Files.h"
@@ -9,6 +11,7 @@
 namespace core {
 
 namespace fs = std::filesystem;
+using nlohmann::json;
 
 namespace {
 std::string& dir() {
@@ -24,6 +27,74 @@ std::string Find() {
     if (fs::is_directory(p / "content" / "settings", ec)) return (p / "content").string();
   return "content";  // relative to the working directory, as a last resort
 }
+
+// A first pass over the text that builds nothing: it stops at the first fault, knows the field
+// it was in, and refuses nesting before any memory is spent on it.
+class Screen : public nlohmann::json_sax<json> {
+ public:
+  std::string fault, field;
+  bool syntax = false;
+
+  bool null() override { return Value(); }
+  bool boolean(bool) override { return Value(); }
+  bool number_integer(number_integer_t) override { return Value(); }
+  bool number_unsigned(number_unsigned_t) override { return Value(); }
+  bool number_float(number_float_t, const string_t&) override { return Value(); }
+  bool string(string_t&) override { return Value(); }
+  bool binary(binary_t&) override { return Value(); }
+  bool start_object(std::size_t) override { return Open(false); }
+  bool start_array(std::size_t) override { return Open(true); }
+  bool key(string_t& k) override {
+    frames_.back().key = k;
+    return true;
+  }
+  bool end_object() override { return Close(); }
+  bool end_array() override { return Close(); }
+  bool parse_error(std::size_t, const std::string& token, const nlohmann::detail::exception& e) override {
+    field = Where();
+    if (e.id == 406) {
+      fault = token + " is too large for any number";
+    } else {
+      syntax = true;
+      fault = e.what();
+    }
+    return false;
+  }
+
+ private:
+  struct Frame {
+    bool array;
+    size_t next = 0;
+    std::string key;
+  };
+  std::vector<Frame> frames_;
+
+  std::string Where() const {
+    std::string at;
+    for (const Frame& f : frames_) {
+      if (f.array) at += "[" + std::to_string(f.next) + "]";
+      else if (!f.key.empty()) at += (at.empty() ? "" : ".") + f.key;
+    }
+    return at;
+  }
+  bool Value() {
+    if (!frames_.empty() && frames_.back().array) ++frames_.back().next;
+    return true;
+  }
+  bool Open(bool array) {
+    if (static_cast<int>(frames_.size()) >= Content::kMaxNesting) {
+      field = Where();
+      fault = "nests deeper than " + std::to_string(Content::kMaxNesting) + " levels";
+      return false;
+    }
+    frames_.push_back({array, 0, {}});
+    return true;
+  }
+  bool Close() {
+    frames_.pop_back();
+    return Value();
+  }
+};
 }  // namespace
 
 const std::string& Content::Directory() {
@@ -33,15 +104,45 @@ const std::string& Content::Directory() {
 
 void Content::SetDirectory(const std::string& d) { dir() = d; }
 
-nlohmann::json Content::LoadJson(const std::string& relative) {
-  std::string path = Path(relative);
-  auto text = engine::ReadFile(path);
-  if (!text) throw ContentError(path + ": cannot be read");
-  try {
-    return nlohmann::json::parse(*text);
-  } catch (const nlohmann::json::parse_error& e) {
-    throw ContentError(path + ": " + e.what());
+bool Content::Inside(const std::string& path, const std::string& root) {
+  std::error_code ec;
+  fs::path r = fs::canonical(root, ec);
+  if (ec) return false;
+  fs::path p = fs::weakly_canonical(path, ec);
+  if (ec) return false;
+  auto [ri, pi] = std::mismatch(r.begin(), r.end(), p.begin(), p.end());
+  return ri == r.end();
+}
+
+std::string Content::ReadText(const std::string& path, size_t maxBytes, const std::string& root) {
+  const std::string& inside = root.empty() ? Directory() : root;
+  if (!Inside(path, inside)) {
+    std::error_code ec;
+    throw ContentError(path + ": lies outside the content directory " + inside + " (it leads to " +
+                       fs::weakly_canonical(path, ec).string() + ")");
   }
+  std::string why;
+  auto text = engine::ReadRegularFile(path, maxBytes, &why);
+  if (!text) throw ContentError(path + ": cannot be read: " + why);
+  return std::move(*text);
+}
+
+json Content::ParseJson(const std::string& path, const std::string& text) {
+  Screen screen;
+  if (!json::sax_parse(text, &screen) || !screen.fault.empty()) {
+    if (screen.syntax) throw ContentError(path + ": not valid JSON: " + screen.fault);
+    throw ContentError(path + ": " + (screen.field.empty() ? "" : "field '" + screen.field + "': ") + screen.fault);
+  }
+  try {
+    return json::parse(text);
+  } catch (const json::exception& e) {
+    throw ContentError(path + ": not valid JSON: " + e.what());
+  }
+}
+
+json Content::LoadJson(const std::string& relative, size_t maxBytes) {
+  std::string path = Path(relative);
+  return ParseJson(path, ReadText(path, maxBytes));
 }
 
 }  // namespace core

@@ -1,5 +1,6 @@
 #pragma once
 // Where authored data lives and how it is read: JSON files under content/, failing with the file named.
+#include <cstddef>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -7,12 +8,27 @@ namespace core {
 
 class Content {
  public:
+  // Caps by kind of file. Content is written by hand: each is many times what the largest needs.
+  static constexpr size_t kSettingsBytes = size_t{256} << 10;
+  static constexpr size_t kLevelBytes = size_t{256} << 10;  // the database and each level file
+  static constexpr size_t kSoundsBytes = size_t{1} << 20;
+  static constexpr int kMaxNesting = 32;
+
   // BREWPOP_CONTENT_DIR when set, else the nearest content/ above the running program.
   static const std::string& Directory();
   static void SetDirectory(const std::string& dir);  // tools and tests pick their own
   static std::string Path(const std::string& relative) { return Directory() + "/" + relative; }
-  // Throws ContentError naming the file (and the parser's position) when it cannot be read.
-  static nlohmann::json LoadJson(const std::string& relative);
+  // The text of `path`: a regular file of at most `maxBytes` that lies inside `root` (the content
+  // directory when empty) once every link is resolved. Throws ContentError naming the file and
+  // what was found instead.
+  static std::string ReadText(const std::string& path, size_t maxBytes, const std::string& root = "");
+  // Parses the text of `path`. Bad syntax, numbers too large for any type and nesting past
+  // kMaxNesting throw ContentError naming the file and, where there is one, the field.
+  static nlohmann::json ParseJson(const std::string& path, const std::string& text);
+  // Both of the above, for a file under the content directory.
+  static nlohmann::json LoadJson(const std::string& relative, size_t maxBytes = kSettingsBytes);
+  // Whether `path`, every link resolved, lies inside `root`.
+  static bool Inside(const std::string& path, const std::string& root);
 };
 
 }  // namespace core

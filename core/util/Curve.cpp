@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 namespace core {
 
@@ -28,13 +29,19 @@ Curve Curve::Linear(float t0, float v0, float t1, float v1) {
 
 namespace {
 [[noreturn]] void Bad(const std::string& field, const std::string& what) { throw ContentError("field '" + field + "': " + what); }
+std::string Short(float f) {
+  char b[32];
+  std::snprintf(b, sizeof b, "%g", static_cast<double>(f));
+  return b;
+}
+std::string RangeText(float lo, float hi) { return Short(lo) + " .. " + Short(hi); }
 }  // namespace
 
-float FloatFromJson(const nlohmann::json& j, const std::string& field) {
+float FloatFromJson(const nlohmann::json& j, const std::string& field, float lo, float hi) {
   if (!j.is_number()) Bad(field, "a number is expected");
-  float v = j.get<float>();
-  if (!std::isfinite(v)) Bad(field, "a finite number is expected");
-  return v;
+  double v = j.get<double>();
+  if (!(v >= lo && v <= hi)) Bad(field, j.dump() + " is out of range (" + RangeText(lo, hi) + ")");
+  return static_cast<float>(v);
 }
 
 Curve CurveFromJson(const nlohmann::json& j, const std::string& field) {
@@ -86,9 +93,9 @@ engine::Gradient GradientFromJson(const nlohmann::json& j, const std::string& fi
   return g;
 }
 
-DuoFloat DuoFloatFromJson(const nlohmann::json& j, const std::string& field) {
+DuoFloat DuoFloatFromJson(const nlohmann::json& j, const std::string& field, float lo, float hi) {
   if (!j.is_array() || j.size() != 2) Bad(field, "a pair [first, second] is expected");
-  return {FloatFromJson(j[0], field + "[0]"), FloatFromJson(j[1], field + "[1]")};
+  return {FloatFromJson(j[0], field + "[0]", lo, hi), FloatFromJson(j[1], field + "[1]", lo, hi)};
 }
 
 }  // namespace core

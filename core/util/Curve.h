@@ -37,7 +37,12 @@ struct ContentError : std::runtime_error {
 Curve CurveFromJson(const nlohmann::json& j, const std::string& field);
 engine::Color ColorFromJson(const nlohmann::json& j, const std::string& field);
 engine::Gradient GradientFromJson(const nlohmann::json& j, const std::string& field);
-DuoFloat DuoFloatFromJson(const nlohmann::json& j, const std::string& field);
-float FloatFromJson(const nlohmann::json& j, const std::string& field);
+// Numbers of content lie in [lo, hi]; by default within a million either side, past which no
+// authored value of this game means anything.
+constexpr float kContentNumberLimit = 1e6f;
+DuoFloat DuoFloatFromJson(const nlohmann::json& j, const std::string& field, float lo = -kContentNumberLimit,
+                          float hi = kContentNumberLimit);
+float FloatFromJson(const nlohmann::json& j, const std::string& field, float lo = -kContentNumberLimit,
+                    float hi = kContentNumberLimit);
 
 }  // namespace core

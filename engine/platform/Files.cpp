@@ -4,13 +4,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 namespace engine {
 
@@ -55,16 +54,70 @@ std::string DataDirectory::File(const std::string& name) {
   return g_dataDir.empty() ? name : g_dataDir + "/" + name;
 }
 
-std::optional<std::string> ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
+namespace {
+const char* KindOf(mode_t mode) {
+  if (S_ISDIR(mode)) return "a directory";
+  if (S_ISFIFO(mode)) return "a named pipe";
+  if (S_ISCHR(mode)) return "a character device";
+  if (S_ISBLK(mode)) return "a block device";
+  if (S_ISSOCK(mode)) return "a socket";
+  return "not a regular file";
+}
+}  // namespace
+
+std::optional<std::string> ReadRegularFile(const std::string& path, size_t maxBytes, std::string* error) {
+  auto fail = [&](const std::string& why) -> std::optional<std::string> {
+    if (error) *error = why;
+    return std::nullopt;
+  };
+  auto notFile = [&](mode_t mode) {
+    std::string kind = KindOf(mode);
+    return fail(kind.rfind("not ", 0) == 0 ? "is " + kind : "is " + kind + ", not a file");
+  };
+  // Look before opening: opening a pipe waits for a writer, and some devices act on open.
+  struct stat st{};
+  if (stat(path.c_str(), &st) != 0) return fail(errno == ENOENT ? "does not exist" : std::strerror(errno));
+  if (!S_ISREG(st.st_mode)) return notFile(st.st_mode);
+  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  if (fd < 0) return fail(std::strerror(errno));
+  // The path may have been swapped between the look and the open.
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    close(fd);
+    return notFile(st.st_mode);
+  }
+  auto tooLarge = [&](uint64_t size) {
+    close(fd);
+    return fail("is " + std::to_string(size) + " bytes, more than the " + std::to_string(maxBytes) + " allowed");
+  };
+  if (static_cast<uint64_t>(st.st_size) > maxBytes) return tooLarge(static_cast<uint64_t>(st.st_size));
+  std::string text;
+  text.resize(static_cast<size_t>(st.st_size));
+  size_t got = 0;
+  for (;;) {
+    if (got == text.size()) {
+      if (text.size() > maxBytes) return tooLarge(text.size());
+      text.resize(std::min(maxBytes + 1, text.size() + 4096));  // a file that grows while read
+    }
+    ssize_t n = read(fd, text.data() + got, text.size() - got);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      int e = errno;
+      close(fd);
+      return fail(std::strerror(e));
+    }
+    if (n == 0) break;
+    got += static_cast<size_t>(n);
+  }
+  close(fd);
+  if (got > maxBytes) return fail("is more than the " + std::to_string(maxBytes) + " bytes allowed");
+  text.resize(got);
+  return text;
 }
 
-std::optional<std::vector<unsigned char>> ReadBinaryFile(const std::string& path) {
-  auto text = ReadFile(path);
+std::optional<std::string> ReadFile(const std::string& path) { return ReadRegularFile(path, kDefaultReadCap); }
+
+std::optional<std::vector<unsigned char>> ReadBinaryFile(const std::string& path, size_t maxBytes, std::string* error) {
+  auto text = ReadRegularFile(path, maxBytes, error);
   if (!text) return std::nullopt;
   return std::vector<unsigned char>(text->begin(), text->end());
 }

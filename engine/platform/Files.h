@@ -16,8 +16,14 @@ class DataDirectory {
   static std::string DefaultPath();
 };
 
-std::optional<std::string> ReadFile(const std::string& path);
-std::optional<std::vector<unsigned char>> ReadBinaryFile(const std::string& path);
+// Reads a regular file of at most `maxBytes`. Anything else is refused without blocking or
+// reading past the cap, and `error` says what was found: "does not exist", "is a named pipe,
+// not a file", "is a directory, not a file", "is 9000000 bytes, more than the 1048576 allowed".
+std::optional<std::string> ReadRegularFile(const std::string& path, size_t maxBytes, std::string* error = nullptr);
+constexpr size_t kDefaultReadCap = size_t{64} << 20;
+std::optional<std::string> ReadFile(const std::string& path);  // ReadRegularFile with the default cap
+std::optional<std::vector<unsigned char>> ReadBinaryFile(const std::string& path, size_t maxBytes = kDefaultReadCap,
+                                                         std::string* error = nullptr);
 // Writes to a temporary file beside `path`, flushes it to disk and renames it over `path`,
 // so a crash leaves either the old file or the new one, never a torn one.
 bool WriteFileAtomic(const std::string& path, const void* data, size_t size, std::string* error = nullptr);

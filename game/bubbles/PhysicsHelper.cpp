@@ -1,20 +1,24 @@
 #include "game/bubbles/PhysicsHelper.h"
 
 #include "core/util/Content.h"
+#include "core/util/Curve.h"
 #include "engine/physics/Physics.h"
-#include "engine/platform/Files.h"
 
 namespace game {
 
 bool PhysicsHelper::Init(std::string* error, const std::string& relativePath) {
   std::string path = core::Content::Path(relativePath);
-  auto text = engine::ReadFile(path);
-  std::string why;
+  std::string text, why;
+  try {
+    text = core::Content::ReadText(path, core::Content::kSettingsBytes);
+    core::Content::ParseJson(path, text);
+  } catch (const core::ContentError& e) {
+    if (error) *error = e.what();
+    return false;
+  }
   engine::PhysicsWorld& w = engine::PhysicsWorld::Get();
-  if (!text) why = "cannot be read";
-  else if (!w.LoadLayers(*text, &why)) why = why.empty() ? "invalid" : why;
-  if (!why.empty()) {
-    if (error) *error = path + ": " + why;
+  if (!w.LoadLayers(text, &why)) {
+    if (error) *error = path + ": " + (why.empty() ? "invalid" : why);
     return false;
   }
   struct Entry {

@@ -12,6 +12,39 @@ using nlohmann::json;
 
 namespace {
 
+// The range each number of a level must lie in for the game to play it.
+struct Range {
+  int64_t min, max;
+  std::string Text() const { return std::to_string(min) + " .. " + std::to_string(max); }
+};
+struct FloatRange {
+  double min, max;
+  std::string Text() const {
+    auto t = [](double d) {
+      std::string s = std::to_string(d);
+      s.erase(s.find_last_not_of('0') + 1);
+      if (s.back() == '.') s.pop_back();
+      return s;
+    };
+    return t(min) + " .. " + t(max);
+  }
+};
+namespace limits {
+constexpr Range kFieldBubbles{1, 100};  // what the field is refilled to
+constexpr Range kTurns{1, 1000};
+constexpr Range kCoins{0, 100000};
+constexpr Range kStage{0, 20};  // amounts double with each stage: 2^20 is past any recipe's material
+constexpr Range kHealth{0, 100};
+constexpr Range kMoves{0, 1000};  // the turn a bomb comes in
+// Stage-0 bubbles one level may spawn in all: its recipe's amount x 2^stageId, summed over lines.
+constexpr int64_t kMaterial = 4096;
+constexpr Range kAmount{0, kMaterial};
+constexpr size_t kLines = 32, kBombs = 100, kItems = 100, kLevels = 10000, kCatalogue = 256;
+constexpr FloatRange kPosition{-100, 100};
+constexpr FloatRange kRotation{-3600, 3600};  // degrees
+constexpr FloatRange kScale{0.05, 20};
+}  // namespace limits
+
 // Reads one file, collecting faults instead of stopping at the first.
 class Reader {
  public:
@@ -37,19 +70,33 @@ class Reader {
     return &*it;
   }
 
-  int Int(const json& o, const std::string& at, const char* key, int fallback, bool required, int min = INT32_MIN) {
+  int Int(const json& o, const std::string& at, const char* key, int fallback, bool required, Range range) {
     const json* v = Member(o, at, key, required);
     if (!v) return fallback;
     if (!v->is_number_integer()) {
       Fault(Join(at, key), "a whole number is expected");
       return fallback;
     }
-    int64_t n = v->get<int64_t>();
-    if (n < min || n > INT32_MAX) {
-      Fault(Join(at, key), std::to_string(n) + " is out of range (at least " + std::to_string(min) + ")");
+    bool huge = v->is_number_unsigned() && v->get<uint64_t>() > static_cast<uint64_t>(INT64_MAX);
+    int64_t n = huge ? INT64_MAX : v->get<int64_t>();
+    if (n < range.min || n > range.max) {
+      Fault(Join(at, key), (huge ? v->dump() : std::to_string(n)) + " is out of range (" + range.Text() + ")");
       return fallback;
     }
     return static_cast<int>(n);
+  }
+
+  float Float(const json& v, const std::string& field, float fallback, FloatRange range) {
+    if (!v.is_number()) {
+      Fault(field, "a number is expected");
+      return fallback;
+    }
+    double d = v.get<double>();
+    if (!(d >= range.min && d <= range.max)) {
+      Fault(field, v.dump() + " is out of range (" + range.Text() + ")");
+      return fallback;
+    }
+    return static_cast<float>(d);
   }
 
   bool Bool(const json& o, const std::string& at, const char* key, bool fallback) {
@@ -88,14 +135,26 @@ class Reader {
     return static_cast<E>(n);
   }
 
-  engine::Vec3 Vector(const json& o, const std::string& at, const char* key, engine::Vec3 fallback) {
+  engine::Vec3 Vector(const json& o, const std::string& at, const char* key, engine::Vec3 fallback, FloatRange range) {
     const json* v = Member(o, at, key, false);
     if (!v) return fallback;
     if (!v->is_array() || v->size() != 3 || !(*v)[0].is_number() || !(*v)[1].is_number() || !(*v)[2].is_number()) {
       Fault(Join(at, key), "three numbers [x, y, z] are expected");
       return fallback;
     }
-    return {(*v)[0].get<float>(), (*v)[1].get<float>(), (*v)[2].get<float>()};
+    const std::string f = Join(at, key);
+    return {Float((*v)[0], Index(f, 0), fallback.x, range), Float((*v)[1], Index(f, 1), fallback.y, range),
+            Float((*v)[2], Index(f, 2), fallback.z, range)};
+  }
+
+  // A list of at most `most` entries.
+  const json* List(const json& o, const std::string& at, const char* key, bool required, size_t most) {
+    const json* v = List(o, at, key, required);
+    if (v && v->size() > most) {
+      Fault(Join(at, key), std::to_string(v->size()) + " entries, more than the " + std::to_string(most) + " allowed");
+      return nullptr;
+    }
+    return v;
   }
 
   const json* List(const json& o, const std::string& at, const char* key, bool required) {
@@ -116,22 +175,17 @@ class Reader {
   int count_ = 0;
 };
 
-std::optional<json> ParseFile(const std::string& path, std::vector<std::string>& faults) {
-  auto text = engine::ReadFile(path);
-  if (!text) {
-    faults.push_back(path + ": cannot be read");
-    return std::nullopt;
-  }
+std::optional<json> ParseFile(const std::string& path, const std::string& root, std::vector<std::string>& faults) {
   try {
-    return json::parse(*text);
-  } catch (const json::parse_error& e) {
-    faults.push_back(path + ": not valid JSON: " + e.what());
+    return core::Content::ParseJson(path, core::Content::ReadText(path, core::Content::kLevelBytes, root));
+  } catch (const core::ContentError& e) {
+    faults.push_back(e.what());
     return std::nullopt;
   }
 }
 
 void ReadFamilies(Reader& r, const json& root, LevelDatabase& db) {
-  const json* list = r.List(root, "", "families", true);
+  const json* list = r.List(root, "", "families", true, static_cast<size_t>(kBranchCount));
   if (!list) return;
   for (size_t i = 0; i < list->size(); ++i) {
     std::string at = Reader::Index("families", i);
@@ -153,6 +207,9 @@ void ReadFamilies(Reader& r, const json& root, LevelDatabase& db) {
     b.requirementUITemplate.name = r.String(f, at, "requirementUITemplate", true);
     if (const json* stages = r.List(f, at, "stages", true)) {
       if (stages->empty()) r.Fault(Reader::Join(at, "stages"), "a family needs at least one stage");
+      if (stages->size() > static_cast<size_t>(limits::kStage.max + 1))
+        r.Fault(Reader::Join(at, "stages"), std::to_string(stages->size()) + " stages, more than the " +
+                                                std::to_string(limits::kStage.max + 1) + " allowed");
       for (size_t s = 0; s < stages->size(); ++s) {
         const json& st = (*stages)[s];
         if (!st.is_string()) {
@@ -168,7 +225,7 @@ void ReadFamilies(Reader& r, const json& root, LevelDatabase& db) {
 
 template <class Entry, class E>
 void ReadCatalogue(Reader& r, const json& root, const char* key, int count, const char* typeName, std::vector<Entry>& out) {
-  const json* list = r.List(root, "", key, true);
+  const json* list = r.List(root, "", key, true, limits::kCatalogue);
   if (!list) return;
   for (size_t i = 0; i < list->size(); ++i) {
     std::string at = Reader::Index(key, i);
@@ -189,9 +246,9 @@ std::shared_ptr<Level> ReadLevel(Reader& r, const json& o, const LevelDatabase& 
     return level;
   }
   level->note = r.String(o, "", "note", false);
-  level->bubblesOnTheFieldAmount = r.Int(o, "", "bubblesOnTheFieldAmount", 0, true, 1);
-  level->turnsLimit = r.Int(o, "", "turnsLimit", 0, true, 1);
-  level->coinsReward = r.Int(o, "", "coinsReward", 20, false, 0);
+  level->bubblesOnTheFieldAmount = r.Int(o, "", "bubblesOnTheFieldAmount", 0, true, limits::kFieldBubbles);
+  level->turnsLimit = r.Int(o, "", "turnsLimit", 0, true, limits::kTurns);
+  level->coinsReward = r.Int(o, "", "coinsReward", 20, false, limits::kCoins);
   level->canBeUsedInRandomizer = r.Bool(o, "", "canBeUsedInRandomizer", true);
   level->levelShapeType = r.Enum<LevelShapeType>(o, "", "levelShapeType", kLevelShapeTypeCount, "LevelShapeType",
                                                  LevelShapeType::Base, false);
@@ -205,49 +262,60 @@ std::shared_ptr<Level> ReadLevel(Reader& r, const json& o, const LevelDatabase& 
   GeneralLevelTarget& t = level->requirements;
   if (const json* req = r.Member(o, "", "requirements", true)) {
     const std::string at = "requirements";
-    t.iceBubblesPerLevel = r.Int(*req, at, "iceBubblesPerLevel", 0, false, 0);
-    t.iceBubblesHealth = r.Int(*req, at, "iceBubblesHealth", 0, false, 0);
-    t.boxesPerLevel = r.Int(*req, at, "boxesPerLevel", 0, false, 0);
-    t.boxesHealth = r.Int(*req, at, "boxesHealth", 0, false, 0);
+    t.iceBubblesPerLevel = r.Int(*req, at, "iceBubblesPerLevel", 0, false, limits::kAmount);
+    t.iceBubblesHealth = r.Int(*req, at, "iceBubblesHealth", 0, false, limits::kHealth);
+    t.boxesPerLevel = r.Int(*req, at, "boxesPerLevel", 0, false, limits::kAmount);
+    t.boxesHealth = r.Int(*req, at, "boxesHealth", 0, false, limits::kHealth);
     if (t.iceBubblesPerLevel > 0 && t.iceBubblesHealth <= 0) r.Fault(at + ".iceBubblesHealth", "iced bubbles need a health above 0");
     if (t.boxesPerLevel > 0 && t.boxesHealth <= 0) r.Fault(at + ".boxesHealth", "crated bubbles need a health above 0");
-    if (const json* bombs = r.List(*req, at, "bombsData", false))
+    if (const json* bombs = r.List(*req, at, "bombsData", false, limits::kBombs))
       for (size_t i = 0; i < bombs->size(); ++i)
-        t.bombsData.push_back({r.Int((*bombs)[i], Reader::Index(at + ".bombsData", i), "movesToSpawn", 0, true, 0)});
+        t.bombsData.push_back({r.Int((*bombs)[i], Reader::Index(at + ".bombsData", i), "movesToSpawn", 0, true, limits::kMoves)});
     if (const json* recipe = r.Member(*req, at, "recipe", true)) {
       const std::string rat = at + ".recipe";
       t.recipe.resultPreviewName = r.String(*recipe, rat, "ResultPreview", false);
-      const json* lines = r.List(*recipe, rat, "Ingridients", true);
+      const json* lines = r.List(*recipe, rat, "Ingridients", true, limits::kLines);
       if (lines && lines->empty()) r.Fault(rat + ".Ingridients", "a recipe needs at least one line");
+      int64_t material = 0;
+      bool lineFault = false;
       if (lines)
         for (size_t i = 0; i < lines->size(); ++i) {
           std::string lat = Reader::Index(rat + ".Ingridients", i);
           const json& l = (*lines)[i];
           Requirement q;
+          int before = r.count();
           q.branch = r.Enum<Branch>(l, lat, "branch", kBranchCount, "Branch", Branch::Bat, true);
-          q.stageId = r.Int(l, lat, "stageId", 0, true, 0);
-          q.amount = r.Int(l, lat, "amount", 0, true, 0);
+          q.stageId = r.Int(l, lat, "stageId", 0, true, limits::kStage);
+          q.amount = r.Int(l, lat, "amount", 0, true, limits::kAmount);
           const EvolutionBranch* fam = db.GetBranch(q.branch);
           if (!fam) r.Fault(lat + ".branch", std::string("the database has no family ") + BranchName(q.branch));
           else if (q.stageId >= static_cast<int>(fam->stages.size()))
             r.Fault(lat + ".stageId", "stage " + std::to_string(q.stageId) + " is past the last stage (" +
                                           std::to_string(fam->stages.size() - 1) + ") of " + BranchName(q.branch));
-          else if (q.stageId > 20)
-            r.Fault(lat + ".stageId", "stage " + std::to_string(q.stageId) + " would need too many bubbles");
+          lineFault = lineFault || r.count() > before;
+          material += static_cast<int64_t>(q.amount) << q.stageId;
           t.recipe.Ingridients.push_back(q);
         }
+      if (lines && !lines->empty() && !lineFault) {
+        if (material == 0)
+          r.Fault(rat + ".Ingridients", "the recipe asks for nothing: every amount is 0");
+        else if (material > limits::kMaterial)
+          r.Fault(rat + ".Ingridients", "the recipe needs " + std::to_string(material) +
+                                            " stage-0 bubbles (amount x 2^stageId), more than the " +
+                                            std::to_string(limits::kMaterial) + " a level may spawn");
+      }
     }
   }
-  if (const json* items = r.List(o, "", "items", false))
+  if (const json* items = r.List(o, "", "items", false, limits::kItems))
     for (size_t i = 0; i < items->size(); ++i) {
       std::string at = Reader::Index("items", i);
       const json& it = (*items)[i];
       ItemSave s;
       s.type = r.Enum<Item>(it, at, "type", kItemCount, "Item", Item::BounceZone, true);
       if (!db.GetItem(s.type)) r.Fault(at + ".type", std::string("the item catalogue has no ") + ItemName(s.type));
-      s.position = r.Vector(it, at, "position", {});
-      s.rotation = r.Vector(it, at, "rotation", {});
-      s.scale = r.Vector(it, at, "scale", {1, 1, 1});
+      s.position = r.Vector(it, at, "position", {}, limits::kPosition);
+      s.rotation = r.Vector(it, at, "rotation", {}, limits::kRotation);
+      s.scale = r.Vector(it, at, "scale", {1, 1, 1}, limits::kScale);
       level->items.push_back(s);
     }
   return level;
@@ -255,10 +323,12 @@ std::shared_ptr<Level> ReadLevel(Reader& r, const json& o, const LevelDatabase& 
 
 }  // namespace
 
-std::shared_ptr<LevelDatabase> LevelContent::Load(const std::string& dir, std::vector<std::string>& faults) {
+std::shared_ptr<LevelDatabase> LevelContent::Load(const std::string& dir, std::vector<std::string>& faults,
+                                                  const std::string& contentRoot) {
   size_t before = faults.size();
+  const std::string& inside = contentRoot.empty() ? dir : contentRoot;
   std::string dbPath = dir + "/database.json";
-  auto root = ParseFile(dbPath, faults);
+  auto root = ParseFile(dbPath, inside, faults);
   if (!root) return nullptr;
   auto db = std::make_shared<LevelDatabase>();
   Reader r(dbPath, faults);
@@ -271,7 +341,7 @@ std::shared_ptr<LevelDatabase> LevelContent::Load(const std::string& dir, std::v
   ReadCatalogue<LevelBackground, LevelBackgroundType>(r, *root, "backgrounds", kLevelBackgroundTypeCount,
                                                       "LevelBackgroundType", db->levelBackgrounds);
   ReadCatalogue<LevelItem, Item>(r, *root, "items", kItemCount, "Item", db->items);
-  const json* levels = r.List(*root, "", "levels", true);
+  const json* levels = r.List(*root, "", "levels", true, limits::kLevels);
   if (levels && levels->empty()) r.Fault("levels", "the database lists no level");
   if (levels)
     for (size_t i = 0; i < levels->size(); ++i) {
@@ -286,7 +356,7 @@ std::shared_ptr<LevelDatabase> LevelContent::Load(const std::string& dir, std::v
         continue;
       }
       std::string path = dir + "/" + file;
-      auto lj = ParseFile(path, faults);
+      auto lj = ParseFile(path, inside, faults);
       if (!lj) continue;
       Reader lr(path, faults);
       db->levels.push_back(ReadLevel(lr, *lj, *db));
@@ -300,7 +370,7 @@ std::shared_ptr<LevelDatabase> LevelContent::Load(const std::string& dir, std::v
 }
 
 std::shared_ptr<LevelDatabase> LevelContent::LoadGame(std::vector<std::string>& faults) {
-  return Load(core::Content::Path("levels"), faults);
+  return Load(core::Content::Path("levels"), faults, core::Content::Directory());
 }
 
 }  // namespace game

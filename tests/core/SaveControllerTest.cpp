@@ -1,10 +1,12 @@
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <thread>
 
 #include "core/save/SaveController.h"
@@ -166,6 +168,33 @@ TEST_F(SaveTest, UnreadableFilesAreKeptAsideAndTheGameStartsClean) {
     ASSERT_EQ(aside.size(), 1u);
     EXPECT_EQ(*engine::ReadBinaryFile(aside[0]), bytes) << "kept byte for byte";
     EXPECT_FALSE(engine::FileExists(dir->File("save")));
+  }
+}
+
+// A save path that holds no file: told apart, moved aside as it is, and the game starts.
+TEST_F(SaveTest, ASavePathThatIsNoFileIsNamedAndKeptAside) {
+  struct Case {
+    const char* what;
+    std::function<void(const std::string&)> make;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"a named pipe", [](const std::string& p) { ::mkfifo(p.c_str(), 0600); }, "is a named pipe, not a file"},
+      {"a directory", [](const std::string& p) { std::filesystem::create_directory(p); }, "is a directory, not a file"},
+      {"a link to a device", [](const std::string& p) { std::filesystem::create_symlink("/dev/zero", p); },
+       "is a character device, not a file"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (auto& f : std::filesystem::directory_iterator(dir->path())) std::filesystem::remove_all(f.path());
+    c.make(dir->File("save"));
+    LogCapture log;
+    Restart();
+    EXPECT_TRUE(log.Contains(c.reason));
+    EXPECT_TRUE(log.Contains("is kept as"));
+    SaveController::GetSaveObject<SimpleIntSave>("levelSave")->SetValue(3);
+    SaveController::Save(true, false);
+    EXPECT_EQ(JsonOf(ReadFile(), "levelSave"), std::string(R"({"value":3})")) << "a real file takes its place";
   }
 }
 

@@ -101,6 +101,29 @@ TEST_F(PreferencesTest, AtomicWriteReplacesWholeFilesAndDataDirectoryErrorsAreCl
   EXPECT_NE(err.find("cannot create the data directory"), std::string::npos) << err;
 }
 
+// Opening a pipe waits for a writer and a device never ends: both are refused before a read.
+TEST(RegularFiles, WhatIsNotAFileIsNamedAndNothingIsReadPastTheCap) {
+  testkit::TempDir d;
+  ASSERT_EQ(::mkfifo(d.File("pipe").c_str(), 0600), 0);
+  ASSERT_EQ(::mkdir(d.File("dir").c_str(), 0700), 0);
+  ASSERT_EQ(::symlink("/dev/zero", d.File("zero").c_str()), 0);
+  std::ofstream(d.File("big")) << std::string(1001, 'x');
+  std::ofstream(d.File("fits")) << std::string(1000, 'x');
+  struct Case {
+    const char* name;
+    const char* error;
+  };
+  for (Case c : {Case{"pipe", "is a named pipe, not a file"}, Case{"dir", "is a directory, not a file"},
+                 Case{"zero", "is a character device, not a file"}, Case{"missing", "does not exist"},
+                 Case{"big", "is 1001 bytes, more than the 1000 allowed"}}) {
+    std::string error;
+    EXPECT_FALSE(ReadRegularFile(d.File(c.name), 1000, &error)) << c.name;
+    EXPECT_EQ(error, c.error) << c.name;
+  }
+  EXPECT_EQ(ReadRegularFile(d.File("fits"), 1000)->size(), 1000u);
+  EXPECT_FALSE(ReadBinaryFile("/dev/zero")) << "the default cap still refuses a device";
+}
+
 TEST(DataDirectoryErrors, TheReasonTheDirectoryCannotBeMadeIsTheOneReported) {
   // A place where no directory can be made (a read-only or kernel file system): the reason is
   // why the making failed, not that the directory is then missing.
