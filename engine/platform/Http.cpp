@@ -16,7 +16,25 @@ void GlobalInit() {
 }
 }  // namespace
 
-HttpResult HttpHead(const std::string& url, double timeoutSeconds) {
+namespace {
+struct Body {
+  std::string* out;
+  size_t max;
+  bool overflow = false;
+};
+
+size_t Collect(char* data, size_t size, size_t n, void* user) {
+  auto* b = static_cast<Body*>(user);
+  size_t len = size * n;
+  if (b->out->size() + len > b->max) {
+    b->overflow = true;
+    return 0;  // aborts the transfer
+  }
+  b->out->append(data, len);
+  return len;
+}
+
+HttpResult Request(const std::string& url, double timeoutSeconds, bool get, size_t maxBytes) {
   GlobalInit();
   HttpResult r;
   CURL* curl = curl_easy_init();
@@ -28,7 +46,14 @@ HttpResult HttpHead(const std::string& url, double timeoutSeconds) {
   long ms = static_cast<long>(timeoutSeconds * 1000.0);
   if (ms < 1) ms = 1;
   curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-  curl_easy_setopt(curl, CURLOPT_NOBODY, 1L);
+  Body body{&r.body, maxBytes};
+  if (get) {
+    curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &Collect);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &body);
+  } else {
+    curl_easy_setopt(curl, CURLOPT_NOBODY, 1L);
+  }
   curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, ms);
   curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, ms);
   curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
@@ -56,9 +81,29 @@ HttpResult HttpHead(const std::string& url, double timeoutSeconds) {
     }
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &r.status);
     r.error = errbuf[0] ? errbuf : curl_easy_strerror(code);
+    if (body.overflow) {
+      r.kind = HttpResult::Kind::ProtocolError;
+      r.error = "the answer is longer than " + std::to_string(maxBytes) + " bytes";
+    }
+    r.body.clear();
   }
   curl_easy_cleanup(curl);
   return r;
+}
+}  // namespace
+
+HttpResult HttpHead(const std::string& url, double timeoutSeconds) { return Request(url, timeoutSeconds, false, 0); }
+
+HttpResult HttpGet(const std::string& url, double timeoutSeconds, size_t maxBytes) {
+  return Request(url, timeoutSeconds, true, maxBytes);
+}
+
+void HttpGetAsync(const std::string& url, double timeoutSeconds, std::function<void(HttpResult)> done) {
+  Runtime* rt = &Runtime::Get();
+  Workers::Run([url, timeoutSeconds, done = std::move(done), rt] {
+    HttpResult r = HttpGet(url, timeoutSeconds);
+    rt->Post([done, r] { done(r); });
+  });
 }
 
 void HttpHeadAsync(const std::string& url, double timeoutSeconds, std::function<void(HttpResult)> done) {

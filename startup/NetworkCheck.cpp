@@ -1,0 +1,158 @@
+#include "startup/NetworkCheck.h"
+
+#include <ifaddrs.h>
+#include <net/if.h>
+
+#include "core/audio/AudioController.h"
+#include "engine/platform/Http.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Runtime.h"
+#include "engine/scene/Time.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/WidgetInput.h"
+#include "startup/Routine.h"
+#include "ui/WidgetKit.h"
+
+namespace startup {
+
+bool NetworkConnection::DeviceHasNetwork() {
+  if (deviceNetworkOverride) return *deviceNetworkOverride;
+  ifaddrs* list = nullptr;
+  if (getifaddrs(&list) != 0) return true;  // unknown: let the probe decide
+  bool up = false;
+  for (ifaddrs* a = list; a && !up; a = a->ifa_next)
+    up = a->ifa_addr && (a->ifa_flags & IFF_UP) && (a->ifa_flags & IFF_RUNNING) && !(a->ifa_flags & IFF_LOOPBACK);
+  freeifaddrs(list);
+  return up;
+}
+
+void NetworkConnection::CheckConnection(std::function<void(bool)> done) {
+  std::shared_ptr<bool> alive = alive_;
+  if (!DeviceHasNetwork()) {
+    double until = engine::Time::realTime() + NO_NETWORK_WAIT;
+    Routines::Run([alive, until, done] {
+      if (!*alive) return false;
+      if (engine::Time::realTime() < until) return true;
+      if (done) done(false);
+      return false;
+    });
+    return;
+  }
+  ++requestsSent_;
+  // The worker owns the request from start to clean-up, whoever still waits for it.
+  engine::HttpHeadAsync(SERVER_URL, TIMEOUT, [alive, done](engine::HttpResult r) {
+    if (!*alive || !done) return;
+    done(r.kind == engine::HttpResult::Kind::Success && r.status == 200);
+  });
+}
+
+// The pop-up
+
+NetworkCheckPopup* NetworkCheckPopup::Build(const std::string& probeUrl) {
+  using engine::Color;
+  auto* root = engine::GameObject::Create("[Network Check Popup]");
+  engine::RectTransform::Of(root)->Stretch();
+  auto* c = root->AddComponent<engine::Canvas>();
+  c->sortingOrder = 950;  // over the pages and the ad screens, under the system messages
+  root->AddComponent<engine::CanvasFit>();
+  root->AddComponent<engine::HitReceiver>();
+  auto* popup = root->AddComponent<NetworkCheckPopup>();
+  auto* dim = ui::Panel("Dim", root, Color{0, 0, 0, 0.6f}, false);
+  engine::RectTransform::Of(dim)->Stretch();  // the game below takes no taps
+  auto* card = ui::Panel("Card", root, Color::FromRGBA8(26, 20, 44, 240));
+  ui::Place(card, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {820, 600});
+  auto* title = ui::Label(card, "No connection", 76);
+  ui::Place(&title->gameObject(), {0, 1}, {1, 1}, {0.5f, 1}, {0, 120}, {0, -50});
+  title->color = Color::FromRGBA8(255, 230, 150);
+  auto* text = ui::Label(card, "Check your internet connection and try again.", 46);
+  text->wrap = true;
+  ui::Place(&text->gameObject(), {0, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}, {-100, 160}, {0, 40});
+  popup->textObject = &text->gameObject();
+  auto* busy = ui::Label(card, "Checking connection..", 46);
+  ui::Place(&busy->gameObject(), {0, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}, {-100, 160}, {0, 40});
+  popup->loadingObject = &busy->gameObject();
+  engine::Handle<NetworkCheckPopup> self(popup);
+  popup->retryButton = ui::MakeButton(card, "Retry", Color::FromRGBA8(255, 190, 80), [self] {
+    if (self) self->OnRetryButtonClicked();
+  }, {420, 120});
+  ui::Place(&popup->retryButton->gameObject(), {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {420, 120}, {0, 60});
+  popup->canvas = c;
+  popup->Init(probeUrl);
+  return popup;
+}
+
+void NetworkCheckPopup::Init(const std::string& probeUrl) {
+  instance_ = this;
+  if (canvas) canvas->SetEnabled(false);
+  if (!gameObject().parent()) engine::Runtime::Get().scenes().KeepAcrossScenes(&gameObject());
+  if (textObject) textObject->SetActive(true);
+  if (loadingObject) loadingObject->SetActive(false);
+  networkConnection_ = std::make_unique<NetworkConnection>(probeUrl);
+  watch_ = Watch::Waiting;
+  nextCheckAt_ = engine::Time::realTime() + CHECK_INTERVAL;
+}
+
+void NetworkCheckPopup::Show(bool shown) {
+  if (canvas) canvas->SetEnabled(shown);
+}
+
+void NetworkCheckPopup::Update() {
+  double now = engine::Time::realTime();
+  switch (watch_) {
+    case Watch::Waiting: {
+      if (now < nextCheckAt_ || !networkConnection_) return;
+      nextCheckAt_ = now + CHECK_INTERVAL;
+      if (NetworkConnection::DeviceHasNetwork() && !forceCheck) return;  // no request while the device has one
+      watch_ = Watch::Probing;
+      std::shared_ptr<bool> alive = alive_;
+      networkConnection_->CheckConnection([this, alive](bool connected) {
+        if (!*alive) return;
+        if (connected) {
+          watch_ = Watch::Waiting;
+          nextCheckAt_ = engine::Time::realTime() + CHECK_INTERVAL;
+          return;
+        }
+        savedTimeScale_ = engine::Time::timeScale();
+        engine::Time::SetTimeScale(0);  // the game stands still
+        Show(true);
+        watch_ = Watch::Offline;
+      });
+      return;
+    }
+    case Watch::Probing:
+      return;
+    case Watch::Offline:
+      if (IsShown()) return;
+      engine::Time::SetTimeScale(savedTimeScale_);
+      watch_ = Watch::Waiting;
+      nextCheckAt_ = now + CHECK_INTERVAL;
+      return;
+  }
+}
+
+void NetworkCheckPopup::OnRetryButtonClicked() {
+  if (isLoading_ || !networkConnection_) return;
+  core::AudioController::PlayNamed(&core::AudioClips::buttonSound);
+  isLoading_ = true;
+  if (textObject) textObject->SetActive(false);
+  if (loadingObject) loadingObject->SetActive(true);
+  std::shared_ptr<bool> alive = alive_;
+  networkConnection_->CheckConnection([this, alive](bool connected) {
+    if (!*alive) return;
+    if (connected) {
+      Show(false);
+    } else {
+      if (textObject) textObject->SetActive(true);
+      if (loadingObject) loadingObject->SetActive(false);
+    }
+    isLoading_ = false;
+  });
+}
+
+void NetworkCheckPopup::OnDestroy() {
+  *alive_ = false;
+  if (watch_ == Watch::Offline) engine::Time::SetTimeScale(savedTimeScale_);
+}
+
+}  // namespace startup

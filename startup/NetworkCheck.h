@@ -1,0 +1,79 @@
+#pragma once
+// The connection probe (an HTTP HEAD that counts only a 200) and the in-game watch that stops
+// the game's time behind a pop-up while the device is offline.
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "engine/scene/Component.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+
+namespace startup {
+
+class NetworkConnection {
+ public:
+  static constexpr double TIMEOUT = 5.0;
+  static constexpr double NO_NETWORK_WAIT = 0.5;
+  explicit NetworkConnection(std::string url) : SERVER_URL(std::move(url)) {}
+  // A check still running is abandoned: its answer is dropped (the request is still released).
+  ~NetworkConnection() { *alive_ = false; }
+  NetworkConnection(const NetworkConnection&) = delete;
+  NetworkConnection& operator=(const NetworkConnection&) = delete;
+
+  // Answers once, on the main loop.
+  void CheckConnection(std::function<void(bool connected)> onConnectionChecked);
+
+  // Whether the device has a network at all (an interface up besides loopback); tests set it.
+  static bool DeviceHasNetwork();
+  static inline std::optional<bool> deviceNetworkOverride;
+  static int RequestsSent() { return requestsSent_; }
+  static void UnloadStatic() {
+    deviceNetworkOverride.reset();
+    requestsSent_ = 0;
+  }
+
+  const std::string SERVER_URL;
+
+ private:
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+  static inline int requestsSent_ = 0;
+};
+
+// "[Network Check Popup]": every 5 s of real time, when the device reports no network (or
+// `forceCheck`), probes; offline stops the game's time and shows the pop-up until a retry works.
+class NetworkCheckPopup : public engine::Component {
+ public:
+  static constexpr double CHECK_INTERVAL = 5.0;
+  engine::Button* retryButton = nullptr;
+  engine::GameObject* textObject = nullptr;
+  engine::GameObject* loadingObject = nullptr;
+  engine::Canvas* canvas = nullptr;
+  static inline bool forceCheck = false;
+
+  static NetworkCheckPopup* Build(const std::string& probeUrl);
+  void Init(const std::string& probeUrl);
+  void OnRetryButtonClicked();
+  bool IsShown() const { return canvas && canvas->enabled(); }
+  bool IsLoading() const { return isLoading_; }
+  static NetworkCheckPopup* Instance() { return instance_.Get(); }
+  static void UnloadStatic() { forceCheck = false; }
+
+ protected:
+  void Update() override;
+  void OnDestroy() override;
+
+ private:
+  enum class Watch { Waiting, Probing, Offline };
+  void Show(bool shown);
+  Watch watch_ = Watch::Waiting;
+  double nextCheckAt_ = 0;
+  float savedTimeScale_ = 1;
+  bool isLoading_ = false;
+  std::unique_ptr<NetworkConnection> networkConnection_;
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+  static inline engine::Handle<NetworkCheckPopup> instance_;
+};
+
+}  // namespace startup

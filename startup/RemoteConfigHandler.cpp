@@ -1,0 +1,68 @@
+#include "startup/RemoteConfigHandler.h"
+
+#include "engine/platform/Http.h"
+#include "engine/platform/Log.h"
+#include "engine/scene/Time.h"
+#include "startup/RemoteConfig.h"
+#include "startup/Routine.h"
+
+namespace startup {
+
+void RemoteConfigHandler::LoadConfig(std::function<void(bool)> configLoaded) {
+  Init();
+  double timeout = engine::Time::realTime() + TIMEOUT;
+  std::shared_ptr<bool> alive = alive_;
+  auto test = [this, alive, timeout, configLoaded] {
+    if (!*alive) return false;
+    if (IsLoaded()) {
+      OnConfigLoaded();
+      if (configLoaded) configLoaded(true);
+      return false;
+    }
+    if (engine::Time::realTime() > timeout) {
+      OnTimeout();
+      if (configLoaded) configLoaded(false);
+      return false;
+    }
+    return true;
+  };
+  if (test()) Routines::Run(test);
+}
+
+void RemoteConfigDebugHandler::Init() {
+  isLoaded = false;
+  double at = engine::Time::realTime() + DELAY;
+  std::shared_ptr<bool> alive = alive_;
+  Routines::Run([this, alive, at] {
+    if (!*alive) return false;
+    if (engine::Time::realTime() < at) return true;
+    isLoaded = true;
+    return false;
+  });
+}
+
+void RemoteConfigDebugHandler::OnConfigLoaded() { RemoteConfigController::Init(debugConfig); }
+
+void RemoteConfigHttpHandler::Init() {
+  isLoaded_ = false;
+  std::shared_ptr<bool> alive = alive_;
+  engine::HttpGetAsync(url_, TIMEOUT * 0.75, [this, alive](engine::HttpResult r) {
+    if (!*alive) return;
+    if (r.kind == engine::HttpResult::Kind::Success && r.status == 200) {
+      text_ = r.body;
+    } else {
+      engine::Log::Warning("[Remote Config] Cannot fetch " + url_ + " (" + (r.error.empty() ? "HTTP " + std::to_string(r.status) : r.error) +
+                           "); using the built-in configuration.");
+      text_ = fallback_;
+    }
+    isLoaded_ = true;
+  });
+}
+
+void RemoteConfigHttpHandler::OnConfigLoaded() { RemoteConfigController::Init(text_); }
+
+void RemoteConfigHttpHandler::OnTimeout() {
+  engine::Log::Warning("[Remote Config] " + url_ + " did not answer in time.");
+}
+
+}  // namespace startup

@@ -1,0 +1,234 @@
+#include <arpa/inet.h>
+#include <httplib.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#include "core/tween/Tween.h"
+#include "engine/scene/Time.h"
+#include "startup/NetworkCheck.h"
+#include "startup/RemoteConfig.h"
+#include "startup/RemoteConfigHandler.h"
+#include "startup/Routine.h"
+#include "tests/support/TestKit.h"
+
+using namespace startup;
+
+namespace {
+
+// A server on the loopback interface that answers the way each path says.
+class LocalServer {
+ public:
+  LocalServer() {
+    svr_.Get("/ok", [this](const httplib::Request&, httplib::Response& res) {
+      ++hits;
+      res.status = 200;
+      res.set_content(config, "application/json");
+    });
+    svr_.Get("/empty", [this](const httplib::Request&, httplib::Response& res) {
+      ++hits;
+      res.status = 204;
+    });
+    svr_.Get("/moved", [this](const httplib::Request&, httplib::Response& res) {
+      ++hits;
+      res.set_redirect("/ok");
+    });
+    port_ = svr_.bind_to_any_port("127.0.0.1");
+    thread_ = std::thread([this] { svr_.listen_after_bind(); });
+    while (!svr_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ~LocalServer() {
+    svr_.stop();
+    thread_.join();
+  }
+  std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
+  // An address where nobody listens.
+  static std::string Nowhere() {
+    int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof a;
+    bind(fd, reinterpret_cast<sockaddr*>(&a), len);
+    getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
+    close(fd);  // the port is free again and refuses connections
+    return "http://127.0.0.1:" + std::to_string(ntohs(a.sin_port)) + "/";
+  }
+  std::atomic<int> hits{0};
+  std::string config = "{}";
+
+ private:
+  httplib::Server svr_;
+  int port_ = 0;
+  std::thread thread_;
+};
+
+class NetworkTest : public testkit::EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    setenv("NO_PROXY", "127.0.0.1", 1);  // the local server is reached directly
+    NetworkConnection::deviceNetworkOverride = true;
+  }
+  void TearDown() override {
+    NetworkConnection::UnloadStatic();
+    NetworkCheckPopup::UnloadStatic();
+    RemoteConfigController::UnloadStatic();
+    Routines::UnloadStatic();
+    core::Tween::UnloadStatic();
+    EngineTest::TearDown();
+  }
+  // Steps frames until `done` holds, giving worker threads wall time; false after 4 s.
+  template <class F>
+  bool StepUntil(F done) {
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(4);
+    while (!done()) {
+      if (std::chrono::steady_clock::now() > until) return false;
+      Step(1);
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+  }
+  std::optional<bool> Probe(const std::string& url) {
+    NetworkConnection probe(url);
+    std::optional<bool> answer;
+    probe.CheckConnection([&](bool c) { answer = c; });
+    StepUntil([&] { return answer.has_value(); });
+    return answer;
+  }
+  LocalServer server;
+};
+
+TEST_F(NetworkTest, OnlyA200CountsAsConnected) {
+  struct Case {
+    std::string url;
+    bool connected;
+  };
+  for (const Case& c : {Case{server.Url("/ok"), true}, Case{server.Url("/empty"), false},
+                        Case{server.Url("/moved"), false}, Case{server.Url("/missing"), false},
+                        Case{LocalServer::Nowhere(), false}, Case{"ftp://127.0.0.1/", false}}) {
+    EXPECT_EQ(Probe(c.url), c.connected) << c.url;
+  }
+}
+
+TEST_F(NetworkTest, WithoutANetworkTheAnswerIsNoAfterHalfASecondAndNoRequest) {
+  NetworkConnection::deviceNetworkOverride = false;
+  NetworkConnection probe(server.Url("/ok"));
+  std::optional<bool> answer;
+  probe.CheckConnection([&](bool c) { answer = c; });
+  Step(20);  // 0.4 s
+  EXPECT_FALSE(answer);
+  Step(10);
+  EXPECT_EQ(answer, false);
+  EXPECT_EQ(NetworkConnection::RequestsSent(), 0);
+  EXPECT_EQ(server.hits, 0);
+}
+
+TEST_F(NetworkTest, AnAbandonedCheckNeverAnswers) {
+  int answers = 0;
+  {
+    NetworkConnection probe(server.Url("/ok"));
+    probe.CheckConnection([&](bool) { ++answers; });
+  }
+  StepUntil([&] { return server.hits > 0; });
+  Step(5);
+  EXPECT_EQ(answers, 0);
+}
+
+TEST_F(NetworkTest, TheWatchSendsNothingWhileTheDeviceHasANetwork) {
+  auto* popup = NetworkCheckPopup::Build(server.Url("/ok"));
+  Step(1000);  // 20 s
+  EXPECT_EQ(server.hits, 0);
+  EXPECT_FALSE(popup->IsShown());
+}
+
+TEST_F(NetworkTest, OfflineTheWatchStopsTheGameUntilARetryWorks) {
+  core::Tween::Create(20, 5, 5);
+  auto* popup = NetworkCheckPopup::Build(server.Url("/ok"));
+  bool fired = false;
+  core::Tween::DelayedCall(8, [&] { fired = true; });  // a game timer on scaled time
+  NetworkConnection::deviceNetworkOverride = false;
+  Step(270);
+  EXPECT_FALSE(popup->IsShown());
+  Step(10);  // 5.6 s
+  ASSERT_TRUE(popup->IsShown()) << "offline is seen within about 5.5 s";
+  EXPECT_EQ(engine::Time::timeScale(), 0);
+  Step(250);
+  EXPECT_FALSE(fired) << "the game's timers stand still";
+
+  NetworkConnection::deviceNetworkOverride = true;
+  server.hits = 0;
+  popup->OnRetryButtonClicked();
+  popup->OnRetryButtonClicked();
+  popup->retryButton->Click();
+  EXPECT_TRUE(popup->IsLoading());
+  ASSERT_TRUE(StepUntil([&] { return !popup->IsLoading(); }));
+  EXPECT_EQ(server.hits, 1) << "several taps during one probe start one retry";
+  Step(1);
+  EXPECT_FALSE(popup->IsShown());
+  EXPECT_EQ(engine::Time::timeScale(), 1);
+  Step(150);
+  EXPECT_TRUE(fired);
+}
+
+TEST_F(NetworkTest, AFailedRetryKeepsThePopUp) {
+  auto* popup = NetworkCheckPopup::Build(server.Url("/empty"));
+  NetworkCheckPopup::forceCheck = true;  // probe although the device reports a network
+  ASSERT_TRUE(StepUntil([&] { return popup->IsShown(); }));
+  popup->OnRetryButtonClicked();
+  ASSERT_TRUE(StepUntil([&] { return !popup->IsLoading(); }));
+  EXPECT_TRUE(popup->IsShown());
+  EXPECT_TRUE(popup->textObject->activeSelf());
+  EXPECT_FALSE(popup->loadingObject->activeSelf());
+}
+
+TEST_F(NetworkTest, TheConfigurationComesOverHttpOrFallsBackToTheAuthoredText) {
+  server.config = R"({"lives":{"maxCount":7}})";
+  struct Case {
+    std::string url;
+    int maxCount;
+  };
+  for (const Case& c : {Case{server.Url("/ok"), 7}, Case{server.Url("/empty"), 4}, Case{LocalServer::Nowhere(), 4}}) {
+    RemoteConfigController::UnloadStatic();
+    RemoteConfigHttpHandler handler(c.url, R"({"lives":{"maxCount":4}})");
+    std::optional<bool> loaded;
+    handler.LoadConfig([&](bool l) { loaded = l; });
+    ASSERT_TRUE(StepUntil([&] { return loaded.has_value(); })) << c.url;
+    EXPECT_TRUE(*loaded);
+    auto lives = RemoteConfigController::TryGetConfig<LivesRemoteConfigData>("lives");
+    ASSERT_TRUE(lives) << c.url;
+    EXPECT_EQ(lives->maxCount, c.maxCount) << c.url;
+  }
+}
+
+TEST_F(NetworkTest, TheDebugHandlerDeliversAfterHalfASecondAndAStuckOneTimesOut) {
+  RemoteConfigDebugHandler debug(R"({"ads":{"minLevel":2}})");
+  std::optional<bool> loaded;
+  debug.LoadConfig([&](bool l) { loaded = l; });
+  Step(20);
+  EXPECT_FALSE(loaded);
+  Step(10);
+  EXPECT_EQ(loaded, true);
+  EXPECT_EQ(RemoteConfigController::TryGetConfig<AdsRemoteConfigData>("ads")->minLevel, 2);
+
+  struct Stuck : RemoteConfigHandler {
+    void Init() override {}
+    void OnConfigLoaded() override {}
+    void OnTimeout() override { ++timeouts; }
+    bool IsLoaded() override { return false; }
+    int timeouts = 0;
+  } stuck;
+  std::optional<bool> answer;
+  stuck.LoadConfig([&](bool l) { answer = l; });
+  Step(995);  // 19.9 s
+  EXPECT_FALSE(answer);
+  Step(10);
+  EXPECT_EQ(answer, false);
+  EXPECT_EQ(stuck.timeouts, 1);
+}
+
+}  // namespace
