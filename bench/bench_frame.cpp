@@ -28,14 +28,12 @@ const app::GameContent& Content() {
 
 struct Scene {
   std::unique_ptr<engine::Runtime> runtime;
+  std::string dataDir = engine::MakeTempDirectory("brewpop-bench");
   Scene(int level, bool autoplay) {
     engine::Log::SetPrintLevel(engine::LogLevel::Error);
     engine::Screen::SetSize(540, 960);
     engine::AudioDevice::Open(true);
-    std::string dir = std::filesystem::temp_directory_path().string() + "/brewpop-bench";
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
-    engine::DataDirectory::Set(dir);
+    engine::DataDirectory::Set(dataDir);
     engine::Random::Seed(99);
     runtime = std::make_unique<engine::Runtime>();
     app::GameSceneOptions o;
@@ -49,6 +47,8 @@ struct Scene {
     app::UnloadGameScene();
     runtime.reset();
     engine::AudioDevice::Close();
+    std::error_code ec;
+    std::filesystem::remove_all(dataDir, ec);
   }
 };
 

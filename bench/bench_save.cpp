@@ -26,8 +26,7 @@ struct Lives : ISaveObject {
 };
 
 void Setup() {
-  static std::string dir = std::filesystem::temp_directory_path().string() + "/brewpop-bench-save";
-  std::filesystem::create_directories(dir);
+  static const std::string dir = engine::MakeTempDirectory("brewpop-bench-save");
   engine::DataDirectory::Set(dir);
   engine::Log::SetPrintLevel(engine::LogLevel::Warning);
   SaveController::UnloadStatic();

@@ -5,10 +5,10 @@
 #include "core/tween/Tween.h"
 #include "core/tween/UITweenCases.h"
 #include "engine/platform/Log.h"
+#include "engine/render/Painter.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Time.h"
 #include "engine/ui/WidgetInput.h"
-#include "game/art/Painter.h"
 #include "ui/WidgetKit.h"
 
 namespace startup {
@@ -18,7 +18,7 @@ using engine::GameObject;
 
 namespace {
 std::shared_ptr<engine::Sprite> SpinnerSprite() {
-  auto tex = game::Paint(96, 96, "system spinner", [](cairo_t* cr) {
+  auto tex = engine::Paint(96, 96, "system spinner", [](cairo_t* cr) {
     cairo_set_line_width(cr, 12);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
     cairo_set_source_rgba(cr, 1, 1, 1, 0.25);

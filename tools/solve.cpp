@@ -59,7 +59,13 @@ int main(int argc, char** argv) {
   engine::Log::SetPrintLevel(engine::LogLevel::Error);
   engine::Screen::SetSize(540, 960);
   engine::AudioDevice::Open(true);
-  std::string dir = std::filesystem::temp_directory_path().string() + "/brewpop-solve";
+  // A fresh directory of our own: each game starts from no save and nobody else's files are touched.
+  const std::string base = engine::MakeTempDirectory("brewpop-solve");
+  if (base.empty()) {
+    std::fprintf(stderr, "brewpop-solve: no temporary directory can be made\n");
+    return 1;
+  }
+  const std::string dir = base + "/run";
   double simulated = 0, wall = 0;
   int failures = 0;
   for (int level = first; level <= last; ++level) {
@@ -106,5 +112,7 @@ int main(int argc, char** argv) {
   std::printf("%.0f simulated seconds in %.1f s of wall time: %.0f simulated seconds per second\n", simulated, wall,
               wall > 0 ? simulated / wall : 0.0);
   engine::AudioDevice::Close();
+  std::error_code ec;
+  std::filesystem::remove_all(base, ec);
   return failures ? 1 : 0;
 }

@@ -9,6 +9,7 @@
 #include "game/flow/LevelController.h"
 #include "ui/UIController.h"
 #include "ui/pages/GamePages.h"
+#include "ui/pages/UILevelQuitPopUp.h"
 
 namespace ui {
 

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "core/audio/AudioController.h"
-#include "game/art/Painter.h"
+#include "engine/render/Painter.h"
 
 namespace ui {
 
@@ -49,7 +49,7 @@ void RegisterTextSprites() { engine::TextSprites::Register("Coins", CoinSprite()
 std::shared_ptr<engine::Sprite> HeartSprite() {
   static std::shared_ptr<engine::Sprite> heart;
   if (heart) return heart;
-  auto tex = game::Paint(64, 64, "heart", [](cairo_t* cr) {
+  auto tex = engine::Paint(64, 64, "heart", [](cairo_t* cr) {
     cairo_move_to(cr, 32, 56);
     cairo_curve_to(cr, 6, 38, 2, 22, 10, 13);
     cairo_curve_to(cr, 18, 4, 30, 8, 32, 18);

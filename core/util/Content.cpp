@@ -21,10 +21,7 @@ std::string& dir() {
 
 std::string Find() {
   if (const char* env = std::getenv("BREWPOP_CONTENT_DIR"); env && *env) return env;
-  std::error_code ec;
-  fs::path p = fs::read_symlink("/proc/self/exe", ec).parent_path();
-  for (int up = 0; up < 5 && !p.empty(); ++up, p = p.parent_path())
-    if (fs::is_directory(p / "content" / "settings", ec)) return (p / "content").string();
+  if (std::string near = engine::FindNearProgram("content", "settings"); !near.empty()) return near;
   return "content";  // relative to the working directory, as a last resort
 }
 

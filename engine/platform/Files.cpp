@@ -171,4 +171,32 @@ bool RemoveFile(const std::string& path) {
   return fs::remove(path, ec);
 }
 
+std::string MakeTempDirectory(const std::string& prefix) {
+  std::error_code ec;
+  fs::path base = fs::temp_directory_path(ec);
+  if (ec) base = "/tmp";
+  std::string pattern = (base / (prefix + "-XXXXXX")).string();
+  std::vector<char> buf(pattern.begin(), pattern.end());
+  buf.push_back('\0');
+  char* made = mkdtemp(buf.data());
+  return made ? made : "";
+}
+
+std::string ProgramDirectory() {
+  std::error_code ec;
+  fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  return ec ? "" : exe.parent_path().string();
+}
+
+std::string FindNearProgram(const std::string& dir, const std::string& marker) {
+  std::error_code ec;
+  fs::path p = ProgramDirectory();
+  for (int up = 0; up < 5 && !p.empty(); ++up, p = p.parent_path()) {
+    fs::path candidate = p / dir;
+    if (fs::is_directory(marker.empty() ? candidate : candidate / marker, ec)) return candidate.string();
+    if (p == p.parent_path()) break;
+  }
+  return "";
+}
+
 }  // namespace engine

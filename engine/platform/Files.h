@@ -31,6 +31,14 @@ inline bool WriteFileAtomic(const std::string& path, const std::string& text, st
   return WriteFileAtomic(path, text.data(), text.size(), error);
 }
 bool FileExists(const std::string& path);
+// A new empty directory under the system's temporary one, named `prefix` and six random
+// characters; empty when none can be made.
+std::string MakeTempDirectory(const std::string& prefix);
+// The directory that holds the running program; empty when it cannot be told.
+std::string ProgramDirectory();
+// `dir` beside the running program or beside one of its first few ancestors, the nearest first,
+// where `dir`/`marker` is a directory; empty when there is none.
+std::string FindNearProgram(const std::string& dir, const std::string& marker = "");
 bool RemoveFile(const std::string& path);
 
 }  // namespace engine

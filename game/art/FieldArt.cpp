@@ -3,13 +3,16 @@
 #include "engine/physics/Physics.h"
 #include "engine/platform/Random.h"
 #include "engine/render/Renderer.h"
-#include "game/art/Painter.h"
+#include "engine/render/Painter.h"
 #include "game/bubbles/PhysicsHelper.h"
 #include "game/playfield/RequirementBehavior.h"
 
 namespace game {
 
 using engine::Color;
+using engine::Paint;
+using engine::RoundedRect;
+using engine::SetColor;
 using engine::Vec2;
 
 namespace {

@@ -4,11 +4,14 @@
 #include <map>
 
 #include "engine/render/Particles.h"
-#include "game/art/Painter.h"
+#include "engine/render/Painter.h"
 
 namespace game {
 
 using engine::Color;
+using engine::Paint;
+using engine::RoundedRect;
+using engine::SetColor;
 
 namespace {
 

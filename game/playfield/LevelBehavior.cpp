@@ -46,15 +46,6 @@ int FieldTarget() {
 }
 }  // namespace
 
-// IdlePairHint
-
-void IdlePairHint::ActivateWithDelay(float seconds) {
-  Stop();
-  delay_ = core::Tween::DelayedCall(seconds, [this] { shown_ = true; });
-}
-void IdlePairHint::Stop() { KillActive(delay_); }
-bool IdlePairHint::IsPending() const { return core::TweenExtensions::ExistsAndActive(delay_); }
-
 // Set-up
 
 void LevelBehavior::Init(const ObjectTemplateRef& bubbleTemplate) {

@@ -10,6 +10,7 @@
 #include "engine/scene/Component.h"
 #include "game/bubbles/BubbleBehavior.h"
 #include "game/levels/LevelData.h"
+#include "game/playfield/IdlePairHint.h"
 
 namespace ui {
 class UIGame;
@@ -18,20 +19,6 @@ class UIGame;
 namespace game {
 
 class RequirementBehavior;
-
-// The idle hint that shows a mergeable pair after a while without a move.
-class IdlePairHint {
- public:
-  void ActivateWithDelay(float seconds);
-  void Stop();
-  void Hide() { shown_ = false; }
-  bool IsPending() const;
-  bool IsShown() const { return shown_; }
-
- private:
-  core::TweenHandle delay_;
-  bool shown_ = false;
-};
 
 class LevelBehavior : public engine::Component {
  public:

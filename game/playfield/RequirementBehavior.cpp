@@ -1,11 +1,14 @@
 #include "game/playfield/RequirementBehavior.h"
 
-#include "game/art/Painter.h"
+#include "engine/render/Painter.h"
 #include "game/flow/LevelController.h"
 
 namespace game {
 
 using engine::Color;
+using engine::Paint;
+using engine::RoundedRect;
+using engine::SetColor;
 
 void RequirementBehavior::Init(const game::Requirement& requirement, int id) {
   int previousStage = requirement_.stageId;

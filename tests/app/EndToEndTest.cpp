@@ -19,6 +19,7 @@
 #include "ui/UIController.h"
 #include "ui/game/UILevelNumberText.h"
 #include "ui/pages/GamePages.h"
+#include "ui/pages/UILevelQuitPopUp.h"
 
 namespace {
 

@@ -202,7 +202,7 @@ TEST_F(UITest, ClickNeedsPressAndReleaseOnTheSameTargetAndTouchesAreToldApart) {
   EXPECT_EQ(clicks, 0) << "the trigger on top took the press";
 }
 
-TEST_F(UITest, LayoutGroupsPlaceTheirChildren) {
+TEST_F(UITest, LayoutsPlaceTheirChildren) {
   auto* list = Panel("list", root, {0.5f, 0.5f}, {0.5f, 0.5f}, {400, 600});
   auto* v = list->AddComponent<VerticalLayout>();
   v->padding = {10, 10, 20, 0};

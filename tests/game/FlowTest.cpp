@@ -3,6 +3,7 @@
 #include "core/tween/Tween.h"
 #include "engine/platform/Log.h"
 #include "game/controls/TrajectoryController.h"
+#include "game/flow/FloatingTextController.h"
 #include "game/flow/GameController.h"
 #include "game/flow/LevelController.h"
 #include "game/levels/LevelContent.h"
@@ -15,6 +16,7 @@
 #include "tests/support/TestKit.h"
 #include "ui/map/MapBehavior.h"
 #include "ui/pages/GamePages.h"
+#include "ui/pages/UILevelQuitPopUp.h"
 #include "ui/tutorial/TutorialController.h"
 
 using namespace game;

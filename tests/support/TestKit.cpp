@@ -20,11 +20,7 @@
 namespace testkit {
 
 TempDir::TempDir() {
-  std::string base = std::filesystem::temp_directory_path().string() + "/brewpop-test-XXXXXX";
-  std::vector<char> buf(base.begin(), base.end());
-  buf.push_back('\0');
-  char* p = mkdtemp(buf.data());
-  path_ = p ? p : "";
+  path_ = engine::MakeTempDirectory("brewpop-test");
 }
 
 TempDir::~TempDir() {
@@ -33,11 +29,7 @@ TempDir::~TempDir() {
 }
 
 std::string DataPath(const std::string& relative) {
-  namespace fs = std::filesystem;
-  std::error_code ec;
-  fs::path p = fs::read_symlink("/proc/self/exe", ec).parent_path();
-  for (int up = 0; up < 5 && !p.empty(); ++up, p = p.parent_path())
-    if (fs::is_directory(p / "tests" / "data", ec)) return (p / "tests" / "data" / relative).string();
+  if (std::string near = engine::FindNearProgram("tests/data"); !near.empty()) return near + "/" + relative;
   return "tests/data/" + relative;
 }
 

@@ -1,11 +1,12 @@
 #include "ui/pages/GamePages.h"
 
 #include "game/flow/GameController.h"
-#include "ui/game/UILevelNumberText.h"
 #include "game/flow/LevelController.h"
 #include "meta/currency/CurrencyController.h"
 #include "meta/lives/LivesSystem.h"
 #include "meta/lives/UIAddLivesPanel.h"
+#include "ui/game/UILevelNumberText.h"
+#include "ui/pages/UILevelQuitPopUp.h"
 
 namespace ui {
 
@@ -88,32 +89,6 @@ void UIGameOver::OnTryAgain() {
 void UIGameOver::OnMenu() {
   UIController::HidePage<UIGameOver>();
   game::GameController::CloseLevel();
-}
-
-namespace {
-bool LifeAtStake() { return meta::LivesSystem::IsLocked() && !meta::LivesSystem::InfiniteMode(); }
-}  // namespace
-
-void UILevelQuitPopUp::PlayShowAnimation() {
-  if (lifeWarning) lifeWarning->SetActive(LifeAtStake());
-  FadingPage::PlayShowAnimation();
-}
-
-void UILevelQuitPopUp::Show(std::function<void(bool)> answer, bool always) {
-  if (!always && !LifeAtStake()) {
-    if (answer) answer(true);
-    return;
-  }
-  pending_ = std::move(answer);
-  UIController::ShowPage<UILevelQuitPopUp>();
-}
-
-void UILevelQuitPopUp::Answer(bool leave) {
-  auto cb = std::move(pending_);
-  pending_ = nullptr;
-  UIController::HidePage<UILevelQuitPopUp>([cb, leave] {
-    if (cb) cb(leave);
-  });
 }
 
 }  // namespace ui

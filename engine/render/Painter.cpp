@@ -1,8 +1,8 @@
-#include "game/art/Painter.h"
+#include "engine/render/Painter.h"
 
 #include <vector>
 
-namespace game {
+namespace engine {
 
 std::shared_ptr<engine::Texture> Paint(int w, int h, const std::string& name, const std::function<void(cairo_t*)>& draw) {
   cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
@@ -40,4 +40,4 @@ void RoundedRect(cairo_t* cr, double x, double y, double w, double h, double r) 
   cairo_close_path(cr);
 }
 
-}  // namespace game
+}  // namespace engine

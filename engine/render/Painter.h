@@ -8,7 +8,7 @@
 
 #include "engine/render/Texture.h"
 
-namespace game {
+namespace engine {
 
 // Draws with cairo into a w x h canvas (origin top left) and returns it as a texture.
 std::shared_ptr<engine::Texture> Paint(int w, int h, const std::string& name, const std::function<void(cairo_t*)>& draw);
@@ -16,4 +16,4 @@ std::shared_ptr<engine::Texture> Paint(int w, int h, const std::string& name, co
 void SetColor(cairo_t* cr, engine::Color c);
 void RoundedRect(cairo_t* cr, double x, double y, double w, double h, double r);
 
-}  // namespace game
+}  // namespace engine

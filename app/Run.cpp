@@ -1,0 +1,135 @@
+#include "app/Run.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "app/Autoplay.h"
+#include "app/Demo.h"
+#include "app/GameScene.h"
+#include "core/save/SaveController.h"
+#include "engine/platform/Files.h"
+
+namespace app {
+
+std::string ScreenshotDirectory(const engine::HostConfig& config) {
+  std::string dir = (config.dataDir.empty() ? engine::DataDirectory::DefaultPath() : config.dataDir) + "/screenshots";
+  std::error_code ec;
+  std::filesystem::create_directories(dir, ec);
+  return dir;
+}
+
+RunPlan PlanRun(const Options& options, bool hasDisplay) {
+  RunPlan plan;
+  engine::HostConfig& config = plan.config;
+  config.headless = options.headless || !hasDisplay;
+  config.width = options.width;
+  config.height = options.height;
+  config.dataDir = options.dataDir;
+  config.seed = options.seed;
+  config.frames = options.frames;
+  config.screenshot = options.screenshot;
+  plan.demo = !options.demo.empty();
+  // The player's own save stays untouched by the bot's run.
+  plan.autoplayRun = config.headless && !plan.demo && config.frames < 0;
+  if (plan.autoplayRun && config.dataDir.empty()) config.dataDir = engine::MakeTempDirectory("brewpop-autoplay");
+  if (config.headless && config.frames < 0 && plan.demo) config.frames = 150;
+  if (config.headless && config.screenshot.empty() && !plan.autoplayRun)
+    config.screenshot = ScreenshotDirectory(config) + (plan.demo ? "/demo.png" : "/game.png");
+  plan.autoplay = options.autoplay || plan.autoplayRun;
+  return plan;
+}
+
+int Run(const Options& options) {
+  if (options.help) {
+    std::printf("%s", Usage().c_str());
+    return 0;
+  }
+  if (options.version) {
+    std::printf("brewpop %s\n", BREWPOP_VERSION);
+    return 0;
+  }
+
+  // A game never starts on half-read content; what is read here serves the whole run.
+  std::vector<std::string> faults;
+  std::shared_ptr<GameContent> content = GameContent::Load(faults);
+  if (!content) {
+    std::fprintf(stderr, "brewpop: the content cannot be used:\n");
+    for (auto& f : faults) std::fprintf(stderr, "  %s\n", f.c_str());
+    return 1;
+  }
+
+  bool hasDisplay = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
+  RunPlan plan = PlanRun(options, hasDisplay);
+  engine::HostConfig& config = plan.config;
+  std::string error;
+
+  engine::Host host;
+  if (!host.Start(config, &error)) {
+    if (config.headless) {
+      std::fprintf(stderr, "brewpop: %s\n", error.c_str());
+      return 1;
+    }
+    std::fprintf(stderr, "brewpop: %s; running headless instead\n", error.c_str());
+    host.Shutdown();
+    config.headless = true;
+    if (config.frames < 0) config.frames = 150;
+    if (config.screenshot.empty()) config.screenshot = ScreenshotDirectory(config) + "/game.png";
+    if (!host.Start(config, &error)) {
+      std::fprintf(stderr, "brewpop: %s\n", error.c_str());
+      return 1;
+    }
+  }
+
+  if (plan.demo) {
+    if (options.demo == "widgets") {
+      BuildDemoScene();
+      BuildDemoPage();
+    } else if (!BuildFieldDemo(*content, &error)) {
+      std::fprintf(stderr, "brewpop: %s\n", error.c_str());
+      host.Shutdown();
+      return 1;
+    } else {
+      BuildFieldHud();
+    }
+    int64_t frames = host.Run();
+    if (config.headless)
+      std::printf("Headless demo: ran %lld frames (%.1f s of game time)%s%s; screenshot: %s\n",
+                  static_cast<long long>(frames), frames * config.headlessFrameTime,
+                  FieldDemoSummary().empty() ? "" : ", ", FieldDemoSummary().c_str(), config.screenshot.c_str());
+    host.Shutdown();
+    return 0;
+  }
+
+  GameSceneOptions sceneOptions;
+  sceneOptions.startLevel = options.level;
+  sceneOptions.autoplay = plan.autoplay;
+  GameSceneHandles handles;
+  if (!BuildGameScene(sceneOptions, *content, handles, &error)) {
+    std::fprintf(stderr, "brewpop: %s\n", error.c_str());
+    host.Shutdown();
+    return 1;
+  }
+  if (plan.autoplayRun) {
+    AutoplayOptions ao;
+    ao.screenshotDir = ScreenshotDirectory(config);
+    ao.frameTime = config.headlessFrameTime;
+    std::printf("Headless run: no display, so the bot plays the starter levels (data in %s)\n", config.dataDir.c_str());
+    AutoplayReport report = RunAutoplay(host.runtime(), ao);
+    std::printf("%s", Describe(report).c_str());
+    for (auto& shot : report.screenshots) std::printf("screenshot: %s\n", shot.c_str());
+  } else {
+    int64_t frames = host.Run();
+    if (config.headless)
+      std::printf("Headless game: ran %lld frames (%.1f s of game time); screenshot: %s\n", static_cast<long long>(frames),
+                  frames * config.headlessFrameTime, config.screenshot.c_str());
+  }
+  core::SaveController::Save(true, false);
+  UnloadGameScene();
+  host.Shutdown();
+  return 0;
+}
+
+}  // namespace app

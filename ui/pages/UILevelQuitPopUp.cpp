@@ -1,0 +1,33 @@
+#include "ui/pages/UILevelQuitPopUp.h"
+
+#include "meta/lives/LivesSystem.h"
+
+namespace ui {
+
+namespace {
+bool LifeAtStake() { return meta::LivesSystem::IsLocked() && !meta::LivesSystem::InfiniteMode(); }
+}  // namespace
+
+void UILevelQuitPopUp::PlayShowAnimation() {
+  if (lifeWarning) lifeWarning->SetActive(LifeAtStake());
+  FadingPage::PlayShowAnimation();
+}
+
+void UILevelQuitPopUp::Show(std::function<void(bool)> answer, bool always) {
+  if (!always && !LifeAtStake()) {
+    if (answer) answer(true);
+    return;
+  }
+  pending_ = std::move(answer);
+  UIController::ShowPage<UILevelQuitPopUp>();
+}
+
+void UILevelQuitPopUp::Answer(bool leave) {
+  auto cb = std::move(pending_);
+  pending_ = nullptr;
+  UIController::HidePage<UILevelQuitPopUp>([cb, leave] {
+    if (cb) cb(leave);
+  });
+}
+
+}  // namespace ui

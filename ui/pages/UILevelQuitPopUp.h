@@ -1,0 +1,26 @@
+#pragma once
+#include <functional>
+
+#include "ui/UIController.h"
+#include "ui/pages/SimplePage.h"
+
+namespace ui {
+
+// Asks before a level is left with a life at stake.
+class UILevelQuitPopUp : public FadingPage, public IPopupWindow {
+ public:
+  engine::GameObject* lifeWarning = nullptr;  // shown only when leaving costs a life
+  bool IsOpened() const override { return canvas && canvas->enabled(); }
+  void Dismiss() override { Answer(false); }
+  void PlayShowAnimation() override;
+  // Answers true (leave) at once when no life is at stake, unless `always`; otherwise when the
+  // player chooses.
+  static void Show(std::function<void(bool)> answer, bool always = false);
+  static void Answer(bool leave);
+  static void UnloadStatic() { pending_ = nullptr; }
+
+ private:
+  static inline std::function<void(bool)> pending_;
+};
+
+}  // namespace ui
