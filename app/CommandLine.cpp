@@ -18,6 +18,7 @@ std::string Usage() {
          "  --version           show the version and exit\n"
          "  --headless          run without a window (the default when there is no display)\n"
          "  --data-dir DIR      keep the save and preferences in DIR\n"
+         "  --content DIR       read the levels, sounds and settings from DIR\n"
          "  --seed N            seed of the random source (default 1)\n"
          "  --frames N          run N frames, then quit\n"
          "  --screenshot PATH   write a PNG of the last frame to PATH\n"
@@ -50,6 +51,12 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, st
       if (!value(o.dataDir)) return std::nullopt;
       if (o.dataDir.empty()) {
         error = "option --data-dir needs a directory";
+        return std::nullopt;
+      }
+    } else if (a == "--content") {
+      if (!value(o.contentDir)) return std::nullopt;
+      if (o.contentDir.empty()) {
+        error = "option --content needs a directory";
         return std::nullopt;
       }
     } else if (a == "--seed") {

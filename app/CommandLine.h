@@ -12,6 +12,7 @@ struct Options {
   bool headless = false;
   bool headlessForced = false;  // --headless given
   std::string dataDir;
+  std::string contentDir;   // --content DIR: read the content from DIR
   uint64_t seed = 1;
   int64_t frames = -1;
   std::string screenshot;

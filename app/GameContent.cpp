@@ -1,6 +1,7 @@
 #include "app/GameContent.h"
 
 #include "core/audio/SoundSynth.h"
+#include "core/util/Content.h"
 #include "core/util/Curve.h"
 #include "engine/scene/Runtime.h"
 #include "game/art/FieldArt.h"
@@ -12,6 +13,10 @@ namespace app {
 
 std::shared_ptr<GameContent> GameContent::Load(std::vector<std::string>& faults) {
   size_t before = faults.size();
+  if (core::Content::Directory().empty()) {
+    faults.push_back(core::Content::NotFoundMessage());
+    return nullptr;
+  }
   auto c = std::make_shared<GameContent>();
   c->levels = game::LevelContent::LoadGame(faults);
   auto read = [&](auto&& load) {

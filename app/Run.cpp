@@ -10,6 +10,7 @@
 #include "app/Demo.h"
 #include "app/GameScene.h"
 #include "core/save/SaveController.h"
+#include "core/util/Content.h"
 #include "engine/platform/Files.h"
 
 namespace app {
@@ -53,6 +54,7 @@ int Run(const Options& options) {
   }
 
   // A game never starts on half-read content; what is read here serves the whole run.
+  if (!options.contentDir.empty()) core::Content::SetDirectory(options.contentDir);
   std::vector<std::string> faults;
   std::shared_ptr<GameContent> content = GameContent::Load(faults);
   if (!content) {

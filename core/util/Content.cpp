@@ -18,11 +18,25 @@ std::string& dir() {
   static std::string d;
   return d;
 }
-
-std::string Find() {
-  if (const char* env = std::getenv("BREWPOP_CONTENT_DIR"); env && *env) return env;
-  if (std::string near = engine::FindNearProgram("content", "settings"); !near.empty()) return near;
-  return "content";  // relative to the working directory, as a last resort
+bool& searched() {
+  static bool done = false;
+  return done;
+}
+const char* EnvironmentDirectory() {
+  const char* env = std::getenv("BREWPOP_CONTENT_DIR");
+  return env && *env ? env : nullptr;
+}
+// The installed places: the data directory beside the program, then the one compiled in.
+std::vector<std::string> InstalledCandidates() {
+  std::vector<std::string> out;
+  if (std::string bin = engine::ProgramDirectory(); !bin.empty())
+    out.push_back((fs::path(bin) / BREWPOP_CONTENT_FROM_BIN).lexically_normal().string());
+  if (out.empty() || out.back() != BREWPOP_INSTALLED_CONTENT) out.push_back(BREWPOP_INSTALLED_CONTENT);
+  return out;
+}
+bool HoldsContent(const std::string& d) {
+  std::error_code ec;
+  return fs::is_directory(fs::path(d) / "settings", ec);
 }
 
 // A first pass over the text that builds nothing: it stops at the first fault, knows the field
@@ -95,11 +109,29 @@ class Screen : public nlohmann::json_sax<json> {
 }  // namespace
 
 const std::string& Content::Directory() {
-  if (dir().empty()) dir() = Find();
+  if (dir().empty() && !searched()) {
+    searched() = true;
+    // A directory named by the environment is used as it is, like --content, so its faults are told.
+    if (const char* env = EnvironmentDirectory()) return dir() = env;
+    dir() = engine::FindNearProgram("content", "settings");
+    for (const std::string& c : InstalledCandidates())
+      if (dir().empty() && HoldsContent(c)) dir() = c;
+  }
   return dir();
 }
 
-void Content::SetDirectory(const std::string& d) { dir() = d; }
+std::string Content::NotFoundMessage() {
+  std::string bin = engine::ProgramDirectory();
+  std::string m = "no content found (a folder holding settings/); looked for content/ in " +
+                  (bin.empty() ? std::string("the program's folder") : bin) + " and the folders above it, then in:";
+  for (const std::string& c : InstalledCandidates()) m += "\n  " + c;
+  return m + "\nname it with --content DIR or BREWPOP_CONTENT_DIR";
+}
+
+void Content::SetDirectory(const std::string& d) {
+  dir() = d;
+  searched() = !d.empty();
+}
 
 bool Content::Inside(const std::string& path, const std::string& root) {
   std::error_code ec;

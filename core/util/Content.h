@@ -14,10 +14,17 @@ class Content {
   static constexpr size_t kSoundsBytes = size_t{1} << 20;
   static constexpr int kMaxNesting = 32;
 
-  // BREWPOP_CONTENT_DIR when set, else the nearest content/ above the running program.
+  // The directory set (--content), else BREWPOP_CONTENT_DIR, else the first holding settings/ of:
+  // content/ beside the program or above it (the build tree), the installed data directory
+  // beside the program, the data directory compiled in. Empty when there is none.
   static const std::string& Directory();
-  static void SetDirectory(const std::string& dir);  // tools and tests pick their own
-  static std::string Path(const std::string& relative) { return Directory() + "/" + relative; }
+  static void SetDirectory(const std::string& dir);  // --content, tools and tests pick their own
+  // A message naming every place looked in, for when Directory() is empty.
+  static std::string NotFoundMessage();
+  // Under Directory(); relative to the working directory when no content was found.
+  static std::string Path(const std::string& relative) {
+    return Directory().empty() ? relative : Directory() + "/" + relative;
+  }
   // The text of `path`: a regular file of at most `maxBytes` that lies inside `root` (the content
   // directory when empty) once every link is resolved. Throws ContentError naming the file and
   // what was found instead.

@@ -6,12 +6,13 @@ namespace {
 
 TEST(CommandLine, ParsesEveryOption) {
   std::string err;
-  auto o = app::ParseCommandLine({"--headless", "--data-dir", "d", "--seed", "42", "--frames", "10", "--screenshot",
+  auto o = app::ParseCommandLine({"--headless", "--data-dir", "d", "--content", "c", "--seed", "42", "--frames", "10", "--screenshot",
                                   "s.png", "--window", "300x600", "--demo", "widgets"},
                                  err);
   ASSERT_TRUE(o) << err;
   EXPECT_TRUE(o->headless);
   EXPECT_EQ(o->dataDir, "d");
+  EXPECT_EQ(o->contentDir, "c");
   EXPECT_EQ(o->seed, 42u);
   EXPECT_EQ(o->frames, 10);
   EXPECT_EQ(o->screenshot, "s.png");
@@ -29,6 +30,7 @@ TEST(CommandLine, RefusesMalformedInputNamingTheOption) {
       {{"--bogus"}, "--bogus"},          {{"--seed"}, "--seed"},          {{"--seed", "-1"}, "--seed"},
       {{"--seed", "12x"}, "--seed"},     {{"--frames", "0"}, "--frames"}, {{"--window", "100"}, "--window"},
       {{"--window", "10x10"}, "--window"}, {{"--data-dir", "--headless"}, "--data-dir"},
+      {{"--content"}, "--content"},
       {{"--window", "99999999999x5"}, "--window"}, {{"--demo", "menu"}, "--demo"},
   };
   for (const auto& c : cases) {
