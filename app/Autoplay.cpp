@@ -1,5 +1,6 @@
 #include "app/Autoplay.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 
@@ -7,8 +8,10 @@
 #include "engine/platform/Log.h"
 #include "engine/render/Graphics.h"
 #include "engine/scene/GameObject.h"
+#include "game/combos/ComboManager.h"
 #include "game/flow/GameController.h"
 #include "game/flow/LevelController.h"
+#include "game/playfield/LevelBehavior.h"
 #include "ui/UIController.h"
 #include "ui/pages/GamePages.h"
 
@@ -30,6 +33,16 @@ bool AnyFlyingIcon() {
     if (h && h->activeSelf()) return true;
   return false;
 }
+
+bool AnyComboText() {
+  game::LevelBehavior* field = game::LevelController::LevelBehavior();
+  game::ComboManager* m = field ? field->GetComboManager() : nullptr;
+  auto* texts = m ? dynamic_cast<core::PoolGeneric<game::ComboText>*>(m->PoolOf("ComboText")) : nullptr;
+  if (!texts) return false;
+  for (auto& t : texts->PooledObjects())
+    if (t && t->gameObject().activeSelf()) return true;
+  return false;
+}
 }  // namespace
 
 AutoplayReport RunAutoplay(engine::Runtime& runtime, const AutoplayOptions& o) {
@@ -38,7 +51,8 @@ AutoplayReport RunAutoplay(engine::Runtime& runtime, const AutoplayOptions& o) {
   bool wasPlaying = false;
   float levelTime = 0;
   int attemptLevel = 0;
-  bool shotStart = false, shotFlight = false, shotEnd = false;
+  bool shotStart = false, shotFlight = false, shotEnd = false, shotCombo = false, shotText = false;
+  int longestChain = 0, comboEffects = 0;
   auto shoot = [&](const std::string& name) {
     if (o.screenshotDir.empty() || !engine::Graphics::IsOpen()) return;
     std::string path = o.screenshotDir + "/" + name;
@@ -54,7 +68,25 @@ AutoplayReport RunAutoplay(engine::Runtime& runtime, const AutoplayOptions& o) {
     r.turns = game::LevelController::Turn();
     r.turnsLimit = game::LevelController::TurnsLimit();
     r.seconds = levelTime;
+    r.longestChain = longestChain;
+    r.comboEffects = comboEffects;
     report.results.push_back(r);
+  };
+  // Chains of the level in play, counted as they break.
+  engine::Handle<game::ComboManager> combos;
+  int chainSub = 0;
+  auto listenToChains = [&] {
+    if (auto* m = combos.Get()) m->OnChainBroken.Unsubscribe(chainSub);
+    game::LevelBehavior* field = game::LevelController::LevelBehavior();
+    combos = field ? field->GetComboManager() : nullptr;
+    if (auto* m = combos.Get())
+      chainSub = m->OnChainBroken.Subscribe([&](int length, const game::ComboStage& stage) {
+        longestChain = std::max(longestChain, length);
+        if (stage.type == game::ComboType::Explosion || stage.type == game::ComboType::NextLevel) {
+          ++comboEffects;
+          if (!shotCombo) shoot("autoplay-combo.png"), shotCombo = true;
+        }
+      });
   };
   int sub = ui::UIController::OnPageOpenedEvent([&](ui::UIPage*, ui::PageKind k) {
     if (k == ui::PageKind(typeid(ui::UIComplete))) {
@@ -73,12 +105,15 @@ AutoplayReport RunAutoplay(engine::Runtime& runtime, const AutoplayOptions& o) {
     if (playing && !wasPlaying) {
       levelTime = 0;
       attemptLevel = game::GameController::LevelID();
+      longestChain = comboEffects = 0;
+      listenToChains();
     }
     wasPlaying = playing;
     if (!playing) continue;
     levelTime += o.frameTime;
     if (!shotStart && levelTime > 1.5f) shoot("autoplay-start.png"), shotStart = true;
     if (!shotFlight && AnyFlyingIcon()) shoot("autoplay-flight.png"), shotFlight = true;
+    if (!shotText && AnyComboText()) shoot("autoplay-combo-text.png"), shotText = true;
     if (levelTime > o.maxSecondsPerLevel) {
       // A bot that cannot finish gives the attempt up, as a player leaving the level would.
       finish(false);
@@ -86,6 +121,7 @@ AutoplayReport RunAutoplay(engine::Runtime& runtime, const AutoplayOptions& o) {
     }
   }
   ui::UIController::Unsubscribe(sub);
+  if (auto* m = combos.Get()) m->OnChainBroken.Unsubscribe(chainSub);
   report.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - startWall).count();
   return report;
 }
@@ -94,8 +130,8 @@ std::string Describe(const AutoplayReport& r) {
   std::string s;
   char buf[160];
   for (auto& l : r.results) {
-    std::snprintf(buf, sizeof buf, "  level %d: %s, %d of %d turns, %.1f s\n", l.level + 1, l.won ? "won" : "lost",
-                  l.turns, l.turnsLimit, l.seconds);
+    std::snprintf(buf, sizeof buf, "  level %d: %s, %d of %d turns, %.1f s, longest chain %d, %d combo effects\n",
+                  l.level + 1, l.won ? "won" : "lost", l.turns, l.turnsLimit, l.seconds, l.longestChain, l.comboEffects);
     s += buf;
   }
   std::snprintf(buf, sizeof buf, "Played %zu attempts, won %d; %.0f simulated seconds in %.1f s (%.0fx)\n",

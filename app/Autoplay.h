@@ -12,6 +12,8 @@ struct LevelResult {
   bool won = false;
   int turns = 0, turnsLimit = 0;
   float seconds = 0;  // game time the attempt took
+  int longestChain = 0;  // merges in the longest chain that broke
+  int comboEffects = 0;  // blasts and raises the broken chains fired
 };
 
 struct AutoplayReport {

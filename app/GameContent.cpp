@@ -4,6 +4,7 @@
 #include "core/util/Content.h"
 #include "core/util/Curve.h"
 #include "engine/scene/Runtime.h"
+#include "game/art/ComboArt.h"
 #include "game/art/FieldArt.h"
 #include "game/art/GameArt.h"
 #include "game/bubbles/PhysicsHelper.h"
@@ -32,6 +33,14 @@ std::shared_ptr<GameContent> GameContent::Load(std::vector<std::string>& faults)
   read([&] { c->clips = core::SoundSynth::LoadClips(); });
   read([&] { c->tween = core::TweenSettings::Load(); });
   read([&] { c->bubbles = game::BubbleSettings::Load(); });
+  read([&] {
+    c->combos = game::ComboDatabase::Load();
+    try {
+      game::ComboArt::Bind(c->combos);
+    } catch (const core::ContentError& e) {
+      throw core::ContentError(core::Content::Path("settings/combos.json") + ": " + e.what());
+    }
+  });
   {
     // The layers are read into a world of their own, gone before the game's runtime starts.
     std::unique_ptr<engine::Runtime> scratch;

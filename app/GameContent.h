@@ -8,6 +8,7 @@
 #include "core/audio/AudioController.h"
 #include "core/tween/TweenSettings.h"
 #include "game/bubbles/BubbleTemplate.h"
+#include "game/combos/ComboDatabase.h"
 #include "game/levels/LevelData.h"
 
 namespace app {
@@ -17,6 +18,7 @@ struct GameContent {
   std::shared_ptr<core::AudioClips> clips;
   core::TweenSettings tween;
   game::BubbleSettings bubbles;
+  game::ComboDatabase combos;
 
   // Every fault is appended with its file and field; none when any file cannot be used.
   // The physics layers are checked too, in a world of their own.

@@ -51,6 +51,7 @@ namespace {
 // The data assets live as long as the scene.
 struct Assets {
   game::BubbleSettings bubbles;
+  game::ComboDatabase combos;
   meta::LivesData lives;
   meta::CurrencyDatabase currencies;
   game::GameData gameData;
@@ -79,6 +80,7 @@ bool BuildGameScene(const GameSceneOptions& options, const GameContent& content,
   content.tween.Apply();
   core::AudioController::Init(content.clips, 8);
   assets().bubbles = content.bubbles;
+  assets().combos = content.combos;
   if (!game::PhysicsHelper::Init(error)) return false;
   PhysicsWorld::Get().settings.gravity = {0, 0};
   core::Haptic::Init();
@@ -123,6 +125,7 @@ bool BuildGameScene(const GameSceneOptions& options, const GameContent& content,
   lc->database = db;
   lc->bubbleTemplate = assets().bubbles.BubbleTemplate();
   lc->bubblesPhysicsData = &assets().bubbles.physics;
+  lc->comboDatabase = &assets().combos;
   lc->controlsData = &assets().bubbles.controls;
   game::TrajectoryController::Build(controllers, 4);
   controllers->AddComponent<ui::TutorialController>();

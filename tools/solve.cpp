@@ -69,7 +69,7 @@ int main(int argc, char** argv) {
   double simulated = 0, wall = 0;
   int failures = 0;
   for (int level = first; level <= last; ++level) {
-    int wins = 0, turnSum = 0, turnMax = 0, limit = 0;
+    int wins = 0, turnSum = 0, turnMax = 0, limit = 0, chainMax = 0, effects = 0;
     for (int seed = 1; seed <= seeds; ++seed) {
       std::error_code ec;
       std::filesystem::remove_all(dir, ec);
@@ -99,15 +99,20 @@ int main(int argc, char** argv) {
         turnSum += r.results[0].turns;
         turnMax = std::max(turnMax, r.results[0].turns);
       }
-      if (!r.results.empty()) limit = r.results[0].turnsLimit;
+      if (!r.results.empty()) {
+        limit = r.results[0].turnsLimit;
+        chainMax = std::max(chainMax, r.results[0].longestChain);
+        effects += r.results[0].comboEffects;
+      }
       if (!r.results.empty() && !r.results[0].won)
         std::printf("  seed %d lost after %d turns and %.1f s\n", seed, r.results[0].turns, r.results[0].seconds);
       app::UnloadGameScene();
       runtime.reset();
     }
     if (wins < seeds) ++failures;
-    std::printf("level %d: won %d of %d, turns %.1f on average, %d at most, of %d\n", level, wins, seeds,
-                wins ? static_cast<double>(turnSum) / wins : 0.0, turnMax, limit);
+    std::printf("level %d: won %d of %d, turns %.1f on average, %d at most, of %d; combo effects %.2f a play, longest chain %d\n",
+                level, wins, seeds, wins ? static_cast<double>(turnSum) / wins : 0.0, turnMax, limit,
+                static_cast<double>(effects) / seeds, chainMax);
   }
   std::printf("%.0f simulated seconds in %.1f s of wall time: %.0f simulated seconds per second\n", simulated, wall,
               wall > 0 ? simulated / wall : 0.0);

@@ -1,5 +1,7 @@
 #include "game/art/GameArt.h"
 
+#include "game/art/ComboArt.h"
+
 #include <cmath>
 #include <map>
 
@@ -470,6 +472,9 @@ core::Particle GameArt::Fizzloom() {
   return fizz;
 }
 
-void GameArt::UnloadStatic() { cache().clear(); }
+void GameArt::UnloadStatic() {
+  cache().clear();
+  ComboArt::UnloadStatic();
+}
 
 }  // namespace game

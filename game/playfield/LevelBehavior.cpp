@@ -1,5 +1,7 @@
 #include "game/playfield/LevelBehavior.h"
 
+#include "game/combos/ComboManager.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -57,7 +59,14 @@ void LevelBehavior::Init(const ObjectTemplateRef& bubbleTemplate) {
   if (const ObjectTemplateRef* t = LevelController::BombPUTemplate(); t && *t)
     bombPUPool_ = std::make_unique<core::Pool>(core::ObjectTemplate{"BombPU", t->build}, "BombPU", &gameObject());
   if (ui::UIController::Instance() && ui::UIController::HasPage<ui::UIGame>()) gameUI_ = ui::UIController::GetPage<ui::UIGame>();
+  if (const ComboDatabase* combos = LevelController::Combos(); combos && !comboManager_.Get()) {
+    auto* manager = gameObject().AddComponent<ComboManager>();
+    manager->Init(combos);
+    comboManager_ = manager;
+  }
 }
+
+ComboManager* LevelBehavior::GetComboManager() const { return comboManager_.Get(); }
 
 void LevelBehavior::OnDestroy() {
   for (core::IPool* p : {static_cast<core::IPool*>(bubblesPool_.get()), static_cast<core::IPool*>(bombPool_.get()),
@@ -493,6 +502,7 @@ void LevelBehavior::ActivateMinDrag() {
 // Clearing
 
 void LevelBehavior::Clear() {
+  if (ComboManager* combos = comboManager_.Get()) combos->Clear();
   highlightedPair_.Stop();
   highlightedPair_.Hide();
   auto list = bubbles_;

@@ -19,6 +19,7 @@ class UIGame;
 namespace game {
 
 class RequirementBehavior;
+class ComboManager;
 
 class LevelBehavior : public engine::Component {
  public:
@@ -65,6 +66,7 @@ class LevelBehavior : public engine::Component {
   BubbleBehavior* SelectedBubble() const { return selectedBubble_.Get(); }
   static engine::Vec3 ScreenPoint() { return screenPoint_; }
   IdlePairHint& HighlightedPair() { return highlightedPair_; }
+  game::ComboManager* GetComboManager() const;
   // Tests put bubbles on the field by hand.
   void AddBubble(BubbleBehavior* b) { bubbles_.push_back(b); }
 
@@ -92,6 +94,7 @@ class LevelBehavior : public engine::Component {
   engine::Handle<ui::UIGame> gameUI_;
   core::TweenHandle dragCase_, spawnSequence_;
   IdlePairHint highlightedPair_;
+  engine::Handle<game::ComboManager> comboManager_;
   static inline engine::Vec3 screenPoint_{};
 };
 

@@ -18,6 +18,7 @@
 #include "ui/pages/GamePages.h"
 #include "ui/pages/UILevelQuitPopUp.h"
 #include "ui/tutorial/TutorialController.h"
+#include "ui/WidgetKit.h"
 
 using namespace game;
 using ui::UIController;
@@ -381,6 +382,27 @@ TEST_F(FlowTest, ALifeGoesOnceForEachLevelLostOrAbandonedAndNeverForAWin) {
     UIController::HidePage<ui::UIGameOver>();
     Step(30);
   }
+}
+
+TEST_F(FlowTest, TheComboLabelCountsAndFadesInAFifthOfASecond) {
+  auto* hud = UIController::GetPage<ui::UIGame>();
+  hud->comboText = ui::Label(&hud->gameObject(), "", 40);
+  hud->comboText->color.a = 0;
+  hud->SetCombo(7);
+  EXPECT_EQ(hud->comboText->text, "7!");
+  hud->ShowCombo();
+  Step(5);
+  EXPECT_NEAR(hud->comboText->color.a, 0.5f, 0.15f);
+  Step(6);
+  EXPECT_FLOAT_EQ(hud->comboText->color.a, 1);
+  hud->HideCombo();
+  Step(3);
+  hud->ShowCombo();  // the newer fade takes over from where the label is
+  Step(11);
+  EXPECT_FLOAT_EQ(hud->comboText->color.a, 1);
+  hud->HideCombo();
+  Step(11);
+  EXPECT_FLOAT_EQ(hud->comboText->color.a, 0);
 }
 
 class MissingControllerTest : public FlowTest {

@@ -1,5 +1,6 @@
 #include "ui/pages/GamePages.h"
 
+#include "core/tween/UITweenCases.h"
 #include "game/flow/GameController.h"
 #include "game/flow/LevelController.h"
 #include "meta/currency/CurrencyController.h"
@@ -38,6 +39,20 @@ void UIGame::OnLevelStarted(int levelId) {
 
 void UIGame::UpdateMoves() {
   if (movesLeft) movesLeft->text = std::to_string(game::LevelController::TurnsLimit() - game::LevelController::Turn());
+}
+
+void UIGame::SetCombo(int count) {
+  if (comboText) comboText->text = std::to_string(count) + "!";
+}
+
+void UIGame::ShowCombo() { FadeCombo(1); }
+
+void UIGame::HideCombo() { FadeCombo(0); }
+
+void UIGame::FadeCombo(float alpha) {
+  if (!comboText) return;
+  core::TweenExtensions::KillActive(comboFade_);
+  comboFade_ = core::DOFade(comboText, alpha, 0.2f);
 }
 
 void UIGame::ShowExitPopUp(bool asPause) {

@@ -2,6 +2,7 @@
 // The pages the game flow moves between.
 #include <functional>
 
+#include "core/tween/TweenCase.h"
 #include "core/util/Event.h"
 #include "engine/ui/Text.h"
 #include "ui/pages/SimplePage.h"
@@ -30,6 +31,7 @@ class UIGame : public FadingPage {
   engine::Text* levelText = nullptr;
   engine::Image* requirementsResultImage = nullptr;
   engine::RectTransform* requirementsParent = nullptr;
+  engine::Text* comboText = nullptr;
 
   engine::Image* RequirementsResultImage() const { return requirementsResultImage; }
   engine::RectTransform* RequirementsParent() const { return requirementsParent; }
@@ -42,13 +44,20 @@ class UIGame : public FadingPage {
   // Pauses the level and asks whether to leave it; with `asPause` it asks even when no life
   // is at stake (the pause of the keys and of a lost focus).
   void ShowExitPopUp(bool asPause = false);
+  // The combo label: "{0}!" with the count, faded in and out over 0.2 s.
+  void SetCombo(int count);
+  void ShowCombo();
+  void HideCombo();
 
  protected:
   void OnDestroy() override;
 
  private:
+  void FadeCombo(float alpha);
+
   int startedLevel_ = -1;
   int turnSubscription_ = 0;
+  core::TweenHandle comboFade_;
 };
 
 // Shown when the recipe is delivered: pays the level's coins.
