@@ -220,6 +220,10 @@ void BuildGameHud(GameObject* parent) {
     if (hudHandle) hudHandle->ShowExitPopUp();
   }, {100, 100});
   Place(&exit->gameObject(), {1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {100, 100}, {-16, 0});
+  // The combo counter under the bar, transparent until something shows it.
+  hud->comboText = Label(&hud->gameObject(), "", 64);
+  Place(&hud->comboText->gameObject(), {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {400, 90}, {0, -150});
+  hud->comboText->color = Color::FromRGBA8(255, 236, 120, 0);
   auto* recipe = Panel("Recipe", &hud->gameObject(), kCard);
   Place(recipe, {0, 0}, {1, 0}, {0.5f, 0}, {-40, 200}, {0, 14});
   auto* result = Panel("Result", recipe, Color::White(), false);
