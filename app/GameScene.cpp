@@ -92,6 +92,10 @@ bool BuildGameScene(const GameSceneOptions& options, const GameContent& content,
   const std::shared_ptr<game::LevelDatabase>& db = content.levels;
   ui::RegisterTextSprites();
   StartAds(options);
+  // The player hears of writes that keep failing, with the cause.
+  core::SaveController::OnCannotSave().Subscribe([](const std::string& message) {
+    if (!message.empty()) startup::SystemMessage::ShowMessage(message, 8);
+  });
 
   auto* camObj = GameObject::Create("Main Camera");
   camObj->transform().SetLocalPosition({0, -0.05f, -10});

@@ -140,15 +140,15 @@ std::unique_ptr<GlobalSave> DefaultSaveWrapper::Load(const std::string& fileName
   return std::make_unique<GlobalSave>();
 }
 
-bool DefaultSaveWrapper::Write(const std::vector<uint8_t>& bytes, const std::string& fileName, uint64_t sequence) {
-  if (blocked_) return false;
-  std::lock_guard<std::mutex> lock(writeMutex_);
-  if (sequence <= lastWritten_) return true;  // a newer save is on disk already
-  std::string error;
-  if (!engine::WriteFileAtomic(engine::DataDirectory::File(fileName), bytes.data(), bytes.size(), &error)) {
-    Log::Error("[Save Controller]: " + error);
+bool DefaultSaveWrapper::Write(const std::vector<uint8_t>& bytes, const std::string& fileName, uint64_t sequence,
+                               std::string& error) {
+  if (blocked_) {
+    error = "the save file that could not be read is not written over";
     return false;
   }
+  std::lock_guard<std::mutex> lock(writeMutex_);
+  if (sequence <= lastWritten_) return true;  // a newer save is on disk already
+  if (!engine::WriteFileAtomic(engine::DataDirectory::File(fileName), bytes.data(), bytes.size(), &error)) return false;
   lastWritten_ = sequence;
   return true;
 }
@@ -174,7 +174,9 @@ namespace {
 // The hidden object's component: focus changes, closing, the automatic save and the clock.
 class SaveCallbackReceiver : public engine::Component {
  protected:
-  void Update() override { SaveController::Tick(engine::Time::deltaTime(), engine::Time::time()); }
+  void Update() override {
+    SaveController::Tick(engine::Time::deltaTime(), engine::Time::time(), engine::Time::unscaledDeltaTime());
+  }
 };
 }  // namespace
 
@@ -270,13 +272,47 @@ void SaveController::Save(bool forceSave, bool useThreads) {
   std::shared_ptr<BaseSaveWrapper> wrapper = wrapper_;  // a worker keeps it alive
   auto bytes = std::make_shared<std::vector<uint8_t>>(wrapper->Encode(*globalSave_));
   uint64_t seq = wrapper->NextSequence();
-  if (useThreads && wrapper->UseThreads()) {
-    engine::Workers::Run([wrapper, bytes, seq] { wrapper->Write(*bytes, SAVE_FILE_NAME, seq); });
-  } else {
-    wrapper->Write(*bytes, SAVE_FILE_NAME, seq);
+  isSaveRequired_ = false;  // changes from now on mark it again; a failed write does too
+  auto write = [wrapper, bytes, seq] {
+    std::string error;
+    bool ok = wrapper->Write(*bytes, SAVE_FILE_NAME, seq, error);
+    Report({ok, ok ? std::string() : error});
+  };
+  if (useThreads && wrapper->UseThreads()) engine::Workers::Run(write);
+  else write();
+  TakeOutcomes();
+}
+
+void SaveController::Report(WriteOutcome outcome) {
+  std::lock_guard<std::mutex> lock(outcomesMutex_);
+  outcomes_.push_back(std::move(outcome));
+}
+
+void SaveController::TakeOutcomes() {
+  std::vector<WriteOutcome> taken;
+  {
+    std::lock_guard<std::mutex> lock(outcomesMutex_);
+    taken.swap(outcomes_);
   }
-  Log::Info("[Save Controller]: Game is saved!");
-  isSaveRequired_ = false;
+  for (auto& o : taken) {
+    if (o.ok) {
+      if (failures_ >= FAILURES_BEFORE_NOTICE) cannotSave_.Invoke("");
+      failures_ = 0;
+      retryIn_ = -1;
+      Log::Info("[Save Controller]: Game is saved!");
+      continue;
+    }
+    isSaveRequired_ = true;
+    ++failures_;
+    retryIn_ = std::min(LONGEST_RETRY_DELAY, FIRST_RETRY_DELAY * static_cast<float>(1 << std::min(failures_ - 1, 10)));
+    Log::Error("[Save Controller]: the game could not be saved (" + o.error + "); trying again in " +
+               std::to_string(static_cast<int>(retryIn_)) + " s");
+    if (failures_ == FAILURES_BEFORE_NOTICE) {
+      // The player is told the cause, without the file names the log has.
+      size_t cut = o.error.rfind(": ");
+      cannotSave_.Invoke("Progress cannot be saved: " + (cut == std::string::npos ? o.error : o.error.substr(cut + 2)));
+    }
+  }
 }
 
 void SaveController::OnFocusChanged(bool hasFocus) {
@@ -285,13 +321,18 @@ void SaveController::OnFocusChanged(bool hasFocus) {
 
 void SaveController::OnQuitting() {
   // Closing: write at once and wait, so nothing is lost with the process.
-  Save(false, false);
   WaitForWrites();
+  Save(false, false);
 }
 
-void SaveController::Tick(float deltaTime, float time) {
+void SaveController::Tick(float deltaTime, float time, float unscaledDeltaTime) {
   UpdateTime(time);
-  if (autoSaveDelay_ <= 0) return;
+  TakeOutcomes();
+  if (retryIn_ >= 0) {
+    retryIn_ -= unscaledDeltaTime;
+    if (retryIn_ < 0) Save(true, true);
+  }
+  if (autoSaveDelay_ <= 0 || retryIn_ >= 0) return;  // after a failure the retries set the pace
   sinceAutoSave_ += deltaTime;
   if (sinceAutoSave_ >= autoSaveDelay_) {
     sinceAutoSave_ -= autoSaveDelay_;
@@ -299,7 +340,10 @@ void SaveController::Tick(float deltaTime, float time) {
   }
 }
 
-void SaveController::WaitForWrites() { engine::Workers::WaitAll(); }
+void SaveController::WaitForWrites() {
+  engine::Workers::WaitAll();
+  TakeOutcomes();
+}
 
 void SaveController::UnloadStatic() {
   WaitForWrites();
@@ -309,6 +353,10 @@ void SaveController::UnloadStatic() {
   isSaveLoaded_ = isSaveRequired_ = false;
   autoSaveDelay_ = sinceAutoSave_ = 0;
   onSaveLoaded_.clear();
+  outcomes_.clear();
+  failures_ = 0;
+  retryIn_ = -1;
+  cannotSave_.Clear();
   wrapper_.reset();
 }
 

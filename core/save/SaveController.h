@@ -9,6 +9,7 @@
 
 #include "core/save/SaveFormat.h"
 #include "core/save/SaveObject.h"
+#include "core/util/Event.h"
 #include "engine/platform/Log.h"
 
 namespace core {
@@ -45,8 +46,12 @@ class BaseSaveWrapper {
   virtual std::unique_ptr<GlobalSave> Load(const std::string& fileName) = 0;
   virtual std::vector<uint8_t> Encode(const GlobalSave& root) { return EncodeSaveFile(root.ToFileData()); }
   // Writes one encoded save; `sequence` orders the writes, so an older one never lands last.
-  virtual bool Write(const std::vector<uint8_t>& bytes, const std::string& fileName, uint64_t sequence) = 0;
-  void Save(const GlobalSave& root, const std::string& fileName) { Write(Encode(root), fileName, NextSequence()); }
+  // True only when the bytes reached the disk (or a newer save already did); else `error` says why.
+  virtual bool Write(const std::vector<uint8_t>& bytes, const std::string& fileName, uint64_t sequence,
+                     std::string& error) = 0;
+  bool Save(const GlobalSave& root, const std::string& fileName, std::string& error) {
+    return Write(Encode(root), fileName, NextSequence(), error);
+  }
   virtual void Delete(const std::string& fileName) = 0;
   // Something in the loaded file was not used as it stood: keep the file as loaded, once.
   virtual void KeepAside(const std::string& fileName, const std::string& why) { (void)fileName, (void)why; }
@@ -61,7 +66,8 @@ class BaseSaveWrapper {
 class DefaultSaveWrapper : public BaseSaveWrapper {
  public:
   std::unique_ptr<GlobalSave> Load(const std::string& fileName) override;
-  bool Write(const std::vector<uint8_t>& bytes, const std::string& fileName, uint64_t sequence) override;
+  bool Write(const std::vector<uint8_t>& bytes, const std::string& fileName, uint64_t sequence,
+             std::string& error) override;
   void Delete(const std::string& fileName) override;
   void KeepAside(const std::string& fileName, const std::string& why) override;
   bool UseThreads() const override { return true; }
@@ -92,7 +98,17 @@ class SaveController {
   static void ReportOutOfRange(const std::string& entry, const std::vector<std::string>& faults);
   static void ReportUnusable(const std::string& what);
   static void MarkAsSaveIsRequired() { isSaveRequired_ = true; }
+  // Writes when something changed (or when forced). A write that fails keeps the data to be
+  // saved and is tried again after a growing pause; "Game is saved!" is logged only once a
+  // write reached the disk.
   static void Save(bool forceSave = false, bool useThreads = true);
+  // Raised (with the reason) once writes have failed FAILURES_BEFORE_NOTICE times in a row, and
+  // with an empty text when a write lands again after that.
+  static core::Event<const std::string&>& OnCannotSave() { return cannotSave_; }
+  static bool LastWriteFailed() { return failures_ > 0; }
+  static float RetryDelay() { return retryIn_; }
+  static constexpr int FAILURES_BEFORE_NOTICE = 3;
+  static constexpr float FIRST_RETRY_DELAY = 2, LONGEST_RETRY_DELAY = 60;
   static bool IsSaveLoaded() { return isSaveLoaded_; }
   static bool IsSaveRequired() { return isSaveRequired_; }
   static float GameTime() { return globalSave_ ? globalSave_->GameTime() : 0.f; }
@@ -112,12 +128,18 @@ class SaveController {
   // Called by the reporting component.
   static void OnFocusChanged(bool hasFocus);
   static void OnQuitting();
-  static void Tick(float deltaTime, float time);
+  static void Tick(float deltaTime, float time, float unscaledDeltaTime);
 
  private:
   static SavedDataContainer* Find(int32_t hash);
   static SavedDataContainer& Append(int32_t hash, std::unique_ptr<ISaveObject> obj);
   static void Restore(SavedDataContainer& c, ISaveObject& obj, const std::string* name);
+  struct WriteOutcome {
+    bool ok;
+    std::string error;
+  };
+  static void Report(WriteOutcome outcome);
+  static void TakeOutcomes();
 
   static inline std::unique_ptr<GlobalSave> globalSave_;
   static inline bool isSaveLoaded_ = false;
@@ -128,6 +150,11 @@ class SaveController {
   static inline int nextCallback_ = 1;
   static inline std::shared_ptr<BaseSaveWrapper> wrapper_;
   static inline std::vector<int> appSubscriptions_;
+  static inline std::mutex outcomesMutex_;
+  static inline std::vector<WriteOutcome> outcomes_;  // from writer threads, taken on the main thread
+  static inline int failures_ = 0;                    // writes failed in a row
+  static inline float retryIn_ = -1;                  // seconds of real time to the next try; -1: none
+  static inline core::Event<const std::string&> cannotSave_;
 };
 
 template <class T>

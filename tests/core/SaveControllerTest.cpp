@@ -201,8 +201,9 @@ TEST_F(SaveTest, ASavePathThatIsNoFileIsNamedAndKeptAside) {
 TEST_F(SaveTest, AnOlderWriteNeverLandsAfterANewerOne) {
   DefaultSaveWrapper w;
   std::vector<uint8_t> older{1}, newer{2};
-  EXPECT_TRUE(w.Write(newer, "save", 2));
-  EXPECT_TRUE(w.Write(older, "save", 1));
+  std::string error;
+  EXPECT_TRUE(w.Write(newer, "save", 2, error));
+  EXPECT_TRUE(w.Write(older, "save", 1, error));
   EXPECT_EQ(*engine::ReadBinaryFile(dir->File("save")), newer);
 }
 
@@ -277,6 +278,91 @@ TEST_F(SaveTest, AnEntryThatCannotBeUsedKeepsTheFileAsLoaded) {
     if (f.path().filename().string().rfind("save.unreadable-", 0) == 0) aside.push_back(f.path());
   ASSERT_EQ(aside.size(), 1u);
   EXPECT_EQ(*engine::ReadBinaryFile(aside[0]), bytes) << "kept byte for byte";
+}
+
+}  // namespace
+
+namespace {
+
+// Writes fail while `failing` is set, as on a full disk; the bytes that did reach it are kept.
+class FlakyDisk : public BaseSaveWrapper {
+ public:
+  bool failing = false;
+  int tries = 0;
+  std::vector<uint8_t> written;
+  std::unique_ptr<GlobalSave> Load(const std::string&) override { return std::make_unique<GlobalSave>(); }
+  bool Write(const std::vector<uint8_t>& bytes, const std::string&, uint64_t, std::string& error) override {
+    ++tries;
+    if (failing) {
+      error = "No space left on device";
+      return false;
+    }
+    written = bytes;
+    return true;
+  }
+  void Delete(const std::string&) override {}
+};
+
+TEST_F(SaveTest, AFailedWriteKeepsTheDataAndIsTriedAgainUntilItLands) {
+  auto disk = std::make_shared<FlakyDisk>();
+  SaveController::SetActiveWrapper(disk);
+  SaveController::Init(10, false, 0);  // the automatic save waits for the retries
+  std::vector<std::string> notices;
+  SaveController::OnCannotSave().Subscribe([&](const std::string& m) { notices.push_back(m); });
+  disk->failing = true;
+  SaveController::GetSaveObject<SimpleIntSave>("levelSave")->SetValue(7);
+  LogCapture log;
+  SaveController::MarkAsSaveIsRequired();
+  SaveController::Save(false, false);
+  EXPECT_FALSE(log.Contains("Game is saved!")) << "said only of a write that reached the disk";
+  EXPECT_TRUE(log.Contains("No space left on device"));
+  EXPECT_TRUE(SaveController::IsSaveRequired()) << "still to be saved";
+  EXPECT_FLOAT_EQ(SaveController::RetryDelay(), SaveController::FIRST_RETRY_DELAY);
+
+  // The retries back off: 2 s, then 4 s; the third failure in a row tells the player why.
+  Step(90, 0.02f);  // 1.8 s
+  EXPECT_EQ(disk->tries, 1);
+  Step(15, 0.02f);
+  EXPECT_EQ(disk->tries, 2);
+  EXPECT_NEAR(SaveController::RetryDelay(), 2 * SaveController::FIRST_RETRY_DELAY, 0.2);
+  EXPECT_TRUE(notices.empty());
+  Step(205, 0.02f);
+  EXPECT_EQ(disk->tries, 3);
+  ASSERT_EQ(notices.size(), 1u);
+  EXPECT_EQ(notices[0], "Progress cannot be saved: No space left on device");
+  for (int i = 0; i < 20; ++i) Step(50, 0.1f);  // 100 s
+  EXPECT_EQ(disk->tries, 6) << "backed off: 8, 16, 32 s";
+  EXPECT_EQ(notices.size(), 1u) << "told once";
+
+  disk->failing = false;
+  engine::Application::NotifyQuitting();
+  EXPECT_FALSE(SaveController::IsSaveRequired());
+  EXPECT_FALSE(SaveController::LastWriteFailed());
+  EXPECT_TRUE(log.Contains("Game is saved!"));
+  ASSERT_EQ(notices.size(), 2u);
+  EXPECT_EQ(notices[1], "") << "writes work again";
+  SaveFileData d;
+  std::string err;
+  ASSERT_TRUE(DecodeSaveFile(disk->written.data(), disk->written.size(), d, err)) << err;
+  EXPECT_EQ(JsonOf(d, "levelSave"), std::string(R"({"value":7})")) << "the change made while the disk was full";
+}
+
+TEST_F(SaveTest, AThreadedWriteThatFailsIsNoticedOnTheMainThread) {
+  SaveController::Init(0, false, 0);
+  SaveController::GetSaveObject<SimpleIntSave>("levelSave")->SetValue(3);
+  std::filesystem::create_directory(dir->File("save"));  // the file cannot be put in place
+  SaveController::MarkAsSaveIsRequired();
+  LogCapture log;
+  engine::Application::NotifyFocus(false);
+  SaveController::WaitForWrites();
+  EXPECT_TRUE(SaveController::IsSaveRequired());
+  EXPECT_TRUE(SaveController::LastWriteFailed());
+  EXPECT_FALSE(log.Contains("Game is saved!"));
+  std::filesystem::remove(dir->File("save"));
+  Step(110, 0.02f);
+  SaveController::WaitForWrites();
+  EXPECT_FALSE(SaveController::LastWriteFailed());
+  EXPECT_EQ(JsonOf(ReadFile(), "levelSave"), std::string(R"({"value":3})"));
 }
 
 }  // namespace
