@@ -5,8 +5,9 @@
 
 namespace engine {
 
-// Opens a web page in the user's browser. Only plain http and https addresses pass; the
-// browser is started with an argument vector, never through a shell.
+// Opens a web page in the user's browser. Only well-formed http and https addresses without a
+// user part pass; the opener gets the address as one argument, never through a shell, and is
+// waited for aside, so the frame loop never blocks on it.
 class Links {
  public:
   static bool IsSafeWebLink(const std::string& url);

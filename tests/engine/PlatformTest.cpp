@@ -2,6 +2,11 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <future>
+#include <thread>
 #include <cstring>
 #include <fstream>
 
@@ -23,12 +28,19 @@ TEST(Links, OnlyPlainWebLinksReachTheLauncher) {
     return true;
   });
   const char* good[] = {"https://example.org/privacy", "http://example.org/terms?lang=en#top",
-                        "HTTPS://EXAMPLE.ORG/a%20b"};
+                        "HTTPS://EXAMPLE.ORG/a%20b", "https://example.org/search?q=tea&page=2",
+                        "https://example.org/a*b", "https://en.example.org/wiki/Brew_(drink)",
+                        "http://127.0.0.1:8080/x", "https://[::1]/", "https://example.org",
+                        "https://example.org/$(reboot)"};  // one argument to the opener: no shell reads it
   const char* bad[] = {"file:///etc/passwd", "javascript:alert(1)", "ftp://example.org", "https://",
-                       "https://example.org/`id`", "https://example.org/$(reboot)", "https://example.org/a;rm -rf",
+                       "https://example.org/`id`", "https://example.org/a;rm -rf",
                        "https://example.org/a|b", "https://example.org/a b", "https://example.org/\"x\"",
-                       "https://example.org/a&b", "https://example.org/\nx", "-https://example.org",
-                       "https://-oProxyCommand=x", "mailto:someone@example.org"};
+                       "https://example.org/\nx", "-https://example.org",
+                       "https://-oProxyCommand=x", "mailto:someone@example.org", "https://bank.example@elsewhere.org/",
+                       "https://example.org:99999/", "https://example.org:/", "https://exa_mple.org/",
+                       "https://example.org/%zz", "https://example.org/a#b#c", "https://example.org/a{b}",
+                       "https://example.org/a^b", "https://example.org/\x7f", "https://example..org/",
+                       "https:example.org", "https://example.org/caf\xc3\xa9"};
   LogCapture log;
   for (const char* u : good) EXPECT_TRUE(Links::Open(u)) << u;
   for (const char* u : bad) EXPECT_FALSE(Links::Open(u)) << u;
@@ -36,6 +48,31 @@ TEST(Links, OnlyPlainWebLinksReachTheLauncher) {
   EXPECT_EQ(launched[0], (std::vector<std::string>{"xdg-open", "https://example.org/privacy"}));
   EXPECT_EQ(log.Count("[Links]: refused"), std::size(bad));
   Links::SetLauncher(nullptr);
+}
+
+// The real opener, stood in for by a script that waits until told to go: opening returns at once
+// and the address arrives whole, as one argument.
+TEST(Links, OpeningNeverWaitsForTheOpener) {
+  testkit::TempDir d;
+  ASSERT_EQ(::mkfifo(d.File("go").c_str(), 0600), 0);
+  {
+    std::ofstream script(d.File("xdg-open"));
+    script << "#!/bin/sh\nread x < '" << d.File("go") << "'\nprintf '%s|%s' \"$1\" \"$#\" > '" << d.File("opened.tmp")
+           << "'\nmv '" << d.File("opened.tmp") << "' '" << d.File("opened") << "'\n";
+  }
+  ASSERT_EQ(::chmod(d.File("xdg-open").c_str(), 0700), 0);
+  std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
+  ::setenv("PATH", (d.path() + ":" + path).c_str(), 1);
+  const std::string url = "https://example.org/q?a=1&b=$(id)";
+  auto opened = std::async(std::launch::async, [&] { return Links::Open(url); });
+  bool returned = opened.wait_for(std::chrono::seconds(20)) == std::future_status::ready;
+  std::ofstream(d.File("go")) << "go\n";  // let the opener finish either way
+  EXPECT_TRUE(returned) << "Open waited for the opener";
+  EXPECT_TRUE(opened.get());
+  for (int i = 0; i < 2000 && !std::filesystem::exists(d.File("opened")); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  ::setenv("PATH", path.c_str(), 1);
+  EXPECT_EQ(ReadFile(d.File("opened")).value_or("not opened"), url + "|1");
 }
 
 TEST(RandomSource, SeededSequenceRepeatsAndRangesHold) {
