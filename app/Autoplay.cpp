@@ -59,7 +59,7 @@ AutoplayReport RunAutoplay(engine::Runtime& runtime, const AutoplayOptions& o) {
     engine::Graphics::Render();
     std::string err;
     if (engine::Graphics::SaveScreenshot(path, &err)) report.screenshots.push_back(path);
-    else engine::Log::Error("Screenshot failed: " + err);
+    else engine::Log::Error(report.failures.emplace_back("Screenshot failed: " + err));
   };
   auto finish = [&](bool won) {
     LevelResult r;

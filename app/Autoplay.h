@@ -19,6 +19,7 @@ struct LevelResult {
 struct AutoplayReport {
   std::vector<LevelResult> results;
   std::vector<std::string> screenshots;
+  std::vector<std::string> failures;  // screenshots that could not be written
   double simulatedSeconds = 0, wallSeconds = 0;
   int Wins() const;
 };

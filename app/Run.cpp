@@ -15,6 +15,17 @@
 
 namespace app {
 
+namespace {
+// What the run asked for and did not get makes it a failure, said on the error stream.
+int Report(const std::vector<std::string>& failures) {
+  for (auto& f : failures) std::fprintf(stderr, "brewpop: %s\n", f.c_str());
+  return failures.empty() ? 0 : 1;
+}
+std::string ShotLine(const engine::Host& host, const engine::HostConfig& config) {
+  return host.failure().empty() ? config.screenshot : "none (" + host.failure() + ")";
+}
+}  // namespace
+
 std::string ScreenshotDirectory(const engine::HostConfig& config) {
   std::string dir = (config.dataDir.empty() ? engine::DataDirectory::DefaultPath() : config.dataDir) + "/screenshots";
   std::error_code ec;
@@ -100,15 +111,16 @@ int Run(const Options& options) {
     if (config.headless)
       std::printf("Headless demo: ran %lld frames (%.1f s of game time)%s%s; screenshot: %s\n",
                   static_cast<long long>(frames), frames * config.headlessFrameTime,
-                  FieldDemoSummary().empty() ? "" : ", ", FieldDemoSummary().c_str(), config.screenshot.c_str());
+                  FieldDemoSummary().empty() ? "" : ", ", FieldDemoSummary().c_str(), ShotLine(host, config).c_str());
     host.Shutdown();
-    return 0;
+    return Report(host.failure().empty() ? std::vector<std::string>{} : std::vector<std::string>{host.failure()});
   }
 
   GameSceneOptions sceneOptions;
   sceneOptions.startLevel = options.level;
   sceneOptions.autoplay = plan.autoplay;
   GameSceneHandles handles;
+  std::vector<std::string> failures;
   if (!BuildGameScene(sceneOptions, *content, handles, &error)) {
     std::fprintf(stderr, "brewpop: %s\n", error.c_str());
     host.Shutdown();
@@ -122,16 +134,20 @@ int Run(const Options& options) {
     AutoplayReport report = RunAutoplay(host.runtime(), ao);
     std::printf("%s", Describe(report).c_str());
     for (auto& shot : report.screenshots) std::printf("screenshot: %s\n", shot.c_str());
+    failures = report.failures;
   } else {
     int64_t frames = host.Run();
     if (config.headless)
       std::printf("Headless game: ran %lld frames (%.1f s of game time); screenshot: %s\n", static_cast<long long>(frames),
-                  frames * config.headlessFrameTime, config.screenshot.c_str());
+                  frames * config.headlessFrameTime, ShotLine(host, config).c_str());
   }
+  if (!host.failure().empty()) failures.push_back(host.failure());
   core::SaveController::Save(true, false);
+  if (core::SaveController::LastWriteFailed())
+    failures.push_back("the final save could not be written (see above): this run's progress is not on disk");
   UnloadGameScene();
   host.Shutdown();
-  return 0;
+  return Report(failures);
 }
 
 }  // namespace app

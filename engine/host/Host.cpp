@@ -155,7 +155,7 @@ int64_t Host::Run() {
     Graphics::Render();
     if (lastFrame && !config_.screenshot.empty()) {
       if (Graphics::SaveScreenshot(config_.screenshot, &err)) Log::Info("Screenshot written to " + config_.screenshot);
-      else Log::Error("Screenshot failed: " + err);
+      else Log::Error(failure_ = "Screenshot failed: " + err);
     }
     Graphics::Present();
     if (!config_.headless && Screen::targetFrameRate() > 0) {

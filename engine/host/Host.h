@@ -35,6 +35,8 @@ class Host {
   void Shutdown();
   Runtime& runtime() { return *runtime_; }
   const HostConfig& config() const { return config_; }
+  // What went wrong with an output asked for (the screenshot); empty when all went well.
+  const std::string& failure() const { return failure_; }
 
  private:
   void PumpEvents();
@@ -43,6 +45,7 @@ class Host {
   std::unique_ptr<Runtime> runtime_;
   bool quit_ = false;
   bool sdl_ = false;
+  std::string failure_;
   std::vector<void*> pads_;  // open game controllers, so their buttons are reported
 };
 

@@ -161,6 +161,36 @@ bool WriteFileAtomic(const std::string& path, const void* data, size_t size, std
   return true;
 }
 
+bool WriteWholeFile(const std::string& path, const void* data, size_t size, std::string* error) {
+  struct stat st{};
+  if (stat(path.c_str(), &st) != 0 || S_ISREG(st.st_mode)) return WriteFileAtomic(path, data, size, error);
+  auto fail = [&](const char* what) {
+    if (error) *error = std::string(what) + " " + path + ": " + std::strerror(errno);
+    return false;
+  };
+  if (S_ISDIR(st.st_mode)) {
+    errno = EISDIR;
+    return fail("cannot write");
+  }
+  int fd = open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  if (fd < 0) return fail("cannot open");
+  const char* p = static_cast<const char*>(data);
+  for (size_t left = size; left > 0;) {
+    ssize_t n = write(fd, p, left);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      int e = errno;
+      close(fd);
+      errno = e;
+      return fail("cannot write");
+    }
+    p += n;
+    left -= static_cast<size_t>(n);
+  }
+  if (close(fd) != 0) return fail("cannot close");
+  return true;
+}
+
 bool FileExists(const std::string& path) {
   std::error_code ec;
   return fs::exists(path, ec);

@@ -27,6 +27,9 @@ std::optional<std::vector<unsigned char>> ReadBinaryFile(const std::string& path
 // Writes to a temporary file beside `path`, flushes it to disk and renames it over `path`,
 // so a crash leaves either the old file or the new one, never a torn one.
 bool WriteFileAtomic(const std::string& path, const void* data, size_t size, std::string* error = nullptr);
+// WriteFileAtomic for a new or regular file; what already stands there as no file (a device, a
+// pipe with a reader) is written in place, never replaced. Every short write is an error.
+bool WriteWholeFile(const std::string& path, const void* data, size_t size, std::string* error = nullptr);
 inline bool WriteFileAtomic(const std::string& path, const std::string& text, std::string* error = nullptr) {
   return WriteFileAtomic(path, text.data(), text.size(), error);
 }

@@ -1,0 +1,17 @@
+# Outputs the run was asked for and could not make are failures: exit 1 with a message.
+file(REMOVE_RECURSE ${DIR})
+if(EXISTS /dev/full)
+  execute_process(COMMAND ${BIN} --headless --data-dir ${DIR}/full --frames 3 --screenshot /dev/full
+                  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT rc EQUAL 1 OR NOT err MATCHES "brewpop: Screenshot failed: cannot write /dev/full: No space left on device"
+     OR out MATCHES "Screenshot written")
+    message(FATAL_ERROR "a screenshot on a full disk must fail the run: exit ${rc}\n${out}\n${err}")
+  endif()
+endif()
+# No file may grow past 0 bytes: the save cannot be written (the screenshot goes to a device).
+execute_process(COMMAND sh -c "trap '' XFSZ; ulimit -f 0; exec \"$0\" --headless --data-dir \"$1\" --frames 3 --screenshot /dev/null"
+                        ${BIN} ${DIR}/nosave
+                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT rc EQUAL 1 OR NOT err MATCHES "brewpop: the final save could not be written")
+  message(FATAL_ERROR "a failed final save must fail the run: exit ${rc}\n${out}\n${err}")
+endif()
