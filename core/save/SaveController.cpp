@@ -6,6 +6,7 @@
 #include <ctime>
 #include <filesystem>
 
+#include "core/save/SaveIntegrity.h"
 #include "core/time/LocalClock.h"
 #include "core/util/Hash.h"
 #include "engine/platform/Application.h"
@@ -115,28 +116,46 @@ std::unique_ptr<GlobalSave> DefaultSaveWrapper::Load(const std::string& fileName
   std::string prefix = fileName + ".tmp";
   for (auto& f : std::filesystem::directory_iterator(engine::DataDirectory::Path().empty() ? "." : engine::DataDirectory::Path(), ec))
     if (f.path().filename().string().rfind(prefix, 0) == 0) std::filesystem::remove(f.path(), ec);
-  if (!engine::FileExists(path)) return std::make_unique<GlobalSave>();
-  std::string why;
-  // Only a regular file is read, and no larger than any save of a real player could grow.
-  constexpr size_t kMaxSaveBytes = size_t{64} << 20;
-  if (auto bytes = engine::ReadBinaryFile(path, kMaxSaveBytes, &why)) {
-    SaveFileData data;
-    if (DecodeSaveFile(bytes->data(), bytes->size(), data, why)) {
-      loaded_ = std::move(*bytes);
-      keptAside_ = false;
-      return GlobalSave::FromFileData(data);
+  // The record vouches for the save and its previous good copy; without one (a save of an
+  // older version) a file that decodes is trusted.
+  std::optional<SaveSums> sums;
+  if (engine::FileExists(path + ".sum")) {
+    std::string why;
+    auto text = engine::ReadRegularFile(path + ".sum", 4096, &why);
+    if (text) sums = SaveSums::Parse(*text);
+    if (!sums) Log::Warning("[Save Controller]: the checksum record " + path + ".sum cannot be used" +
+                            (why.empty() ? "" : " (" + why + ")") + "; the save is trusted as it decodes");
+  }
+  bool found = false;
+  for (const std::string& file : {path, path + ".bak"}) {
+    if (!engine::FileExists(file)) continue;
+    found = true;
+    std::string why;
+    // Only a regular file is read, and no larger than any save of a real player could grow.
+    constexpr size_t kMaxSaveBytes = size_t{64} << 20;
+    if (auto bytes = engine::ReadBinaryFile(file, kMaxSaveBytes, &why)) {
+      SaveFileData data;
+      if (sums && !sums->Matches(*bytes)) {
+        why = "its checksum is not the one in " + fileName + ".sum: the file is damaged";
+      } else if (DecodeSaveFile(bytes->data(), bytes->size(), data, why)) {
+        if (file != path) Log::Error("[Save Controller]: the last good save, " + file + ", is loaded");
+        loaded_ = *bytes;
+        current_ = std::move(*bytes);
+        keptAside_ = false;
+        return GlobalSave::FromFileData(data);
+      }
     }
+    // Never overwrite what we cannot read: keep it under a new name.
+    std::string aside = AsideName(path);
+    if (std::rename(file.c_str(), aside.c_str()) != 0) {
+      blocked_ = true;
+      Log::Error("[Save Controller]: the save file " + file + " cannot be read (" + why +
+                 ") nor moved aside; the game starts with a clean save and will not write over it");
+      return std::make_unique<GlobalSave>();
+    }
+    Log::Error("[Save Controller]: the save file " + file + " cannot be read (" + why + "); it is kept as " + aside);
   }
-  // Never overwrite what we cannot read: keep it under a new name and start clean.
-  std::string aside = AsideName(path);
-  if (std::rename(path.c_str(), aside.c_str()) == 0) {
-    Log::Error("[Save Controller]: the save file " + path + " cannot be read (" + why + "); it is kept as " + aside +
-               " and the game starts with a clean save");
-  } else {
-    blocked_ = true;
-    Log::Error("[Save Controller]: the save file " + path + " cannot be read (" + why +
-               ") nor moved aside; the game starts with a clean save and will not write over it");
-  }
+  if (found) Log::Error("[Save Controller]: no good save is left; the game starts with a clean save");
   return std::make_unique<GlobalSave>();
 }
 
@@ -148,7 +167,16 @@ bool DefaultSaveWrapper::Write(const std::vector<uint8_t>& bytes, const std::str
   }
   std::lock_guard<std::mutex> lock(writeMutex_);
   if (sequence <= lastWritten_) return true;  // a newer save is on disk already
-  if (!engine::WriteFileAtomic(engine::DataDirectory::File(fileName), bytes.data(), bytes.size(), &error)) return false;
+  std::string path = engine::DataDirectory::File(fileName);
+  // The record first, for the new bytes and for the file that becomes the previous good copy:
+  // whichever step a crash cuts, what is on disk matches a line of it.
+  SaveSums sums;
+  sums.Add(bytes);
+  if (current_) sums.Add(*current_);
+  if (!engine::WriteFileAtomic(path + ".sum", sums.ToText(), &error)) return false;
+  if (current_ && engine::FileExists(path)) std::rename(path.c_str(), (path + ".bak").c_str());
+  if (!engine::WriteFileAtomic(path, bytes.data(), bytes.size(), &error)) return false;
+  current_ = bytes;
   lastWritten_ = sequence;
   return true;
 }
@@ -166,7 +194,11 @@ void DefaultSaveWrapper::KeepAside(const std::string& fileName, const std::strin
   }
 }
 
-void DefaultSaveWrapper::Delete(const std::string& fileName) { engine::RemoveFile(engine::DataDirectory::File(fileName)); }
+void DefaultSaveWrapper::Delete(const std::string& fileName) {
+  std::string path = engine::DataDirectory::File(fileName);
+  for (const char* suffix : {"", ".bak", ".sum"}) engine::RemoveFile(path + suffix);
+  current_.reset();
+}
 
 // SaveController
 

@@ -62,7 +62,9 @@ class BaseSaveWrapper {
   std::atomic<uint64_t> sequence_{0};
 };
 
-// The file in the persistent data directory, written whole through a temporary file.
+// The file in the persistent data directory, written whole through a temporary file, with its
+// previous good copy ("save.bak") and a checksum record of both ("save.sum"): a damaged file is
+// set aside and the last good one loaded.
 class DefaultSaveWrapper : public BaseSaveWrapper {
  public:
   std::unique_ptr<GlobalSave> Load(const std::string& fileName) override;
@@ -79,6 +81,7 @@ class DefaultSaveWrapper : public BaseSaveWrapper {
   uint64_t lastWritten_ = 0;
   std::atomic<bool> blocked_{false};
   std::vector<uint8_t> loaded_;  // the file as loaded, until it is kept aside
+  std::optional<std::vector<uint8_t>> current_;  // what the save file holds, known good
   bool keptAside_ = false;
 };
 

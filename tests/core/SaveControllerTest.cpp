@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -228,9 +229,12 @@ TEST(SaveCrash, KilledWhileSavingNeverLeavesABrokenFile) {
   uint32_t seed = 12345;
   int decoded = 0;
   for (int round = 0; round < 200; ++round) {
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
     pid_t pid = fork();
     ASSERT_GE(pid, 0);
     if (pid == 0) {
+      close(ready[0]);
       SaveController::UnloadStatic();
       SaveController::Init(0, false, 0);
       auto* counter = SaveController::GetSaveObject<SimpleIntSave>("counter");
@@ -238,21 +242,37 @@ TEST(SaveCrash, KilledWhileSavingNeverLeavesABrokenFile) {
       for (;;) {
         counter->SetValue(counter->Value() + 1);
         SaveController::Save(true, false);
+        if (ready[1] >= 0) {
+          (void)!write(ready[1], "s", 1);  // one save is on disk: the kills may begin
+          close(ready[1]);
+          ready[1] = -1;
+        }
       }
     }
+    close(ready[1]);
+    char c;
+    ASSERT_EQ(read(ready[0], &c, 1), 1);
+    close(ready[0]);
     seed = seed * 1664525u + 1013904223u;
     std::this_thread::sleep_for(std::chrono::microseconds(500 + seed % 6000));
     kill(pid, SIGKILL);
     int status = 0;
     waitpid(pid, &status, 0);
     auto bytes = engine::ReadBinaryFile(dir.File("save"));
-    if (!bytes) continue;  // killed before the first save finished
+    if (!bytes) bytes = engine::ReadBinaryFile(dir.File("save.bak"));  // killed between the two renames
+    ASSERT_TRUE(bytes) << "round " << round;
     SaveFileData d;
     std::string err;
     ASSERT_TRUE(DecodeSaveFile(bytes->data(), bytes->size(), d, err)) << "round " << round << ": " << err;
+    // And the checksum record vouches for what the kill left: nothing is set aside.
+    LogCapture log;
+    DefaultSaveWrapper w;
+    auto root = w.Load("save");
+    ASSERT_FALSE(log.Contains("cannot be read")) << "round " << round;
+    ASSERT_FALSE(root->saveObjects.empty()) << "round " << round;
     ++decoded;
   }
-  EXPECT_GT(decoded, 150);
+  EXPECT_EQ(decoded, 200);
 }
 
 }  // namespace
@@ -363,6 +383,98 @@ TEST_F(SaveTest, AThreadedWriteThatFailsIsNoticedOnTheMainThread) {
   SaveController::WaitForWrites();
   EXPECT_FALSE(SaveController::LastWriteFailed());
   EXPECT_EQ(JsonOf(ReadFile(), "levelSave"), std::string(R"({"value":3})"));
+}
+
+}  // namespace
+
+namespace {
+
+class SaveDamageTest : public SaveTest {
+ protected:
+  // Two saves: the file holds levelSave 7 and coins 40, its previous good copy levelSave 6.
+  void SetUp() override {
+    SaveTest::SetUp();
+    SaveController::Init(0, false, 0);
+    SaveController::GetSaveObject<SimpleIntSave>("levelSave")->SetValue(6);
+    SaveController::GetSaveObject<SimpleStringSave>("coins")->SetValue(R"({"amount":40})");
+    SaveController::Save(true, false);
+    SaveController::GetSaveObject<SimpleIntSave>("levelSave")->SetValue(7);
+    SaveController::Save(true, false);
+    SaveController::UnloadStatic();
+    good = *engine::ReadBinaryFile(dir->File("save"));
+  }
+  // Changes the first occurrence of `from` in the save file to `to`, of the same length.
+  void Patch(const std::string& from, const std::string& to) {
+    auto bytes = good;
+    auto at = std::search(bytes.begin(), bytes.end(), from.begin(), from.end());
+    ASSERT_NE(at, bytes.end()) << from;
+    std::copy(to.begin(), to.end(), at);
+    Put("save", bytes);
+  }
+  void Put(const std::string& name, const std::vector<uint8_t>& bytes) {
+    std::ofstream(dir->File(name), std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                            static_cast<std::streamsize>(bytes.size()));
+  }
+  int Aside() {
+    int n = 0;
+    for (auto& f : std::filesystem::directory_iterator(dir->path()))
+      n += f.path().filename().string().rfind("save.unreadable-", 0) == 0;
+    return n;
+  }
+  std::vector<uint8_t> good;
+};
+
+TEST_F(SaveDamageTest, ADamagedFileIsSetAsideAndTheLastGoodOneLoaded) {
+  struct Case {
+    const char* what;
+    std::function<void()> damage;
+    int level;  // 0: a clean start
+    int aside;
+  };
+  std::vector<Case> cases = {
+      {"a digit of an entry changed", [&] { Patch(R"({"value":7})", R"({"value":8})"); }, 6, 1},
+      {"a byte inside an entry's JSON flipped", [&] { Patch(R"(amount\":40)", R"(amount\":50)"); }, 6, 1},
+      {"cut short", [&] { Put("save", std::vector<uint8_t>(good.begin(), good.begin() + 40)); }, 6, 1},
+      {"gone, its copy kept", [&] { std::filesystem::remove(dir->File("save")); }, 6, 0},
+      {"both damaged", [&] {
+         Patch(R"({"value":7})", R"({"value":8})");
+         Put("save.bak", {1, 2, 3});
+       }, 0, 2},
+      {"an older version's save without a record", [&] { std::filesystem::remove(dir->File("save.sum")); }, 7, 0},
+  };
+  auto sum = *engine::ReadBinaryFile(dir->File("save.sum"));
+  auto bak = *engine::ReadBinaryFile(dir->File("save.bak"));
+  for (auto& c : cases) {
+    for (auto& f : std::filesystem::directory_iterator(dir->path())) std::filesystem::remove(f.path());
+    Put("save", good);
+    Put("save.bak", bak);
+    Put("save.sum", sum);
+    c.damage();
+    LogCapture log;
+    Restart();
+    EXPECT_EQ(SaveController::GetSaveObject<SimpleIntSave>("levelSave")->Value(), c.level) << c.what;
+    EXPECT_EQ(Aside(), c.aside) << c.what;
+    if (c.aside > 0) {
+      EXPECT_TRUE(log.Contains("is kept as")) << c.what;
+    }
+    if (c.level == 6) {
+      EXPECT_TRUE(log.Contains("the last good save")) << c.what;
+    }
+    SaveController::UnloadStatic();
+  }
+}
+
+TEST_F(SaveDamageTest, AfterLoadingTheCopyTheNextSaveIsWholeAgain) {
+  Patch(R"({"value":7})", R"({"value":8})");
+  Restart();
+  ASSERT_EQ(SaveController::GetSaveObject<SimpleIntSave>("levelSave")->Value(), 6);
+  SaveController::GetSaveObject<SimpleIntSave>("levelSave")->SetValue(9);
+  SaveController::Save(true, false);
+  LogCapture log;
+  Restart();
+  EXPECT_EQ(SaveController::GetSaveObject<SimpleIntSave>("levelSave")->Value(), 9);
+  EXPECT_FALSE(log.Contains("cannot be read"));
+  EXPECT_EQ(JsonOf(ReadFile(), "coins"), std::string(R"({"value":"{\"amount\":40}"})"));
 }
 
 }  // namespace
