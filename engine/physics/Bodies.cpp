@@ -59,6 +59,7 @@ void Body::ApplyMass() {
   body_->ResetMassData();
   b2MassData md;
   body_->GetMassData(&md);
+  if (PhysicsWorld::Exists()) PhysicsWorld::Get().impl().MassWithEngineCircles(body_, md);
   if (md.mass > 0 && mass_ > 0) {
     md.I *= mass_ / md.mass;
     md.mass = mass_;
@@ -67,6 +68,9 @@ void Body::ApplyMass() {
 }
 
 void Body::SetBodyType(BodyType t) {
+  // Box2D ends every contact of a body whose type changes and finds them again a step later;
+  // ours do the same.
+  if (body_ && t != type_ && PhysicsWorld::Exists()) PhysicsWorld::Get().impl().EndEngineOverlapsOfBody(body_, true);
   type_ = t;
   if (body_) {
     body_->SetType(ToB2(t));
@@ -106,6 +110,7 @@ void Body::SetFreezeRotation(bool f) {
   if (body_) body_->SetFixedRotation(f);
 }
 void Body::SetSimulated(bool s) {
+  if (body_ && !s && simulated_ && PhysicsWorld::Exists()) PhysicsWorld::Get().impl().EndEngineOverlapsOfBody(body_, false);
   simulated_ = s;
   if (body_) body_->SetEnabled(s);
 }
@@ -172,6 +177,10 @@ void Collider::SetMaterial(Material mat) {
 
 bool Collider::OverlapPoint(Vec2 p) const {
   if (PhysicsWorld::Exists()) PhysicsWorld::Get().impl().SyncToWorld();
+  if (engineResolved_ && body_) {
+    b2Vec2 c = b2Mul(body_->GetTransform(), b2Vec2(engineCentre_.x, engineCentre_.y));
+    return b2DistanceSquared(c, {p.x, p.y}) <= engineRadius_ * engineRadius_;
+  }
   for (b2Fixture* f : fixtures_)
     if (f->TestPoint({p.x, p.y})) return true;
   return false;
@@ -203,8 +212,12 @@ void PhysicsWorld::Impl::Attach(Collider* c) {
     c->ownStatic_ = c->body_ = world.CreateBody(&def);
   }
   Mat4 m = BodyFrameInverse(c) * c->transform().LocalToWorld();
+  if (WantsEngine(c) && c->CircleInBodyFrame(m, c->engineCentre_, c->engineRadius_)) {
+    c->engineResolved_ = true;
+    engineTriggers.push_back(c);
+  }
   std::vector<std::unique_ptr<b2Shape>> shapes;
-  c->BuildShapes(m, shapes);
+  if (!c->engineResolved_) c->BuildShapes(m, shapes);
   for (auto& s : shapes) {
     b2FixtureDef fd;
     fd.shape = s.get();
@@ -224,6 +237,11 @@ void PhysicsWorld::Impl::Attach(Collider* c) {
 
 void PhysicsWorld::Impl::Detach(Collider* c) {
   if (!c->attached_) return;
+  if (c->engineResolved_) {
+    EndEngineOverlaps(c);
+    std::erase(engineTriggers, c);
+    c->engineResolved_ = false;
+  }
   if (c->ownStatic_) {
     world.DestroyBody(c->ownStatic_);  // takes the fixtures with it
   } else if (c->body_) {
@@ -248,6 +266,9 @@ void PhysicsWorld::Impl::Reshape(Collider* c) {
   c->shapeFrame_ = m;
   if (same) {
     // Placed as before relative to the body: nothing to rebuild.
+  } else if (c->engineResolved_ && c->CircleInBodyFrame(m, c->engineCentre_, c->engineRadius_)) {
+    // No fixture: the next resolve sees the new circle; its weight still counts, as a sensor's does.
+    if (Body* rb = c->rigidbody_.Get()) rb->ApplyMass();
   } else if (c->UpdateShapesInPlace(m)) {
     // Refresh the broad-phase proxies without moving the body.
     c->body_->SetTransform(c->body_->GetPosition(), c->body_->GetAngle());
@@ -301,6 +322,13 @@ void CircleCollider::BuildShapes(const Mat4& m, std::vector<std::unique_ptr<b2Sh
   s->m_p = Map(m, offset());
   s->m_radius = std::max(kMinExtent, radius_ * ScaleOf(m));
   out.push_back(std::move(s));
+}
+
+bool CircleCollider::CircleInBodyFrame(const Mat4& m, Vec2& centre, float& radius) const {
+  b2Vec2 p = Map(m, offset());
+  centre = {p.x, p.y};
+  radius = std::max(kMinExtent, radius_ * ScaleOf(m));
+  return true;
 }
 
 bool CircleCollider::UpdateShapesInPlace(const Mat4& m) {

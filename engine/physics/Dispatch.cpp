@@ -120,6 +120,9 @@ Collider* PhysicsWorld::OverlapPoint(Vec2 p, uint32_t mask) {
   std::vector<Collider*> hits;
   for (b2Fixture* f : q.found)
     if (Accepts(f, mask, settings.queriesHitTriggers) && f->TestPoint({p.x, p.y})) hits.push_back(ColliderOf(f));
+  impl_->ForEngineTriggers(mask, settings.queriesHitTriggers, [&](Collider* c, b2Vec2 at, float r) {
+    if (b2DistanceSquared(at, {p.x, p.y}) <= r * r) hits.push_back(c);
+  });
   SortUnique(hits);
   return hits.empty() ? nullptr : hits.front();
 }
@@ -145,6 +148,9 @@ std::vector<Collider*> PhysicsWorld::OverlapCircleAll(Vec2 centre, float radius,
         break;
       }
   }
+  impl_->ForEngineTriggers(mask, settings.queriesHitTriggers, [&](Collider* c, b2Vec2 at, float r) {
+    if (b2Distance(at, {centre.x, centre.y}) < r + probe.m_radius) hits.push_back(c);
+  });
   SortUnique(hits);
   return hits;
 }
@@ -193,6 +199,33 @@ RayHit PhysicsWorld::CircleCast(Vec2 origin, float radius, Vec2 direction, float
       }
     }
   }
+  // Ours: where the moving centre first comes within the two radii.
+  impl_->ForEngineTriggers(mask, settings.queriesHitTriggers, [&](Collider* c, b2Vec2 at, float r) {
+    Vec2 rel = origin - Vec2{at.x, at.y};
+    float reach = r + probe.m_radius;
+    float b = rel.x * dir.x + rel.y * dir.y, cc = rel.SqrLength() - reach * reach;
+    float lambda;
+    if (cc <= 0) {
+      lambda = 0;
+    } else {
+      float disc = b * b - cc;
+      if (b >= 0 || disc < 0) return;
+      lambda = (-b - std::sqrt(disc)) / distance;
+      if (lambda > 1) return;
+    }
+    if (lambda < bestLambda - 1e-6f || (std::fabs(lambda - bestLambda) <= 1e-6f && c->Sequence() < bestSeq)) {
+      bestLambda = lambda;
+      bestSeq = c->Sequence();
+      Vec2 hitCentre = origin + dir * (lambda * distance);
+      Vec2 n = (hitCentre - Vec2{at.x, at.y}).Normalized();
+      best.collider = c;
+      best.point = Vec2{at.x, at.y} + n * r;
+      best.normal = n;
+      best.fraction = lambda;
+      best.distance = lambda * distance;
+      best.centroid = hitCentre;
+    }
+  });
   return best;
 }
 
@@ -246,6 +279,9 @@ void PhysicsWorld::SetDebugDraw(bool on) {
     impl_->world.SetDebugDraw(&d);
     impl_->world.DebugDraw();
     impl_->world.SetDebugDraw(nullptr);
+    b2Color colour(0.9f, 0.7f, 0.7f);
+    for (Collider* c : impl_->engineTriggers)
+      if (c->body_) d.DrawCircle(impl_->EngineCentre(c), c->engineRadius_, colour);
   });
 }
 

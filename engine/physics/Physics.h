@@ -114,8 +114,11 @@ class Collider : public Component {
   virtual void BuildShapes(const Mat4& m, std::vector<std::unique_ptr<class b2Shape>>& out) const = 0;
   // Updates existing shapes in place when the kind is unchanged (keeps contacts alive).
   virtual bool UpdateShapesInPlace(const Mat4& m);
+  // A circle's centre and radius in the body's frame, for circles the engine resolves itself.
+  virtual bool CircleInBodyFrame(const Mat4&, Vec2&, float&) const { return false; }
 
   std::vector<b2Fixture*> fixtures_;
+  bool circle_ = false;
 
  private:
   friend class PhysicsWorld;
@@ -132,16 +135,22 @@ class Collider : public Component {
   bool attached_ = false;
   Mat4 shapeFrame_;  // this collider's space in the body's frame when the shapes were made
   uint64_t seq_ = 0;
+  bool engineResolved_ = false;  // a circle trigger without a fixture (see PhysicsWorld::Impl)
+  Vec2 engineCentre_{};          // in the body's frame
+  float engineRadius_ = 0;
+  uint32_t engineHold_ = 0;      // the resolve that skips it (Box2D re-pairs a retyped body a step late)
 };
 
 class CircleCollider : public Collider {
  public:
+  CircleCollider() { circle_ = true; }
   float radius() const { return radius_; }
   void SetRadius(float r);
 
  protected:
   void BuildShapes(const Mat4& m, std::vector<std::unique_ptr<b2Shape>>& out) const override;
   bool UpdateShapesInPlace(const Mat4& m) override;
+  bool CircleInBodyFrame(const Mat4& m, Vec2& centre, float& radius) const override;
 
  private:
   float radius_ = 0.5f;
@@ -190,6 +199,9 @@ struct PhysicsSettings {
   int velocityIterations = 8;
   int positionIterations = 3;
   bool queriesHitTriggers = true;
+  // Circle triggers on layers that touch only themselves are paired by the engine's own grid
+  // instead of Box2D sensors (same reports, cost by near pairs); off hands them to Box2D.
+  bool engineCircleTriggers = true;
 };
 
 constexpr uint32_t kAllLayers = 0xFFFFFFFFu;

@@ -6,6 +6,7 @@
 #include <set>
 #include <string>
 #include <unordered_map>
+#include <cstdint>
 #include <vector>
 
 #include "engine/physics/Physics.h"
@@ -15,8 +16,28 @@ namespace engine {
 
 Collider* ColliderOf(const b2Fixture* f);
 
+// Pair key to slot, open addressing: no allocation once the table has grown to the field's size.
+class PairIndex {
+ public:
+  bool Find(uint64_t key, uint32_t& value) const;
+  void Set(uint64_t key, uint32_t value);  // inserts or assigns; key 0 is not allowed
+  void Erase(uint64_t key);
+  size_t size() const { return count_; }
+
+ private:
+  struct Slot {
+    uint64_t key = 0;
+    uint32_t value = 0;
+  };
+  std::vector<Slot> slots_;
+  size_t count_ = 0;
+  size_t Home(uint64_t key) const;
+  void Grow();
+};
+
 struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
   b2World world{b2Vec2(0, 0)};
+  PhysicsWorld* owner = nullptr;
   std::string layerNames[kMaxLayers];
   uint32_t matrix[kMaxLayers] = {};
   std::vector<Body*> bodies;
@@ -36,17 +57,61 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
   struct Overlap {
     Handle<Collider> a, b;
     uint64_t sa, sb;
-    bool fresh;  // entered during the current step: its first stay comes with the next
-    bool gone;   // ended; dropped at the next compaction
+    int touches;   // Box2D contacts behind it (one per fixture pair: an edge chain has many)
+    bool fresh;    // entered during the current step: its first stay comes with the next
+    bool gone;     // ended; dropped at the next compaction
+    bool engine;   // resolved by ResolveCircleTriggers, not by Box2D
+    uint32_t seen;  // the last resolve that found it
   };
   // In order of entry; ended ones are marked and swept, so stays keep a stable order.
   std::vector<Overlap> overlaps;
-  std::unordered_map<uint64_t, size_t> overlapIndex;  // by (sa, sb)
+  PairIndex overlapIndex;  // by (sa, sb)
   size_t goneOverlaps = 0;
   static uint64_t OverlapKey(uint64_t sa, uint64_t sb) { return (sa << 32) ^ sb; }
-  void AddOverlap(Collider* a, Collider* b);
-  void RemoveOverlap(uint64_t sa, uint64_t sb);
+  bool AddOverlap(Collider* a, Collider* b, bool engine);  // true when the pair is new
+  bool RemoveOverlap(uint64_t sa, uint64_t sb);            // true when the pair ended
   void CompactOverlaps();
+
+  // Circle triggers on layers that touch only themselves are resolved here, not by Box2D: their
+  // pairs come from a uniform grid at the start of each step, with Box2D's rules (not on one
+  // body, one side dynamic, both asleep keeps the last answer), so the cost follows near pairs.
+  uint32_t engineLayers = 0;  // layers whose circle triggers are ours
+  std::vector<Collider*> engineTriggers;
+  struct Circle {
+    b2Vec2 p;
+    float r;
+    Collider* c;
+    int32_t cx, cy;
+  };
+  std::vector<Circle> circles;
+  std::vector<uint32_t> cellStart, cellOrder;
+  struct Entering {
+    uint64_t key;
+    Collider *a, *b;
+    bool operator<(const Entering& o) const { return key < o.key; }
+  };
+  std::vector<Entering> entering;
+  // World centre of one of ours, for queries and the debug draw.
+  b2Vec2 EngineCentre(const Collider* c) const;
+  // Ours have no fixture: the queries look at them one by one.
+  template <class F>
+  void ForEngineTriggers(uint32_t mask, bool hitTriggers, F&& f) const {
+    if (!hitTriggers || !(mask & engineLayers)) return;
+    for (Collider* c : engineTriggers) {
+      if (!c->body_ || !c->body_->IsEnabled()) continue;
+      int layer = c->gameObject().layer();
+      if (layer >= 0 && layer < 32 && ((mask >> layer) & 1u)) f(c, EngineCentre(c), c->engineRadius_);
+    }
+  }
+  uint32_t resolveStamp = 0;
+  bool WantsEngine(const Collider* c) const;
+  bool EnginePairAllowed(const Collider* a, const Collider* b) const;
+  void ResolveCircleTriggers();
+  void EndEngineOverlaps(const Collider* c);  // exits now, as Box2D does when a fixture goes
+  void EndEngineOverlapsOfBody(const b2Body* b, bool holdAStep);
+  void UpdateEngineLayers();
+  // Mass data of a body as Box2D would weigh it with our circles as fixtures.
+  void MassWithEngineCircles(const b2Body* body, b2MassData& md) const;
   std::vector<Event> dispatching;
   std::vector<Handle<Component>> recipients;
 

@@ -36,6 +36,7 @@ PhysicsWorld& PhysicsWorld::Get() {
 bool PhysicsWorld::Exists() { return g_world != nullptr; }
 
 PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {
+  impl_->owner = this;
   impl_->world.SetContactListener(impl_.get());
   impl_->world.SetContactFilter(impl_.get());
   SetLayers({"Default", "Player", "Bubble", "BubbleActive", "BubbleMerging", "Wall", "Magnet", "UI"});
@@ -177,7 +178,7 @@ void PhysicsWorld::Impl::BeginContact(b2Contact* c) {
   e.b = b;
   if (c->GetFixtureA()->IsSensor() || c->GetFixtureB()->IsSensor()) {
     e.kind = Event::TriggerEnter;
-    AddOverlap(a, b);
+    if (!AddOverlap(a, b, false)) return;  // another fixture of the same pair already touches
   } else {
     e.kind = Event::Begin;
     b2WorldManifold wm;
@@ -203,32 +204,302 @@ void PhysicsWorld::Impl::EndContact(b2Contact* c) {
   e.b = b;
   if (c->GetFixtureA()->IsSensor() || c->GetFixtureB()->IsSensor()) {
     e.kind = Event::TriggerExit;
-    RemoveOverlap(a->Sequence(), b->Sequence());
+    if (!RemoveOverlap(a->Sequence(), b->Sequence())) return;  // another fixture still touches
   } else {
     e.kind = Event::End;
   }
   events.push_back(std::move(e));
 }
 
-void PhysicsWorld::Impl::AddOverlap(Collider* a, Collider* b) {
-  overlapIndex[OverlapKey(a->Sequence(), b->Sequence())] = overlaps.size();
-  overlaps.push_back({a, b, a->Sequence(), b->Sequence(), true, false});
+bool PhysicsWorld::Impl::AddOverlap(Collider* a, Collider* b, bool engine) {
+  uint64_t key = OverlapKey(a->Sequence(), b->Sequence());
+  uint32_t at = 0;
+  if (overlapIndex.Find(key, at)) {
+    ++overlaps[at].touches;
+    return false;
+  }
+  overlapIndex.Set(key, static_cast<uint32_t>(overlaps.size()));
+  overlaps.push_back({a, b, a->Sequence(), b->Sequence(), 1, true, false, engine, resolveStamp});
+  return true;
 }
 
-void PhysicsWorld::Impl::RemoveOverlap(uint64_t sa, uint64_t sb) {
-  auto it = overlapIndex.find(OverlapKey(sa, sb));
-  if (it == overlapIndex.end()) return;
-  overlaps[it->second].gone = true;
-  overlapIndex.erase(it);
+bool PhysicsWorld::Impl::RemoveOverlap(uint64_t sa, uint64_t sb) {
+  uint64_t key = OverlapKey(sa, sb);
+  uint32_t at = 0;
+  if (!overlapIndex.Find(key, at)) return false;
+  if (--overlaps[at].touches > 0) return false;
+  overlaps[at].gone = true;
+  overlapIndex.Erase(key);
   ++goneOverlaps;
+  return true;
 }
 
 void PhysicsWorld::Impl::CompactOverlaps() {
   if (goneOverlaps == 0) return;
-  std::erase_if(overlaps, [](const Overlap& o) { return o.gone; });
-  overlapIndex.clear();
-  for (size_t i = 0; i < overlaps.size(); ++i) overlapIndex[OverlapKey(overlaps[i].sa, overlaps[i].sb)] = i;
+  // Slide the survivors down and move only their index entries.
+  size_t w = 0;
+  for (size_t r = 0; r < overlaps.size(); ++r) {
+    if (overlaps[r].gone) continue;
+    if (w != r) {
+      overlaps[w] = overlaps[r];
+      overlapIndex.Set(OverlapKey(overlaps[w].sa, overlaps[w].sb), static_cast<uint32_t>(w));
+    }
+    ++w;
+  }
+  overlaps.resize(w);
   goneOverlaps = 0;
+}
+
+// PairIndex
+
+size_t PairIndex::Home(uint64_t key) const {
+  key ^= key >> 33;
+  key *= 0xff51afd7ed558ccdULL;
+  key ^= key >> 33;
+  return static_cast<size_t>(key) & (slots_.size() - 1);
+}
+
+bool PairIndex::Find(uint64_t key, uint32_t& value) const {
+  if (slots_.empty()) return false;
+  for (size_t i = Home(key);; i = (i + 1) & (slots_.size() - 1)) {
+    if (slots_[i].key == key) {
+      value = slots_[i].value;
+      return true;
+    }
+    if (slots_[i].key == 0) return false;
+  }
+}
+
+void PairIndex::Set(uint64_t key, uint32_t value) {
+  if ((count_ + 1) * 2 > slots_.size()) Grow();
+  for (size_t i = Home(key);; i = (i + 1) & (slots_.size() - 1)) {
+    if (slots_[i].key == key) {
+      slots_[i].value = value;
+      return;
+    }
+    if (slots_[i].key == 0) {
+      slots_[i] = {key, value};
+      ++count_;
+      return;
+    }
+  }
+}
+
+void PairIndex::Erase(uint64_t key) {
+  if (slots_.empty()) return;
+  size_t mask = slots_.size() - 1, i = Home(key);
+  while (slots_[i].key != key) {
+    if (slots_[i].key == 0) return;
+    i = (i + 1) & mask;
+  }
+  // Backward shift: pull later members of the probe run into the hole.
+  for (size_t j = (i + 1) & mask; slots_[j].key != 0; j = (j + 1) & mask) {
+    size_t home = Home(slots_[j].key);
+    bool between = i <= j ? (home > i && home <= j) : (home > i || home <= j);
+    if (between) continue;
+    slots_[i] = slots_[j];
+    i = j;
+  }
+  slots_[i] = {};
+  --count_;
+}
+
+void PairIndex::Grow() {
+  std::vector<Slot> old = std::move(slots_);
+  slots_.assign(std::max<size_t>(64, old.size() * 2), Slot{});
+  count_ = 0;
+  for (const Slot& s : old)
+    if (s.key != 0) Set(s.key, s.value);
+}
+
+// Circle triggers of our own
+
+void PhysicsWorld::Impl::UpdateEngineLayers() {
+  uint32_t named = 0;
+  for (int i = 0; i < kMaxLayers; ++i)
+    if (!layerNames[i].empty()) named |= 1u << i;
+  engineLayers = 0;
+  for (int i = 0; i < kMaxLayers; ++i)
+    if ((named >> i) & 1u && (matrix[i] & named & ~(1u << i)) == 0) engineLayers |= 1u << i;
+}
+
+bool PhysicsWorld::Impl::WantsEngine(const Collider* c) const {
+  if (!owner->settings.engineCircleTriggers || !c->circle_ || !c->isTrigger_) return false;
+  int l = c->gameObject().layer();
+  return l >= 0 && l < kMaxLayers && ((engineLayers >> l) & 1u);
+}
+
+bool PhysicsWorld::Impl::EnginePairAllowed(const Collider* a, const Collider* b) const {
+  // Box2D's own rules: never two fixtures of one body, and one side must be dynamic.
+  if (a->body_ == b->body_) return false;
+  if (a->body_->GetType() != b2_dynamicBody && b->body_->GetType() != b2_dynamicBody) return false;
+  int la = a->gameObject().layer(), lb = b->gameObject().layer();
+  if (!((matrix[la] >> lb) & 1u)) return false;
+  return ignored.empty() || !ignored.count(PairKey(a->Sequence(), b->Sequence()));
+}
+
+namespace {
+bool Stirring(const b2Body* b) { return b->IsAwake() && b->GetType() != b2_staticBody; }
+
+// b2TestOverlap for two circles, to the same float arithmetic.
+bool CirclesTouch(b2Vec2 pa, float ra, b2Vec2 pb, float rb) {
+  float d = b2Distance(pa, pb), r = ra + rb;
+  if (d > r && d > b2_epsilon) d -= r;
+  else d = 0;
+  return d < 10.0f * b2_epsilon;
+}
+}  // namespace
+
+void PhysicsWorld::Impl::ResolveCircleTriggers() {
+  ++resolveStamp;
+  if (resolveStamp == 0) resolveStamp = 1;
+  circles.clear();
+  float maxR = 0;
+  for (Collider* c : engineTriggers) {
+    b2Body* b = c->body_;
+    if (!b || !b->IsEnabled() || c->engineHold_ == resolveStamp) continue;
+    b2Vec2 p = EngineCentre(c);
+    circles.push_back({p, c->engineRadius_, c, 0, 0});
+    maxR = std::max(maxR, c->engineRadius_);
+  }
+  entering.clear();
+  if (!circles.empty()) {
+    // A uniform grid of cells one diameter wide: touching circles lie in neighbouring cells.
+    float cell = std::max(2 * maxR, 1e-3f);
+    b2Vec2 lo = circles[0].p, hi = circles[0].p;
+    for (const Circle& k : circles) {
+      lo = b2Min(lo, k.p);
+      hi = b2Max(hi, k.p);
+    }
+    // A field spread wide apart gets coarser cells rather than a huge table.
+    while ((hi.x - lo.x) / cell > 256 || (hi.y - lo.y) / cell > 256) cell *= 2;
+    int32_t w = static_cast<int32_t>((hi.x - lo.x) / cell) + 1, h = static_cast<int32_t>((hi.y - lo.y) / cell) + 1;
+    cellStart.assign(static_cast<size_t>(w) * h + 1, 0);
+    for (Circle& k : circles) {
+      k.cx = std::min(w - 1, static_cast<int32_t>((k.p.x - lo.x) / cell));
+      k.cy = std::min(h - 1, static_cast<int32_t>((k.p.y - lo.y) / cell));
+      ++cellStart[static_cast<size_t>(k.cy) * w + k.cx + 1];
+    }
+    for (size_t i = 1; i < cellStart.size(); ++i) cellStart[i] += cellStart[i - 1];
+    cellOrder.resize(circles.size());
+    for (uint32_t i = 0; i < circles.size(); ++i) {
+      const Circle& k = circles[i];
+      cellOrder[cellStart[static_cast<size_t>(k.cy) * w + k.cx]++] = i;
+    }
+    // cellStart[c] now ends cell c; the cell before it ends where c begins.
+    for (uint32_t i = 0; i < circles.size(); ++i) {
+      const Circle& k = circles[i];
+      for (int32_t y = std::max(0, k.cy - 1); y <= std::min(h - 1, k.cy + 1); ++y)
+        for (int32_t x = std::max(0, k.cx - 1); x <= std::min(w - 1, k.cx + 1); ++x) {
+          size_t c = static_cast<size_t>(y) * w + x;
+          for (uint32_t at = c == 0 ? 0 : cellStart[c - 1]; at < cellStart[c]; ++at) {
+            uint32_t j = cellOrder[at];
+            if (j <= i) continue;
+            const Circle& o = circles[j];
+            if (!CirclesTouch(k.p, k.r, o.p, o.r)) continue;
+            Collider* a = k.c->Sequence() < o.c->Sequence() ? k.c : o.c;
+            Collider* b = a == k.c ? o.c : k.c;
+            if (!EnginePairAllowed(a, b)) continue;
+            uint64_t key = OverlapKey(a->Sequence(), b->Sequence());
+            uint32_t slot = 0;
+            if (overlapIndex.Find(key, slot)) overlaps[slot].seen = resolveStamp;
+            else if (Stirring(a->body_) || Stirring(b->body_)) entering.push_back({key, a, b});
+            // Both asleep: Box2D keeps their last answer, and so do we.
+          }
+        }
+    }
+  }
+  // Ends first, in order of entry; a pair of sleepers keeps what it had.
+  for (size_t i = 0, n = overlaps.size(); i < n; ++i) {
+    Overlap& o = overlaps[i];
+    if (!o.engine || o.gone || o.seen == resolveStamp) continue;
+    Collider* a = o.a.Get();
+    Collider* b = o.b.Get();
+    if (a && b && a->body_ && b->body_ && a->body_->IsEnabled() && b->body_->IsEnabled() && !Stirring(a->body_) &&
+        !Stirring(b->body_) && EnginePairAllowed(a, b))
+      continue;
+    Event e;
+    e.kind = Event::TriggerExit;
+    e.a = o.a;
+    e.b = o.b;
+    o.touches = 1;
+    RemoveOverlap(o.sa, o.sb);
+    events.push_back(std::move(e));
+  }
+  // Then begins, by the pair's creation order, so the grid's layout never shows.
+  std::sort(entering.begin(), entering.end());
+  for (const Entering& en : entering) {
+    Collider *a = en.a, *b = en.b;
+    AddOverlap(a, b, true);
+    Event e;
+    e.kind = Event::TriggerEnter;
+    e.a = a;
+    e.b = b;
+    events.push_back(std::move(e));
+  }
+}
+
+void PhysicsWorld::Impl::MassWithEngineCircles(const b2Body* body, b2MassData& md) const {
+  bool any = false;
+  for (const Collider* c : engineTriggers) any = any || c->body_ == body;
+  if (!any) return;
+  // Box2D weighs sensors like any fixture (density 1); ours weigh the same, summed as
+  // b2Body::ResetMassData sums, so a body moves exactly as it did with a sensor.
+  float mass = 0, inertia = 0;
+  b2Vec2 centre(0, 0);
+  auto add = [&](const b2MassData& d) {
+    mass += d.mass;
+    centre += d.mass * d.center;
+    inertia += d.I;
+  };
+  for (const b2Fixture* f = body->GetFixtureList(); f; f = f->GetNext()) {
+    if (f->GetDensity() == 0.0f) continue;
+    b2MassData d;
+    f->GetMassData(&d);
+    add(d);
+  }
+  for (auto it = engineTriggers.rbegin(); it != engineTriggers.rend(); ++it) {
+    if ((*it)->body_ != body) continue;
+    b2CircleShape s;
+    s.m_p.Set((*it)->engineCentre_.x, (*it)->engineCentre_.y);
+    s.m_radius = (*it)->engineRadius_;
+    b2MassData d;
+    s.ComputeMass(&d, 1.0f);
+    add(d);
+  }
+  if (mass > 0.0f) centre *= 1.0f / mass;
+  float local = 0;
+  if (inertia > 0.0f && !body->IsFixedRotation()) local = inertia - mass * b2Dot(centre, centre);
+  md.mass = mass;
+  md.center = centre;
+  md.I = local + mass * b2Dot(centre, centre);
+}
+
+b2Vec2 PhysicsWorld::Impl::EngineCentre(const Collider* c) const {
+  return b2Mul(c->body_->GetTransform(), b2Vec2(c->engineCentre_.x, c->engineCentre_.y));
+}
+
+void PhysicsWorld::Impl::EndEngineOverlaps(const Collider* c) {
+  uint64_t seq = c->Sequence();
+  for (size_t i = 0, n = overlaps.size(); i < n; ++i) {
+    Overlap& o = overlaps[i];
+    if (!o.engine || o.gone || (o.sa != seq && o.sb != seq)) continue;
+    Event e;
+    e.kind = Event::TriggerExit;
+    e.a = o.a;
+    e.b = o.b;
+    o.touches = 1;
+    RemoveOverlap(o.sa, o.sb);
+    events.push_back(std::move(e));
+  }
+}
+
+void PhysicsWorld::Impl::EndEngineOverlapsOfBody(const b2Body* b, bool holdAStep) {
+  for (Collider* c : engineTriggers) {
+    if (c->body_ != b) continue;
+    EndEngineOverlaps(c);
+    if (holdAStep) c->engineHold_ = resolveStamp + 1 == 0 ? 1 : resolveStamp + 1;
+  }
 }
 
 void PhysicsWorld::Impl::PostSolve(b2Contact* c, const b2ContactImpulse* impulse) {
@@ -240,6 +511,7 @@ void PhysicsWorld::Impl::PostSolve(b2Contact* c, const b2ContactImpulse* impulse
 }
 
 void PhysicsWorld::Impl::RefilterAll() {
+  UpdateEngineLayers();
   for (b2Body* b = world.GetBodyList(); b; b = b->GetNext())
     for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) f->Refilter();
 }
@@ -261,6 +533,11 @@ void PhysicsWorld::Impl::SyncToWorld() {
     if (c->gameObject().LayerVersion() != c->syncedLayerVersion_) {
       c->syncedLayerVersion_ = c->gameObject().LayerVersion();
       for (b2Fixture* f : c->fixtures_) f->Refilter();
+    }
+    // A layer, matrix or setting change can hand a circle trigger between Box2D and us.
+    if (c->isTrigger_ && c->circle_ && WantsEngine(c) != c->engineResolved_) {
+      Detach(c);
+      Attach(c);
     }
     if (c->shapeDirty_ || c->transform().Version() != c->syncedVersion_) Reshape(c);
   }
@@ -287,6 +564,7 @@ void PhysicsWorld::Impl::SyncFromWorld() {
 void PhysicsWorld::Step(float dt) {
   Impl& m = *impl_;
   m.SyncToWorld();
+  m.ResolveCircleTriggers();  // at the start of the step, where Box2D tests its sensors
   m.world.SetGravity({settings.gravity.x, settings.gravity.y});
   m.world.Step(dt, settings.velocityIterations, settings.positionIterations);
   m.SyncFromWorld();

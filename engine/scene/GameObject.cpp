@@ -14,6 +14,7 @@ GameObject::GameObject(std::string name, Scene* scene) : name_(std::move(name)),
 GameObject::~GameObject() {
   // Children go first, then components, each unregistering itself.
   children_.clear();
+  lookups_.clear();
   components_.clear();
 }
 
@@ -71,6 +72,7 @@ void GameObject::Attach(std::unique_ptr<Component> c) {
   Component* raw = c.get();
   raw->owner_ = this;
   components_.push_back(std::move(c));
+  ComponentsChanged();
   Runtime::Get().RegisterComponent(raw);
   if (activeInHierarchy_) {
     Handle<Component> h(raw);
@@ -140,6 +142,7 @@ void Destroy(GameObject* object) {
 void Destroy(Component* component) {
   if (!component || component->destroyPending_) return;
   component->destroyPending_ = true;
+  component->gameObject().ComponentsChanged();
   Runtime::Get().pendingDestroyComponents_.emplace_back(component);
 }
 

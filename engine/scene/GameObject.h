@@ -51,12 +51,23 @@ class GameObject final : public Object {
     Attach(std::move(c));
     return raw;
   }
+  // Looked up once per type and remembered until the components change.
   template <class T>
   T* GetComponent() const {
+    const void* key = &TypeKey<T>::key;
+    for (const Lookup& l : lookups_)
+      if (l.type == key) return static_cast<T*>(l.found);
+    T* found = nullptr;
     for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroyPending()) return t;
-    return nullptr;
+      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroyPending()) {
+        found = t;
+        break;
+      }
+    lookups_.push_back({key, found});
+    return found;
   }
+  // Bumped whenever a component joins or leaves (or is marked for destruction).
+  uint32_t ComponentsVersion() const { return componentsVersion_; }
   template <class T>
   T* GetComponentInChildren(bool includeInactive = false) const {
     if (!includeInactive && !activeInHierarchy_) return nullptr;
@@ -89,9 +100,24 @@ class GameObject final : public Object {
   friend class Component;
   friend class SceneManager;
   friend void Destroy(GameObject*);
+  friend void Destroy(Component*);
   GameObject(std::string name, Scene* scene);
 
   void Attach(std::unique_ptr<Component> c);
+  void ComponentsChanged() {
+    lookups_.clear();
+    ++componentsVersion_;
+  }
+  template <class T>
+  struct TypeKey {
+    static constexpr char key = 0;
+  };
+  struct Lookup {
+    const void* type;
+    void* found;
+  };
+  mutable std::vector<Lookup> lookups_;
+  uint32_t componentsVersion_ = 0;
   void RefreshActiveInHierarchy();
   void SetSceneRecursive(Scene* s);
   std::unique_ptr<GameObject> DetachFromOwner();

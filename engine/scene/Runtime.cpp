@@ -173,13 +173,16 @@ void Runtime::FlushDestroys() {
 void Runtime::DestroyComponentNow(Component* c) {
   Handle<Component> h(c);
   c->destroyPending_ = true;
+  c->owner_->ComponentsChanged();
   c->destroyed_ = true;
   c->SyncEnabledState();
   if (h && c->awoken_) c->OnDestroy();
   if (!h) return;
-  auto& list = c->owner_->components_;
+  GameObject* owner = c->owner_;
+  auto& list = owner->components_;
   auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == c; });
-  if (it != list.end()) list.erase(it);
+  if (it != list.end()) list.erase(it);  // frees c
+  owner->ComponentsChanged();
 }
 
 void Runtime::DestroyObjectNow(GameObject* o) {
@@ -188,6 +191,7 @@ void Runtime::DestroyObjectNow(GameObject* o) {
   std::vector<Handle<Component>> comps;
   std::function<void(GameObject*)> collect = [&](GameObject* g) {
     g->destroyPending_ = true;
+    g->ComponentsChanged();
     for (auto& c : g->components_) comps.emplace_back(c.get());
     for (auto& ch : g->children_) collect(ch.get());
   };
@@ -195,6 +199,7 @@ void Runtime::DestroyObjectNow(GameObject* o) {
   for (auto& hc : comps)
     if (Component* c = hc.Get()) {
       c->destroyPending_ = true;
+      c->owner_->ComponentsChanged();
       c->destroyed_ = true;
       c->SyncEnabledState();
     }

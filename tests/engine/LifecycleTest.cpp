@@ -150,4 +150,34 @@ TEST_F(LifecycleTest, DestroyingComponentOnly) {
   EXPECT_EQ(o->GetComponent<Recorder>(), nullptr);
 }
 
+// A base, a type derived from it, and an interface beside Component.
+class Shape : public Component {};
+class Round : public Shape {};
+struct Tagged {
+  virtual ~Tagged() = default;
+};
+class Label : public Component, public Tagged {};
+
+TEST_F(LifecycleTest, LookupsFollowComponentsAsTheyComeAndGo) {
+  auto* o = GameObject::Create("o");
+  EXPECT_EQ(o->GetComponent<Shape>(), nullptr) << "a miss is remembered too";
+  auto* round = o->AddComponent<Round>();
+  EXPECT_EQ(o->GetComponent<Shape>(), round) << "found through its base once it joins";
+  EXPECT_EQ(o->GetComponent<Round>(), round);
+  EXPECT_EQ(o->GetComponent<Label>(), nullptr);
+  auto* label = o->AddComponent<Label>();
+  EXPECT_EQ(o->GetComponent<Tagged>(), static_cast<Tagged*>(label)) << "an interface beside Component";
+  EXPECT_EQ(o->GetComponent<Component>(), round) << "the first in order";
+  auto* second = o->AddComponent<Round>();
+  Destroy(round);
+  EXPECT_EQ(o->GetComponent<Shape>(), second) << "one marked for destruction is passed over at once";
+  Step(1);
+  EXPECT_EQ(o->GetComponent<Round>(), second);
+  EXPECT_EQ(o->GetComponent<Component>(), label);
+  Destroy(second);
+  Step(1);
+  EXPECT_EQ(o->GetComponent<Shape>(), nullptr);
+  EXPECT_EQ(o->GetComponent<Tagged>(), static_cast<Tagged*>(label));
+}
+
 }  // namespace
