@@ -1,5 +1,8 @@
 #include "core/save/SaveController.h"
 
+#include <signal.h>
+#include <unistd.h>
+
 #include <cmath>
 #include <charconv>
 #include <cstdio>
@@ -107,15 +110,33 @@ std::string AsideName(const std::string& path) {
   for (int i = 2; engine::FileExists(name); ++i) name = base + "-" + std::to_string(i);
   return name;
 }
+
+// Temporary files of our writes cut short by a crash hold nothing the file lacks. Only ours are
+// removed: named as the writer names them, by a process that is no longer running.
+void RemoveStaleTemporaries(const std::string& fileName) {
+  std::error_code ec;
+  std::string prefix = fileName + ".tmp";
+  const std::string& dir = engine::DataDirectory::Path();
+  for (auto& f : std::filesystem::directory_iterator(dir.empty() ? "." : dir, ec)) {
+    std::string name = f.path().filename().string();
+    if (name.rfind(prefix, 0) != 0) continue;
+    const char* p = name.c_str() + prefix.size();
+    char* end = nullptr;
+    long pid = std::strtol(p, &end, 10);
+    if (end == p || pid <= 0 || *end != '.' || !end[1]) continue;
+    for (const char* q = end + 1; *q; ++q)
+      if (*q < '0' || *q > '9') pid = -1;
+    if (pid <= 0) continue;
+    bool running = pid != getpid() && (kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM);
+    if (!f.is_regular_file(ec) || running) continue;
+    std::filesystem::remove(f.path(), ec);
+  }
+}
 }  // namespace
 
 std::unique_ptr<GlobalSave> DefaultSaveWrapper::Load(const std::string& fileName) {
   std::string path = engine::DataDirectory::File(fileName);
-  // Temporary files of writes cut short by a crash hold nothing the file lacks.
-  std::error_code ec;
-  std::string prefix = fileName + ".tmp";
-  for (auto& f : std::filesystem::directory_iterator(engine::DataDirectory::Path().empty() ? "." : engine::DataDirectory::Path(), ec))
-    if (f.path().filename().string().rfind(prefix, 0) == 0) std::filesystem::remove(f.path(), ec);
+  RemoveStaleTemporaries(fileName);
   // The record vouches for the save and its previous good copy; without one (a save of an
   // older version) a file that decodes is trusted.
   std::optional<SaveSums> sums;

@@ -26,7 +26,8 @@ Host::~Host() { Shutdown(); }
 bool Host::Start(const HostConfig& c, std::string* error) {
   config_ = c;
   std::string err;
-  bool dirOk = c.dataDir.empty() ? DataDirectory::UseDefault(&err) : DataDirectory::Set(c.dataDir, &err);
+  bool dirOk = (c.dataDir.empty() ? DataDirectory::UseDefault(&err) : DataDirectory::Set(c.dataDir, &err)) &&
+               DataDirectory::Claim(&err);
   if (!dirOk) {
     if (error) *error = err;
     return false;

@@ -1,6 +1,7 @@
 #include "engine/platform/Files.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -17,6 +18,8 @@ namespace fs = std::filesystem;
 
 namespace {
 std::string g_dataDir;
+int g_claimFd = -1;
+std::string g_claimedDir;
 }
 
 std::string DataDirectory::DefaultPath() {
@@ -47,6 +50,35 @@ bool DataDirectory::Set(const std::string& dir, std::string* error) {
 }
 
 bool DataDirectory::UseDefault(std::string* error) { return Set(DefaultPath(), error); }
+
+bool DataDirectory::Claim(std::string* error) {
+  if (g_claimFd >= 0 && g_claimedDir == g_dataDir) return true;
+  Release();
+  std::string path = File("lock");
+  int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    if (error) *error = "cannot open the lock file " + path + ": " + std::strerror(errno);
+    return false;
+  }
+  if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    int e = errno;
+    close(fd);
+    if (error)
+      *error = e == EWOULDBLOCK ? "the data directory " + g_dataDir + " is in use by another running copy of the game"
+                                : "cannot lock " + path + ": " + std::strerror(e);
+    return false;
+  }
+  g_claimFd = fd;
+  g_claimedDir = g_dataDir;
+  return true;
+}
+
+void DataDirectory::Release() {
+  if (g_claimFd < 0) return;
+  close(g_claimFd);  // the lock goes with the descriptor
+  g_claimFd = -1;
+  g_claimedDir.clear();
+}
 
 const std::string& DataDirectory::Path() { return g_dataDir; }
 

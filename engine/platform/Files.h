@@ -11,6 +11,10 @@ class DataDirectory {
   // Creates the directory when missing; returns false with a reason when it cannot be used.
   static bool Set(const std::string& dir, std::string* error = nullptr);
   static bool UseDefault(std::string* error = nullptr);
+  // Makes the directory this process's alone (a lock on its "lock" file, held until Release or
+  // exit); false with the reason when another running copy of the game holds it.
+  static bool Claim(std::string* error = nullptr);
+  static void Release();
   static const std::string& Path();
   static std::string File(const std::string& name);
   static std::string DefaultPath();

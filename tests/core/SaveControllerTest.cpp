@@ -478,3 +478,51 @@ TEST_F(SaveDamageTest, AfterLoadingTheCopyTheNextSaveIsWholeAgain) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SaveTest, OnlyOurOwnStaleTemporariesAreRemoved) {
+  // A copy that still runs (our parent stands in for it), one that died, and files not ours.
+  std::vector<std::string> kept = {"save.tmp" + std::to_string(getppid()) + ".0", "save.tmpnotes", "save.tmp12.x",
+                                   "save.tmp.3"};
+  std::string stale = "save.tmp999999999.4";
+  for (auto& n : kept) std::ofstream(dir->File(n)) << "x";
+  std::ofstream(dir->File(stale)) << "x";
+  SaveController::Init(0, false, 0);
+  EXPECT_FALSE(engine::FileExists(dir->File(stale)));
+  for (auto& n : kept) EXPECT_TRUE(engine::FileExists(dir->File(n))) << n;
+}
+
+TEST_F(SaveTest, ADataDirectoryServesOneRunningGameAtATime) {
+  ASSERT_TRUE(engine::DataDirectory::Claim());
+  int held[2], answer[2];
+  ASSERT_EQ(pipe(held), 0);
+  ASSERT_EQ(pipe(answer), 0);
+  pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    // A second copy of the game: it must be refused while the first runs, and not after.
+    engine::DataDirectory::Release();  // the descriptor it inherited is the first copy's
+    std::string error;
+    bool first = engine::DataDirectory::Claim(&error);
+    bool named = error.find("in use by another running copy of the game") != std::string::npos;
+    char c;
+    (void)!read(held[0], &c, 1);
+    bool second = engine::DataDirectory::Claim(&error);
+    char out[3] = {static_cast<char>(first), static_cast<char>(named), static_cast<char>(second)};
+    (void)!write(answer[1], out, 3);
+    _exit(0);
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  engine::DataDirectory::Release();  // the first copy ends
+  (void)!write(held[1], "r", 1);
+  char out[3] = {1, 0, 0};
+  ASSERT_EQ(read(answer[0], out, 3), 3);
+  waitpid(pid, nullptr, 0);
+  EXPECT_FALSE(out[0]) << "refused while the first runs";
+  EXPECT_TRUE(out[1]) << "and says so";
+  EXPECT_TRUE(out[2]) << "free once it ended";
+  for (int fd : {held[0], held[1], answer[0], answer[1]}) close(fd);
+}
+
+}  // namespace
