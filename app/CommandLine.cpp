@@ -22,10 +22,14 @@ std::string Usage() {
          "  --seed N            seed of the random source (default 1)\n"
          "  --frames N          run N frames, then quit\n"
          "  --screenshot PATH   write a PNG of the last frame to PATH\n"
-         "  --window WxH        window or offscreen size in pixels (default 540x960)\n"
+         "  --window WxH        window or offscreen size in pixels (default: the last window, or 540x960)\n"
          "  --level N           open straight into level N (from 1)\n"
          "  --autoplay          let the bot play (headless runs always do)\n"
-         "  --demo NAME         show a demo instead of the game: field or widgets\n";
+         "  --demo NAME         show a demo instead of the game: field or widgets\n"
+         "  --verbose           print the services' routine messages too\n"
+         "Keys: Escape or P pause, Enter or Space press the main button, M mutes, F11 or Alt+Enter\n"
+         "toggle fullscreen. Runs with --level, --frames or --autoplay and no --data-dir keep their\n"
+         "data in a temporary folder removed at exit.\n";
 }
 
 std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, std::string& error) {
@@ -84,6 +88,7 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, st
       }
       o.width = w;
       o.height = h;
+      o.windowGiven = true;
     } else if (a == "--level") {
       if (!value(v)) return std::nullopt;
       if (!ParseNumber(v, o.level) || o.level < 1 || o.level > 100000) {
@@ -91,6 +96,8 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, st
         return std::nullopt;
       }
       o.level -= 1;
+    } else if (a == "--verbose") {
+      o.verbose = true;
     } else if (a == "--autoplay") {
       o.autoplay = true;
     } else if (a == "--demo") {

@@ -12,6 +12,7 @@
 #include "core/save/SaveController.h"
 #include "core/util/Content.h"
 #include "engine/platform/Files.h"
+#include "engine/platform/Log.h"
 
 namespace app {
 
@@ -22,7 +23,8 @@ int Report(const std::vector<std::string>& failures) {
   return failures.empty() ? 0 : 1;
 }
 std::string ShotLine(const engine::Host& host, const engine::HostConfig& config) {
-  return host.failure().empty() ? config.screenshot : "none (" + host.failure() + ")";
+  if (!host.failure().empty()) return "none (" + host.failure() + ")";
+  return config.screenshot.empty() ? "none" : config.screenshot;
 }
 }  // namespace
 
@@ -39,16 +41,24 @@ RunPlan PlanRun(const Options& options, bool hasDisplay) {
   config.headless = options.headless || !hasDisplay;
   config.width = options.width;
   config.height = options.height;
+  config.windowSizeGiven = options.windowGiven;
   config.dataDir = options.dataDir;
   config.seed = options.seed;
   config.frames = options.frames;
   config.screenshot = options.screenshot;
   plan.demo = !options.demo.empty();
-  // The player's own save stays untouched by the bot's run.
   plan.autoplayRun = config.headless && !plan.demo && config.frames < 0;
-  if (plan.autoplayRun && config.dataDir.empty()) config.dataDir = engine::MakeTempDirectory("brewpop-autoplay");
+  // A developer's run never touches the player's progress: without --data-dir it gets a
+  // directory of its own, removed at exit with the screenshots it did not ask for.
+  if (config.dataDir.empty() && IsDeveloperRun(options, config.headless)) {
+    auto scratch = std::make_shared<TemporaryDataDir>();
+    if (scratch->Make(nullptr)) {
+      config.dataDir = scratch->path();
+      plan.scratch = std::move(scratch);
+    }
+  }
   if (config.headless && config.frames < 0 && plan.demo) config.frames = 150;
-  if (config.headless && config.screenshot.empty() && !plan.autoplayRun)
+  if (config.headless && config.screenshot.empty() && !plan.autoplayRun && plan.KeepsScreenshots())
     config.screenshot = ScreenshotDirectory(config) + (plan.demo ? "/demo.png" : "/game.png");
   plan.autoplay = options.autoplay || plan.autoplayRun;
   return plan;
@@ -74,26 +84,25 @@ int Run(const Options& options) {
     return 1;
   }
 
+  if (!options.verbose) engine::Log::SetPrintLevel(engine::LogLevel::Warning);
+  std::string error;
+  if (!options.screenshot.empty() && !CanWriteScreenshot(options.screenshot, &error)) {
+    std::fprintf(stderr, "brewpop: %s\n", error.c_str());
+    return 1;
+  }
   bool hasDisplay = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
   RunPlan plan = PlanRun(options, hasDisplay);
   engine::HostConfig& config = plan.config;
-  std::string error;
+  if (config.dataDir.empty() && IsDeveloperRun(options, config.headless)) {
+    std::fprintf(stderr, "brewpop: cannot make a temporary data directory; pass --data-dir\n");
+    return 1;
+  }
 
+  // Without --headless a window that cannot be opened ends the run: nobody would see it.
   engine::Host host;
   if (!host.Start(config, &error)) {
-    if (config.headless) {
-      std::fprintf(stderr, "brewpop: %s\n", error.c_str());
-      return 1;
-    }
-    std::fprintf(stderr, "brewpop: %s; running headless instead\n", error.c_str());
-    host.Shutdown();
-    config.headless = true;
-    if (config.frames < 0) config.frames = 150;
-    if (config.screenshot.empty()) config.screenshot = ScreenshotDirectory(config) + "/game.png";
-    if (!host.Start(config, &error)) {
-      std::fprintf(stderr, "brewpop: %s\n", error.c_str());
-      return 1;
-    }
+    std::fprintf(stderr, "brewpop: %s\n", error.c_str());
+    return 1;
   }
 
   if (plan.demo) {
@@ -128,11 +137,13 @@ int Run(const Options& options) {
   }
   if (plan.autoplayRun) {
     AutoplayOptions ao;
-    ao.screenshotDir = ScreenshotDirectory(config);
+    if (plan.KeepsScreenshots()) ao.screenshotDir = ScreenshotDirectory(config);
     ao.frameTime = config.headlessFrameTime;
-    std::printf("Headless run: no display, so the bot plays the starter levels (data in %s)\n", config.dataDir.c_str());
+    std::printf("Headless run: the bot plays the starter levels (data in %s%s)\n", config.dataDir.c_str(),
+                plan.KeepsScreenshots() ? "" : ", removed at exit");
     AutoplayReport report = RunAutoplay(host.runtime(), ao);
     std::printf("%s", Describe(report).c_str());
+    if (!config.screenshot.empty() && host.WriteScreenshot()) report.screenshots.push_back(config.screenshot);
     for (auto& shot : report.screenshots) std::printf("screenshot: %s\n", shot.c_str());
     failures = report.failures;
   } else {

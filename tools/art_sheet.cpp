@@ -3,6 +3,7 @@
 #include <SDL_image.h>
 
 #include <cstdio>
+#include <string>
 #include <vector>
 
 #include "game/art/GameArt.h"
@@ -21,8 +22,14 @@ Rgba At(const engine::Texture& t, float u, float v) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: brewpop-art-sheet OUT.png\n");
+  const char* usage = "usage: brewpop-art-sheet OUT.png\nDraws every family's stages on one sheet.\n";
+  if (argc == 2 && std::string(argv[1]) == "--help") {
+    std::printf("%s", usage);
+    return 0;
+  }
+  if (argc != 2 || argv[1][0] == '-') {
+    if (argc == 2) std::fprintf(stderr, "brewpop-art-sheet: unknown option '%s'\n", argv[1]);
+    std::fprintf(stderr, "%s", usage);
     return 2;
   }
   std::vector<std::string> faults;
@@ -54,6 +61,7 @@ int main(int argc, char** argv) {
     }
   int rc = IMG_SavePNG(s, argv[1]) == 0 ? 0 : 1;
   SDL_FreeSurface(s);
-  std::printf("%s\n", argv[1]);
+  if (rc == 0) std::printf("%s\n", argv[1]);
+  else std::fprintf(stderr, "brewpop-art-sheet: cannot write %s: %s\n", argv[1], SDL_GetError());
   return rc;
 }

@@ -34,9 +34,15 @@ bool WriteWav(const std::string& path, const engine::AudioClip& clip) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2 || std::string(argv[1]) == "--help") {
-    std::fprintf(stderr, "usage: brewpop-export-sounds OUTPUT_DIR\n");
-    return argc == 2 ? 0 : 2;
+  const char* usage = "usage: brewpop-export-sounds OUTPUT_DIR\nWrites every synthesised sound as a WAV file.\n";
+  if (argc == 2 && std::string(argv[1]) == "--help") {
+    std::printf("%s", usage);
+    return 0;
+  }
+  if (argc != 2 || argv[1][0] == '-') {
+    if (argc == 2) std::fprintf(stderr, "brewpop-export-sounds: unknown option '%s'\n", argv[1]);
+    std::fprintf(stderr, "%s", usage);
+    return 2;
   }
   std::filesystem::path out = argv[1];
   std::error_code ec;

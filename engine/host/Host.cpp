@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -20,6 +21,12 @@
 #include "engine/render/Text.h"
 
 namespace engine {
+
+namespace {
+const char* const kPrefWidth = "window.width";
+const char* const kPrefHeight = "window.height";
+const char* const kPrefFullscreen = "window.fullscreen";
+}  // namespace
 
 Host::~Host() { Shutdown(); }
 
@@ -46,6 +53,18 @@ bool Host::Start(const HostConfig& c, std::string* error) {
   gc.headless = c.headless;
   gc.width = c.width;
   gc.height = c.height;
+  gc.aspect = c.aspect;
+  if (!c.headless) {
+    gc.minWidth = kMinWindowWidth;
+    gc.minHeight = kMinWindowHeight;
+    if (!c.windowSizeGiven && Preferences::HasKey(kPrefWidth) && Preferences::HasKey(kPrefHeight)) {
+      gc.width = std::clamp(Preferences::GetInt(kPrefWidth), kMinWindowWidth, 8192);
+      gc.height = std::clamp(Preferences::GetInt(kPrefHeight), kMinWindowHeight, 8192);
+    }
+    gc.fullscreen = !c.windowSizeGiven && Preferences::GetInt(kPrefFullscreen) != 0;
+    windowedWidth_ = gc.width;
+    windowedHeight_ = gc.height;
+  }
   if (!Graphics::Init(gc, &err)) {
     if (error) *error = err;
     return false;
@@ -57,15 +76,14 @@ bool Host::Start(const HostConfig& c, std::string* error) {
 
 void Host::PumpEvents() {
   SDL_Event e;
-  float h = static_cast<float>(Graphics::Height());
-  auto toPixels = [&](int x, int y) {
-    // Window coordinates to drawable pixels (high-DPI), origin moved to the bottom left.
-    int ww = 1, wh = 1;
-    if (Graphics::Window()) SDL_GetWindowSize(Graphics::Window(), &ww, &wh);
-    float sx = Graphics::Width() / static_cast<float>(std::max(1, ww));
-    float sy = h / static_cast<float>(std::max(1, wh));
-    return Vec2{x * sx, h - y * sy};
-  };
+  // Window coordinates to pixels of the game area (high-DPI, letterbox), origin at the bottom left.
+  int ww = Graphics::Width(), wh = Graphics::Height(), dw = ww, dh = wh;
+  if (Graphics::Window()) {
+    SDL_GetWindowSize(Graphics::Window(), &ww, &wh);
+    SDL_GetRendererOutputSize(Graphics::Device(), &dw, &dh);
+  }
+  const PixelRect area = Graphics::Window() ? Graphics::GameArea() : PixelRect{0, 0, dw, dh};
+  auto toPixels = [&](float x, float y) { return WindowToGameArea({x, y}, ww, wh, dw, dh, area); };
   double now = runtime_->clock().unscaledTime;
   while (SDL_PollEvent(&e)) {
     switch (e.type) {
@@ -85,6 +103,8 @@ void Host::PumpEvents() {
           Application::NotifyFocus(true);
         } else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
           Graphics::SyncOutputSize();
+          if (!Graphics::IsFullscreen() && Graphics::Window())
+            SDL_GetWindowSize(Graphics::Window(), &windowedWidth_, &windowedHeight_);
         }
         break;
       case SDL_KEYDOWN:
@@ -107,16 +127,16 @@ void Host::PumpEvents() {
       case SDL_MOUSEBUTTONUP:
         if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
         Input::Push({e.type == SDL_MOUSEBUTTONDOWN ? PointerEvent::Type::Down : PointerEvent::Type::Up,
-                     toPixels(e.button.x, e.button.y), now});
+                     toPixels(static_cast<float>(e.button.x), static_cast<float>(e.button.y)), now});
         break;
       case SDL_MOUSEMOTION:
         if (e.motion.which == SDL_TOUCH_MOUSEID) break;
-        Input::Push({PointerEvent::Type::Move, toPixels(e.motion.x, e.motion.y), now});
+        Input::Push({PointerEvent::Type::Move, toPixels(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)), now});
         break;
       case SDL_FINGERDOWN:
       case SDL_FINGERUP:
       case SDL_FINGERMOTION: {
-        Vec2 p{e.tfinger.x * Graphics::Width(), h - e.tfinger.y * h};
+        Vec2 p = toPixels(e.tfinger.x * static_cast<float>(ww), e.tfinger.y * static_cast<float>(wh));
         auto type = e.type == SDL_FINGERDOWN ? PointerEvent::Type::Down
                     : e.type == SDL_FINGERUP ? PointerEvent::Type::Up
                                              : PointerEvent::Type::Move;
@@ -139,7 +159,6 @@ int64_t Host::Run() {
   using clock = std::chrono::steady_clock;
   auto last = clock::now();
   int64_t frames = 0;
-  std::string err;
   while (!quit_ && (config_.frames < 0 || frames < config_.frames)) {
     PumpEvents();
     if (quit_) break;
@@ -153,11 +172,10 @@ int64_t Host::Run() {
     }
     runtime_->Frame(dt);
     bool lastFrame = config_.frames >= 0 && frames + 1 >= config_.frames;
-    Graphics::Render();
-    if (lastFrame && !config_.screenshot.empty()) {
-      if (Graphics::SaveScreenshot(config_.screenshot, &err)) Log::Info("Screenshot written to " + config_.screenshot);
-      else Log::Error(failure_ = "Screenshot failed: " + err);
-    }
+    bool shot = lastFrame && !config_.screenshot.empty();
+    // Headless, only the captured frame is drawn: nothing else would ever be seen.
+    if (shot) WriteScreenshot();
+    else if (!config_.headless) Graphics::Render();
     Graphics::Present();
     if (!config_.headless && Screen::targetFrameRate() > 0) {
       auto budget = std::chrono::duration<float>(1.f / Screen::targetFrameRate());
@@ -170,9 +188,27 @@ int64_t Host::Run() {
   return frames;
 }
 
+bool Host::WriteScreenshot() {
+  std::string err;
+  Graphics::Render();
+  if (Graphics::SaveScreenshot(config_.screenshot, &err)) {
+    Log::Info("Screenshot written to " + config_.screenshot);
+    return true;
+  }
+  Log::Error(failure_ = "Screenshot failed: " + err);
+  return false;
+}
+
 void Host::Shutdown() {
   Workers::WaitAll();
   runtime_.reset();
+  if (Graphics::Window()) {
+    Preferences::SetInt(kPrefFullscreen, Graphics::IsFullscreen() ? 1 : 0);
+    if (windowedWidth_ > 0 && windowedHeight_ > 0) {
+      Preferences::SetInt(kPrefWidth, windowedWidth_);
+      Preferences::SetInt(kPrefHeight, windowedHeight_);
+    }
+  }
   Preferences::Save();
   AudioDevice::Close();
   Fonts::Shutdown();

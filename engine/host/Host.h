@@ -19,6 +19,8 @@ struct HostConfig {
   uint64_t seed = 1;
   int64_t frames = -1;  // headless runs stop after this many frames; windows run until closed
   std::string screenshot;  // written after the last frame
+  bool windowSizeGiven = false;  // otherwise a window opens at its remembered size and state
+  float aspect = 9.f / 16.f;     // the game area's shape in any window; 0: fill the output
   float headlessFrameTime = 1.f / 60.f;
   bool audio = true;
 };
@@ -32,6 +34,9 @@ class Host {
   // Runs frames until a quit or the frame budget; returns the number of frames run.
   int64_t Run();
   void RequestQuit() { quit_ = true; }
+  // Draws the current frame and writes it to the configured screenshot path.
+  bool WriteScreenshot();
+  static constexpr int kMinWindowWidth = 270, kMinWindowHeight = 480;
   void Shutdown();
   Runtime& runtime() { return *runtime_; }
   const HostConfig& config() const { return config_; }
@@ -46,6 +51,7 @@ class Host {
   bool quit_ = false;
   bool sdl_ = false;
   std::string failure_;
+  int windowedWidth_ = 0, windowedHeight_ = 0;  // the last size out of fullscreen, remembered
   std::vector<void*> pads_;  // open game controllers, so their buttons are reported
 };
 

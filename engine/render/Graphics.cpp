@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -32,6 +33,8 @@ struct State {
   SDL_Surface* surface = nullptr;
   uint32_t generation = 0;
   int w = 0, h = 0;
+  float aspect = 0;
+  PixelRect area;
   std::vector<Renderer*> renderers;
   uint64_t nextSeq = 1;
   std::vector<Pass> passes;
@@ -42,6 +45,20 @@ struct State {
 State g;
 }  // namespace
 
+std::string Graphics::DisplayName() {
+  auto env = [](const char* name) {
+    const char* v = std::getenv(name);
+    return std::string(name) + "=" + (v && *v ? v : "(unset)");
+  };
+  return env("DISPLAY") + " " + env("WAYLAND_DISPLAY");
+}
+
+std::string Graphics::InvisibleDriverProblem(const std::string& driver) {
+  if (driver != "offscreen" && driver != "dummy") return "";
+  return "no display to open a window on: SDL chose its '" + driver + "' video driver, which shows nothing (" +
+         DisplayName() + "); start an X server or a Wayland compositor, or run with --headless";
+}
+
 bool Graphics::Init(const GraphicsConfig& c, std::string* error) {
   if (g.open) Shutdown();
   auto fail = [&](const std::string& what) {
@@ -50,6 +67,7 @@ bool Graphics::Init(const GraphicsConfig& c, std::string* error) {
     return false;
   };
   g.headless = c.headless;
+  g.aspect = c.aspect;
   if (c.headless) {
     g.surface = SDL_CreateRGBSurfaceWithFormat(0, c.width, c.height, 32, SDL_PIXELFORMAT_RGBA8888);
     if (!g.surface) return fail("cannot create the offscreen target");
@@ -58,12 +76,29 @@ bool Graphics::Init(const GraphicsConfig& c, std::string* error) {
   } else {
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail("cannot open the display");
-    g.window = SDL_CreateWindow(c.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, c.width, c.height,
-                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    if (!g.window) return fail("cannot open a window");
-    Uint32 flags = SDL_RENDERER_ACCELERATED | (c.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
-    g.renderer = SDL_CreateRenderer(g.window, -1, flags);
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return fail("cannot open the display " + DisplayName());
+    // Without a display SDL may fall back to a driver that shows nothing; a game nobody sees
+    // must not run for ever.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (std::string problem = InvisibleDriverProblem(driver ? driver : ""); !problem.empty()) {
+      Shutdown();
+      if (error) *error = problem;
+      return false;
+    }
+    // A window taller or wider than the desktop shrinks, keeping its shape, to fit with its frame.
+    int w = c.width, h = c.height;
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
+      float s = std::min({1.f, usable.w * 0.92f / static_cast<float>(w), usable.h * 0.92f / static_cast<float>(h)});
+      w = std::max(c.minWidth, static_cast<int>(static_cast<float>(w) * s));
+      h = std::max(c.minHeight, static_cast<int>(static_cast<float>(h) * s));
+    }
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (c.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    g.window = SDL_CreateWindow(c.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+    if (!g.window) return fail("cannot open a window on the display " + DisplayName() + " (video driver " + driver + ")");
+    if (c.minWidth > 0 && c.minHeight > 0) SDL_SetWindowMinimumSize(g.window, c.minWidth, c.minHeight);
+    Uint32 rflags = SDL_RENDERER_ACCELERATED | (c.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
+    g.renderer = SDL_CreateRenderer(g.window, -1, rflags);
     if (!g.renderer) g.renderer = SDL_CreateRenderer(g.window, -1, SDL_RENDERER_SOFTWARE);
     if (!g.renderer) return fail("cannot create a renderer");
   }
@@ -90,12 +125,17 @@ bool Graphics::IsHeadless() { return g.headless; }
 SDL_Renderer* Graphics::Device() { return g.renderer; }
 SDL_Window* Graphics::Window() { return g.window; }
 uint32_t Graphics::DeviceGeneration() { return g.generation; }
+PixelRect Graphics::GameArea() { return g.area; }
 int Graphics::Width() { return g.open ? g.w : Screen::width(); }
 int Graphics::Height() { return g.open ? g.h : Screen::height(); }
 
 void Graphics::SyncOutputSize() {
   if (!g.renderer) return;
-  SDL_GetRendererOutputSize(g.renderer, &g.w, &g.h);
+  int ow = 0, oh = 0;
+  SDL_GetRendererOutputSize(g.renderer, &ow, &oh);
+  g.area = FitAspect(ow, oh, g.aspect);
+  g.w = g.area.w;
+  g.h = g.area.h;
   Screen::SetSize(g.w, g.h);
 }
 
@@ -132,7 +172,9 @@ void Graphics::Render() {
   Camera* cam = Camera::main();
   Color bg = cam ? cam->backgroundColor : clearColor;
   SDL_SetRenderDrawColor(g.renderer, ToByte(bg.r), ToByte(bg.g), ToByte(bg.b), 255);
-  SDL_RenderClear(g.renderer);
+  SDL_RenderClear(g.renderer);  // the whole output: the backdrop round the game area
+  SDL_Rect area{g.area.x, g.area.y, g.area.w, g.area.h};
+  SDL_RenderSetViewport(g.renderer, &area);
   if (cam) {
     g.sorted = g.renderers;
     std::stable_sort(g.sorted.begin(), g.sorted.end(), [](const Renderer* a, const Renderer* b) {

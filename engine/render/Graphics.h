@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/math/Math.h"
+#include "engine/render/Letterbox.h"
 
 struct SDL_Renderer;
 struct SDL_Window;
@@ -22,6 +23,9 @@ struct GraphicsConfig {
   int height = 960;
   std::string title = "Brewpop";
   bool vsync = true;
+  float aspect = 0;       // width / height the game area keeps; 0: the whole output
+  int minWidth = 0, minHeight = 0;  // the smallest window
+  bool fullscreen = false;
 };
 
 struct DrawStats {
@@ -34,14 +38,18 @@ struct DrawStats {
 class Graphics {
  public:
   static bool Init(const GraphicsConfig& config, std::string* error = nullptr);
+  // Why a window on this video driver would show nothing, or empty when it can show one.
+  static std::string InvisibleDriverProblem(const std::string& driver);
+  static std::string DisplayName();  // DISPLAY and WAYLAND_DISPLAY as set
   static void Shutdown();
   static bool IsOpen();
   static bool IsHeadless();
   static SDL_Renderer* Device();
   static SDL_Window* Window();
   static uint32_t DeviceGeneration();  // changes with every Init, so stale textures are dropped
-  static int Width();   // output pixels
+  static int Width();   // pixels of the game area
   static int Height();
+  static PixelRect GameArea();  // where the game area sits in the output
   static void SyncOutputSize();  // after a window resize
   static bool IsFullscreen();
   static void SetFullscreen(bool on);  // the desktop's size, without changing the display mode

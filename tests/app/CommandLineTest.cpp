@@ -7,7 +7,7 @@ namespace {
 TEST(CommandLine, ParsesEveryOption) {
   std::string err;
   auto o = app::ParseCommandLine({"--headless", "--data-dir", "d", "--content", "c", "--seed", "42", "--frames", "10", "--screenshot",
-                                  "s.png", "--window", "300x600", "--demo", "widgets"},
+                                  "s.png", "--window", "300x600", "--demo", "widgets", "--verbose"},
                                  err);
   ASSERT_TRUE(o) << err;
   EXPECT_TRUE(o->headless);
@@ -19,6 +19,12 @@ TEST(CommandLine, ParsesEveryOption) {
   EXPECT_EQ(o->width, 300);
   EXPECT_EQ(o->height, 600);
   EXPECT_EQ(o->demo, "widgets");
+  EXPECT_TRUE(o->windowGiven) << "a given size wins over the remembered one";
+  EXPECT_TRUE(o->verbose);
+  auto plain = app::ParseCommandLine({}, err);
+  ASSERT_TRUE(plain);
+  EXPECT_FALSE(plain->windowGiven);
+  EXPECT_FALSE(plain->verbose);
 }
 
 TEST(CommandLine, RefusesMalformedInputNamingTheOption) {

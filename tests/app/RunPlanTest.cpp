@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 #include "app/Run.h"
 #include "tests/support/TestKit.h"
@@ -53,6 +54,43 @@ TEST(RunPlan, TheBotsRunWithoutADataDirectoryGetsAFreshOne) {
   EXPECT_TRUE(std::filesystem::is_empty(plan.config.dataDir));
   std::error_code ec;
   std::filesystem::remove_all(plan.config.dataDir, ec);
+}
+
+// A chosen level, a frame budget or the bot without --data-dir: a directory of the run's own,
+// gone with the run, and no screenshot it did not ask for; a player's window uses the default.
+TEST(RunPlan, DeveloperRunsUseATemporaryDataDirectoryRemovedAtTheEnd) {
+  struct Case {
+    int level;
+    int64_t frames;
+    bool autoplay, headless, display;
+    bool temporary;
+  };
+  const Case cases[] = {
+      {0, -1, false, false, true, true},   {-1, 20, false, true, true, true},  {-1, -1, true, false, true, true},
+      {-1, -1, false, true, false, true},  {-1, -1, false, false, true, false},
+  };
+  for (const Case& c : cases) {
+    app::Options o;
+    o.level = c.level;
+    o.frames = c.frames;
+    o.autoplay = c.autoplay;
+    o.headless = c.headless;
+    std::string dir;
+    {
+      app::RunPlan plan = app::PlanRun(o, c.display);
+      SCOPED_TRACE("level " + std::to_string(c.level) + " frames " + std::to_string(c.frames));
+      EXPECT_EQ(static_cast<bool>(plan.scratch), c.temporary);
+      if (!c.temporary) {
+        EXPECT_TRUE(plan.config.dataDir.empty()) << "the player's own directory";
+        continue;
+      }
+      dir = plan.config.dataDir;
+      ASSERT_TRUE(std::filesystem::is_directory(dir));
+      EXPECT_TRUE(plan.config.screenshot.empty()) << "nothing is kept that was not asked for";
+      std::ofstream(dir + "/save") << "x";
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir)) << "removed with its files when the run ends";
+  }
 }
 
 }  // namespace
