@@ -25,7 +25,7 @@ std::string Usage() {
          "  --window WxH        window or offscreen size in pixels (default: the last window, or 540x960)\n"
          "  --level N           open straight into level N (from 1)\n"
          "  --autoplay          let the bot play (headless runs always do)\n"
-         "  --demo NAME         show a demo instead of the game: field or widgets\n"
+         "  --demo NAME         show a demo instead of the game: field, obstacles or widgets\n"
          "  --verbose           print the services' routine messages too\n"
          "Keys: Escape or P pause, Enter or Space press the main button, M mutes, F11 or Alt+Enter\n"
          "toggle fullscreen. Runs with --level, --frames or --autoplay and no --data-dir keep their\n"
@@ -102,8 +102,8 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, st
       o.autoplay = true;
     } else if (a == "--demo") {
       if (!value(o.demo)) return std::nullopt;
-      if (o.demo != "field" && o.demo != "widgets") {
-        error = "option --demo takes field or widgets, not '" + o.demo + "'";
+      if (o.demo != "field" && o.demo != "obstacles" && o.demo != "widgets") {
+        error = "option --demo takes field, obstacles or widgets, not '" + o.demo + "'";
         return std::nullopt;
       }
     } else {

@@ -12,6 +12,8 @@ void BuildDemoPage();
 // A walled field of bubbles that plays itself, the aim and a wobble on show. False with a reason.
 bool BuildFieldDemo(const GameContent& content, std::string* error);
 std::string FieldDemoSummary();
+// Each obstacle on a field: ice and crates by strength, a bomb going off, a crate bursting, portals.
+bool BuildObstacleDemo(const GameContent& content, std::string* error);
 // A slim bar over the field: level, moves and coins.
 void BuildFieldHud();
 

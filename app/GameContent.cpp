@@ -9,6 +9,7 @@
 #include "game/art/GameArt.h"
 #include "game/bubbles/PhysicsHelper.h"
 #include "game/levels/LevelContent.h"
+#include "game/obstacles/ObstacleTemplates.h"
 
 namespace app {
 
@@ -41,6 +42,8 @@ std::shared_ptr<GameContent> GameContent::Load(std::vector<std::string>& faults)
       throw core::ContentError(core::Content::Path("settings/combos.json") + ": " + e.what());
     }
   });
+  read([&] { c->obstacles = game::ObstacleSettings::Load(); });
+  if (c->levels) game::ObstacleTemplates::CheckTemplateNames(*c->levels, core::Content::Path("levels/database.json"), faults);
   {
     // The layers are read into a world of their own, gone before the game's runtime starts.
     std::unique_ptr<engine::Runtime> scratch;
@@ -51,6 +54,7 @@ std::shared_ptr<GameContent> GameContent::Load(std::vector<std::string>& faults)
   if (faults.size() > before) return nullptr;
   game::GameArt::BindDatabase(*c->levels);
   game::FieldArt::BindDatabase(*c->levels);
+  game::ObstacleTemplates::BindItems(*c->levels, c->obstacles);
   return c;
 }
 

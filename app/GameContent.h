@@ -10,6 +10,7 @@
 #include "game/bubbles/BubbleTemplate.h"
 #include "game/combos/ComboDatabase.h"
 #include "game/levels/LevelData.h"
+#include "game/obstacles/ObstacleSettings.h"
 
 namespace app {
 
@@ -19,6 +20,7 @@ struct GameContent {
   core::TweenSettings tween;
   game::BubbleSettings bubbles;
   game::ComboDatabase combos;
+  game::ObstacleSettings obstacles;
 
   // Every fault is appended with its file and field; none when any file cannot be used.
   // The physics layers are checked too, in a world of their own.

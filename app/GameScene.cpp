@@ -21,6 +21,8 @@
 #include "game/flow/FloatingTextController.h"
 #include "game/flow/GameController.h"
 #include "game/flow/LevelController.h"
+#include "game/obstacles/ObstacleArt.h"
+#include "game/obstacles/ObstacleTemplates.h"
 #include "game/powerups/PowerUpController.h"
 #include "meta/currency/CurrencyController.h"
 #include "meta/currency/CurrencyWidgets.h"
@@ -124,6 +126,7 @@ bool BuildGameScene(const GameSceneOptions& options, const GameContent& content,
   controllers->SetActive(false);
   auto* particles = controllers->AddComponent<core::ParticlesController>();
   particles->particles.push_back(game::GameArt::Fizzloom());
+  for (auto& p : game::ObstacleArt::Particles()) particles->particles.push_back(std::move(p));
   controllers->AddComponent<game::FloatingTextController>();
   auto* lc = controllers->AddComponent<game::LevelController>();
   lc->database = db;
@@ -131,6 +134,7 @@ bool BuildGameScene(const GameSceneOptions& options, const GameContent& content,
   lc->bubblesPhysicsData = &assets().bubbles.physics;
   lc->comboDatabase = &assets().combos;
   lc->controlsData = &assets().bubbles.controls;
+  game::ObstacleTemplates::Install(*lc, content.obstacles);
   game::TrajectoryController::Build(controllers, 4);
   controllers->AddComponent<ui::TutorialController>();
   controllers->AddComponent<ui::MapBehavior>();
@@ -181,6 +185,7 @@ void UnloadGameScene() {
   core::SaveController::UnloadStatic();
   core::PoolManager::UnloadStatic();
   game::GameArt::UnloadStatic();
+  game::ObstacleArt::UnloadStatic();
 }
 
 }  // namespace app

@@ -109,7 +109,7 @@ int Run(const Options& options) {
     if (options.demo == "widgets") {
       BuildDemoScene();
       BuildDemoPage();
-    } else if (!BuildFieldDemo(*content, &error)) {
+    } else if (!(options.demo == "obstacles" ? BuildObstacleDemo(*content, &error) : BuildFieldDemo(*content, &error))) {
       std::fprintf(stderr, "brewpop: %s\n", error.c_str());
       host.Shutdown();
       return 1;

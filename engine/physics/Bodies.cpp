@@ -64,6 +64,12 @@ void Body::ApplyMass() {
     md.I *= mass_ / md.mass;
     md.mass = mass_;
     body_->SetMassData(&md);
+  } else if (mass_ > 0) {
+    // Every collider switched off: Box2D would leave the body without mass, deaf to impulses.
+    md.mass = mass_;
+    md.center = {0, 0};
+    md.I = mass_ * 0.5f;
+    body_->SetMassData(&md);
   }
 }
 

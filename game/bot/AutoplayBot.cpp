@@ -10,6 +10,7 @@
 #include "game/bubbles/PhysicsHelper.h"
 #include "game/controls/ControlsData.h"
 #include "game/flow/LevelController.h"
+#include "game/obstacles/BubbleSpecialEffect.h"
 #include "game/playfield/LevelBehavior.h"
 #include "ui/UIController.h"
 #include "ui/pages/GamePages.h"
@@ -65,6 +66,27 @@ bool AutoplayBot::FieldSettled() const {
   return true;
 }
 
+namespace {
+// Ice and crates are worn down by strikes; a cage is not the bot's business.
+bool IsObstacle(const BubbleBehavior* b) {
+  const BubbleSpecialEffect* e = b->SpecialEffect();
+  return e && e->EffectType() != BubbleSpecialEffect::Type::Cage && !b->IsMerging();
+}
+
+// True when the first thing a bubble sent from `from` towards `to` would meet is `to`. The cast
+// starts just clear of the shooter, so the query never has to touch the world's state.
+bool ClearLine(const BubbleBehavior* from, const BubbleBehavior* to) {
+  Vec2 pa = XY(from->transform().position()), pb = XY(to->transform().position());
+  float dist = (pb - pa).Length();
+  const float radius = 0.38f, clearance = 0.8f;
+  if (dist <= clearance) return true;
+  uint32_t mask = (1u << PhysicsHelper::LAYER_BUBBLE) | (1u << PhysicsHelper::LAYER_WALL) | (1u << PhysicsHelper::LAYER_DEFAULT);
+  Vec2 dir = (pb - pa) / dist;
+  auto hit = engine::PhysicsWorld::Get().CircleCast(pa + dir * clearance, radius, dir, dist - clearance, mask);
+  return hit && hit.collider && &hit.collider->gameObject() == &to->gameObject();
+}
+}  // namespace
+
 bool AutoplayBot::ChooseShot(BubbleBehavior*& bubble, Vec3& release) const {
   LevelBehavior* field = LevelController::LevelBehavior();
   if (!field) return false;
@@ -74,29 +96,28 @@ bool AutoplayBot::ChooseShot(BubbleBehavior*& bubble, Vec3& release) const {
   for (size_t i = 0; i < list.size(); ++i)
     for (size_t j = 0; j < list.size(); ++j) {
       BubbleBehavior *a = list[i], *b = list[j];
-      if (i == j || !a->Compare(b) || !a->IsActive() || !b->CanBeMerge() || !a->CanBeMerge()) continue;
-      Vec2 pa = XY(a->transform().position()), pb = XY(b->transform().position());
-      float dist = (pb - pa).Length();
+      if (i == j || !a->IsActive() || a->IsMerging()) continue;
+      float dist = (XY(b->transform().position()) - XY(a->transform().position())).Length();
       if (dist < 1e-3f) continue;
-      // A clear line: the first thing the bubble would meet on its way is its twin. The cast
-      // starts just clear of the shooter, so the query never has to touch the world's state.
-      uint32_t mask = (1u << PhysicsHelper::LAYER_BUBBLE) | (1u << PhysicsHelper::LAYER_WALL) | (1u << PhysicsHelper::LAYER_DEFAULT);
-      Vec2 dir = (pb - pa) / dist;
-      const float radius = 0.38f, clearance = 0.8f;
-      bool clear = dist <= clearance;
-      if (!clear) {
-        auto hit = engine::PhysicsWorld::Get().CircleCast(pa + dir * clearance, radius, dir, dist - clearance, mask);
-        clear = hit && hit.collider && &hit.collider->gameObject() == &b->gameObject();
+      float score;
+      if (IsObstacle(b)) {
+        // Free bubbles are spent by merging; strike the obstacles while some are left, the
+        // frozen bubble's own twin first, so the two merge once it is free.
+        score = 200.f + (a->Compare(b) ? 20.f : 0.f);
+      } else {
+        if (!a->Compare(b) || !b->CanBeMerge() || !a->CanBeMerge()) continue;
+        score = Usefulness(a->Data().branch, a->Data().stageId) * 10.f;
       }
-      float score = Usefulness(a->Data().branch, a->Data().stageId) * 10.f - dist + (clear ? 30.f : 0.f);
+      score += (ClearLine(a, b) ? 30.f : 0.f) - dist;
       if (score > bestScore) bestScore = score, from = a, to = b;
     }
   if (!from) return false;
   Vec2 pa = XY(from->transform().position()), pb = XY(to->transform().position());
   Vec2 dir = (pb - pa) / (pb - pa).Length();
   float dist = (pb - pa).Length();
-  // Pull back far enough to reach the twin with some pace; the attraction does the rest.
-  float pull = std::clamp(0.45f + dist * 0.32f, 0.45f, 2.8f);
+  // Pull back far enough to reach the twin with some pace; the attraction does the rest. An
+  // obstacle needs a real strike.
+  float pull = std::clamp(0.45f + dist * 0.32f + (IsObstacle(to) ? 0.5f : 0.f), 0.45f, 2.8f);
   Vec2 r = pa - dir * pull;
   bubble = from;
   release = {r.x, r.y, 0};

@@ -13,7 +13,7 @@
 #include "game/bubbles/PhysicsHelper.h"
 #include "game/controls/ControlsData.h"
 #include "game/controls/TrajectoryController.h"
-#include "game/effects/BubbleSpecialEffect.h"
+#include "game/obstacles/BubbleSpecialEffect.h"
 #include "game/flow/LevelController.h"
 #include "game/playfield/LevelBehavior.h"
 #include "ui/game/FlyingObjects.h"
@@ -118,7 +118,7 @@ void BubbleBehavior::OnContactBegin(const engine::Contact& c) {
       return;
     }
     BubbleSpecialEffect* oe = other->SpecialEffect();
-    if (isMerging_ || !oe || oe->EffectType() == SpecialEffectType::Cage) {
+    if (isMerging_ || !oe || oe->EffectType() == BubbleSpecialEffect::Type::Cage) {
       PlayHit();
       return;
     }
@@ -199,7 +199,7 @@ void BubbleBehavior::EnablePhysics() {
 void BubbleBehavior::ApplyEffect(BubbleSpecialEffect* effect) {
   DisableEffect();
   bubbleSpecialEffect_ = effect;
-  if (effect) effect->OnCreated(this);
+  if (effect) effect->OnCreated();
   LevelController::OnSpecialEffectAdded();
 }
 

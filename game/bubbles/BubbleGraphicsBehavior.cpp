@@ -6,7 +6,7 @@
 #include "core/tween/Tween.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Time.h"
-#include "game/items/TeleportBehavior.h"
+#include "game/obstacles/TeleportBehavior.h"
 
 namespace game {
 

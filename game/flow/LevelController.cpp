@@ -86,6 +86,7 @@ void LevelController::StartLevel(int levelId) {
 void LevelController::ClearLevel() {
   isGameplayActive_ = false;
   KillActive(gameOverCase_);
+  CancelEffectCheck();
   if (levelBehavior_) {
     levelBehavior_->OnTapHappened.Unsubscribe(tapSubscription_);
     levelBehavior_->Clear();
@@ -160,6 +161,8 @@ void LevelController::OnSpecialEffectAdded() {
     if (levelBehavior_ && !levelBehavior_->IsActiveBubbleExists()) LevelFail();
   });
 }
+
+void LevelController::CancelEffectCheck() { KillActive(effectCheckTweenCase_); }
 
 void LevelController::AdjustTurnsLimit(int amount) {
   turnsLimit_ += amount;

@@ -10,6 +10,7 @@
 #include "game/combos/ComboDatabase.h"
 #include "game/controls/ControlsData.h"
 #include "game/levels/LevelData.h"
+#include "game/obstacles/BubbleSpecialEffect.h"
 
 namespace game {
 
@@ -22,7 +23,7 @@ class LevelController : public engine::Component {
   std::shared_ptr<LevelDatabase> database;
   ComboDatabase* comboDatabase = nullptr;
   ObjectTemplateRef bubbleTemplate, bombTemplate, bombPUTemplate;
-  ObjectTemplateRef iceSpecialEffect, crateSpecialEffect, cageSpecialEffect;
+  SpecialEffectTemplate iceSpecialEffect, crateSpecialEffect, cageSpecialEffect;
   BubblesPhysicsData* bubblesPhysicsData = nullptr;
   ControlsData* controlsData = nullptr;
 
@@ -37,9 +38,10 @@ class LevelController : public engine::Component {
   static ComboDatabase* Combos() { return instance_ ? instance_->comboDatabase : nullptr; }
   static const ObjectTemplateRef* BombTemplate() { return instance_ ? &instance_->bombTemplate : nullptr; }
   static const ObjectTemplateRef* BombPUTemplate() { return instance_ ? &instance_->bombPUTemplate : nullptr; }
-  static const ObjectTemplateRef* IceSpecialEffect() { return instance_ ? &instance_->iceSpecialEffect : nullptr; }
-  static const ObjectTemplateRef* CrateSpecialEffect() { return instance_ ? &instance_->crateSpecialEffect : nullptr; }
-  static const ObjectTemplateRef* CageSpecialEffect() { return instance_ ? &instance_->cageSpecialEffect : nullptr; }
+  // Callers set a template's Health just before ApplyEffect.
+  static SpecialEffectTemplate* IceSpecialEffect() { return instance_ ? &instance_->iceSpecialEffect : nullptr; }
+  static SpecialEffectTemplate* CrateSpecialEffect() { return instance_ ? &instance_->crateSpecialEffect : nullptr; }
+  static SpecialEffectTemplate* CageSpecialEffect() { return instance_ ? &instance_->cageSpecialEffect : nullptr; }
   static game::LevelBehavior* LevelBehavior() { return levelBehavior_; }
   // Tools and tests that run bubbles without a level.
   static void UseLevelBehavior(game::LevelBehavior* field) { levelBehavior_ = field; }
@@ -63,6 +65,7 @@ class LevelController : public engine::Component {
   static void UpdateRequirements();
   static void OnRequirementDone(int id);
   static void OnSpecialEffectAdded();
+  static void CancelEffectCheck();
   static void AdjustTurnsLimit(int amount);
   static void SetAttractionSettings(const AttractionSettings& settings);
   static void ResetAttractionSettings();

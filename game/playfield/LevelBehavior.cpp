@@ -19,9 +19,9 @@
 #include "game/controls/ControlsData.h"
 #include "game/controls/InputController.h"
 #include "game/controls/TrajectoryController.h"
-#include "game/effects/BubbleSpecialEffect.h"
+#include "game/obstacles/BubbleSpecialEffect.h"
 #include "game/flow/LevelController.h"
-#include "game/items/TeleportBehavior.h"
+#include "game/obstacles/TeleportBehavior.h"
 #include "game/playfield/PoissonDiscSampler.h"
 #include "game/playfield/RequirementBehavior.h"
 #include "ui/UIController.h"
@@ -93,6 +93,7 @@ void LevelBehavior::SetLevelItems(const std::vector<ItemSave>& levelItems, std::
     if (auto* o = h.Get()) engine::Destroy(o);
   items_.clear();
   TeleportBehavior* waiting = nullptr;
+  int pairs = 0;
   for (const ItemSave& s : levelItems) {
     const LevelItem* item = database.GetItem(s.type);
     engine::GameObject* o = item ? item->templ.Instantiate(&gameObject()) : nullptr;
@@ -105,8 +106,10 @@ void LevelBehavior::SetLevelItems(const std::vector<ItemSave>& levelItems, std::
     if (s.type == Item::Teleport)
       if (auto* t = o->GetComponent<TeleportBehavior>()) {
         if (waiting) {
-          waiting->neighbour = t;
-          t->neighbour = waiting;
+          waiting->SetNeighbour(t);
+          t->SetNeighbour(waiting);
+          waiting->SetPairIndex(pairs);
+          t->SetPairIndex(pairs++);
           waiting = nullptr;
         } else {
           waiting = t;
@@ -201,16 +204,14 @@ BubbleBehavior* LevelBehavior::SpawnBubble(const BubbleSpawnData& spawnData, con
   if (!b) return nullptr;
   // Effects only while another bubble can move (tested before this one joins the field).
   if (IsActiveBubbleExists()) {
-    const ObjectTemplateRef* effect = nullptr;
+    SpecialEffectTemplate* effect = nullptr;
     int health = 0;
     if (spawnData.iceHP > 0) effect = LevelController::IceSpecialEffect(), health = spawnData.iceHP;
     else if (spawnData.boxHP > 0) effect = LevelController::CrateSpecialEffect(), health = spawnData.boxHP;
-    if (effect && *effect)
-      if (engine::GameObject* o = effect->Instantiate(&b->gameObject()))
-        if (auto* e = o->GetComponent<BubbleSpecialEffect>()) {
-          e->SetHealth(health);
-          b->ApplyEffect(e);
-        }
+    if (effect && *effect) {
+      effect->SetHealth(health);
+      effect->ApplyEffect(b);
+    }
   }
   bubbles_.push_back(b);
   CheckIfBombSpawnRequired();

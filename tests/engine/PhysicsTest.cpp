@@ -198,6 +198,22 @@ TEST_F(PhysicsTest, BodyKindsImpulsesForcesAndDamping) {
   EXPECT_NEAR(rb->velocity().x, 10 / std::pow(1.1f, 50.f), 1e-3);
 }
 
+TEST_F(PhysicsTest, ABodyWithItsCollidersOffKeepsItsMassAndMovesUnderAnImpulse) {
+  PhysicsWorld::Get().settings.gravity = {0, 0};
+  auto* a = Ball("a", {0, 0});
+  auto* rb = BodyOf(a);
+  rb->SetMass(2);
+  a->GetComponent<CircleCollider>()->SetEnabled(false);
+  rb->AddImpulse({4, 0});
+  EXPECT_NEAR(rb->velocity().x, 2, 1e-5) << "impulse / mass, as with the collider on";
+  Step(10, 0.02f);
+  EXPECT_NEAR(a->transform().position().x, 0.4f, 1e-3);
+  a->GetComponent<CircleCollider>()->SetEnabled(true);
+  rb->SetVelocity({0, 0});
+  rb->AddImpulse({4, 0});
+  EXPECT_NEAR(rb->velocity().x, 2, 1e-5);
+}
+
 TEST_F(PhysicsTest, DestroyingInsideAHandlerIsSafeAndTheQueueGoesOn) {
   auto* wall = GameObject::Create("wall");
   auto* wc = wall->AddComponent<BoxCollider>();

@@ -10,7 +10,7 @@
 #include "game/bubbles/BubbleTemplate.h"
 #include "game/controls/InputController.h"
 #include "game/controls/TrajectoryController.h"
-#include "game/effects/BubbleSpecialEffect.h"
+#include "game/obstacles/BubbleSpecialEffect.h"
 #include "game/flow/GameController.h"
 #include "game/flow/LevelController.h"
 #include "game/levels/LevelContent.h"
@@ -29,7 +29,13 @@ using engine::Vec3;
 // Ice as far as the field cares: holds the bubble still and forbids merging.
 class TestIce : public BubbleSpecialEffect {
  public:
-  SpecialEffectType EffectType() const override { return SpecialEffectType::Ice; }
+  void OnCreated() override {}
+  void OnMerged() override { DisableEffect(); }
+  void OnBubbleCollided(BubbleBehavior*) override {}
+  bool IsMergeAllowed() override { return false; }
+  void OnBubbleDisabled() override { engine::Destroy(&gameObject()); }
+  bool IsDragAllowed() override { return false; }
+  bool IsBubbleActive() override { return false; }
 };
 
 class FieldTest : public testkit::EngineTest {
@@ -60,7 +66,7 @@ class FieldTest : public testkit::EngineTest {
     lc->database = db;
     lc->bubbleTemplate = settings.BubbleTemplate();
     lc->bombTemplate = {"Bomb", [](engine::GameObject* parent) { return engine::GameObject::Create("Bomb", parent); }};
-    lc->iceSpecialEffect = {"Ice", [](engine::GameObject* parent) {
+    lc->iceSpecialEffect = {"Ice", [](engine::GameObject* parent, const SpecialEffectTemplate&) {
                               auto* o = engine::GameObject::Create("Ice", parent);
                               o->AddComponent<TestIce>();
                               return o;

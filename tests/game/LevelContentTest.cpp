@@ -87,6 +87,16 @@ TEST_F(LevelContentTest, EveryFaultNamesItsFileAndField) {
        "database.json: field 'levels[0]': '../a.json' must be a file inside the levels directory"},
       {"a bomb that is not an object", [](auto& f) { f["b.json"]["requirements"]["bombsData"][0] = 5; },
        "b.json: field 'requirements.bombsData[0]': an object is expected"},
+      {"ice without strength", [](auto& f) { f["b.json"]["requirements"]["iceBubblesHealth"] = 0; },
+       "b.json: field 'requirements.iceBubblesHealth': iced bubbles need a health above 0"},
+      {"crates without strength", [](auto& f) { f["b.json"]["requirements"]["boxesHealth"] = -2; },
+       "b.json: field 'requirements.boxesHealth'"},
+      {"more stage-0 bubbles than an int holds",
+       [](auto& f) {
+         f["a.json"]["requirements"]["recipe"]["Ingridients"][0]["stageId"] = 2;
+         f["a.json"]["requirements"]["recipe"]["Ingridients"][0]["amount"] = 1 << 30;
+       },
+       "a.json: field 'requirements.recipe.Ingridients[0].amount'"},
       {"empty recipe", [](auto& f) { f["c.json"]["requirements"]["recipe"]["Ingridients"] = json::array(); },
        "c.json: field 'requirements.recipe.Ingridients': a recipe needs at least one line"},
   };

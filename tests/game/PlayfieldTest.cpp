@@ -13,7 +13,7 @@
 #include "game/bubbles/PhysicsHelper.h"
 #include "game/controls/InputController.h"
 #include "game/controls/TrajectoryController.h"
-#include "game/effects/BubbleSpecialEffect.h"
+#include "game/obstacles/BubbleSpecialEffect.h"
 #include "game/flow/GameController.h"
 #include "game/flow/LevelController.h"
 #include "game/levels/LevelContent.h"

@@ -1,0 +1,31 @@
+#pragma once
+// The obstacles' pictures, painted from code: ice by remaining strength, crates by strength,
+// the bomb, the portals in one colour per pair, and the particles of cracks and blasts.
+#include <memory>
+#include <vector>
+
+#include "core/particles/ParticlesController.h"
+#include "engine/render/Texture.h"
+#include "engine/scene/GameObject.h"
+
+namespace game {
+
+class ObstacleArt {
+ public:
+  static constexpr int kIceSprites = 4;    // fresh, then three stages of cracks
+  static constexpr int kCrateSprites = 5;  // one bolt per hit it still takes
+  // Index h - 1 shows h hits left; the last is the fresh ice.
+  static const std::vector<std::shared_ptr<engine::Sprite>>& IceSprites();
+  static const std::vector<std::shared_ptr<engine::Sprite>>& CrateSprites();
+  static std::shared_ptr<engine::Texture> Bomb();
+  static std::shared_ptr<engine::Sprite> Portal();
+  static std::shared_ptr<engine::Sprite> PortalArrow();
+  static engine::Color PortalColor(int pairIndex);
+  // Colours a portal object's pictures for its pair.
+  static void TintPortal(engine::GameObject& portal, int pairIndex);
+  // "IceCrack", "CrateCrack", "BombBlast", "BombRing".
+  static std::vector<core::Particle> Particles();
+  static void UnloadStatic();
+};
+
+}  // namespace game

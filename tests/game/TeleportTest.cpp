@@ -1,0 +1,127 @@
+// Portals on a real playfield: pairing in level order, a bubble drawn in and thrown out of the
+// partner, and the bubbles a portal lets roll over it.
+#include "engine/physics/Physics.h"
+#include "game/bubbles/PhysicsHelper.h"
+#include "game/obstacles/CrateSpecialEffect.h"
+#include "game/obstacles/IceSpecialEffect.h"
+#include "game/obstacles/ObstacleTemplates.h"
+#include "game/obstacles/TeleportBehavior.h"
+#include "tests/game/FieldFixture.h"
+
+using namespace game;
+using engine::Vec2;
+using engine::Vec3;
+
+namespace {
+
+class TeleportTest : public fieldkit::FieldTest {
+ protected:
+  void Configure(LevelController& c) override {
+    ObstacleTemplates::Install(c, obstacles);
+    ObstacleTemplates::BindItems(*db, obstacles);
+  }
+  TeleportBehavior* PortalAt(Vec3 at, float degrees) {
+    engine::GameObject* o = ObstacleTemplates::Teleport(obstacles.teleport).Instantiate(&field->gameObject());
+    o->transform().SetPosition(at);
+    o->transform().SetLocalRotation(engine::Quat::Euler(0, 0, degrees));
+    return o->GetComponent<TeleportBehavior>();
+  }
+  void Pair(TeleportBehavior* a, TeleportBehavior* b) {
+    a->SetNeighbour(b);
+    b->SetNeighbour(a);
+  }
+  ObstacleSettings obstacles;
+};
+
+TEST_F(TeleportTest, ABubbleGoesInOneAndComesOutOfThePartnerAlongItsFacing) {
+  TeleportBehavior* in = PortalAt({-1.5f, -2, 0}, 0);
+  TeleportBehavior* out = PortalAt({0, 2, 0}, -90);  // facing +x
+  Pair(in, out);
+  auto* b = Put(Branch::Bat, 0, {-1.5f, -3.4f, 0});
+  b->RB()->SetVelocity({0, 4});
+  bool passedOut = false;
+  for (int i = 0; i < 120; ++i) {
+    Step(1);
+    passedOut = passedOut || out->IsPassingOut(b);
+  }
+  EXPECT_TRUE(passedOut);
+  EXPECT_GT(b->transform().position().x, 1.f) << "thrown out along +x";
+  EXPECT_TRUE(b->ColliderRef()->enabled()) << "solid again once clear";
+}
+
+TEST_F(TeleportTest, ItsOwnExitCannotDrawABubbleBackUntilReleased) {
+  TeleportBehavior* in = PortalAt({-1.5f, -2, 0}, 0);
+  TeleportBehavior* out = PortalAt({1.5f, 2, 0}, 0);
+  Pair(in, out);
+  auto* b = Put(Branch::Bat, 0, {0, 0, 0});
+  out->TeleportBubble(b);
+  b->EnablePhysics();  // as if solid again while still inside
+  out->OnOverlapBegin(b->ColliderRef());
+  EXPECT_TRUE(b->ColliderRef()->enabled()) << "not drawn in";
+  Step(30);
+  EXPECT_FALSE(out->IsPassingOut(b));
+  EXPECT_GT(b->transform().position().y, 2.5f) << "it went on its way";
+}
+
+TEST_F(TeleportTest, PortalsLetFrozenBoxedMergingAndHeldBubblesRollOver) {
+  TeleportBehavior* in = PortalAt({-1.5f, -2, 0}, 0);
+  Pair(in, PortalAt({1.5f, 2, 0}, 0));
+  auto* frozen = Put(Branch::Bat, 0, {-2, 3, 0});
+  LevelController::IceSpecialEffect()->SetHealth(2);
+  LevelController::IceSpecialEffect()->ApplyEffect(frozen);
+  auto* boxed = Put(Branch::Bat, 1, {0, 3, 0});
+  LevelController::CrateSpecialEffect()->SetHealth(2);
+  LevelController::CrateSpecialEffect()->ApplyEffect(boxed);
+  auto* m1 = Put(Branch::Clover, 0, {2, 3, 0});
+  auto* m2 = Put(Branch::Clover, 0, {2, 1, 0});
+  m1->StartMergin(m2);
+  m2->StartMergin(m1);
+  auto* held = Put(Branch::Bat, 2, {-2, 0, 0});
+  held->ColliderRef()->gameObject().SetLayer(PhysicsHelper::LAYER_BUBBLE_ACTIVE);
+  for (BubbleBehavior* b : {frozen, boxed, m1, held}) {
+    in->OnOverlapBegin(b->ColliderRef());
+    EXPECT_TRUE(b->ColliderRef()->enabled()) << BranchName(b->Data().branch) << "/" << b->Data().stageId;
+  }
+  held->ColliderRef()->gameObject().SetLayer(PhysicsHelper::LAYER_BUBBLE);  // launched
+  in->OnOverlapBegin(held->ColliderRef());
+  EXPECT_FALSE(held->ColliderRef()->enabled()) << "a launched bubble is drawn in";
+}
+
+TEST_F(TeleportTest, AnExitWithItsForwardOnItsCentreLetsTheBubbleOutAtRest) {
+  TeleportBehavior* out = PortalAt({1.5f, 2, 0}, 0);
+  out->forwardPoint->transform().SetPosition(out->teleportPosition());
+  EXPECT_EQ(out->forwardDirection().Length(), 0);
+  auto* b = Put(Branch::Bat, 0, {0, 0, 0});
+  out->TeleportBubble(b);
+  EXPECT_EQ(b->RB()->velocity().Length(), 0);
+}
+
+TEST_F(TeleportTest, LevelPortalsPairInOrderAndAnOddOneHasNoPartner) {
+  std::vector<ItemSave> items;
+  for (float x : {-2.f, 0.f, 2.f}) items.push_back({Item::Teleport, {x, 1, 0}, {0, 0, 90}, {1.2f, 1.2f, 1}});
+  field->SetLevelItems(items, {}, *db);
+  std::vector<TeleportBehavior*> portals;
+  for (auto& h : field->ItemObjects()) portals.push_back(h->GetComponent<TeleportBehavior>());
+  ASSERT_EQ(portals.size(), 3u);
+  EXPECT_EQ(portals[0]->Neighbour(), portals[1]);
+  EXPECT_EQ(portals[1]->Neighbour(), portals[0]);
+  EXPECT_EQ(portals[2]->Neighbour(), nullptr);
+  EXPECT_NEAR(portals[0]->forwardDirection().x, -1, 1e-5) << "turned by the item's rotation";
+  EXPECT_FLOAT_EQ(portals[2]->transform().lossyScale().x, 1.2f);
+
+  auto* b = Put(Branch::Bat, 0, {2, 1, 0});
+  portals[2]->OnOverlapBegin(b->ColliderRef());
+  EXPECT_TRUE(b->ColliderRef()->enabled()) << "a portal without a partner lets the bubble roll over";
+}
+
+TEST_F(TeleportTest, ThePointsOnTheCentresSideOfTheMouthAreInside) {
+  TeleportBehavior* t = PortalAt({0, 0, 0}, 0);  // mouth line at y = 0.1, facing +y
+  struct Case {
+    Vec2 p;
+    bool inside;
+  };
+  for (Case c : {Case{{0, -0.3f}, true}, Case{{0.4f, 0.05f}, true}, Case{{0, 0.1f}, false}, Case{{-0.2f, 0.5f}, false}})
+    EXPECT_EQ(t->IsPointInside(c.p), c.inside) << c.p.x << "," << c.p.y;
+}
+
+}  // namespace
