@@ -11,6 +11,7 @@
 #include "game/controls/ControlsData.h"
 #include "game/flow/LevelController.h"
 #include "game/obstacles/BubbleSpecialEffect.h"
+#include "game/obstacles/TeleportBehavior.h"
 #include "game/playfield/LevelBehavior.h"
 #include "ui/UIController.h"
 #include "ui/pages/GamePages.h"
@@ -78,6 +79,15 @@ bool IsObstacle(const BubbleBehavior* b) {
 bool ClearLine(const BubbleBehavior* from, const BubbleBehavior* to) {
   Vec2 pa = XY(from->transform().position()), pb = XY(to->transform().position());
   float dist = (pb - pa).Length();
+  // A portal on the way would send the shot elsewhere.
+  if (LevelBehavior* field = LevelController::LevelBehavior())
+    for (const auto& item : field->ItemObjects()) {
+      const TeleportBehavior* t = item ? item->GetComponent<TeleportBehavior>() : nullptr;
+      if (!t || !t->Neighbour()) continue;
+      Vec2 c = XY(t->teleportPosition());
+      float along = std::clamp(Vec2::Dot(c - pa, pb - pa) / std::max(dist * dist, 1e-6f), 0.f, 1.f);
+      if ((pa + (pb - pa) * along - c).Length() < 0.7f) return false;
+    }
   const float radius = 0.38f, clearance = 0.8f;
   if (dist <= clearance) return true;
   uint32_t mask = (1u << PhysicsHelper::LAYER_BUBBLE) | (1u << PhysicsHelper::LAYER_WALL) | (1u << PhysicsHelper::LAYER_DEFAULT);
@@ -100,15 +110,19 @@ bool AutoplayBot::ChooseShot(BubbleBehavior*& bubble, Vec3& release) const {
       float dist = (XY(b->transform().position()) - XY(a->transform().position())).Length();
       if (dist < 1e-3f) continue;
       float score;
+      bool clear;
       if (IsObstacle(b)) {
         // Free bubbles are spent by merging; strike the obstacles while some are left, the
-        // frozen bubble's own twin first, so the two merge once it is free.
-        score = 200.f + (a->Compare(b) ? 20.f : 0.f);
+        // frozen bubble's own twin first, so the two merge once it is free. One out of reach
+        // waits behind the merges.
+        clear = ClearLine(a, b);
+        score = (clear ? 200.f : 0.f) + (a->Compare(b) ? 20.f : 0.f);
       } else {
         if (!a->Compare(b) || !b->CanBeMerge() || !a->CanBeMerge()) continue;
+        clear = ClearLine(a, b);
         score = Usefulness(a->Data().branch, a->Data().stageId) * 10.f;
       }
-      score += (ClearLine(a, b) ? 30.f : 0.f) - dist;
+      score += (clear ? 30.f : 0.f) - dist;
       if (score > bestScore) bestScore = score, from = a, to = b;
     }
   if (!from) return false;
