@@ -26,6 +26,9 @@ std::string Usage() {
          "  --level N           open straight into level N (from 1)\n"
          "  --autoplay          let the bot play (headless runs always do)\n"
          "  --demo NAME         show a demo instead of the game: field, obstacles or widgets\n"
+         "  --offline           start without checking the connection\n"
+         "  --probe-url URL     check the connection against URL (http or https)\n"
+         "  --config-url URL    fetch the remote configuration from URL (http or https)\n"
          "  --verbose           print the services' routine messages too\n"
          "Keys: Escape or P pause, Enter or Space press the main button, M mutes, F11 or Alt+Enter\n"
          "toggle fullscreen. Runs with --level, --frames or --autoplay and no --data-dir keep their\n"
@@ -104,6 +107,15 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, st
       if (!value(o.demo)) return std::nullopt;
       if (o.demo != "field" && o.demo != "obstacles" && o.demo != "widgets") {
         error = "option --demo takes field, obstacles or widgets, not '" + o.demo + "'";
+        return std::nullopt;
+      }
+    } else if (a == "--offline") {
+      o.offline = true;
+    } else if (a == "--probe-url" || a == "--config-url") {
+      std::string& url = a == "--probe-url" ? o.probeUrl : o.configUrl;
+      if (!value(url)) return std::nullopt;
+      if (url.rfind("http://", 0) != 0 && url.rfind("https://", 0) != 0) {
+        error = "option " + a + " takes an http or https address, not '" + url + "'";
         return std::nullopt;
       }
     } else {

@@ -22,6 +22,9 @@ struct Options {
   std::string demo;         // a demo instead of the game: "field" (bubbles) or "widgets"
   int level = -1;           // --level N: open straight into level N (1-based on the command line)
   bool autoplay = false;    // --autoplay: the bot plays
+  bool offline = false;     // --offline: no connection checks
+  std::string probeUrl;     // --probe-url URL
+  std::string configUrl;    // --config-url URL
 };
 
 // Parses argv; on a fault returns nothing and sets `error` to a message naming the option.

@@ -30,7 +30,12 @@
 #include "meta/lives/LivesSystem.h"
 #include "meta/lives/UIAddLivesPanel.h"
 #include "startup/AdsManager.h"
-#include "startup/LoadingScreen.h"
+#include "startup/AnalyticsModules.h"
+#include "startup/RemoteConfig.h"
+#include "startup/GameLoading.h"
+#include "startup/Initializer.h"
+#include "startup/NetworkCheck.h"
+#include "startup/Routine.h"
 #include "startup/SystemMessage.h"
 #include "ui/KeyCommands.h"
 #include "ui/Overlay.h"
@@ -63,37 +68,56 @@ Assets& assets() {
   return a;
 }
 
-// The dummy provider serves every ad type; the bot plays on without ad breaks.
-void StartAds(const GameSceneOptions& options) {
-  startup::SystemMessage::Build()->Init();
-  startup::MonetizationSettings monetization;
-  if (options.autoplay) monetization.adsSettings.DisableInterstitial();
-  startup::Monetization::Init(monetization);
-  startup::AdsManager::Init(monetization);
-  startup::AdsManager::InterstitialConditions.push_back(
-      [] { return game::GameController::LevelID() + 1 >= startup::AdsManager::MinLevel(); });
+}  // namespace
+
+startup::MonetizationSettings GameMonetization(const GameSceneOptions& options) {
+  startup::MonetizationSettings monetization;  // the dummy provider serves every ad type
+  if (options.autoplay) monetization.adsSettings.DisableInterstitial();  // the bot plays on without ad breaks
+  return monetization;
 }
 
-}  // namespace
+std::shared_ptr<startup::ProjectInitSettings> GameModules(const GameContent& content, const std::string& watchUrl) {
+  auto s = std::make_shared<startup::ProjectInitSettings>();
+  using startup::ActionInitModule;
+  // The save comes first: every later service asks it for its records.
+  s->modules.push_back(std::make_shared<ActionInitModule>("Save Controller", true, 900, [] { core::SaveController::Init(10, false, 0); }));
+  s->modules.push_back(std::make_shared<ActionInitModule>("Tween", true, 800, [&content] { content.tween.Apply(); }));
+  s->modules.push_back(std::make_shared<ActionInitModule>("Audio Controller", true, 0, [&content] { core::AudioController::Init(content.clips, 8); }));
+  s->modules.push_back(std::make_shared<ActionInitModule>("Haptic", false, 0, [] { core::Haptic::Init(); }));
+  auto currencies = std::make_shared<meta::CurrencyInitModule>();
+  currencies->currenciesDatabase = &assets().currencies;
+  meta::Currency coins;
+  coins.icon = ui::CoinSprite();
+  assets().currencies.currencies = {coins};
+  s->modules.push_back(currencies);
+  auto lives = std::make_shared<meta::LivesSystemInitModule>();
+  lives->livesData = &assets().lives;
+  s->modules.push_back(lives);
+  auto watch = std::make_shared<startup::NetworkCheckInitModule>();
+  watch->probeUrl = watchUrl;
+  s->modules.push_back(watch);
+  s->modules.push_back(std::make_shared<startup::ScreenSettings>());
+  return s;
+}
 
 bool BuildGameScene(const GameSceneOptions& options, const GameContent& content, GameSceneHandles& out,
                     std::string* error) {
-  core::SaveController::Init(10, false, 0);
-  content.tween.Apply();
-  core::AudioController::Init(content.clips, 8);
+  // Without the loading scene (tests, the bot's runs) the services start here.
+  if (!startup::Initializer::Registered()) {
+    GameModules(content, "")->Init(nullptr);
+    startup::SystemMessage::Build()->Init();
+    startup::MonetizationSettings monetization = GameMonetization(options);
+    startup::Monetization::Init(monetization);
+    startup::AdsManager::Init(monetization);
+  }
+  startup::AdsManager::InterstitialConditions.push_back(
+      [] { return game::GameController::LevelID() + 1 >= startup::AdsManager::MinLevel(); });
   assets().bubbles = content.bubbles;
   assets().combos = content.combos;
   if (!game::PhysicsHelper::Init(error)) return false;
   PhysicsWorld::Get().settings.gravity = {0, 0};
-  core::Haptic::Init();
-  meta::Currency coins;
-  coins.icon = ui::CoinSprite();
-  assets().currencies.currencies = {coins};
-  meta::CurrencyController::Init(&assets().currencies);
-  meta::LivesSystem::Init(&assets().lives);
   const std::shared_ptr<game::LevelDatabase>& db = content.levels;
   ui::RegisterTextSprites();
-  StartAds(options);
   // The player hears of writes that keep failing, with the cause.
   core::SaveController::OnCannotSave().Subscribe([](const std::string& message) {
     if (!message.empty()) startup::SystemMessage::ShowMessage(message, 8);
@@ -179,7 +203,14 @@ void UnloadGameScene() {
   core::Haptic::UnloadStatic();
   startup::AdsManager::UnloadStatic();
   startup::SystemMessage::UnloadStatic();
-  startup::LoadingScreen::UnloadStatic();
+  startup::GameLoading::UnloadStatic();
+  startup::Initializer::UnloadStatic();
+  startup::NetworkCheckPopup::UnloadStatic();
+  startup::NetworkConnection::UnloadStatic();
+  startup::Routines::UnloadStatic();
+  startup::RemoteConfigController::UnloadStatic();
+  startup::AnalyticsModules::UnloadStatic();
+  startup::AnalyticsController::UnloadStatic();
   core::Tween::UnloadStatic();
   core::Ease::UnloadStatic();
   core::SaveController::UnloadStatic();

@@ -2,6 +2,8 @@
 #include <string>
 
 #include "app/GameContent.h"
+#include "startup/AdsManager.h"
+#include "startup/Initializer.h"
 
 namespace game {
 class AutoplayBot;
@@ -18,7 +20,11 @@ struct GameSceneHandles {
   game::AutoplayBot* bot = nullptr;
 };
 
-// The game scene: services, pages and the controllers, on content read before. False with a reason.
+// The services of the game in start-up order; `watchUrl` empty: no in-game connection watch.
+std::shared_ptr<startup::ProjectInitSettings> GameModules(const GameContent& content, const std::string& watchUrl);
+startup::MonetizationSettings GameMonetization(const GameSceneOptions& options);
+
+// The game scene: services (unless the loading scene started them), pages and the controllers, on content read before. False with a reason.
 bool BuildGameScene(const GameSceneOptions& options, const GameContent& content, GameSceneHandles& out, std::string* error);
 // Tears down the static services of the scene (the runtime owns the objects).
 void UnloadGameScene();

@@ -9,6 +9,7 @@
 #include "app/Autoplay.h"
 #include "app/Demo.h"
 #include "app/GameScene.h"
+#include "app/LoadingScene.h"
 #include "core/save/SaveController.h"
 #include "core/util/Content.h"
 #include "engine/platform/Files.h"
@@ -130,10 +131,27 @@ int Run(const Options& options) {
   sceneOptions.autoplay = plan.autoplay;
   GameSceneHandles handles;
   std::vector<std::string> failures;
-  if (!BuildGameScene(sceneOptions, *content, handles, &error)) {
-    std::fprintf(stderr, "brewpop: %s\n", error.c_str());
-    host.Shutdown();
-    return 1;
+  if (plan.autoplayRun) {
+    // The bot's run starts the game scene at once.
+    if (!BuildGameScene(sceneOptions, *content, handles, &error)) {
+      std::fprintf(stderr, "brewpop: %s\n", error.c_str());
+      host.Shutdown();
+      return 1;
+    }
+  } else {
+    LoadingOptions lo;
+    try {
+      lo.settings = StartupSettings::Load();
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "brewpop: the content cannot be used:\n  %s\n", e.what());
+      host.Shutdown();
+      return 1;
+    }
+    lo.offline = options.offline;
+    lo.headless = config.headless;
+    lo.probeUrl = options.probeUrl;
+    lo.configUrl = options.configUrl;
+    BuildLoadingScene(lo, sceneOptions, content);
   }
   if (plan.autoplayRun) {
     AutoplayOptions ao;

@@ -11,6 +11,7 @@
 #include "core/tween/TweenCase.h"
 #include "engine/scene/Component.h"
 #include "engine/ui/Button.h"
+#include "startup/Initializer.h"
 
 namespace startup {
 
@@ -249,6 +250,17 @@ class AdsManager {
   static inline int requests_ = 0;
   static inline std::string lastEvent_;
   static inline engine::Handle<engine::GameObject> executor_;
+};
+
+// Starts advertising once the consent step is over.
+class MonetizationBehavior : public SDKBehavior {
+ public:
+  explicit MonetizationBehavior(MonetizationSettings s) : settings(std::move(s)) {}
+  void OnUserConsentReceived() override {
+    Monetization::Init(settings);
+    AdsManager::Init(settings);
+  }
+  MonetizationSettings settings;
 };
 
 }  // namespace startup

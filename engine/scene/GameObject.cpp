@@ -26,7 +26,7 @@ GameObject* GameObject::Create(std::string name, GameObject* parent) {
     raw->RefreshActiveInHierarchy();
     return raw;
   }
-  return CreateIn(Runtime::Get().scenes().ActiveScene(), std::move(name));
+  return CreateIn(Runtime::Get().scenes().CreationScene(), std::move(name));
 }
 
 GameObject* GameObject::CreateIn(Scene& scene, std::string name) {

@@ -111,7 +111,9 @@ void SceneManager::Tick() {
   if (loads_.empty()) return;
   auto load = loads_.front();
   if (load->next_ < load->def_.steps.size()) {
+    building_ = load->staging_.get();
     load->def_.steps[load->next_](*load->staging_);
+    building_ = nullptr;
     ++load->next_;
     return;
   }

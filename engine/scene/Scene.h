@@ -62,6 +62,8 @@ class SceneManager {
   SceneManager();
   ~SceneManager();
   Scene& ActiveScene() { return *active_; }
+  // Where a new root object goes: the scene being built by a background load step, else the active one.
+  Scene& CreationScene() { return building_ ? *building_ : *active_; }
   // Objects kept across scene changes live here.
   Scene& PersistentScene() { return *persistent_; }
   void KeepAcrossScenes(GameObject* root);
@@ -81,6 +83,7 @@ class SceneManager {
   std::unique_ptr<Scene> persistent_;
   std::unique_ptr<Scene> active_;
   std::vector<std::shared_ptr<SceneLoad>> loads_;
+  Scene* building_ = nullptr;
 };
 
 }  // namespace engine

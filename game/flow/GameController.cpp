@@ -10,7 +10,7 @@
 #include "meta/lives/LivesSystem.h"
 #include "meta/lives/UIAddLivesPanel.h"
 #include "startup/AdsManager.h"
-#include "startup/LoadingScreen.h"
+#include "startup/GameLoading.h"
 #include "ui/UIController.h"
 #include "ui/map/MapBehavior.h"
 #include "ui/pages/GamePages.h"
@@ -50,7 +50,7 @@ void GameController::Start() {
     mapSubscription_ = mapBehavior_->OnLevelClicked.Subscribe(OnLevelClickedCallback);
     mapBehavior_->Show();
   }
-  startup::LoadingScreen::MarkAsReadyToHide();
+  startup::GameLoading::MarkAsReadyToHide();
 }
 
 void GameController::OnDestroy() {

@@ -12,7 +12,7 @@
 #include "meta/lives/LivesSystem.h"
 #include "meta/lives/UIAddLivesPanel.h"
 #include "startup/AdsManager.h"
-#include "startup/LoadingScreen.h"
+#include "startup/GameLoading.h"
 #include "tests/support/TestKit.h"
 #include "ui/map/MapBehavior.h"
 #include "ui/pages/GamePages.h"
@@ -84,7 +84,7 @@ class FlowTest : public testkit::EngineTest {
     meta::UIAddLivesPanel::UnloadStatic();
     ui::UILevelQuitPopUp::UnloadStatic();
     startup::AdsManager::UnloadStatic();
-    startup::LoadingScreen::UnloadStatic();
+    startup::GameLoading::UnloadStatic();
     PowerUpController::UnloadStatic();
     ControlsData::UnloadStatic();
     BubblesPhysicsData::UnloadStatic();
@@ -118,7 +118,7 @@ class FlowTest : public testkit::EngineTest {
 TEST_F(FlowTest, TheFirstFrameShowsTheMapAndALevelStartsFromItsPopup) {
   EXPECT_TRUE(UIController::IsDisplayed<ui::UIMainMenu>());
   EXPECT_TRUE(GameController::Map()->IsShown());
-  EXPECT_TRUE(startup::LoadingScreen::IsReadyToHide());
+  EXPECT_TRUE(startup::GameLoading::IsReadyToHide());
   EXPECT_NE(LevelController::LevelBehavior(), nullptr);
   EXPECT_EQ(LevelController::Level(), nullptr) << "no level starts by itself";
 

@@ -1,0 +1,20 @@
+#pragma once
+// How the game starts: the probe and configuration addresses and the loading screen's switches.
+#include <string>
+
+namespace app {
+
+struct StartupSettings {
+  std::string probeUrl;   // HEAD target of the connection check; empty: no check
+  std::string configUrl;  // GET source of the configuration; empty: the authored text
+  bool checkNetworkConnection = true;
+  bool useManualControl = true;
+  std::string debugConfig;  // the authored configuration text
+
+  // Throws core::ContentError naming the file and field.
+  static StartupSettings Load(const std::string& relativePath = "settings/startup.json");
+  // http and https addresses only.
+  static bool IsWebAddress(const std::string& url);
+};
+
+}  // namespace app

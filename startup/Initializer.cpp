@@ -1,0 +1,82 @@
+#include "startup/Initializer.h"
+
+#include "engine/platform/Log.h"
+#include "engine/platform/Screen.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Runtime.h"
+#include "startup/AnalyticsModules.h"
+#include "startup/GameLoading.h"
+#include "startup/NetworkCheck.h"
+#include "startup/SystemMessage.h"
+#include "ui/Overlay.h"
+
+namespace startup {
+
+void ProjectInitSettings::Init(Initializer*) {
+  for (auto& m : modules)
+    if (m) m->CreateComponent();
+}
+
+void ScreenSettings::CreateComponent() {
+  engine::Screen::SetSleepTimeout(sleepTimeout);
+  int fps = static_cast<int>(defaultFrameRate);
+  if (setFrameRateAutomatically) {
+    auto [num, den] = refreshRateRatio ? refreshRateRatio() : std::pair<int, int>{engine::Screen::refreshRate(), 1};
+    if (num > 0 && den > 0) fps = num / den;
+  }
+  engine::Screen::SetTargetFrameRate(fps);
+}
+
+void NetworkCheckInitModule::CreateComponent() {
+  if (probeUrl.empty()) return;
+  NetworkCheckPopup::Build(probeUrl);
+}
+
+void SDKInitializer::Init() {
+  isCompleted_ = false;
+  for (auto& b : behaviors)
+    if (b) b->Init();
+  for (auto& t : tasksBehaviors) {
+    if (!t) continue;
+    t->Init(this);
+    GameLoading::AddTask(t->Task());
+  }
+  checking_ = true;
+}
+
+void SDKInitializer::Update() {
+  if (!checking_) return;
+  for (auto& t : tasksBehaviors)
+    if (t && t->Task() && !t->Task()->IsFinished()) return;
+  checking_ = false;
+  if (isCompleted_) return;
+  isCompleted_ = true;
+  for (auto& b : behaviors)
+    if (b) b->OnUserConsentReceived();
+}
+
+void Initializer::Init() {
+  if (initializer_) return;  // the first one serves the process
+  initializer_ = this;
+  initSettings_ = initSettings;
+  if (systemMessage) systemMessage->Init();
+  if (!gameObject().GetComponent<ui::Overlay>()) gameObject().AddComponent<ui::Overlay>();
+  AnalyticsModules::InitAll();
+  if (!gameObject().parent()) engine::Runtime::Get().scenes().KeepAcrossScenes(&gameObject());
+}
+
+void Initializer::InitModules() {
+  if (initSettings) initSettings->Init(this);
+  if (globalMusicSource) globalMusicSource();
+}
+
+void Initializer::InitSDKs() {
+  if (sdkInitializer) sdkInitializer->Init();
+}
+
+void Initializer::UnloadStatic() {
+  initializer_ = {};
+  initSettings_.reset();
+}
+
+}  // namespace startup
