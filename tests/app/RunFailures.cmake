@@ -9,7 +9,8 @@ if(EXISTS /dev/full)
   endif()
 endif()
 # No file may grow past 0 bytes: the save cannot be written (the screenshot goes to a device).
-execute_process(COMMAND sh -c "trap '' XFSZ; ulimit -f 0; exec \"$0\" --headless --data-dir \"$1\" --frames 3 --screenshot /dev/null"
+# Enough frames for the loading screen to start the save.
+execute_process(COMMAND sh -c "trap '' XFSZ; ulimit -f 0; exec \"$0\" --headless --data-dir \"$1\" --frames 90 --screenshot /dev/null"
                         ${BIN} ${DIR}/nosave
                 RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
 if(NOT rc EQUAL 1 OR NOT err MATCHES "brewpop: the final save could not be written")
