@@ -13,6 +13,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Layout.h"
 #include "game/art/GameArt.h"
+#include "game/art/TutorialArt.h"
 #include "game/bot/AutoplayBot.h"
 #include "game/bubbles/BubbleTemplate.h"
 #include "game/bubbles/PhysicsHelper.h"
@@ -47,6 +48,7 @@
 #include "ui/pages/GamePages.h"
 #include "ui/pages/PageLayouts.h"
 #include "ui/pages/UILevelQuitPopUp.h"
+#include "ui/tutorial/TutorialCanvasController.h"
 #include "ui/tutorial/TutorialController.h"
 
 using namespace engine;
@@ -151,6 +153,7 @@ bool BuildGameScene(const GameSceneOptions& options, const GameContent& content,
   auto* particles = controllers->AddComponent<core::ParticlesController>();
   particles->particles.push_back(game::GameArt::Fizzloom());
   for (auto& p : game::ObstacleArt::Particles()) particles->particles.push_back(std::move(p));
+  particles->particles.push_back(game::TutorialArt::TutorialHighlight());
   controllers->AddComponent<game::FloatingTextController>();
   auto* lc = controllers->AddComponent<game::LevelController>();
   lc->database = db;
@@ -160,7 +163,7 @@ bool BuildGameScene(const GameSceneOptions& options, const GameContent& content,
   lc->controlsData = &assets().bubbles.controls;
   game::ObstacleTemplates::Install(*lc, content.obstacles);
   game::TrajectoryController::Build(controllers, 4);
-  controllers->AddComponent<ui::TutorialController>();
+  controllers->AddComponent<ui::TutorialController>()->tutorialCanvasController = ui::TutorialCanvasController::Build(nullptr);
   controllers->AddComponent<ui::MapBehavior>();
   controllers->AddComponent<game::PowerUpController>();
   controllers->AddComponent<game::InputController>();
@@ -190,6 +193,7 @@ void UnloadGameScene() {
   game::BubblesPhysicsData::UnloadStatic();
   game::PowerUpController::UnloadStatic();
   game::FloatingTextController::UnloadStatic();
+  ui::TutorialController::UnloadStatic();
   ui::UIController::UnloadStatic();
   ui::FlyingObjects::UnloadStatic();
   ui::UILevelNumberText::UnloadStatic();

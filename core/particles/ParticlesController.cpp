@@ -89,11 +89,27 @@ int ParticlesController::RegisterParticle(Particle particle) {
 bool ParticlesController::HasParticle(const std::string& name) { return registerParticles_.count(StringHash(name)) > 0; }
 
 ParticleCaseHandle ParticlesController::PlayParticle(const std::string& name, float delay) {
-  auto it = registerParticles_.find(StringHash(name));
-  if (it == registerParticles_.end()) {
+  if (!registerParticles_.count(StringHash(name))) {
     Log::Error("[Particles System]: Particle with type " + name + " is missing!");
     return nullptr;
   }
+  return PlayParticle(StringHash(name), delay);
+}
+
+void ParticlesController::StopNow(const ParticleCaseHandle& c) {
+  if (!c) return;
+  std::erase(activeParticles_, c);
+  std::erase(delayedParticles_, c);
+  c->Disable();
+}
+
+ParticleCaseHandle ParticlesController::PlayParticle(int32_t hash, float delay) {
+  auto it = registerParticles_.find(hash);
+  if (it == registerParticles_.end()) {
+    Log::Error("[Particles System]: Particle with hash " + std::to_string(hash) + " is missing!");
+    return nullptr;
+  }
+  const std::string& name = it->second->particleName;
   GameObject* obj = it->second->ParticlePool->GetPooledObject();
   if (!obj) return nullptr;
   obj->SetActive(true);

@@ -58,6 +58,9 @@ class ParticlesController : public engine::Component {
   static int RegisterParticle(Particle particle);
   static bool HasParticle(const std::string& name);
   static ParticleCaseHandle PlayParticle(const std::string& name, float delay = 0);
+  static ParticleCaseHandle PlayParticle(int32_t hash, float delay = 0);
+  // Ends a case at once, its particles cleared; its object goes back to the pool untouched after.
+  static void StopNow(const ParticleCaseHandle& particleCase);
   static size_t ActiveCount() { return activeParticles_.size(); }
   static void UnloadStatic();
 

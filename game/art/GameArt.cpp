@@ -1,6 +1,7 @@
 #include "game/art/GameArt.h"
 
 #include "game/art/ComboArt.h"
+#include "game/art/TutorialArt.h"
 
 #include <cmath>
 #include <map>
@@ -475,6 +476,7 @@ core::Particle GameArt::Fizzloom() {
 void GameArt::UnloadStatic() {
   cache().clear();
   ComboArt::UnloadStatic();
+  TutorialArt::UnloadStatic();
 }
 
 }  // namespace game

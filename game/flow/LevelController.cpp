@@ -12,6 +12,7 @@
 #include "game/powerups/PowerUpController.h"
 #include "ui/UIController.h"
 #include "ui/pages/GamePages.h"
+#include "ui/tutorial/FirstLevelTutorial.h"
 #include "ui/tutorial/TutorialController.h"
 
 namespace game {
@@ -78,7 +79,11 @@ void LevelController::StartLevel(int levelId) {
   if (auto* hud = ui::UIController::GetPage<ui::UIGame>()) hud->OnLevelStarted(levelId);
   levelBehavior_->InitialSpawn([levelId] {
     if (levelId != 0) return;
-    if (auto* tutorial = GameController::Tutorial()) tutorial->ActivateFirstLevelTutorial();
+    // One tutorial object for every start: the registry answers with the first it holds.
+    ui::ITutorial* tutorial = ui::TutorialController::GetTutorial(ui::TutorialID::FirstLevel);
+    if (!tutorial) tutorial = ui::FirstLevelTutorial::Create().get();
+    ui::TutorialController::ActivateTutorial(tutorial);
+    if (!tutorial->IsFinished()) tutorial->StartTutorial();
   });
   isGameplayActive_ = true;
 }
@@ -93,8 +98,8 @@ void LevelController::ClearLevel() {
   }
   tapSubscription_ = 0;
   PowerUpController::ResetBehaviors();
-  if (auto* tutorial = GameController::Tutorial(); tutorial && tutorial->IsFirstLevelTutorialActive())
-    tutorial->UnloadFirstLevelTutorial();
+  if (ui::ITutorial* tutorial = ui::TutorialController::GetTutorial(ui::TutorialID::FirstLevel); tutorial && tutorial->IsActive())
+    tutorial->Unload();
 }
 
 void LevelController::TurnMade(BubbleBehavior*) {

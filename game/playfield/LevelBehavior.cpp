@@ -51,6 +51,7 @@ int FieldTarget() {
 // Set-up
 
 void LevelBehavior::Init(const ObjectTemplateRef& bubbleTemplate) {
+  if (!highlightedPair_) highlightedPair_ = std::make_unique<game::HighlightedPair>(this);
   if (bubbleTemplate)
     bubblesPool_ = std::make_unique<core::PoolGeneric<BubbleBehavior>>(core::ObjectTemplate{"Bubble", bubbleTemplate.build},
                                                                         "Bubble", &gameObject());
@@ -72,7 +73,7 @@ void LevelBehavior::OnDestroy() {
   for (core::IPool* p : {static_cast<core::IPool*>(bubblesPool_.get()), static_cast<core::IPool*>(bombPool_.get()),
                          static_cast<core::IPool*>(bombPUPool_.get())})
     if (p) core::PoolManager::DestroyPool(p);
-  highlightedPair_.Stop();
+  highlightedPair_.reset();
   core::Tween::StopCustomSequence(spawnSequence_);
   KillActive(dragCase_);
 }
@@ -141,7 +142,7 @@ void LevelBehavior::InitialSpawn(core::SimpleCallback onSpawned) {
     if (auto* data = BubblesPhysicsData::Instance())
       for (BubbleBehavior* b : f->bubbles_)
         if (b->RB()) b->RB()->SetLinearDamping(data->BubbleDragMax());
-    f->highlightedPair_.ActivateWithDelay(10);
+    if (f->highlightedPair_) f->highlightedPair_->ActivateWithDelay(HighlightedPair::HIGHLIGHT_DELAY);
     if (onSpawned) onSpawned();
   };
   // One bubble, then a short random wait, until the field's count of attempts is made.
@@ -388,8 +389,7 @@ void LevelBehavior::CheckRequirements(IRequirementObject* obj) {
     if (slot->Requirement().branch != d.branch || slot->Requirement().stageId != d.stageId) continue;
     slot->SetDone(true);
     core::AudioController::PlayNamed(&core::AudioClips::requirementMetSound);
-    highlightedPair_.Stop();
-    highlightedPair_.ActivateWithDelay(10);
+    if (highlightedPair_) highlightedPair_->ActivateWithDelay(HighlightedPair::HIGHLIGHT_DELAY);  // a mark shown stays
     int id = slot->ID();
     engine::Handle<LevelBehavior> self(this);
     obj->OnRequirementMet(slot, [self, id](bool spawnNewBubble) {
@@ -438,9 +438,11 @@ void LevelBehavior::HandleInput() {
     screenPoint_ = cam ? cam->WorldToScreenPoint(b->transform().position()) : b->transform().position();
     TrajectoryController::BeginDrag(b);
     if (b->ColliderRef()) b->ColliderRef()->gameObject().SetLayer(PhysicsHelper::LAYER_BUBBLE_ACTIVE);
-    highlightedPair_.Stop();
-    highlightedPair_.Hide();
-    highlightedPair_.ActivateWithDelay(10);
+    if (highlightedPair_) {
+      highlightedPair_->StopDelay();
+      highlightedPair_->Disable();
+      highlightedPair_->ActivateWithDelay(HighlightedPair::HIGHLIGHT_DELAY);
+    }
     return;
   }
   BubbleBehavior* held = selectedBubble_.Get();
@@ -504,8 +506,10 @@ void LevelBehavior::ActivateMinDrag() {
 
 void LevelBehavior::Clear() {
   if (ComboManager* combos = comboManager_.Get()) combos->Clear();
-  highlightedPair_.Stop();
-  highlightedPair_.Hide();
+  if (highlightedPair_) {
+    highlightedPair_->StopDelay();
+    highlightedPair_->Disable();
+  }
   auto list = bubbles_;
   for (BubbleBehavior* b : list) {
     if (b->RB()) b->RB()->SetSimulated(true);

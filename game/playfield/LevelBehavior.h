@@ -10,7 +10,7 @@
 #include "engine/scene/Component.h"
 #include "game/bubbles/BubbleBehavior.h"
 #include "game/levels/LevelData.h"
-#include "game/playfield/IdlePairHint.h"
+#include "game/playfield/HighlightedPair.h"
 
 namespace ui {
 class UIGame;
@@ -65,7 +65,8 @@ class LevelBehavior : public engine::Component {
   const std::vector<engine::Handle<engine::GameObject>>& ItemObjects() const { return items_; }
   BubbleBehavior* SelectedBubble() const { return selectedBubble_.Get(); }
   static engine::Vec3 ScreenPoint() { return screenPoint_; }
-  IdlePairHint& HighlightedPair() { return highlightedPair_; }
+  // The idle pair hint, made when the field is set up.
+  game::HighlightedPair& IdleHint() { return *highlightedPair_; }
   game::ComboManager* GetComboManager() const;
   // Tests put bubbles on the field by hand.
   void AddBubble(BubbleBehavior* b) { bubbles_.push_back(b); }
@@ -93,7 +94,7 @@ class LevelBehavior : public engine::Component {
   std::vector<engine::Vec2> positionsList_;
   engine::Handle<ui::UIGame> gameUI_;
   core::TweenHandle dragCase_, spawnSequence_;
-  IdlePairHint highlightedPair_;
+  std::unique_ptr<game::HighlightedPair> highlightedPair_;
   engine::Handle<game::ComboManager> comboManager_;
   static inline engine::Vec3 screenPoint_{};
 };

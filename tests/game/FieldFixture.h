@@ -19,6 +19,8 @@
 #include "tests/game/GameplayKit.h"
 #include "tests/support/TestKit.h"
 #include "ui/game/FlyingObjects.h"
+#include "ui/tutorial/TutorialController.h"
+#include "core/particles/ParticlesController.h"
 
 namespace fieldkit {
 
@@ -87,6 +89,8 @@ class FieldTest : public testkit::EngineTest {
     ui::FlyingObjects::UnloadStatic();
     core::PoolManager::UnloadStatic();
     TrajectoryController::UnloadStatic();
+    ui::TutorialController::UnloadStatic();
+    core::ParticlesController::UnloadStatic();
     core::SaveController::UnloadStatic();
     gameplaykit::Stop();
     EngineTest::TearDown();

@@ -79,6 +79,7 @@ class FlowTest : public testkit::EngineTest {
     engine::DestroyNow(controllers);
     GameController::UnloadStatic();
     LevelController::UnloadStatic();
+    ui::TutorialController::UnloadStatic();
     UIController::UnloadStatic();
     meta::LivesSystem::UnloadStatic();
     meta::UIAddLivesPanel::UnloadStatic();
@@ -270,20 +271,25 @@ TEST_F(FlowTest, AWinAndALossInTheSameMomentAreReportedOnce) {
   EXPECT_EQ(fails, 0);
 }
 
-TEST_F(FlowTest, LevelZeroStartsTheTutorialUnlessItIsFinished) {
+TEST_F(FlowTest, OnlyLevelZeroStartsTheTutorialAndOnlyUntilItIsFinished) {
+  auto first = [] { return ui::TutorialController::GetTutorial(ui::TutorialID::FirstLevel); };
   GameController::OnLevelStart(0);
-  EXPECT_FALSE(GameController::Tutorial()->IsStarted()) << "it waits for the initial spawn";
+  EXPECT_EQ(first(), nullptr) << "it waits for the initial spawn";
   Step(40);
-  EXPECT_TRUE(GameController::Tutorial()->IsStarted());
+  ASSERT_NE(first(), nullptr);
+  EXPECT_TRUE(first()->IsActive());
+  ui::ITutorial* made = first();
   GameController::CloseLevel();
-  EXPECT_FALSE(GameController::Tutorial()->IsFirstLevelTutorialActive()) << "unloaded with the level";
-  GameController::Tutorial()->SetFinished(true);
+  EXPECT_FALSE(first()->IsActive()) << "unloaded with the level";
+  first()->FinishTutorial();
   GameController::OnLevelStart(0);
   Step(40);
-  EXPECT_TRUE(GameController::Tutorial()->IsFirstLevelTutorialActive());
-  EXPECT_FALSE(GameController::Tutorial()->IsStarted());
+  EXPECT_EQ(first(), made) << "one tutorial object for every start";
+  EXPECT_FALSE(first()->IsActive()) << "a finished tutorial is not started again";
+  EXPECT_EQ(ui::TutorialController::RegisteredTutorials().size(), 1u);
   GameController::OnLevelStart(1);
-  EXPECT_FALSE(GameController::Tutorial()->IsFirstLevelTutorialActive());
+  Step(40);
+  EXPECT_FALSE(first()->IsActive());
 }
 
 TEST_F(FlowTest, AttractionSettingsReachEveryBubble) {

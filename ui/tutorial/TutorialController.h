@@ -1,25 +1,34 @@
 #pragma once
-// Runs the first-level tutorial.
+// The registry of tutorials: each registers once and is found by its identity.
+#include <memory>
+#include <vector>
+
 #include "engine/scene/Component.h"
+#include "ui/tutorial/ITutorial.h"
 
 namespace ui {
 
+class TutorialCanvasController;
+
 class TutorialController : public engine::Component {
  public:
-  void Init() { initialized_ = true; }
-  // Creates and activates the first-level tutorial; starts it unless it was finished before.
-  void ActivateFirstLevelTutorial() {
-    active_ = true;
-    if (!finished_) started_ = true;
-  }
-  bool IsFirstLevelTutorialActive() const { return active_; }
-  bool IsStarted() const { return started_; }
-  bool IsFinished() const { return finished_; }
-  void SetFinished(bool f) { finished_ = f; }
-  void UnloadFirstLevelTutorial() { active_ = started_ = false; }
+  TutorialCanvasController* tutorialCanvasController = nullptr;  // authored
+
+  void Init();
+  static TutorialController* Instance() { return tutorialController_; }
+  static void RegisterTutorial(std::shared_ptr<ITutorial> tutorial);
+  // The first registered tutorial with the identity, initialised on the way; none if none is.
+  static ITutorial* GetTutorial(TutorialID id);
+  static void ActivateTutorial(ITutorial* tutorial);
+  static const std::vector<std::shared_ptr<ITutorial>>& RegisteredTutorials() { return registeredTutorials_; }
+  static void UnloadStatic();
+
+ protected:
+  void OnDestroy() override;
 
  private:
-  bool initialized_ = false, active_ = false, started_ = false, finished_ = false;
+  static inline std::vector<std::shared_ptr<ITutorial>> registeredTutorials_;
+  static inline TutorialController* tutorialController_ = nullptr;
 };
 
 }  // namespace ui

@@ -1,0 +1,168 @@
+// The first-level tutorial and the idle pair hint on a real field, pressed through the pointer.
+#include "core/particles/ParticlesController.h"
+#include "core/save/SaveController.h"
+#include "engine/input/Input.h"
+#include "game/art/TutorialArt.h"
+#include "game/controls/TrajectoryController.h"
+#include "tests/game/FieldFixture.h"
+#include "ui/tutorial/FirstLevelTutorial.h"
+#include "ui/tutorial/PointerBehavior.h"
+#include "ui/tutorial/TutorialCanvasController.h"
+#include "ui/tutorial/TutorialController.h"
+
+using namespace game;
+using engine::Vec3;
+
+namespace {
+
+class HelpsTest : public fieldkit::FieldTest {
+ protected:
+  void Configure(LevelController& lc) override {
+    auto* particles = lc.gameObject().AddComponent<core::ParticlesController>();
+    particles->particles.push_back(TutorialArt::TutorialHighlight());
+    trajectory = TrajectoryController::Build(&lc.gameObject(), 4);
+    lc.gameObject().AddComponent<ui::TutorialController>()->tutorialCanvasController =
+        ui::TutorialCanvasController::Build(nullptr);
+  }
+  // A level of our own whose initial spawn has run: the tutorial is up when it is level 0.
+  void Begin() {
+    MakeLevel(4, {{Branch::Bat, 1, 2}});
+    AttractionSettings still = settings.physics.attractionSettings;
+    still.AttractionEnabled = false;
+    LevelController::SetAttractionSettings(still);
+    Start();
+    Step(80);
+  }
+  ui::FirstLevelTutorial* Tutorial() {
+    return dynamic_cast<ui::FirstLevelTutorial*>(ui::TutorialController::GetTutorial(ui::TutorialID::FirstLevel));
+  }
+  bool Finished() {
+    auto* save = core::SaveController::GetSaveObject<ui::TutorialBaseSave>("TUTORIAL:FirstLevel");
+    return save && save->isFinished;
+  }
+  bool PointerShown() {
+    auto* c = ui::TutorialCanvasController::Instance();
+    return ui::TutorialCanvasController::IsLayerOn() && c->pointerAnimator->gameObject().activeInHierarchy();
+  }
+  void Press(Vec3 at) {
+    engine::Input::Push({engine::PointerEvent::Type::Down, ScreenOf(at), 0});
+    Step(1);
+    engine::Input::Push({engine::PointerEvent::Type::Up, ScreenOf(at), 0});
+    Step(1);
+  }
+  BubbleBehavior* Highest() {
+    BubbleBehavior* top = nullptr;
+    for (auto* b : field->GetBubbles())
+      if (!top || b->transform().position().y > top->transform().position().y) top = b;
+    return top;
+  }
+  TrajectoryController* trajectory = nullptr;
+};
+
+TEST_F(HelpsTest, ThePointerShowsTheLowestBubbleUntilAPressOnAnyBubble) {
+  Begin();
+  ui::FirstLevelTutorial* t = Tutorial();
+  ASSERT_TRUE(t && t->IsActive());
+  ASSERT_TRUE(PointerShown());
+  float lowest = 1e9f;
+  for (auto* b : field->GetBubbles()) lowest = std::min(lowest, b->transform().position().y);
+  EXPECT_EQ(t->SelectedBubble()->transform().position().y, lowest);
+
+  // The demonstration: the aiming display shows while the hand pulls back, and goes after.
+  bool shown = false;
+  for (int i = 0; i < 130; ++i) {
+    Step(1);
+    shown = shown || trajectory->trajectoryObject->activeSelf();
+  }
+  EXPECT_TRUE(shown);
+  EXPECT_FALSE(TrajectoryController::IsDragging()) << "a demonstration is not a drag";
+
+  Press({2.9f, -3.6f, 0});  // the field's corner: no bubble there
+  EXPECT_TRUE(PointerShown()) << "a press on nothing changes nothing";
+  EXPECT_FALSE(Finished());
+
+  BubbleBehavior* other = Highest();
+  ASSERT_NE(other, t->SelectedBubble());
+  Press(other->transform().position());
+  EXPECT_FALSE(PointerShown());
+  EXPECT_TRUE(Finished()) << "any bubble finishes it";
+  EXPECT_TRUE(t->IsActive()) << "the level's clean-up ends it";
+  LevelController::CloseLevel();
+  EXPECT_FALSE(t->IsActive());
+
+  Start();  // a replay after completion
+  Step(80);
+  EXPECT_FALSE(PointerShown());
+  EXPECT_FALSE(Tutorial()->IsActive());
+}
+
+TEST_F(HelpsTest, LeavingBeforeAPressUnloadsItUnfinishedAndItShowsAgain) {
+  Begin();
+  ASSERT_TRUE(PointerShown());
+  Step(40);  // mid-demonstration
+  LevelController::CloseLevel();
+  EXPECT_FALSE(PointerShown());
+  EXPECT_FALSE(trajectory->trajectoryObject->activeSelf()) << "the demonstration ends with it";
+  EXPECT_FALSE(Finished());
+  Start();
+  Step(80);
+  EXPECT_TRUE(PointerShown());
+}
+
+TEST_F(HelpsTest, TheClosestIdenticalPairIsMarkedTheFirstOnATie) {
+  Begin();
+  field->Clear();
+  auto* a = Put(Branch::Bat, 0, {-2, 0, 0});
+  auto* b = Put(Branch::Bat, 0, {-1, 0, 0});
+  auto* c = Put(Branch::Clover, 0, {1, 0, 0});
+  auto* d = Put(Branch::Clover, 0, {2, 0, 0});
+  Put(Branch::Clover, 1, {1, 1.2f, 0});  // nearer, but no twin
+  for (auto* x : field->GetBubbles()) x->RB()->SetSimulated(false);
+  HighlightedPair& hint = field->IdleHint();
+  hint.ActivateIfPairExists();
+  ASSERT_TRUE(hint.IsActive());
+  EXPECT_EQ(hint.Bubble1(), a);
+  EXPECT_EQ(hint.Bubble2(), b);
+  d->transform().SetPosition({1.9f, 0, 0});
+  hint.ActivateIfPairExists();
+  EXPECT_EQ(hint.Bubble1(), c) << "strictly closer replaces";
+  EXPECT_EQ(hint.Bubble2(), d);
+  EXPECT_EQ(core::ParticlesController::ActiveCount(), 2u) << "the old mark went with the new";
+
+  // The marks ride with their bubbles.
+  d->transform().SetPosition({2.5f, 1, 0});
+  Step(2);
+  auto* mark = hint.SecondParticleCase()->ParticleEffect.Get();
+  ASSERT_TRUE(mark);
+  EXPECT_LT((mark->transform().position() - d->transform().position()).Length(), 1e-3f);
+}
+
+TEST_F(HelpsTest, TheHintArmsTenSecondsAfterTheSpawnAPressAndADelivery) {
+  ui::TutorialController::UnloadStatic();  // the tutorial stays out of it
+  Begin();
+  HighlightedPair& hint = field->IdleHint();
+  ASSERT_TRUE(hint.IsPending());
+  auto* bat = Put(Branch::Bat, 0, {-2, 3, 0});
+  Put(Branch::Bat, 0, {-1, 3, 0});
+  Step(500);
+  EXPECT_TRUE(hint.IsActive()) << "ten seconds after the spawn";
+  Press({2.9f, -3.6f, 0});
+  EXPECT_TRUE(hint.IsActive()) << "a press on nothing keeps the mark";
+
+  // A delivery re-arms and keeps the mark.
+  BubbleData wanted;
+  LevelController::CreateBubbleData(Requirement(Branch::Bat, 1, 0), wanted);
+  auto* delivered = field->SpawnBubble(wanted, {2, 3, 0}, true, {0, 0});
+  field->CheckRequirements(delivered);
+  EXPECT_TRUE(hint.IsActive());
+  EXPECT_TRUE(hint.IsPending());
+
+  Press(bat->transform().position());
+  EXPECT_FALSE(hint.IsActive()) << "a press on a bubble takes the mark away";
+  EXPECT_TRUE(hint.IsPending());
+  field->Clear();
+  EXPECT_FALSE(hint.IsPending());
+  EXPECT_EQ(core::ParticlesController::ActiveCount(), 0u);
+}
+
+}  // namespace

@@ -1,0 +1,45 @@
+#pragma once
+// The first level's tutorial: a pointer on the lowest bubble shows a shot until the first press.
+#include <memory>
+
+#include "engine/scene/Object.h"
+#include "ui/tutorial/ITutorial.h"
+
+namespace game {
+class BubbleBehavior;
+class LevelBehavior;
+}  // namespace game
+
+namespace ui {
+
+class FirstLevelTutorial : public ITutorial {
+ public:
+  // Made and registered in one step; the registry keeps it.
+  static std::shared_ptr<FirstLevelTutorial> Create();
+  ~FirstLevelTutorial() override;
+
+  ui::TutorialID TutorialID() const override { return TutorialID::FirstLevel; }
+  bool IsActive() const override { return isActive_; }
+  bool IsFinished() const override { return saveData_ && saveData_->isFinished; }
+  bool IsInitialised() const override { return isInitialised_; }
+  int Progress() const override { return saveData_ ? saveData_->progress : 0; }
+  void Init() override;
+  void StartTutorial() override;
+  void FinishTutorial() override;
+  void Unload() override;
+
+  game::BubbleBehavior* SelectedBubble() const { return selectedBubble_.Get(); }
+
+ private:
+  FirstLevelTutorial() = default;
+  void OnTap();
+  void StopListening();
+
+  bool isActive_ = false, isInitialised_ = false;
+  TutorialBaseSave* saveData_ = nullptr;  // owned by the save system
+  engine::Handle<game::BubbleBehavior> selectedBubble_;
+  engine::Handle<game::LevelBehavior> field_;
+  int tapSubscription_ = 0;
+};
+
+}  // namespace ui

@@ -1,0 +1,33 @@
+#pragma once
+// The tutorial layer over the field: it shows the pointer at a world position.
+#include "engine/anim/Animator.h"
+#include "engine/math/Math.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/GameObject.h"
+
+namespace ui {
+
+class TutorialCanvasController : public engine::Component {
+ public:
+  engine::Animator* pointerAnimator = nullptr;  // authored: the pointer's animation controller
+
+  static int POINTER_DEFAULT();
+  static int POINTER_TOPDOWN();
+
+  // Wires the instance and switches its layer off.
+  static void Init(TutorialCanvasController* instance);
+  static TutorialCanvasController* Instance() { return instance_.Get(); }
+  static void ActivatePointer(engine::Vec3 position, int animationState);
+  static void ResetPointer();
+  static bool IsLayerOn();
+  static void UnloadStatic();
+
+  // The tutorial layer of the game: the surface, the hand pointer with its demonstration.
+  static TutorialCanvasController* Build(engine::GameObject* parent);
+
+ private:
+  static inline engine::Handle<TutorialCanvasController> instance_;
+  static inline engine::Handle<engine::GameObject> tutorialCanvas_;  // the layer's surface
+};
+
+}  // namespace ui
