@@ -178,6 +178,9 @@ void GameLoading::RetryConnection() {
 void GameLoading::PlayOffline() {
   if (stage_ != Stage::Failed) return;
   checkNetworkConnection = false;
+  // The player chose to play without the connection: the game's watch must not stop them either.
+  if (ProjectInitSettings* s = initializer ? initializer->initSettings.get() : nullptr)
+    if (auto* watch = s->GetModule<NetworkCheckInitModule>()) watch->probeUrl.clear();
   BeginMain();
 }
 

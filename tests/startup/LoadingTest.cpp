@@ -35,6 +35,7 @@ class LoadingTest : public testkit::EngineTest {
     Initializer::UnloadStatic();
     SystemMessage::UnloadStatic();
     NetworkConnection::UnloadStatic();
+    NetworkCheckPopup::UnloadStatic();
     Routines::UnloadStatic();
     core::Tween::UnloadStatic();
     EngineTest::TearDown();
@@ -45,7 +46,8 @@ class LoadingTest : public testkit::EngineTest {
     init->initSettings = std::make_shared<ProjectInitSettings>();
     init->initSettings->modules = {
         std::make_shared<ActionInitModule>("Tween", true, 800, [] { core::Tween::Create(50, 5, 5); }), nullptr,
-        std::make_shared<ActionInitModule>("Count", false, 0, [this] { ++modulesRun; })};
+        std::make_shared<ActionInitModule>("Count", false, 0, [this] { ++modulesRun; }), watch};
+    watch->probeUrl = "http://127.0.0.1:9/";
     sdk = host->AddComponent<SDKInitializer>();
     sdk->behaviors.push_back(std::make_shared<Counter>(&consents));
     sdk->tasksBehaviors.push_back(std::make_shared<UMPTaskBehavior>());
@@ -79,6 +81,7 @@ class LoadingTest : public testkit::EngineTest {
   engine::Handle<LoadingGraphics> graphics;
   std::vector<std::pair<std::pair<std::string, std::string>, double>> states;
   int modulesRun = 0, consents = 0;
+  std::shared_ptr<NetworkCheckInitModule> watch = std::make_shared<NetworkCheckInitModule>();
 };
 
 TEST_F(LoadingTest, AFastMachineStillShowsTheScreenTwoSecondsFromTheSceneLoad) {
@@ -101,6 +104,7 @@ TEST_F(LoadingTest, AFastMachineStillShowsTheScreenTwoSecondsFromTheSceneLoad) {
   EXPECT_EQ(states[states.size() - 2].first.second, "90%") << "the bar waits at the end of the load";
   EXPECT_TRUE(runtime->scenes().ActiveScene().Find("Game Part 2")) << "the game scene loaded behind the screen";
   EXPECT_EQ(modulesRun, 1) << "the empty entry is skipped";
+  EXPECT_TRUE(NetworkCheckPopup::Instance()) << "the watch module ran";
   EXPECT_EQ(consents, 1) << "both consent steps skip, then the services start";
   EXPECT_FALSE(alive) << "the controller goes once the screen fades";
   Run(40);
@@ -143,6 +147,7 @@ TEST_F(LoadingTest, ConnectionErrorOffersRetryAndOfflinePlayAndStartsNothing) {
   graphics->offlineButton->Click();
   Run(200);
   EXPECT_EQ(modulesRun, 1) << "offline play starts the game without the check";
+  EXPECT_FALSE(NetworkCheckPopup::Instance()) << "and without the in-game watch";
   EXPECT_TRUE(runtime->scenes().ActiveScene().Find("Game Part 0"));
 }
 
