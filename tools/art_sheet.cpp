@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/PngFile.h"
 #include "game/art/GameArt.h"
 #include "game/levels/LevelContent.h"
 
@@ -59,9 +60,13 @@ int main(int argc, char** argv) {
           static_cast<uint32_t*>(s->pixels)[(static_cast<int>(f) * cell + y) * (s->pitch / 4) + st * cell + x] = px;
         }
     }
-  int rc = IMG_SavePNG(s, argv[1]) == 0 ? 0 : 1;
+  std::string error;
+  bool ok = engine::SavePngFile(s, argv[1], &error);
   SDL_FreeSurface(s);
-  if (rc == 0) std::printf("%s\n", argv[1]);
-  else std::fprintf(stderr, "brewpop-art-sheet: cannot write %s: %s\n", argv[1], SDL_GetError());
-  return rc;
+  if (!ok) {
+    std::fprintf(stderr, "brewpop-art-sheet: %s\n", error.c_str());
+    return 1;
+  }
+  std::printf("%s\n", argv[1]);
+  return 0;
 }

@@ -1,5 +1,7 @@
 // Writes every synthesised clip as a WAV file, so the recipes can be listened to and tuned.
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -28,6 +30,7 @@ bool WriteWav(const std::string& path, const engine::AudioClip& clip) {
   f.write("data", 4);
   Put(f, data, 4);
   for (int16_t s : clip.samples()) Put(f, static_cast<uint16_t>(s), 2);
+  f.close();  // what is still buffered may fail to land: only a closed stream tells
   return static_cast<bool>(f);
 }
 
@@ -52,7 +55,7 @@ int main(int argc, char** argv) {
     for (auto& [name, member] : core::AudioClips::Fields()) {
       std::string path = (out / (std::string(name) + ".wav")).string();
       if (!WriteWav(path, *((*clips).*member))) {
-        std::fprintf(stderr, "cannot write %s\n", path.c_str());
+        std::fprintf(stderr, "brewpop-export-sounds: cannot write %s: %s\n", path.c_str(), std::strerror(errno));
         return 1;
       }
       std::printf("%s  %.2f s\n", path.c_str(), ((*clips).*member)->length());

@@ -8,10 +8,10 @@
 #include <cstring>
 #include <vector>
 
-#include "engine/platform/Files.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
+#include "engine/render/PngFile.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/GameObject.h"
 
@@ -193,66 +193,24 @@ void Graphics::Present() {
   if (g.renderer && g.window) SDL_RenderPresent(g.renderer);
 }
 
-namespace {
-// A growing byte buffer behind SDL's stream interface: the PNG is made in memory first, so a
-// failed write to disk is seen and reported instead of leaving an empty or torn file.
-struct MemoryStream {
-  std::vector<unsigned char> bytes;
-  size_t at = 0;
-};
-MemoryStream& StreamOf(SDL_RWops* rw) { return *static_cast<MemoryStream*>(rw->hidden.unknown.data1); }
-Sint64 StreamSize(SDL_RWops* rw) { return static_cast<Sint64>(StreamOf(rw).bytes.size()); }
-Sint64 StreamSeek(SDL_RWops* rw, Sint64 offset, int whence) {
-  MemoryStream& m = StreamOf(rw);
-  Sint64 base = whence == RW_SEEK_SET ? 0 : whence == RW_SEEK_CUR ? static_cast<Sint64>(m.at) : StreamSize(rw);
-  if (base + offset < 0) return -1;
-  m.at = static_cast<size_t>(base + offset);
-  return static_cast<Sint64>(m.at);
-}
-size_t StreamRead(SDL_RWops*, void*, size_t, size_t) { return 0; }
-size_t StreamWrite(SDL_RWops* rw, const void* data, size_t size, size_t count) {
-  MemoryStream& m = StreamOf(rw);
-  size_t n = size * count;
-  if (m.bytes.size() < m.at + n) m.bytes.resize(m.at + n);
-  std::memcpy(m.bytes.data() + m.at, data, n);
-  m.at += n;
-  return count;
-}
-int StreamClose(SDL_RWops* rw) {
-  SDL_FreeRW(rw);
-  return 0;
-}
-}  // namespace
-
 bool Graphics::SaveScreenshot(const std::string& path, std::string* error) {
-  auto fail = [&](const std::string& why) {
-    if (error) *error = why;
+  if (!g.renderer) {
+    if (error) *error = "no drawing device";
     return false;
-  };
-  if (!g.renderer) return fail("no drawing device");
-  SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, g.w, g.h, 32, SDL_PIXELFORMAT_RGBA8888);
-  if (!shot) return fail(SDL_GetError());
-  MemoryStream png;
-  SDL_RWops* rw = SDL_AllocRW();
-  bool encoded = false;
-  if (rw) {
-    rw->size = StreamSize;
-    rw->seek = StreamSeek;
-    rw->read = StreamRead;
-    rw->write = StreamWrite;
-    rw->close = StreamClose;
-    rw->hidden.unknown.data1 = &png;
-    if (SDL_RenderReadPixels(g.renderer, nullptr, SDL_PIXELFORMAT_RGBA8888, shot->pixels, shot->pitch) == 0)
-      encoded = IMG_SavePNG_RW(shot, rw, 1) == 0 && !png.bytes.empty();  // closes the stream
-    else
-      SDL_FreeRW(rw);
   }
-  std::string why = SDL_GetError();
+  SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, g.w, g.h, 32, SDL_PIXELFORMAT_RGBA8888);
+  if (!shot) {
+    if (error) *error = SDL_GetError();
+    return false;
+  }
+  bool ok = false;
+  if (SDL_RenderReadPixels(g.renderer, nullptr, SDL_PIXELFORMAT_RGBA8888, shot->pixels, shot->pitch) != 0) {
+    if (error) *error = std::string("cannot read the picture back: ") + SDL_GetError();
+  } else {
+    ok = SavePngFile(shot, path, error);
+  }
   SDL_FreeSurface(shot);
-  if (!encoded) return fail("cannot make the picture for " + path + ": " + why);
-  std::string err;
-  if (!WriteWholeFile(path, png.bytes.data(), png.bytes.size(), &err)) return fail(err);
-  return true;
+  return ok;
 }
 
 void Graphics::DrawGeometry(SDL_Texture* texture, const SDL_Vertex* vertices, int count, const int* indices,

@@ -16,3 +16,15 @@ execute_process(COMMAND sh -c "trap '' XFSZ; ulimit -f 0; exec \"$0\" --headless
 if(NOT rc EQUAL 1 OR NOT err MATCHES "brewpop: the final save could not be written")
   message(FATAL_ERROR "a failed final save must fail the run: exit ${rc}\n${out}\n${err}")
 endif()
+# The tools say so too.
+if(EXISTS /dev/full)
+  execute_process(COMMAND ${TOOLS}/brewpop-art-sheet /dev/full RESULT_VARIABLE rc ERROR_VARIABLE err)
+  if(NOT rc EQUAL 1 OR NOT err MATCHES "cannot write /dev/full: No space left on device")
+    message(FATAL_ERROR "the art sheet on a full disk must fail: exit ${rc}\n${err}")
+  endif()
+endif()
+execute_process(COMMAND sh -c "trap '' XFSZ; ulimit -f 0; exec \"$0\" \"$1\"" ${TOOLS}/brewpop-export-sounds ${DIR}/sounds
+                RESULT_VARIABLE rc ERROR_VARIABLE err)
+if(NOT rc EQUAL 1 OR NOT err MATCHES "cannot write .*buttonSound.wav: File too large")
+  message(FATAL_ERROR "sounds that cannot be written must fail the export: exit ${rc}\n${err}")
+endif()
