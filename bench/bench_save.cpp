@@ -1,4 +1,5 @@
-// Flush and encode of a 40-entry save on the main thread, and a whole threaded save to disk.
+// Flush and encode of a 40-entry save on the main thread, a whole threaded save to disk, and
+// saves of many entries.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -60,6 +61,21 @@ void BM_ThreadedSaveToDisk(benchmark::State& state) {
   SaveController::UnloadStatic();
 }
 BENCHMARK(BM_ThreadedSaveToDisk)->Unit(benchmark::kMicrosecond);
+
+// A save of many entries: every owner asks for its object, then one flush and encode.
+void BM_ManyEntriesAskedForAndEncoded(benchmark::State& state) {
+  Setup();
+  int n = static_cast<int>(state.range(0));
+  for (auto _ : state) {
+    SaveController::UnloadStatic();
+    SaveController::Init(0, true, 0);
+    for (int i = 0; i < n; ++i) SaveController::GetSaveObject<SimpleIntSave>("entry" + std::to_string(i))->SetValue(i);
+    SaveController::Root()->Flush(true);
+    benchmark::DoNotOptimize(SaveController::ActiveWrapper().Encode(*SaveController::Root()));
+  }
+  SaveController::UnloadStatic();
+}
+BENCHMARK(BM_ManyEntriesAskedForAndEncoded)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

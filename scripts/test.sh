@@ -10,3 +10,10 @@ ctest --test-dir build --output-on-failure -j "$jobs"
 bash scripts/build.sh build-asan -DBREWPOP_SANITIZE=ON -DBREWPOP_WERROR=ON -DBREWPOP_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build-asan --output-on-failure -j "$jobs"
+
+# A short fuzz run of the save decoder where clang (and its libFuzzer) is at hand.
+if command -v clang++ >/dev/null 2>&1; then
+  bash tests/fuzz/run.sh 30
+else
+  echo "clang++ not found: the save decoder fuzz run is skipped"
+fi

@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "core/save/SaveIntegrity.h"
 #include "core/time/LocalClock.h"
@@ -34,8 +36,23 @@ double ShortestFloat(float f) {
 
 void GlobalSave::Init(float t) {
   saveObjectsList.clear();
-  for (auto& e : saveObjects)
-    if (e) saveObjectsList.push_back(e);
+  index.clear();
+  std::unordered_set<const SavedDataContainer*> taken;
+  auto take = [&](const std::shared_ptr<SavedDataContainer>& e) {
+    if (!e || !taken.insert(e.get()).second) return false;
+    saveObjectsList.push_back(e);
+    index.emplace(e->hash, e.get());  // the first entry of a hash is the one handed out
+    return true;
+  };
+  for (auto& e : saveObjects) take(e);
+  // The array is the list as of the last flush: entries only the list holds (an array lost or
+  // cut short) are used too, never dropped.
+  size_t fromList = 0;
+  for (auto& e : listAsLoaded) fromList += take(e);
+  if (fromList > 0)
+    Log::Error("[Save Controller]: the save's entry array lacks " + std::to_string(fromList) +
+               " entries that its list holds; they are used");
+  listAsLoaded.clear();
   for (auto& e : saveObjectsList) e->Restored = false;
   lastFlushTime = Time = t;
 }
@@ -53,14 +70,12 @@ void GlobalSave::Flush(bool normalSave) {
 
 SaveFileData GlobalSave::ToFileData() const {
   SaveFileData d;
-  std::vector<const SavedDataContainer*> seen;
+  std::unordered_map<const SavedDataContainer*, int> seen;
   auto indexOf = [&](const std::shared_ptr<SavedDataContainer>& e) {
     if (!e) return -1;
-    for (size_t i = 0; i < seen.size(); ++i)
-      if (seen[i] == e.get()) return static_cast<int>(i);
-    seen.push_back(e.get());
-    d.entries.push_back({e->hash, e->json, e->Restored});
-    return static_cast<int>(seen.size()) - 1;
+    auto [it, added] = seen.emplace(e.get(), static_cast<int>(d.entries.size()));
+    if (added) d.entries.push_back({e->hash, e->json, e->Restored});
+    return it->second;
   };
   d.array.emplace();
   for (auto& e : saveObjects) d.array->push_back(indexOf(e));
@@ -87,7 +102,7 @@ std::unique_ptr<GlobalSave> GlobalSave::FromFileData(const SaveFileData& d) {
   if (d.array)
     for (int i : *d.array) g->saveObjects.push_back(i >= 0 ? entries[static_cast<size_t>(i)] : nullptr);
   if (d.list)
-    for (int i : *d.list) g->saveObjectsList.push_back(i >= 0 ? entries[static_cast<size_t>(i)] : nullptr);
+    for (int i : *d.list) g->listAsLoaded.push_back(i >= 0 ? entries[static_cast<size_t>(i)] : nullptr);
   g->listVersion = d.listVersion;
   g->gameTime = d.gameTime;
   g->lastExitTime = d.lastExitTime;
@@ -277,9 +292,8 @@ void SaveController::Init(float autoSaveDelay, bool clearSave, float overrideTim
 }
 
 SavedDataContainer* SaveController::Find(int32_t hash) {
-  for (auto& e : globalSave_->saveObjectsList)
-    if (e->hash == hash) return e.get();
-  return nullptr;
+  auto it = globalSave_->index.find(hash);
+  return it == globalSave_->index.end() ? nullptr : it->second;
 }
 
 SavedDataContainer& SaveController::Append(int32_t hash, std::unique_ptr<ISaveObject> obj) {
@@ -288,6 +302,7 @@ SavedDataContainer& SaveController::Append(int32_t hash, std::unique_ptr<ISaveOb
   c->saveObject = std::move(obj);
   c->Restored = true;
   globalSave_->saveObjectsList.push_back(c);
+  globalSave_->index.emplace(hash, c.get());
   return *c;
 }
 
@@ -313,6 +328,12 @@ void SaveController::ReportOutOfRange(const std::string& entry, const std::vecto
   for (auto& f : faults) text += (text.empty() ? "" : "; ") + f;
   Log::Error("[Save Controller]: entry " + entry + " held values out of range: " + text);
   ReportUnusable("entry " + entry + " held values out of range");
+}
+
+void SaveController::KeepInRange(const std::string& entry, int& value, int lo, int hi) {
+  std::vector<std::string> faults;
+  ClampMember(value, lo, hi, "value", faults);
+  if (!faults.empty()) ReportOutOfRange("\"" + entry + "\"", faults);
 }
 
 void SaveController::ReportUnusable(const std::string& what) { ActiveWrapper().KeepAside(SAVE_FILE_NAME, what); }

@@ -4,6 +4,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <unordered_map>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,8 @@ struct SavedDataContainer {
 struct GlobalSave {
   std::vector<std::shared_ptr<SavedDataContainer>> saveObjects;      // as of the last flush
   std::vector<std::shared_ptr<SavedDataContainer>> saveObjectsList;  // the live list
+  std::vector<std::shared_ptr<SavedDataContainer>> listAsLoaded;     // the file's list, until Init
+  std::unordered_map<int32_t, SavedDataContainer*> index;            // the live list by hash
   float gameTime = 0;
   int64_t lastExitTime = 0;  // the date's 64-bit form (UTC; older saves: local)
   float lastFlushTime = 0;
@@ -100,6 +103,8 @@ class SaveController {
   // loaded is kept aside once so nothing is lost.
   static void ReportOutOfRange(const std::string& entry, const std::vector<std::string>& faults);
   static void ReportUnusable(const std::string& what);
+  // A stored number an owner can only use within [lo, hi]: clamped, reported as above.
+  static void KeepInRange(const std::string& entry, int& value, int lo, int hi);
   static void MarkAsSaveIsRequired() { isSaveRequired_ = true; }
   // Writes when something changed (or when forced). A write that fails keeps the data to be
   // saved and is tried again after a growing pause; "Game is saved!" is logged only once a

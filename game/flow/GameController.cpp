@@ -24,6 +24,7 @@ using ui::UIController;
 void GameController::Awake() {
   instance_ = this;
   levelSave_ = core::SaveController::GetSaveObject<core::SimpleIntSave>("levelSave");
+  if (levelSave_) core::SaveController::KeepInRange("levelSave", levelSave_->value, 0, MAX_LEVEL_INDEX);
   CacheComponent(particlesController_);
   CacheComponent(floatingTextController_);
   CacheComponent(levelController_);

@@ -38,6 +38,9 @@ class GameController : public engine::Component {
   GameData* gameData = nullptr;
   ui::UIController* uiController = nullptr;
 
+  // The level index and the highest reached never pass this (a saved value beyond is clamped),
+  // so the step to the next level cannot overflow.
+  static constexpr int MAX_LEVEL_INDEX = 1'000'000;
   static GameController* Instance() { return instance_; }
   static const GameData* Data() { return instance_ ? instance_->gameData : nullptr; }
   static int LevelID() { return levelSave_ ? levelSave_->value : 0; }

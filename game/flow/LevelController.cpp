@@ -47,6 +47,7 @@ void LevelController::OnDestroy() {
 
 void LevelController::Init() {
   levelSave_ = core::SaveController::GetSaveObject<core::SimpleIntSave>("levelNumber");
+  if (levelSave_) core::SaveController::KeepInRange("levelNumber", levelSave_->value, 0, GameController::MAX_LEVEL_INDEX);
   auto* obj = engine::GameObject::Create("Level Behavior");
   levelBehavior_ = obj->AddComponent<game::LevelBehavior>();
   levelBehavior_->Init(bubbleTemplate);

@@ -526,3 +526,36 @@ TEST_F(SaveTest, ADataDirectoryServesOneRunningGameAtATime) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SaveTest, EntriesThatOnlyTheListHoldsAreUsed) {
+  struct Case {
+    const char* what;
+    std::optional<std::vector<int>> array;
+    bool logged;
+  };
+  for (Case c : {Case{"a null array", std::nullopt, true}, Case{"an array cut short", std::vector<int>{1}, true},
+                 Case{"both whole", std::vector<int>{0, 1}, false}}) {
+    SaveController::UnloadStatic();
+    SaveFileData d;
+    d.entries = {{SaveController::Hash("levelSave"), std::string(R"({"value":4})"), false},
+                 {SaveController::Hash("name"), std::string(R"({"value":"Ana"})"), false}};
+    d.array = c.array;
+    d.list = std::vector<int>{0, 1};
+    auto bytes = EncodeSaveFile(d);
+    for (auto& f : std::filesystem::directory_iterator(dir->path())) std::filesystem::remove(f.path());
+    ASSERT_TRUE(engine::WriteFileAtomic(dir->File("save"), bytes.data(), bytes.size()));
+    LogCapture log;
+    SaveController::Init(0, false, 0);
+    EXPECT_EQ(SaveController::GetSaveObject<SimpleIntSave>("levelSave")->Value(), 4) << c.what;
+    EXPECT_EQ(SaveController::GetSaveObject<SimpleStringSave>("name")->Value(), "Ana") << c.what;
+    EXPECT_EQ(log.Contains("entry array lacks"), c.logged) << c.what;
+    SaveController::Save(true, false);
+    auto again = ReadFile();
+    ASSERT_TRUE(again.array) << c.what;
+    EXPECT_EQ(again.array->size(), 2u) << c.what << ": written whole";
+  }
+}
+
+}  // namespace

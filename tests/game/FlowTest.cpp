@@ -37,6 +37,7 @@ class FlowTest : public testkit::EngineTest {
     EngineTest::SetUp();
     core::Tween::Create(100, 10, 10);
     core::SaveController::UnloadStatic();
+    BeforeLoad();
     core::SaveController::Init(0, false, 0);
     meta::LivesSystem::Init(&livesData);
     std::vector<std::string> faults;
@@ -94,6 +95,7 @@ class FlowTest : public testkit::EngineTest {
     core::SaveController::UnloadStatic();
     EngineTest::TearDown();
   }
+  virtual void BeforeLoad() {}
   template <class T>
   static T* AddPage(engine::GameObject* parent) {
     auto* o = engine::GameObject::Create(typeid(T).name(), parent);
@@ -424,6 +426,35 @@ class MissingControllerTest : public FlowTest {
 TEST_F(MissingControllerTest, AMissingControllerIsNamed) {
   EXPECT_TRUE(log->Contains("Scripts Holder doesn't have TrajectoryController script added to it"));
   EXPECT_EQ(GameController::Trajectory(), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// A save from elsewhere with level numbers no game writes.
+class ExtremeLevelsTest : public FlowTest {
+ protected:
+  void BeforeLoad() override {
+    core::SaveController::Init(0, true, 0);
+    core::SaveController::GetSaveObject<core::SimpleIntSave>("levelSave")->SetValue(saved.first);
+    core::SaveController::GetSaveObject<core::SimpleIntSave>("levelNumber")->SetValue(saved.second);
+    core::SaveController::Save(true, false);
+    core::SaveController::UnloadStatic();
+    log = std::make_unique<engine::LogCapture>();
+  }
+  std::pair<int, int> saved{2147483647, -4};
+  std::unique_ptr<engine::LogCapture> log;
+};
+
+TEST_F(ExtremeLevelsTest, LevelNumbersOutOfRangeAreClampedNotWrapped) {
+  EXPECT_EQ(GameController::LevelID(), GameController::MAX_LEVEL_INDEX);
+  EXPECT_EQ(LevelController::MaxLevelReached(), 0) << "never shown as Level -3";
+  EXPECT_TRUE(log->Contains("entry \"levelSave\" held values out of range"));
+  EXPECT_TRUE(log->Contains("entry \"levelNumber\" held values out of range"));
+  GameController::OnLevelStart(GameController::LevelID());
+  GameController::OnLevelCompleted();
+  EXPECT_GT(GameController::LevelID(), 0) << "one more, not a wrap to negative";
 }
 
 }  // namespace
