@@ -185,42 +185,4 @@ bool BuildGameScene(const GameSceneOptions& options, const GameContent& content,
   return true;
 }
 
-void UnloadGameScene() {
-  game::GameController::UnloadStatic();
-  game::LevelController::UnloadStatic();
-  game::TrajectoryController::UnloadStatic();
-  game::ControlsData::UnloadStatic();
-  game::BubblesPhysicsData::UnloadStatic();
-  game::PowerUpController::UnloadStatic();
-  game::FloatingTextController::UnloadStatic();
-  ui::TutorialController::UnloadStatic();
-  ui::UIController::UnloadStatic();
-  ui::FlyingObjects::UnloadStatic();
-  ui::UILevelNumberText::UnloadStatic();
-  ui::UILevelQuitPopUp::UnloadStatic();
-  meta::UIAddLivesPanel::UnloadStatic();
-  meta::LivesSystem::UnloadStatic();
-  meta::CurrencyController::UnloadStatic();
-  core::ParticlesController::UnloadStatic();
-  core::AudioController::UnloadStatic();
-  core::MusicSource::UnloadStatic();
-  core::Haptic::UnloadStatic();
-  startup::AdsManager::UnloadStatic();
-  startup::SystemMessage::UnloadStatic();
-  startup::GameLoading::UnloadStatic();
-  startup::Initializer::UnloadStatic();
-  startup::NetworkCheckPopup::UnloadStatic();
-  startup::NetworkConnection::UnloadStatic();
-  startup::Routines::UnloadStatic();
-  startup::RemoteConfigController::UnloadStatic();
-  startup::AnalyticsModules::UnloadStatic();
-  startup::AnalyticsController::UnloadStatic();
-  core::Tween::UnloadStatic();
-  core::Ease::UnloadStatic();
-  core::SaveController::UnloadStatic();
-  core::PoolManager::UnloadStatic();
-  game::GameArt::UnloadStatic();
-  game::ObstacleArt::UnloadStatic();
-}
-
 }  // namespace app

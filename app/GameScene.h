@@ -26,7 +26,5 @@ startup::MonetizationSettings GameMonetization(const GameSceneOptions& options);
 
 // The game scene: services (unless the loading scene started them), pages and the controllers, on content read before. False with a reason.
 bool BuildGameScene(const GameSceneOptions& options, const GameContent& content, GameSceneHandles& out, std::string* error);
-// Tears down the static services of the scene (the runtime owns the objects).
-void UnloadGameScene();
 
 }  // namespace app

@@ -174,7 +174,6 @@ int Run(const Options& options) {
   core::SaveController::Save(true, false);
   if (core::SaveController::LastWriteFailed())
     failures.push_back("the final save could not be written (see above): this run's progress is not on disk");
-  UnloadGameScene();
   host.Shutdown();
   return Report(failures);
 }

@@ -44,7 +44,6 @@ struct Scene {
     app::BuildGameScene(o, Content(), h, &err);
   }
   ~Scene() {
-    app::UnloadGameScene();
     runtime.reset();
     engine::AudioDevice::Close();
     std::error_code ec;

@@ -10,6 +10,7 @@
 
 #include "core/tween/TweenCase.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/StaticState.h"
 #include "engine/ui/Button.h"
 #include "startup/Initializer.h"
 
@@ -61,6 +62,7 @@ class Monetization {
   static bool VerboseLogging() { return verboseLogging_; }
   static const MonetizationSettings& Settings() { return settings_; }
   static void UnloadStatic();
+  static inline const bool resetRegistered_ = engine::StaticState::Register(&UnloadStatic);
 
  private:
   static inline bool isActive_ = false, debugMode_ = false, verboseLogging_ = false;
@@ -219,6 +221,7 @@ class AdsManager {
   // The pacing clock: unscaled seconds, so pause pop-ups do not stretch it.
   static double Now();
   static void UnloadStatic();
+  static inline const bool resetRegistered_ = engine::StaticState::Register(&UnloadStatic);
 
  private:
   static AdProviderHandler* ActiveFor(AdProvider type);

@@ -4,6 +4,7 @@
 #include <map>
 #include <string>
 #include <vector>
+#include "engine/scene/StaticState.h"
 
 namespace startup {
 
@@ -50,6 +51,7 @@ class AnalyticsController {
   static int Subscribe(Listener l);
   static void Unsubscribe(int id);
   static void UnloadStatic();
+  static inline const bool resetRegistered_ = engine::StaticState::Register(&UnloadStatic);
 
  private:
   static inline std::vector<std::pair<int, Listener>> eventFired_;

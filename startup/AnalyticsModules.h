@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/scene/StaticState.h"
 #include "startup/Analytics.h"
 
 namespace startup {
@@ -55,6 +56,7 @@ class AnalyticsModules {
   static void InitAll();
   static size_t Count() { return analyticsModules_.size(); }
   static void UnloadStatic() { analyticsModules_.clear(); }
+  static inline const bool resetRegistered_ = engine::StaticState::Register(&UnloadStatic);
 
  private:
   static inline std::vector<std::unique_ptr<BaseAnalyticsModule>> analyticsModules_;

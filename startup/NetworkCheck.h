@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/scene/Component.h"
+#include "engine/scene/StaticState.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 
@@ -33,6 +34,7 @@ class NetworkConnection {
     deviceNetworkOverride.reset();
     requestsSent_ = 0;
   }
+  static inline const bool resetRegistered_ = engine::StaticState::Register(&UnloadStatic);
 
   const std::string SERVER_URL;
 
@@ -59,6 +61,7 @@ class NetworkCheckPopup : public engine::Component {
   bool IsLoading() const { return isLoading_; }
   static NetworkCheckPopup* Instance() { return instance_.Get(); }
   static void UnloadStatic() { forceCheck = false; }
+  static inline const bool resetRegistered_ = engine::StaticState::Register(&UnloadStatic);
 
  protected:
   void Update() override;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/platform/Log.h"
+#include "engine/scene/StaticState.h"
 
 namespace startup {
 
@@ -84,6 +85,7 @@ class RemoteConfigController {
   static std::map<std::string, std::string> Cut(const std::string& text);
   static bool HasConfig() { return !configData_.empty(); }
   static void UnloadStatic() { configData_.clear(); }
+  static inline const bool resetRegistered_ = engine::StaticState::Register(&UnloadStatic);
 
  private:
   static inline std::map<std::string, std::string> configData_;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/scene/Component.h"
+#include "engine/scene/StaticState.h"
 
 namespace startup {
 
@@ -15,6 +16,7 @@ class Routines : public engine::Component {
   static void Run(Step step);
   static size_t Running();
   static void UnloadStatic();
+  static inline const bool resetRegistered_ = engine::StaticState::Register(&UnloadStatic);
 
  protected:
   void Update() override;

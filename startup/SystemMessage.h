@@ -5,6 +5,7 @@
 
 #include "core/tween/TweenCase.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/StaticState.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -36,6 +37,7 @@ class SystemMessage : public engine::Component {
   static bool IsLoadingActive() { return floatingMessage_ && floatingMessage_->isLoadingActive_; }
   static std::string CurrentMessage();
   static void UnloadStatic() { floatingMessage_ = nullptr; }
+  static inline const bool resetRegistered_ = engine::StaticState::Register(&UnloadStatic);
 
  protected:
   void Update() override;

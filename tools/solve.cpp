@@ -106,7 +106,6 @@ int main(int argc, char** argv) {
       }
       if (!r.results.empty() && !r.results[0].won)
         std::printf("  seed %d lost after %d turns and %.1f s\n", seed, r.results[0].turns, r.results[0].seconds);
-      app::UnloadGameScene();
       runtime.reset();
     }
     if (wins < seeds) ++failures;

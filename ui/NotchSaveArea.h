@@ -5,6 +5,7 @@
 
 #include "engine/math/Math.h"
 #include "engine/platform/Screen.h"
+#include "engine/scene/StaticState.h"
 #include "engine/ui/RectTransform.h"
 
 namespace ui {
@@ -22,6 +23,7 @@ class NotchSaveArea {
   static inline std::function<float()> BannerHeight;
   static size_t RegisteredCount() { return registeredTransforms_.size(); }
   static void UnloadStatic();
+  static inline const bool resetRegistered_ = engine::StaticState::Register(&UnloadStatic);
 
  private:
   static void ApplySafeArea(engine::Rect area);

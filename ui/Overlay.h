@@ -4,6 +4,7 @@
 #include "core/tween/TweenCase.h"
 #include "engine/math/Gradient.h"
 #include "engine/platform/Screen.h"
+#include "engine/scene/StaticState.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 
@@ -82,6 +83,7 @@ class Overlay : public engine::Component {
   static Overlay* Instance() { return instance_; }
   IOverlayPanel* Panel() const { return panelOwner_ ? panel_ : nullptr; }
   static void UnloadStatic() { instance_ = nullptr; }
+  static inline const bool resetRegistered_ = engine::StaticState::Register(&UnloadStatic);
 
  protected:
   void Awake() override;

@@ -10,6 +10,7 @@
 #include "core/tween/TweenCase.h"
 #include "core/util/Event.h"
 #include "engine/render/Camera.h"
+#include "engine/scene/StaticState.h"
 #include "engine/ui/Canvas.h"
 #include "ui/NotchSaveArea.h"
 #include "ui/UIPage.h"
@@ -95,6 +96,7 @@ class UIController : public engine::Component {
   static int OnPopupClosedEvent(PopupWindowCallback cb) { return popupClosed_.Subscribe(std::move(cb)); }
   static void Unsubscribe(int id);
   static void UnloadStatic();
+  static inline const bool resetRegistered_ = engine::StaticState::Register(&UnloadStatic);
 
   // By kind; the templates above forward here.
   static void ShowPage(PageKind kind);

@@ -4,6 +4,7 @@
 
 #include "core/audio/AudioController.h"
 #include "engine/render/Painter.h"
+#include "engine/scene/StaticState.h"
 
 namespace ui {
 
@@ -11,6 +12,7 @@ using engine::Color;
 
 std::shared_ptr<engine::Sprite> RoundedSprite(int size, int radius) {
   static std::shared_ptr<engine::Sprite> cached;
+  static const bool reset [[maybe_unused]] = engine::StaticState::Register([] { cached.reset(); });
   if (cached && size == 48 && radius == 16) return cached;
   std::vector<uint32_t> px(static_cast<size_t>(size) * size);
   for (int y = 0; y < size; ++y)
@@ -28,6 +30,7 @@ std::shared_ptr<engine::Sprite> RoundedSprite(int size, int radius) {
 
 std::shared_ptr<engine::Sprite> CoinSprite() {
   static std::shared_ptr<engine::Sprite> coin;
+  static const bool reset [[maybe_unused]] = engine::StaticState::Register([] { coin.reset(); });
   if (coin) return coin;
   const int n = 64;
   std::vector<uint32_t> px(static_cast<size_t>(n) * n);
@@ -48,6 +51,7 @@ void RegisterTextSprites() { engine::TextSprites::Register("Coins", CoinSprite()
 
 std::shared_ptr<engine::Sprite> HeartSprite() {
   static std::shared_ptr<engine::Sprite> heart;
+  static const bool reset [[maybe_unused]] = engine::StaticState::Register([] { heart.reset(); });
   if (heart) return heart;
   auto tex = engine::Paint(64, 64, "heart", [](cairo_t* cr) {
     cairo_move_to(cr, 32, 56);

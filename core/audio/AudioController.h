@@ -8,6 +8,7 @@
 #include "core/util/Event.h"
 #include "engine/audio/Audio.h"
 #include "engine/math/Math.h"
+#include "engine/scene/StaticState.h"
 
 namespace core {
 
@@ -56,6 +57,7 @@ class AudioController {
   static size_t SourceCount() { return soundSourcesPool_.size(); }
   static engine::AudioSource* SourceAt(size_t i) { return i < soundSourcesPool_.size() ? soundSourcesPool_[i].source.Get() : nullptr; }
   static void UnloadStatic();
+  static inline const bool resetRegistered_ = engine::StaticState::Register(&UnloadStatic);
 
   // 3D defaults of the sources (the 2D game plays them flat).
   static constexpr float maxDistance = 30, spread = 180;
@@ -84,6 +86,7 @@ class MusicSource : public engine::Component {
   void Activate();
   static MusicSource* ActiveSource() { return active_.Get(); }
   static void UnloadStatic() { active_.Reset(); }
+  static inline const bool resetRegistered_ = engine::StaticState::Register(&UnloadStatic);
 
  protected:
   void Awake() override;

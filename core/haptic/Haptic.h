@@ -5,6 +5,7 @@
 
 #include "core/save/SaveObject.h"
 #include "core/util/Event.h"
+#include "engine/scene/StaticState.h"
 
 namespace core {
 
@@ -52,6 +53,7 @@ class Haptic {
   static bool IsInitialized() { return isInitialized_; }
   static int OnStateChanged(std::function<void(bool)> handler);
   static void UnloadStatic();
+  static inline const bool resetRegistered_ = engine::StaticState::Register(&UnloadStatic);
 
  private:
   static inline bool isActive_ = true;

@@ -7,6 +7,7 @@
 #include "core/pool/Pool.h"
 #include "core/tween/TweenCase.h"
 #include "engine/render/Particles.h"
+#include "engine/scene/StaticState.h"
 
 namespace core {
 
@@ -63,6 +64,7 @@ class ParticlesController : public engine::Component {
   static void StopNow(const ParticleCaseHandle& particleCase);
   static size_t ActiveCount() { return activeParticles_.size(); }
   static void UnloadStatic();
+  static inline const bool resetRegistered_ = engine::StaticState::Register(&UnloadStatic);
 
  protected:
   void Update() override;

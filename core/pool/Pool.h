@@ -11,6 +11,7 @@
 #include "core/util/TypeName.h"
 #include "engine/platform/Log.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/StaticState.h"
 #include "engine/scene/Template.h"
 
 namespace core {
@@ -52,6 +53,7 @@ class PoolManager {
   static void Forget(IPool* pool);  // a pool going away takes itself out
   static size_t Count() { return poolsList_.size(); }
   static void UnloadStatic();
+  static inline const bool resetRegistered_ = engine::StaticState::Register(&UnloadStatic);
   // Pools made by GetPool for an object, kept here.
   static IPool* Adopt(std::unique_ptr<IPool> pool);
 

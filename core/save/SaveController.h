@@ -12,6 +12,7 @@
 #include "core/save/SaveObject.h"
 #include "core/util/Event.h"
 #include "engine/platform/Log.h"
+#include "engine/scene/StaticState.h"
 
 namespace core {
 
@@ -132,6 +133,7 @@ class SaveController {
   static int32_t Hash(const std::string& name);
   static void WaitForWrites();
   static void UnloadStatic();
+  static inline const bool resetRegistered_ = engine::StaticState::Register(&UnloadStatic);
 
   // Called by the reporting component.
   static void OnFocusChanged(bool hasFocus);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/util/Curve.h"
+#include "engine/scene/StaticState.h"
 
 namespace core {
 
@@ -50,6 +51,7 @@ class Ease {
   // Reads {"customEasings": [{"name": ..., "curve": [[t, v, in, out], ...]}]}; throws ContentError.
   static std::vector<CustomEasingFunction> ParseCustomEasings(const nlohmann::json& j);
   static void UnloadStatic();
+  static inline const bool resetRegistered_ = engine::StaticState::Register(&UnloadStatic);
 };
 
 }  // namespace core

@@ -5,6 +5,7 @@
 #include "core/tween/TweenCase.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Runtime.h"
+#include "engine/scene/StaticState.h"
 
 namespace core {
 
@@ -45,6 +46,7 @@ class Tween : public engine::Component {
   static void StopCustomSequence(const TweenHandle& sequence);
 
   static void UnloadStatic();
+  static inline const bool resetRegistered_ = engine::StaticState::Register(&UnloadStatic);
 
  protected:
   void OnEnable() override;

@@ -6,6 +6,7 @@
 #include "engine/input/Input.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Workers.h"
+#include "engine/scene/StaticState.h"
 
 namespace engine {
 
@@ -23,6 +24,7 @@ Runtime::~Runtime() {
   Workers::WaitAll();  // their results may be posted here
   scenes_->Shutdown();
   scenes_.reset();
+  StaticState::ResetAll();  // after the components' own farewells, while Get() still answers
   while (!services_.empty()) services_.pop_back();  // last made, first gone
   g_current = nullptr;
 }

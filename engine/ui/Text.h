@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/render/Text.h"
+#include "engine/scene/StaticState.h"
 #include "engine/ui/Graphic.h"
 
 namespace engine {
@@ -16,6 +17,7 @@ class TextSprites {
   static void Register(const std::string& name, std::shared_ptr<Sprite> sprite);
   static std::shared_ptr<Sprite> Get(const std::string& name);
   static void UnloadStatic();
+  static inline const bool resetRegistered_ = engine::StaticState::Register(&UnloadStatic);
 };
 
 class Text : public Graphic {

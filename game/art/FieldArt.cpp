@@ -4,6 +4,7 @@
 #include "engine/platform/Random.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Painter.h"
+#include "engine/scene/StaticState.h"
 #include "game/bubbles/PhysicsHelper.h"
 #include "game/playfield/RequirementBehavior.h"
 
@@ -91,6 +92,7 @@ ObjectTemplateRef FieldArt::Walls(const std::string& name) {
             auto* r = frame->AddComponent<engine::SpriteRenderer>();
             float w = b.right - b.left + 0.3f, h = b.top - b.bottom + 0.3f;
             static std::map<std::string, std::shared_ptr<engine::Texture>> cache;
+            static const bool reset [[maybe_unused]] = engine::StaticState::Register([] { cache.clear(); });
             auto& tex = cache[name];
             if (!tex) tex = FramePicture(static_cast<int>(w * 60), static_cast<int>(h * 60), rim);
             r->sprite = engine::Sprite::Whole(tex, 60);
@@ -106,6 +108,7 @@ ObjectTemplateRef FieldArt::Backdrop(const std::string& name) {
             o->transform().SetLocalPosition({0, 0.2f, 0});
             auto* r = o->AddComponent<engine::SpriteRenderer>();
             static std::shared_ptr<engine::Texture> pics[2];
+            static const bool reset [[maybe_unused]] = engine::StaticState::Register([] { pics[0].reset(), pics[1].reset(); });
             auto& tex = pics[green ? 1 : 0];
             if (!tex)
               tex = green ? BackPicture(Color::FromRGBA8(22, 60, 52), Color::FromRGBA8(14, 30, 38), 7)

@@ -8,6 +8,7 @@
 
 #include "engine/render/Particles.h"
 #include "engine/render/Painter.h"
+#include "engine/scene/StaticState.h"
 
 namespace game {
 
@@ -368,6 +369,7 @@ std::shared_ptr<engine::Sprite> GameArt::IconByName(const std::string& name) {
 
 std::shared_ptr<engine::Texture> GameArt::BubbleBody() {
   static std::shared_ptr<engine::Texture> body;
+  static const bool reset [[maybe_unused]] = engine::StaticState::Register([] { body.reset(); });
   if (body) return body;
   const int n = 256;
   body = Paint(n, n, "bubble body", [&](cairo_t* cr) {

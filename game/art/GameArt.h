@@ -5,6 +5,7 @@
 
 #include "engine/render/Texture.h"
 #include "core/particles/ParticlesController.h"
+#include "engine/scene/StaticState.h"
 #include "game/levels/LevelData.h"
 
 namespace game {
@@ -25,6 +26,7 @@ class GameArt {
   // Gives every stage and recipe its picture.
   static void BindDatabase(LevelDatabase& db);
   static void UnloadStatic();
+  static inline const bool resetRegistered_ = engine::StaticState::Register(&UnloadStatic);
 };
 
 }  // namespace game

@@ -1,6 +1,7 @@
 #pragma once
 // The tuning of aiming and of the bubbles' bodies.
 #include "core/util/Curve.h"
+#include "engine/scene/StaticState.h"
 #include "game/bubbles/AttractionSettings.h"
 
 namespace game {
@@ -14,6 +15,7 @@ class ControlsData {
   void Init() { instance_ = this; }
   static ControlsData* Instance() { return instance_; }
   static void UnloadStatic() { instance_ = nullptr; }
+  static inline const bool resetRegistered_ = engine::StaticState::Register(&UnloadStatic);
 
  private:
   static inline ControlsData* instance_ = nullptr;
@@ -41,6 +43,7 @@ class BubblesPhysicsData {
   void Init();
   static BubblesPhysicsData* Instance() { return instance_; }
   static void UnloadStatic() { instance_ = nullptr; }
+  static inline const bool resetRegistered_ = engine::StaticState::Register(&UnloadStatic);
 
  private:
   static inline BubblesPhysicsData* instance_ = nullptr;

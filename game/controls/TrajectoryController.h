@@ -6,6 +6,7 @@
 #include "core/tween/TweenCase.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/StaticState.h"
 
 namespace game {
 
@@ -45,6 +46,7 @@ class TrajectoryController : public engine::Component {
   static bool IsDragging() { return isDragging_; }
   static BubbleBehavior* CurrentCharacter();
   static void UnloadStatic();
+  static inline const bool resetRegistered_ = engine::StaticState::Register(&UnloadStatic);
 
   // The display of the game: a dashed base and a column of arrows along its local down axis.
   static TrajectoryController* Build(engine::GameObject* host, int arrowCount = 4);

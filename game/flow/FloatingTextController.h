@@ -6,6 +6,7 @@
 
 #include "core/pool/Pool.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/StaticState.h"
 
 namespace game {
 
@@ -23,6 +24,7 @@ class FloatingTextController : public engine::Component {
   static FloatingTextController* Instance() { return instance_; }
   const FloatingTextCase* Find(const std::string& name) const;
   static void UnloadStatic() { instance_ = nullptr; }
+  static inline const bool resetRegistered_ = engine::StaticState::Register(&UnloadStatic);
 
  protected:
   void OnDestroy() override;

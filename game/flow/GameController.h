@@ -11,6 +11,7 @@
 #include "engine/platform/Log.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/StaticState.h"
 
 namespace core {
 class ParticlesController;
@@ -66,6 +67,7 @@ class GameController : public engine::Component {
   static ui::MapBehavior* Map() { return mapBehavior_; }
   static PowerUpController* PowerUps() { return powerUpController_; }
   static void UnloadStatic();
+  static inline const bool resetRegistered_ = engine::StaticState::Register(&UnloadStatic);
 
  protected:
   void Awake() override;

@@ -6,6 +6,7 @@
 #include "core/tween/TweenCase.h"
 #include "core/util/Event.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/StaticState.h"
 #include "game/bubbles/AttractionSettings.h"
 #include "game/combos/ComboDatabase.h"
 #include "game/controls/ControlsData.h"
@@ -81,6 +82,7 @@ class LevelController : public engine::Component {
   static BubbleData IncrementData(const BubbleData& data);
   static bool IsLastStage(const BubbleData& data);
   static void UnloadStatic();
+  static inline const bool resetRegistered_ = engine::StaticState::Register(&UnloadStatic);
 
  protected:
   void Awake() override;

@@ -1,6 +1,7 @@
 #include "game/playfield/RequirementBehavior.h"
 
 #include "engine/render/Painter.h"
+#include "engine/scene/StaticState.h"
 #include "game/flow/LevelController.h"
 
 namespace game {
@@ -52,6 +53,7 @@ void RequirementBehavior::SetVisuallyFailed() {
 namespace {
 std::shared_ptr<engine::Sprite> Mark(bool check) {
   static std::shared_ptr<engine::Sprite> sprites[2];
+  static const bool reset [[maybe_unused]] = engine::StaticState::Register([] { sprites[0].reset(), sprites[1].reset(); });
   auto& s = sprites[check ? 1 : 0];
   if (s) return s;
   auto tex = Paint(64, 64, check ? "check" : "cross", [check](cairo_t* cr) {
@@ -81,6 +83,7 @@ std::shared_ptr<engine::Sprite> Mark(bool check) {
 
 std::shared_ptr<engine::Sprite> SlotBack() {
   static std::shared_ptr<engine::Sprite> s;
+  static const bool reset [[maybe_unused]] = engine::StaticState::Register([] { s.reset(); });
   if (s) return s;
   auto tex = Paint(96, 96, "slot", [](cairo_t* cr) {
     RoundedRect(cr, 3, 3, 90, 90, 24);

@@ -1,6 +1,7 @@
 #pragma once
 // The power-ups of a level.
 #include "engine/scene/Component.h"
+#include "engine/scene/StaticState.h"
 
 namespace game {
 
@@ -11,6 +12,7 @@ class PowerUpController : public engine::Component {
   static void ResetBehaviors() { ++resets_; }
   static int ResetCount() { return resets_; }
   static void UnloadStatic() { resets_ = 0; }
+  static inline const bool resetRegistered_ = engine::StaticState::Register(&UnloadStatic);
 
  private:
   bool initialized_ = false;

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/scene/StaticState.h"
 #include "meta/currency/Currency.h"
 #include "startup/InitModule.h"
 
@@ -23,6 +24,7 @@ class CurrencyController {
   static int SubscribeGlobalCallback(CurrencyCallback cb);
   static void UnsubscribeGlobalCallback(int id);
   static void UnloadStatic();
+  static inline const bool resetRegistered_ = engine::StaticState::Register(&UnloadStatic);
 
  private:
   static inline std::vector<Currency> currencies_;

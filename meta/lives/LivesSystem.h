@@ -13,6 +13,7 @@
 #include "core/util/Event.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/StaticState.h"
 #include "startup/InitModule.h"
 #include "startup/RemoteConfig.h"
 
@@ -114,6 +115,7 @@ class LivesSystem {
   static int OnStatusChanged(std::function<void(LivesStatus&)> listener);
   static void Unsubscribe(int id);
   static void UnloadStatic();
+  static inline const bool resetRegistered_ = engine::StaticState::Register(&UnloadStatic);
 
  private:
   static void UpdateStatus();

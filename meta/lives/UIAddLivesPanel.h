@@ -2,6 +2,7 @@
 // The panel that offers a life when the player has none.
 #include <functional>
 
+#include "engine/scene/StaticState.h"
 #include "ui/pages/SimplePage.h"
 
 namespace meta {
@@ -24,6 +25,7 @@ class UIAddLivesPanel : public ui::FadingPage, public ui::IPopupWindow {
     });
   }
   static void UnloadStatic() { pending_ = nullptr; }
+  static inline const bool resetRegistered_ = engine::StaticState::Register(&UnloadStatic);
 
  private:
   static inline std::function<void(bool)> pending_;

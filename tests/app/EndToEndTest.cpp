@@ -11,12 +11,17 @@
 #include "core/save/SaveFormat.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Random.h"
+#include "game/controls/ControlsData.h"
+#include "game/controls/TrajectoryController.h"
+#include "game/flow/FloatingTextController.h"
 #include "game/flow/GameController.h"
 #include "game/flow/LevelController.h"
 #include "meta/currency/CurrencyController.h"
 #include "meta/lives/LivesSystem.h"
 #include "tests/support/TestKit.h"
+#include "ui/Overlay.h"
 #include "ui/UIController.h"
+#include "ui/game/FlyingObjects.h"
 #include "ui/game/UILevelNumberText.h"
 #include "ui/pages/GamePages.h"
 #include "ui/pages/UILevelQuitPopUp.h"
@@ -29,10 +34,6 @@ class EndToEnd : public testkit::EngineTest {
     EngineTest::SetUp();
     OpenGraphics(540, 960);
     engine::Random::Seed(2024);
-  }
-  void TearDown() override {
-    app::UnloadGameScene();
-    EngineTest::TearDown();
   }
   std::string JsonOf(const std::string& name) {
     auto bytes = engine::ReadBinaryFile(dir->File("save"));
@@ -90,6 +91,35 @@ TEST_F(EndToEnd, TheBotWinsTheFirstLevelThroughThePointerAlone) {
 }  // namespace
 
 namespace {
+
+// Every static the game scene sets is gone with its runtime, so nothing of one run reaches the next.
+TEST_F(EndToEnd, TheRuntimesEndLeavesNoStaticOfTheGameBehind) {
+  std::vector<std::string> faults;
+  auto content = app::GameContent::Load(faults);
+  ASSERT_TRUE(content) << faults.front();
+  app::GameSceneOptions o;
+  o.startLevel = 0;
+  app::GameSceneHandles h;
+  std::string err;
+  ASSERT_TRUE(app::BuildGameScene(o, *content, h, &err)) << err;
+  Step(120);
+  ASSERT_TRUE(game::LevelController::LevelBehavior()) << "the level is up";
+  ASSERT_TRUE(game::GameController::Instance() && ui::UIController::Instance() && core::MusicSource::ActiveSource());
+  runtime.reset();
+  EXPECT_FALSE(game::GameController::Instance());
+  EXPECT_FALSE(game::LevelController::Instance());
+  EXPECT_FALSE(game::LevelController::LevelBehavior());
+  EXPECT_FALSE(game::LevelController::IsGameplayActive());
+  EXPECT_FALSE(game::TrajectoryController::Instance());
+  EXPECT_FALSE(game::FloatingTextController::Instance());
+  EXPECT_FALSE(game::ControlsData::Instance());
+  EXPECT_FALSE(ui::UIController::Instance());
+  EXPECT_FALSE(ui::UIController::MainCanvas());
+  EXPECT_FALSE(ui::FlyingObjects::Instance());
+  EXPECT_FALSE(ui::UILevelNumberText::Instance());
+  EXPECT_FALSE(ui::Overlay::Instance());
+  EXPECT_FALSE(core::MusicSource::ActiveSource());
+}
 
 // The desktop keys on the real game scene: Enter plays, Escape and P pause the level and answer
 // "stay", a lost focus pauses and saves, M mutes and unmutes.

@@ -19,10 +19,6 @@ class BounceTest : public testkit::EngineTest {
     Tween::Create(20, 5, 5);
     node = GameObject::Create("zone");
   }
-  void TearDown() override {
-    Tween::UnloadStatic();
-    EngineTest::TearDown();
-  }
   static Curve Squash() { return Curve{{{0, 1, 0, 0}, {0.3f, 0.7f, 0, 0}, {0.6f, 1.2f, 0, 0}, {1, 1, 0, 0}}}; }
   GameObject* node = nullptr;
 };

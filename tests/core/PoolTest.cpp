@@ -11,10 +11,6 @@ class Marker : public engine::Component {};
 
 class PoolTest : public testkit::EngineTest {
  protected:
-  void TearDown() override {
-    PoolManager::UnloadStatic();
-    EngineTest::TearDown();
-  }
   static ObjectTemplate Plain(const std::string& name) {
     return {name, [name](GameObject* parent) { return GameObject::Create(name, parent); }};
   }

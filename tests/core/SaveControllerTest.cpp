@@ -28,10 +28,6 @@ class SaveTest : public testkit::EngineTest {
     engine::Application::Reset();
     SaveController::UnloadStatic();
   }
-  void TearDown() override {
-    SaveController::UnloadStatic();
-    EngineTest::TearDown();
-  }
   // A new run of the game over the same data directory.
   void Restart(float autoSave = 0) {
     SaveController::UnloadStatic();

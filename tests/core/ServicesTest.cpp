@@ -23,15 +23,6 @@ class ServicesTest : public testkit::EngineTest {
     Tween::Create(20, 5, 5);
     engine::HapticsDevice::ResetRecord();
   }
-  void TearDown() override {
-    AudioController::UnloadStatic();
-    MusicSource::UnloadStatic();
-    Haptic::UnloadStatic();
-    ParticlesController::UnloadStatic();
-    Tween::UnloadStatic();
-    SaveController::UnloadStatic();
-    EngineTest::TearDown();
-  }
   void Restart() {
     SaveController::Save(true, false);
     AudioController::UnloadStatic();

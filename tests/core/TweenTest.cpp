@@ -21,11 +21,6 @@ class TweenTest : public testkit::EngineTest {
     Ease::Init({});
     obj = GameObject::Create("target");
   }
-  void TearDown() override {
-    Tween::UnloadStatic();
-    Ease::UnloadStatic();
-    EngineTest::TearDown();
-  }
   float ScaleX() const { return obj->transform().localScale().x; }
   GameObject* obj = nullptr;
 };

@@ -1,5 +1,6 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/StaticState.h"
 #include "tests/support/TestKit.h"
 
 using namespace engine;
@@ -89,6 +90,29 @@ TEST_F(SceneTest, TemplateBuildsFromParametersAsTheyAreNow) {
   EXPECT_EQ(b->GetComponent<Ice>()->crack.Get(), b->FindChild("Crack"));
   EXPECT_EQ(b->parent(), a);
   EXPECT_FLOAT_EQ(b->transform().position().y, 2);
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<std::string>& resetLog() {
+  static std::vector<std::string> log;
+  return log;
+}
+void ResetFirst() { resetLog().push_back("first"); }
+void ResetSecond() { resetLog().push_back("second"); }
+
+// Static state is reset once per registration, the last registered first, when the runtime ends.
+TEST(StaticState, TheRuntimesEndRunsEachResetOnceLastRegisteredFirst) {
+  resetLog().clear();
+  EXPECT_TRUE(StaticState::Register(&ResetFirst));
+  EXPECT_TRUE(StaticState::Register(&ResetSecond));
+  EXPECT_TRUE(StaticState::Register(&ResetFirst));  // twice is once
+  { Runtime r; }
+  EXPECT_EQ(resetLog(), (std::vector<std::string>{"second", "first"}));
+  { Runtime r; }
+  EXPECT_EQ(resetLog().size(), 4u) << "registered for good: every runtime's end resets again";
 }
 
 }  // namespace

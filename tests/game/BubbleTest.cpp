@@ -75,14 +75,6 @@ class BubbleTest : public testkit::EngineTest {
     engine::HapticsDevice::ResetRecord();
     core::Haptic::Init();
   }
-  void TearDown() override {
-    LevelController::UnloadStatic();
-    TrajectoryController::UnloadStatic();
-    core::ParticlesController::UnloadStatic();
-    core::Haptic::UnloadStatic();
-    gameplaykit::Stop();
-    EngineTest::TearDown();
-  }
   static BubbleData Item(Branch b, int stage) {
     BubbleData d;
     d.branch = b;

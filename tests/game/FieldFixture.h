@@ -84,15 +84,6 @@ class FieldTest : public testkit::EngineTest {
   }
   void TearDown() override {
     engine::DestroyNow(controllers);
-    GameController::UnloadStatic();
-    LevelController::UnloadStatic();
-    ui::FlyingObjects::UnloadStatic();
-    core::PoolManager::UnloadStatic();
-    TrajectoryController::UnloadStatic();
-    ui::TutorialController::UnloadStatic();
-    core::ParticlesController::UnloadStatic();
-    core::SaveController::UnloadStatic();
-    gameplaykit::Stop();
     EngineTest::TearDown();
   }
   // A level of our own on the test database.

@@ -78,21 +78,6 @@ class FlowTest : public testkit::EngineTest {
   }
   void TearDown() override {
     engine::DestroyNow(controllers);
-    GameController::UnloadStatic();
-    LevelController::UnloadStatic();
-    ui::TutorialController::UnloadStatic();
-    UIController::UnloadStatic();
-    meta::LivesSystem::UnloadStatic();
-    meta::UIAddLivesPanel::UnloadStatic();
-    ui::UILevelQuitPopUp::UnloadStatic();
-    startup::AdsManager::UnloadStatic();
-    startup::GameLoading::UnloadStatic();
-    PowerUpController::UnloadStatic();
-    ControlsData::UnloadStatic();
-    BubblesPhysicsData::UnloadStatic();
-    core::ParticlesController::UnloadStatic();
-    core::Tween::UnloadStatic();
-    core::SaveController::UnloadStatic();
     EngineTest::TearDown();
   }
   virtual void BeforeLoad() {}

@@ -22,12 +22,4 @@ inline void Start(game::BubbleSettings& settings) {
   settings.physics.Init();
 }
 
-inline void Stop() {
-  game::ControlsData::UnloadStatic();
-  game::BubblesPhysicsData::UnloadStatic();
-  core::Tween::UnloadStatic();
-  core::Ease::UnloadStatic();
-  game::GameArt::UnloadStatic();
-}
-
 }  // namespace gameplaykit

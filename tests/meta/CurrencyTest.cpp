@@ -21,13 +21,6 @@ class CurrencyTest : public testkit::EngineTest {
     coins.defaultAmount = 40;
     db.currencies.push_back(coins);
   }
-  void TearDown() override {
-    CurrencyController::UnloadStatic();
-    startup::RemoteConfigController::UnloadStatic();
-    startup::AnalyticsController::UnloadStatic();
-    core::SaveController::UnloadStatic();
-    EngineTest::TearDown();
-  }
   void Restart() {
     core::SaveController::Save(true, false);
     CurrencyController::UnloadStatic();

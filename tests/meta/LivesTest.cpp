@@ -28,10 +28,6 @@ class LivesTest : public testkit::EngineTest {
     core::SaveController::Init(0, false, 0);
   }
   void TearDown() override {
-    LivesSystem::UnloadStatic();
-    startup::RemoteConfigController::UnloadStatic();
-    core::SaveController::UnloadStatic();
-    core::Tween::UnloadStatic();
     LocalClock::Override(nullptr);
     EngineTest::TearDown();
   }

@@ -25,14 +25,6 @@ class AdsTest : public testkit::EngineTest {
     settings.adsSettings.interstitialStartDelay = 5;
     settings.adsSettings.interstitialShowingDelay = 3;
   }
-  void TearDown() override {
-    AdsManager::UnloadStatic();
-    SystemMessage::UnloadStatic();
-    RemoteConfigController::UnloadStatic();
-    AnalyticsController::UnloadStatic();
-    core::Tween::UnloadStatic();
-    EngineTest::TearDown();
-  }
   void Start() {
     Monetization::Init(settings);
     AdsManager::Init(settings);

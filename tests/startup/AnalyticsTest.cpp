@@ -37,14 +37,7 @@ std::vector<std::string> Lines(const std::string& path) {
   return out;
 }
 
-class AnalyticsTest : public testkit::EngineTest {
- protected:
-  void TearDown() override {
-    AnalyticsModules::UnloadStatic();
-    AnalyticsController::UnloadStatic();
-    EngineTest::TearDown();
-  }
-};
+class AnalyticsTest : public testkit::EngineTest {};
 
 TEST_F(AnalyticsTest, EventsBeforeInitArriveOnceInOrderAfterIt) {
   std::vector<std::string> seen;

@@ -74,14 +74,6 @@ class NetworkTest : public testkit::EngineTest {
     setenv("NO_PROXY", "127.0.0.1", 1);  // the local server is reached directly
     NetworkConnection::deviceNetworkOverride = true;
   }
-  void TearDown() override {
-    NetworkConnection::UnloadStatic();
-    NetworkCheckPopup::UnloadStatic();
-    RemoteConfigController::UnloadStatic();
-    Routines::UnloadStatic();
-    core::Tween::UnloadStatic();
-    EngineTest::TearDown();
-  }
   // Steps frames until `done` holds, giving worker threads wall time; false after 4 s.
   template <class F>
   bool StepUntil(F done) {

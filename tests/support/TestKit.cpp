@@ -70,8 +70,7 @@ engine::Color EngineTest::Pixel(int x, int yTop) {
 
 void EngineTest::TearDown() {
   engine::Workers::WaitAll();
-  runtime.reset();
-  engine::TextSprites::UnloadStatic();
+  runtime.reset();  // its end resets every static state
   engine::AudioDevice::Close();
   if (graphics) {
     engine::Fonts::Shutdown();

@@ -65,9 +65,6 @@ class PageFrameworkTest : public testkit::EngineTest {
     engine::RectTransform::Of(controllerObj)->Stretch();
   }
   void TearDown() override {
-    UIController::UnloadStatic();
-    Overlay::UnloadStatic();
-    core::Tween::UnloadStatic();
     engine::Time::SetTimeScale(1);
     EngineTest::TearDown();
   }

@@ -12,6 +12,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/StaticState.h"
 #include "game/levels/LevelData.h"
 
 namespace game {
@@ -66,6 +67,7 @@ class FlyingObjects : public engine::Component {
                 std::function<void()> onComplete);
   static FlyingObjects* Instance() { return instance_; }
   static void UnloadStatic() { instance_ = nullptr; }
+  static inline const bool resetRegistered_ = engine::StaticState::Register(&UnloadStatic);
   // The game's own icon: a sprite that bounces and shrinks on its way.
   static core::ObjectTemplate DefaultTemplate();
 

@@ -1,5 +1,6 @@
 #pragma once
 // "LEVEL {0}" over the game and menu pages; it pops in and out with them.
+#include "engine/scene/StaticState.h"
 #include "engine/ui/Text.h"
 #include "ui/UIAnimations.h"
 
@@ -17,6 +18,7 @@ class UILevelNumberText : public engine::Component {
     instance_ = nullptr;
     isDisplayed_ = false;
   }
+  static inline const bool resetRegistered_ = engine::StaticState::Register(&UnloadStatic);
 
  protected:
   void Awake() override;

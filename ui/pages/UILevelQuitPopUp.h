@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 
+#include "engine/scene/StaticState.h"
 #include "ui/UIController.h"
 #include "ui/pages/SimplePage.h"
 
@@ -18,6 +19,7 @@ class UILevelQuitPopUp : public FadingPage, public IPopupWindow {
   static void Show(std::function<void(bool)> answer, bool always = false);
   static void Answer(bool leave);
   static void UnloadStatic() { pending_ = nullptr; }
+  static inline const bool resetRegistered_ = engine::StaticState::Register(&UnloadStatic);
 
  private:
   static inline std::function<void(bool)> pending_;
