@@ -39,7 +39,16 @@ void LevelController::Awake() {
   if (controlsData) controlsData->Init();
 }
 
+game::LevelBehavior* LevelController::LevelBehavior() { return levelBehavior_.Get(); }
+void LevelController::UseLevelBehavior(game::LevelBehavior* field) { levelBehavior_ = field; }
+
 void LevelController::OnDestroy() {
+  // The playfield may outlive us: it must not call back into a controller that is gone.
+  if (levelBehavior_) {
+    levelBehavior_->OnBubbleLaunched.Unsubscribe(launchSubscription_);
+    levelBehavior_->OnBubbleSelected.Unsubscribe(selectSubscription_);
+    levelBehavior_->OnTapHappened.Unsubscribe(tapSubscription_);
+  }
   onTurnChanged_.Clear();
   isGameplayActive_ = false;
   if (instance_ == this) instance_ = nullptr;

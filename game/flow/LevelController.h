@@ -43,9 +43,10 @@ class LevelController : public engine::Component {
   static SpecialEffectTemplate* IceSpecialEffect() { return instance_ ? &instance_->iceSpecialEffect : nullptr; }
   static SpecialEffectTemplate* CrateSpecialEffect() { return instance_ ? &instance_->crateSpecialEffect : nullptr; }
   static SpecialEffectTemplate* CageSpecialEffect() { return instance_ ? &instance_->cageSpecialEffect : nullptr; }
-  static game::LevelBehavior* LevelBehavior() { return levelBehavior_; }
+  // The playfield, or null once it is destroyed.
+  static game::LevelBehavior* LevelBehavior();
   // Tools and tests that run bubbles without a level.
-  static void UseLevelBehavior(game::LevelBehavior* field) { levelBehavior_ = field; }
+  static void UseLevelBehavior(game::LevelBehavior* field);
   static game::Level* Level() { return level_; }
   static GeneralLevelTarget* GeneralLevelTargets() { return generalLevelTargets_; }
   static const std::vector<Requirement>& CurrentTarget() { return currentTarget_; }
@@ -96,7 +97,7 @@ class LevelController : public engine::Component {
   int tapSubscription_ = 0, launchSubscription_ = 0, selectSubscription_ = 0;
 
   static inline LevelController* instance_ = nullptr;
-  static inline game::LevelBehavior* levelBehavior_ = nullptr;
+  static inline engine::Handle<game::LevelBehavior> levelBehavior_;
   static inline game::Level* level_ = nullptr;
   static inline GeneralLevelTarget* generalLevelTargets_ = nullptr;
   static inline std::vector<Requirement> currentTarget_;

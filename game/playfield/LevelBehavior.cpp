@@ -282,7 +282,7 @@ bool LevelBehavior::PairAvailable() const {
 }
 
 bool LevelBehavior::IsBranchCompleted(Branch branch) const {
-  for (RequirementBehavior* r : requirements_)
+  for (RequirementBehavior* r : GetRequirements())
     if (r->Requirement().branch == branch) return r->IsSetCompleted();
   return true;
 }
@@ -351,8 +351,16 @@ void LevelBehavior::RemoveBubble(BubbleBehavior* bubble) { std::erase(bubbles_, 
 
 // Requirements
 
+std::vector<RequirementBehavior*> LevelBehavior::GetRequirements() const {
+  std::vector<RequirementBehavior*> live;
+  live.reserve(requirements_.size());
+  for (const auto& h : requirements_)
+    if (RequirementBehavior* r = h.Get()) live.push_back(r);
+  return live;
+}
+
 void LevelBehavior::InitialiseRequirements(const std::vector<Requirement>& info, const RequirementReceipt& receipt) {
-  for (RequirementBehavior* r : requirements_) engine::Destroy(&r->gameObject());
+  for (RequirementBehavior* r : GetRequirements()) engine::Destroy(&r->gameObject());
   requirements_.clear();
   ui::UIGame* hud = gameUI_.Get();
   if (hud && hud->requirementsResultImage) hud->requirementsResultImage->sprite = receipt.ResultPreview;
@@ -375,7 +383,8 @@ void LevelBehavior::InitialiseRequirements(const std::vector<Requirement>& info,
 }
 
 void LevelBehavior::SetRequirements(const std::vector<Requirement>& info) {
-  for (size_t i = 0; i < requirements_.size() && i < info.size(); ++i) requirements_[i]->Init(info[i], static_cast<int>(i));
+  std::vector<RequirementBehavior*> slots = GetRequirements();
+  for (size_t i = 0; i < slots.size() && i < info.size(); ++i) slots[i]->Init(info[i], static_cast<int>(i));
   auto list = bubbles_;
   for (BubbleBehavior* b : list)
     if (b->gameObject().activeInHierarchy()) CheckRequirements(b);
@@ -384,7 +393,7 @@ void LevelBehavior::SetRequirements(const std::vector<Requirement>& info) {
 void LevelBehavior::CheckRequirements(IRequirementObject* obj) {
   if (!obj) return;
   const BubbleData& d = obj->Data();
-  for (RequirementBehavior* slot : requirements_) {
+  for (RequirementBehavior* slot : GetRequirements()) {
     if (slot->IsDone() || slot->IsSetCompleted()) continue;
     if (slot->Requirement().branch != d.branch || slot->Requirement().stageId != d.stageId) continue;
     slot->SetDone(true);
@@ -517,7 +526,7 @@ void LevelBehavior::Clear() {
     b->transform().SetParent(&gameObject());
     b->gameObject().SetActive(false);
   }
-  for (RequirementBehavior* r : requirements_) engine::Destroy(&r->gameObject());
+  for (RequirementBehavior* r : GetRequirements()) engine::Destroy(&r->gameObject());
   if (bombPool_) bombPool_->ReturnToPoolEverything(true);
   if (bombPUPool_) bombPUPool_->ReturnToPoolEverything(true);
   bubbles_.clear();

@@ -57,7 +57,8 @@ class LevelBehavior : public engine::Component {
   void CheckIfBombSpawnRequired();
 
   const std::vector<BubbleBehavior*>& GetBubbles() const { return bubbles_; }
-  const std::vector<RequirementBehavior*>& GetRequirements() const { return requirements_; }
+  // The recipe's slots still alive, in order.
+  std::vector<RequirementBehavior*> GetRequirements() const;
   const std::vector<engine::Vec2>& PositionsList() const { return positionsList_; }
   const std::vector<BombData>& PendingBombs() const { return bombData_; }
   engine::GameObject* LevelShapeObject() const { return levelShape_.Get(); }
@@ -88,7 +89,7 @@ class LevelBehavior : public engine::Component {
   engine::Handle<engine::GameObject> levelShape_, levelBackground_;
   std::vector<engine::Handle<engine::GameObject>> items_;
   std::vector<BombData> bombData_;
-  std::vector<RequirementBehavior*> requirements_;
+  std::vector<engine::Handle<RequirementBehavior>> requirements_;  // a slot may be destroyed under us
   std::vector<BubbleBehavior*> bubbles_;
   engine::Handle<BubbleBehavior> selectedBubble_;
   std::vector<engine::Vec2> positionsList_;

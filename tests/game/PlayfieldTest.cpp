@@ -282,3 +282,27 @@ TEST_F(PlayfieldTest, TheStallCheckRunsEverySixtyFramesAndLosesAFrozenField) {
 }
 
 }  // namespace
+
+namespace {
+
+// Whatever destroys a slot or the whole field, nothing keeps pointing at it a frame later.
+TEST_F(PlayfieldTest, ADestroyedSlotOrFieldLeavesNoStalePointerBehind) {
+  MakeLevel(1, {{Branch::Clover, 2, 3}, {Branch::Bat, 0, 1}});
+  Start();
+  Step(60);
+  auto slots = field->GetRequirements();
+  ASSERT_EQ(slots.size(), 2u);
+  engine::Destroy(&slots[0]->gameObject());
+  Step(1);
+  ASSERT_EQ(field->GetRequirements().size(), 1u) << "the freed slot left the list";
+  EXPECT_EQ(field->GetRequirements()[0], slots[1]);
+  field->CheckRequirements(Put(Branch::Bat, 0, {0, 0, 0}));  // walks the slots
+  Step(1);
+
+  engine::Destroy(&field->gameObject());
+  Step(1);
+  EXPECT_EQ(LevelController::LevelBehavior(), nullptr) << "the controller lets go of a field that is gone";
+  Step(1);
+}
+
+}  // namespace
