@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "engine/render/Texture.h"
+#include "engine/scene/StaticState.h"
 #include "game/combos/ComboDatabase.h"
 
 namespace game {
@@ -19,6 +20,7 @@ class ComboArt {
   static std::shared_ptr<engine::Sprite> Orb();
   static std::shared_ptr<engine::Sprite> RaiseMark();
   static void UnloadStatic();
+  static inline const bool resetRegistered_ = engine::StaticState::Register(&UnloadStatic);
 };
 
 }  // namespace game

@@ -7,6 +7,7 @@
 #include "core/particles/ParticlesController.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/StaticState.h"
 
 namespace game {
 
@@ -26,6 +27,7 @@ class ObstacleArt {
   // "IceCrack", "CrateCrack", "BombBlast", "BombRing".
   static std::vector<core::Particle> Particles();
   static void UnloadStatic();
+  static inline const bool resetRegistered_ = engine::StaticState::Register(&UnloadStatic);
 };
 
 }  // namespace game
