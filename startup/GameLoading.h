@@ -8,6 +8,7 @@
 
 #include "engine/scene/Component.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/StaticState.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
@@ -91,6 +92,7 @@ class GameLoading : public engine::Component {
   // The messages shown, in order, for the tests and the log.
   const std::vector<std::string>& Shown() const { return shown_; }
   static void UnloadStatic();
+  static inline const bool resetRegistered_ = engine::StaticState::Register(&UnloadStatic);
 
   ~GameLoading() override;
 

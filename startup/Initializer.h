@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/scene/Component.h"
+#include "engine/scene/StaticState.h"
 #include "startup/InitModule.h"
 
 namespace startup {
@@ -115,6 +116,7 @@ class Initializer : public engine::Component {
   static engine::GameObject* HostObject() { return initializer_ ? &initializer_->gameObject() : nullptr; }
   static ProjectInitSettings* InitSettings() { return initSettings_.get(); }
   static void UnloadStatic();
+  static inline const bool resetRegistered_ = engine::StaticState::Register(&UnloadStatic);
 
  private:
   static inline engine::Handle<Initializer> initializer_;

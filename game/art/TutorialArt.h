@@ -4,6 +4,7 @@
 
 #include "core/particles/ParticlesController.h"
 #include "engine/render/Texture.h"
+#include "engine/scene/StaticState.h"
 
 namespace game {
 
@@ -17,6 +18,7 @@ class TutorialArt {
   // The idle hint: a dashed ring that ripples out from the bubble it follows.
   static core::Particle TutorialHighlight();
   static void UnloadStatic();
+  static inline const bool resetRegistered_ = engine::StaticState::Register(&UnloadStatic);
 };
 
 }  // namespace game

@@ -30,16 +30,6 @@ class LoadingTest : public testkit::EngineTest {
       game.steps.push_back([this, i](engine::Scene&) { engine::GameObject::Create("Game Part " + std::to_string(i)); });
     runtime->scenes().Register("Game", std::move(game));
   }
-  void TearDown() override {
-    GameLoading::UnloadStatic();
-    Initializer::UnloadStatic();
-    SystemMessage::UnloadStatic();
-    NetworkConnection::UnloadStatic();
-    NetworkCheckPopup::UnloadStatic();
-    Routines::UnloadStatic();
-    core::Tween::UnloadStatic();
-    EngineTest::TearDown();
-  }
   GameLoading* Make(bool check, bool manual = false) {
     auto* host = engine::GameObject::Create("[INITIALIZER]");
     init = host->AddComponent<Initializer>();

@@ -4,6 +4,7 @@
 #include "engine/math/Math.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/StaticState.h"
 
 namespace ui {
 
@@ -21,6 +22,7 @@ class TutorialCanvasController : public engine::Component {
   static void ResetPointer();
   static bool IsLayerOn();
   static void UnloadStatic();
+  static inline const bool resetRegistered_ = engine::StaticState::Register(&UnloadStatic);
 
   // The tutorial layer of the game: the surface, the hand pointer with its demonstration.
   static TutorialCanvasController* Build(engine::GameObject* parent);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/scene/Component.h"
+#include "engine/scene/StaticState.h"
 #include "ui/tutorial/ITutorial.h"
 
 namespace ui {
@@ -22,6 +23,7 @@ class TutorialController : public engine::Component {
   static void ActivateTutorial(ITutorial* tutorial);
   static const std::vector<std::shared_ptr<ITutorial>>& RegisteredTutorials() { return registeredTutorials_; }
   static void UnloadStatic();
+  static inline const bool resetRegistered_ = engine::StaticState::Register(&UnloadStatic);
 
  protected:
   void OnDestroy() override;
