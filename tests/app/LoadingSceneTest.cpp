@@ -13,13 +13,7 @@
 
 namespace {
 
-class LoadingScene : public testkit::EngineTest {
- protected:
-  void TearDown() override {
-    app::UnloadGameScene();
-    EngineTest::TearDown();
-  }
-};
+using LoadingScene = testkit::EngineTest;
 
 TEST_F(LoadingScene, AFreshStartTakesTheLivesFromTheConfigurationServer) {
   setenv("NO_PROXY", "127.0.0.1", 1);
