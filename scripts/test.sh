@@ -11,6 +11,12 @@ bash scripts/build.sh build-asan -DBREWPOP_SANITIZE=ON -DBREWPOP_WERROR=ON -DBRE
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build-asan --output-on-failure -j "$jobs"
 
+# The save writer and the frame loop are the threaded parts: their suites run under the thread sanitizer.
+cmake -S . -B build-tsan -G Ninja -DBREWPOP_TSAN=ON -DBREWPOP_WERROR=ON -DBREWPOP_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug >/dev/null
+cmake --build build-tsan --target core_tests engine_tests
+TSAN_OPTIONS=halt_on_error=1 build-tsan/bin/core_tests --gtest_brief=1
+TSAN_OPTIONS=halt_on_error=1 build-tsan/bin/engine_tests --gtest_brief=1
+
 # A short fuzz run of the save decoder where clang (and its libFuzzer) is at hand.
 if command -v clang++ >/dev/null 2>&1; then
   bash tests/fuzz/run.sh 30
