@@ -48,6 +48,7 @@
 #include "ui/pages/GamePages.h"
 #include "ui/pages/PageLayouts.h"
 #include "ui/pages/UILevelQuitPopUp.h"
+#include "ui/FloatingCloud.h"
 #include "ui/tutorial/TutorialCanvasController.h"
 #include "ui/tutorial/TutorialController.h"
 
@@ -90,6 +91,10 @@ std::shared_ptr<startup::ProjectInitSettings> GameModules(const GameContent& con
   currencies->currenciesDatabase = &assets().currencies;
   meta::Currency coins;
   coins.icon = ui::CoinSprite();
+  // Won coins fly to the balance: a pop as they burst out, a tick as each lands.
+  coins.floatingCloud.addToCloud = true;
+  coins.floatingCloud.appearAudioClip = content.clips ? content.clips->bubblePopSound : nullptr;
+  coins.floatingCloud.collectAudioClip = content.clips ? content.clips->bubbleHitSound : nullptr;
   assets().currencies.currencies = {coins};
   s->modules.push_back(currencies);
   auto lives = std::make_shared<meta::LivesSystemInitModule>();
@@ -144,6 +149,7 @@ bool BuildGameScene(const GameSceneOptions& options, const GameContent& content,
   RectTransform::Of(uiObj)->Stretch();
   ui::PageButtons pages = ui::BuildGamePages(uiObj, *db);
   auto* uic = uiObj->AddComponent<ui::UIController>();
+  uiObj->AddComponent<ui::FloatingCloud>()->Init();
   auto* flying = GameObject::Create("Flying Objects")->AddComponent<ui::FlyingObjects>();
   flying->defaultCase.flyingObjectTemplate = ui::FlyingObjects::DefaultTemplate();
   flying->Init();

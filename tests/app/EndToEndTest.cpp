@@ -79,6 +79,8 @@ TEST_F(EndToEnd, TheBotWinsTheFirstLevelThroughThePointerAlone) {
   EXPECT_TRUE(ui::UIController::IsDisplayed<ui::UIComplete>());
   EXPECT_EQ(game::GameController::LevelID(), 1) << "the index moved on";
   EXPECT_EQ(game::LevelController::MaxLevelReached(), 1);
+  EXPECT_EQ(meta::CurrencyController::Get(meta::CurrencyType::Coins), 0) << "the coins are paid as they land";
+  runtime->Step(180, 1.f / 60);  // the count, the bump and the flight
   EXPECT_EQ(meta::CurrencyController::Get(meta::CurrencyType::Coins), 20) << "a first completion pays in full";
   EXPECT_EQ(meta::LivesSystem::Lives(), 5) << "a won level costs no life";
 

@@ -2,6 +2,7 @@
 #include "core/save/SaveController.h"
 #include "core/tween/Tween.h"
 #include "engine/platform/Log.h"
+#include "engine/scene/Time.h"
 #include "game/controls/TrajectoryController.h"
 #include "game/flow/FloatingTextController.h"
 #include "game/flow/GameController.h"
@@ -12,6 +13,7 @@
 #include "meta/lives/LivesSystem.h"
 #include "meta/lives/UIAddLivesPanel.h"
 #include "startup/AdsManager.h"
+#include "startup/SystemMessage.h"
 #include "startup/GameLoading.h"
 #include "tests/support/TestKit.h"
 #include "ui/map/MapBehavior.h"
@@ -19,6 +21,8 @@
 #include "ui/pages/UILevelQuitPopUp.h"
 #include "ui/tutorial/TutorialController.h"
 #include "ui/WidgetKit.h"
+#include "ui/FloatingCloud.h"
+#include "meta/currency/CurrencyController.h"
 
 using namespace game;
 using ui::UIController;
@@ -396,6 +400,116 @@ TEST_F(FlowTest, TheComboLabelCountsAndFadesInAFifthOfASecond) {
   hud->HideCombo();
   Step(11);
   EXPECT_FLOAT_EQ(hud->comboText->color.a, 0);
+}
+
+// The complete page with a reward line, a balance and a coin kind of its own.
+class CompletePageTest : public FlowTest {
+ protected:
+  void SetUp() override {
+    FlowTest::SetUp();
+    currencies.currencies = {meta::Currency{}};
+    meta::CurrencyController::Init(&currencies);
+    page = UIController::GetPage<ui::UIComplete>();
+    page->rewardText = ui::Label(&page->gameObject(), "", 40);
+    balance = ui::Label(&page->gameObject(), "", 40);
+    balance->transform().SetLocalScale({1, 1, 1});
+    page->currencyPanel = engine::RectTransform::Of(&balance->gameObject());
+    page->Init();
+    ui::FloatingCloud::RegisterCase(ui::FloatingCloudSettings("Coins", nullptr, {40, 40}));
+  }
+  void TearDown() override {
+    ui::FloatingCloud::Clear();
+    meta::CurrencyController::UnloadStatic();
+    FlowTest::TearDown();
+  }
+  void Win() {
+    GameController::OnLevelStart(0);
+    Step(30);
+    Deliver(0);
+    Deliver(0);
+    Deliver(1);
+  }
+  meta::CurrencyDatabase currencies;
+  ui::UIComplete* page = nullptr;
+  engine::Text* balance = nullptr;
+};
+
+TEST_F(CompletePageTest, TheRewardCountsUpThenTenCoinsFlyAndTheFirstPays) {
+  int start = meta::CurrencyController::Get(meta::CurrencyType::Coins);
+  Win();
+  ASSERT_TRUE(UIController::IsDisplayed<ui::UIComplete>());
+  int reward = page->LastReward();
+  ASSERT_GT(reward, 0);
+  EXPECT_EQ(page->rewardText->text, "+0 <sprite name=Coins>");
+  Step(8);
+  std::string mid = page->rewardText->text;
+  EXPECT_NE(mid, "+0 <sprite name=Coins>");
+  EXPECT_NE(mid, "+" + std::to_string(reward) + " <sprite name=Coins>") << "still counting at 0.16 s";
+  Step(8);
+  EXPECT_EQ(page->rewardText->text, "+" + std::to_string(reward) + " <sprite name=Coins>");
+  EXPECT_EQ(meta::CurrencyController::Get(meta::CurrencyType::Coins), start) << "paid when the first coin lands";
+  Step(25);  // the bump
+  EXPECT_EQ(ui::FloatingCloud::RunningCount(), 1u);
+  // Continuing while the coins fly still pays them when they land.
+  page->OnContinue();
+  float biggest = 1;
+  int paidAt = -1;
+  for (int i = 0; i < 120 && ui::FloatingCloud::RunningCount() > 0; ++i) {
+    Step(1);
+    biggest = std::max(biggest, balance->transform().localScale().x);
+    if (paidAt < 0 && meta::CurrencyController::Get(meta::CurrencyType::Coins) != start) paidAt = i;
+  }
+  EXPECT_EQ(ui::FloatingCloud::RunningCount(), 0u) << "every coin landed";
+  EXPECT_EQ(meta::CurrencyController::Get(meta::CurrencyType::Coins), start + reward) << "paid once";
+  EXPECT_GE(paidAt, 0);
+  EXPECT_GT(biggest, 1.05f) << "the balance bumps as coins land";
+}
+
+TEST_F(CompletePageTest, AWatchedVideoCountsToThreeTimesAndPaysItOnTop) {
+  startup::SystemMessage::Build()->Init();
+  startup::MonetizationSettings ads;
+  ads.adsSettings.loadingAdDuration = 0;
+  startup::Monetization::Init(ads);
+  startup::AdsManager::Init(ads);
+  Step(80);
+  int start = meta::CurrencyController::Get(meta::CurrencyType::Coins);
+  Win();
+  int reward = page->LastReward();
+  Step(150);  // counted, bumped, landed
+  ASSERT_EQ(meta::CurrencyController::Get(meta::CurrencyType::Coins), start + reward);
+  page->MultiplyRewardButton();
+  auto* dummy = startup::AdsManager::Dummy()->Controller();
+  ASSERT_TRUE(dummy && dummy->IsRewardedVideoShown());
+  dummy->GetRewardButton()->Click();
+  Step(16);
+  EXPECT_EQ(page->rewardText->text, "+" + std::to_string(reward * 3) + " <sprite name=Coins>");
+  Step(150);
+  EXPECT_EQ(meta::CurrencyController::Get(meta::CurrencyType::Coins), start + 4 * reward) << "the base and three times on top";
+  EXPECT_TRUE(UIController::IsDisplayed<ui::UIComplete>()) << "the player moves on when ready";
+  startup::SystemMessage::UnloadStatic();
+}
+
+TEST_F(CompletePageTest, ARefusedVideoMovesOnLikeContinue) {
+  Win();
+  Step(60);
+  page->MultiplyRewardButton();  // no video service here: the answer is no
+  Step(30);
+  EXPECT_FALSE(UIController::IsDisplayed<ui::UIComplete>());
+  EXPECT_TRUE(UIController::IsDisplayed<ui::UIGame>()) << "the next level is on";
+  EXPECT_TRUE(LevelController::IsGameplayActive());
+}
+
+TEST_F(CompletePageTest, AFlightStartedUnderAPauseStillLandsAndAnUnknownKindIsNamed) {
+  engine::LogCapture log;
+  ui::FloatingCloud::SpawnCurrency("Gems", page->currencyPanel, page->currencyPanel, 3, "", [] { ADD_FAILURE(); });
+  EXPECT_TRUE(log.Contains("isn't registered!"));
+  int hits = 0;
+  engine::Time::SetTimeScale(0);
+  ui::FloatingCloud::SpawnCurrency("Coins", page->currencyPanel, page->currencyPanel, 10, "", [&] { ++hits; });
+  Step(120);
+  engine::Time::SetTimeScale(1);
+  EXPECT_EQ(hits, 1);
+  EXPECT_EQ(ui::FloatingCloud::RunningCount(), 0u);
 }
 
 class MissingControllerTest : public FlowTest {

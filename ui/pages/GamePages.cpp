@@ -2,6 +2,11 @@
 
 #include "core/tween/UITweenCases.h"
 #include "game/flow/GameController.h"
+#include "core/audio/AudioController.h"
+#include "core/tween/Tween.h"
+#include "core/tween/TweenCases.h"
+#include "startup/AdsManager.h"
+#include "ui/FloatingCloud.h"
 #include "game/flow/LevelController.h"
 #include "meta/currency/CurrencyController.h"
 #include "meta/lives/LivesSystem.h"
@@ -67,13 +72,93 @@ void UIGame::ShowExitPopUp(bool asPause) {
   }, asPause);
 }
 
+void UIComplete::Init() {
+  FadingPage::Init();
+  if (rewardText) rewardLabel_ = UIScaleAnimation(&rewardText->gameObject());
+  if (multiplyRewardButton) multiplyFade_ = UIFadeAnimation(multiplyRewardButton);
+}
+
 void UIComplete::PlayShowAnimation() {
+  rewardLabel_.Hide(1, 0, 0, true);
+  multiplyFade_.Hide(0, 0, true);
+  if (auto* g = multiplyFade_.group()) g->interactable = true;
   game::Level* level = game::LevelController::Level();
-  lastReward_ = level ? level->CoinsReward() : 0;
-  if (meta::CurrencyController::IsInitialized() && lastReward_ > 0)
-    meta::CurrencyController::Add(meta::CurrencyType::Coins, lastReward_, "LevelComplete");
-  if (rewardText) rewardText->text = "+" + std::to_string(lastReward_) + " <sprite name=Coins>";
+  currentReward_ = level ? level->CoinsReward() : 0;
+  engine::Handle<UIComplete> self(this);
+  ShowRewardLabel(static_cast<float>(currentReward_), false, 0.3f, [self] {
+    UIComplete* page = self.Get();
+    if (!page || !page->rewardText) return;
+    // The line bumps, then the coins fly; the balance grows when the first one lands.
+    core::TweenExtensions::KillActive(page->bumpCase_);
+    page->bumpCase_ = core::DOPushScale(&page->rewardText->gameObject(), {1.1f, 1.1f, 1}, {1, 1, 1}, 0.2f, 0.2f);
+    if (page->bumpCase_) page->bumpCase_->OnComplete([self] {
+      if (UIComplete* p = self.Get()) p->FlyCoins(p->currentReward_);
+    });
+  });
+  multiplyFade_.Show(0.4f);
   FadingPage::PlayShowAnimation();
+}
+
+void UIComplete::ShowRewardLabel(float amount, bool immediately, float duration, core::SimpleCallback onCompleted) {
+  rewardLabel_.Show(1.1f, 0.5f, 0, immediately);
+  core::TweenExtensions::KillActive(countCase_);
+  auto write = [this](int v) {
+    if (rewardText) rewardText->text = "+" + std::to_string(v) + " <sprite name=Coins>";
+  };
+  if (immediately) {
+    write(static_cast<int>(amount));
+    if (onCompleted) onCompleted();
+    return;
+  }
+  write(0);
+  engine::Handle<UIComplete> self(this);
+  countCase_ = core::Tween::DoFloat(0, amount, duration, [self](float v) {
+    if (UIComplete* p = self.Get(); p && p->rewardText) p->rewardText->text = "+" + std::to_string(static_cast<int>(v)) + " <sprite name=Coins>";
+  });
+  if (!countCase_) {
+    write(static_cast<int>(amount));
+    if (onCompleted) onCompleted();
+    return;
+  }
+  countCase_->OnComplete([self, amount, onCompleted] {
+    if (UIComplete* p = self.Get(); p && p->rewardText) p->rewardText->text = "+" + std::to_string(static_cast<int>(amount)) + " <sprite name=Coins>";
+    if (onCompleted) onCompleted();
+  });
+}
+
+// The coins are paid when the first one lands, whatever the page does meanwhile; without a
+// flight (no balance on the page, no coin kind) they are paid at once.
+void UIComplete::FlyCoins(int amount) {
+  auto pay = [amount] {
+    if (meta::CurrencyController::IsInitialized() && amount > 0)
+      meta::CurrencyController::Add(meta::CurrencyType::Coins, amount, "");
+  };
+  const char* coins = meta::CurrencyName(meta::CurrencyType::Coins);
+  if (!rewardText || !currencyPanel || !FloatingCloud::IsRegistered(coins)) {
+    pay();
+    return;
+  }
+  FloatingCloud::SpawnCurrency(coins, engine::RectTransform::Of(&rewardText->gameObject()), currencyPanel, kCoinsPerFlight, "",
+                               pay);
+}
+
+void UIComplete::MultiplyRewardButton() {
+  core::AudioController::PlayNamed(&core::AudioClips::buttonSound);
+  engine::Handle<UIComplete> self(this);
+  startup::AdsManager::ShowRewardBasedVideo([self](bool earned) {
+    UIComplete* page = self.Get();
+    if (!page) return;
+    if (!earned) {
+      page->OnContinue();
+      return;
+    }
+    page->multiplyFade_.Hide(0, 0, true);
+    if (auto* g = page->multiplyFade_.group()) g->interactable = false;
+    int reward = page->currentReward_ * kMultiplier;
+    page->ShowRewardLabel(static_cast<float>(reward), false, 0.3f, [self, reward] {
+      if (UIComplete* p = self.Get()) p->FlyCoins(reward);
+    });
+  }, "Default", true);
 }
 
 void UIComplete::OnContinue() {

@@ -5,6 +5,7 @@
 #include "core/tween/TweenCase.h"
 #include "core/util/Event.h"
 #include "engine/ui/Text.h"
+#include "ui/UIAnimations.h"
 #include "ui/pages/SimplePage.h"
 #include "ui/UIController.h"
 
@@ -60,17 +61,30 @@ class UIGame : public FadingPage {
   core::TweenHandle comboFade_;
 };
 
-// Shown when the recipe is delivered: pays the level's coins.
+// Shown when the recipe is delivered: counts the level's coins, flies them to the balance and
+// offers three times as many for a rewarded video.
 class UIComplete : public FadingPage {
  public:
-  engine::Text* rewardText = nullptr;
+  static constexpr int kMultiplier = 3, kCoinsPerFlight = 10;
+  engine::Text* rewardText = nullptr;                  // "+" and the counted amount
+  engine::RectTransform* currencyPanel = nullptr;      // the balance the coins fly to
+  engine::GameObject* multiplyRewardButton = nullptr;  // the video offer
+  void Init() override;
   void PlayShowAnimation() override;
+  // Pops the reward line in and counts it up from 0 over `duration` (at once when `immediately`).
+  void ShowRewardLabel(float rewardAmounts, bool immediately, float duration, core::SimpleCallback onCompleted);
+  void MultiplyRewardButton();
   void OnContinue();
   void OnMenu();
-  int LastReward() const { return lastReward_; }
+  int LastReward() const { return currentReward_; }
 
  private:
-  int lastReward_ = 0;
+  void FlyCoins(int amount);
+
+  int currentReward_ = 0;
+  UIScaleAnimation rewardLabel_;
+  UIFadeAnimation multiplyFade_;
+  core::TweenHandle countCase_, bumpCase_;
 };
 
 // Shown when the moves run out.

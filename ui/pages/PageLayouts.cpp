@@ -114,7 +114,7 @@ const Color kGo = Color::FromRGBA8(120, 210, 110);
 const Color kBack = Color::FromRGBA8(180, 170, 220);
 const Color kStop = Color::FromRGBA8(240, 120, 120);
 
-const CardPage kComplete{"Level Complete", {820, 700}, "Brewed!", 96, nullptr, nullptr, 0,
+const CardPage kComplete{"Level Complete", {820, 820}, "Brewed!", 96, nullptr, nullptr, 0,
                          {{"Continue", kGo, 190, [](UIPage& p) { static_cast<UIComplete&>(p).OnContinue(); }},
                           {"Menu", kBack, 50, [](UIPage& p) { static_cast<UIComplete&>(p).OnMenu(); }}}};
 const CardPage kGameOver{"Game Over", {820, 620}, "Out of moves", 84, nullptr, nullptr, 0,
@@ -244,9 +244,26 @@ Button* BuildLevelComplete(GameObject* parent) {
   auto* complete = PageObject<UIComplete>(parent, kComplete.name);
   BuiltCard built = BuildCard(complete, kComplete);
   auto* reward = GameObject::Create("Reward", built.card);
-  Place(reward, {0, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}, {0, 120}, {0, 40});
+  Place(reward, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {520, 120}, {0, 110});
   complete->rewardText = reward->AddComponent<Text>();
   complete->rewardText->fontSize = 80;
+  // The balance the coins fly into, on the card's top edge.
+  auto* balance = Panel("Balance", built.card, kCard);
+  Place(balance, {0.5f, 1}, {0.5f, 1}, {0.5f, 0.5f}, {300, 96}, {0, 0});
+  auto* amount = GameObject::Create("Amount", balance);
+  RectTransform::Of(amount)->Stretch(20, 0, 100, 0);
+  auto* coins = amount->AddComponent<meta::CurrencyUIPanelSimple>();
+  coins->text = Label(amount, "0", 52, TextAlign::Right);
+  coins->Init(meta::CurrencyType::Coins);
+  auto* coinIcon = Panel("Coin", balance, Color::White(), false);
+  coinIcon->GetComponent<Image>()->sprite = CoinSprite();
+  Place(coinIcon, {1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {72, 72}, {-16, 0});
+  complete->currencyPanel = RectTransform::Of(coinIcon);
+  Handle<UIComplete> h(complete);
+  Button* triple = CardButton(built.card, "Video: x3", Color::FromRGBA8(255, 200, 90), 330, [h] {
+    if (h) h->MultiplyRewardButton();
+  });
+  complete->multiplyRewardButton = &triple->gameObject();
   return built.main;
 }
 
