@@ -568,7 +568,8 @@ GameObject* Screen(GameObject* root, const std::string& name, const std::string&
   ui::Place(t, {0, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}, {-80, 200}, {0, 260});
   auto* text = t->AddComponent<engine::Text>();
   text->text = title;
-  text->fontSize = 84;
+  text->fontSize = 72;
+  text->wrap = true;  // the longest title fits a narrow screen
   text->color = Color::White();
   o->SetActive(false);
   return o;
