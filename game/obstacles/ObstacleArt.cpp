@@ -297,6 +297,7 @@ std::shared_ptr<engine::Sprite> ObstacleArt::PortalArrow() {
 }
 
 Color ObstacleArt::PortalColor(int pairIndex) {
+  if (pairIndex < 0) return Color::FromRGBA8(150, 150, 160);
   static const Color colors[] = {Color::FromRGBA8(80, 220, 255), Color::FromRGBA8(255, 130, 60), Color::FromRGBA8(170, 255, 90),
                                  Color::FromRGBA8(255, 90, 200)};
   return colors[static_cast<size_t>(std::abs(pairIndex) % 4)];

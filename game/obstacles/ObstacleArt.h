@@ -21,7 +21,7 @@ class ObstacleArt {
   static std::shared_ptr<engine::Texture> Bomb();
   static std::shared_ptr<engine::Sprite> Portal();
   static std::shared_ptr<engine::Sprite> PortalArrow();
-  static engine::Color PortalColor(int pairIndex);
+  static engine::Color PortalColor(int pairIndex);  // grey below 0: a portal without a partner
   // Colours a portal object's pictures for its pair.
   static void TintPortal(engine::GameObject& portal, int pairIndex);
   // "IceCrack", "CrateCrack", "BombBlast", "BombRing".

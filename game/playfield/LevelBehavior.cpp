@@ -117,6 +117,7 @@ void LevelBehavior::SetLevelItems(const std::vector<ItemSave>& levelItems, std::
         }
       }
   }
+  if (waiting) waiting->SetPairIndex(-1);  // no partner: drawn in grey
   bombData_ = std::move(bombs);
 }
 

@@ -106,6 +106,8 @@ TEST_F(TeleportTest, LevelPortalsPairInOrderAndAnOddOneHasNoPartner) {
   EXPECT_EQ(portals[0]->Neighbour(), portals[1]);
   EXPECT_EQ(portals[1]->Neighbour(), portals[0]);
   EXPECT_EQ(portals[2]->Neighbour(), nullptr);
+  EXPECT_EQ(portals[0]->PairIndex(), portals[1]->PairIndex()) << "a pair shares its colour";
+  EXPECT_LT(portals[2]->PairIndex(), 0);
   EXPECT_NEAR(portals[0]->forwardDirection().x, -1, 1e-5) << "turned by the item's rotation";
   EXPECT_FLOAT_EQ(portals[2]->transform().lossyScale().x, 1.2f);
 
