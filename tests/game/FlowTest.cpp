@@ -9,6 +9,7 @@
 #include "game/flow/LevelController.h"
 #include "game/levels/LevelContent.h"
 #include "game/playfield/LevelBehavior.h"
+#include "game/playfield/RequirementBehavior.h"
 #include "game/powerups/PowerUpController.h"
 #include "meta/lives/LivesSystem.h"
 #include "meta/lives/UIAddLivesPanel.h"
@@ -510,6 +511,40 @@ TEST_F(CompletePageTest, AFlightStartedUnderAPauseStillLandsAndAnUnknownKindIsNa
   engine::Time::SetTimeScale(1);
   EXPECT_EQ(hits, 1);
   EXPECT_EQ(ui::FloatingCloud::RunningCount(), 0u);
+}
+
+TEST_F(FlowTest, GameOverShowsEachRecipeLineMetOrOpenAndOnlyTheNewResults) {
+  for (auto& fam : db->branches) fam.requirementUITemplate = RequirementBehavior::SlotTemplate(fam.backgroundColor);
+  auto* over = UIController::GetPage<ui::UIGameOver>();
+  over->levelResultsHolder = engine::GameObject::Create("Results", &over->gameObject());
+  auto shown = [&] {
+    std::vector<RequirementBehavior*> out;
+    for (auto& h : over->Requirements())
+      if (RequirementBehavior* r = h.Get(); r && r->gameObject().activeSelf()) out.push_back(r);
+    return out;
+  };
+  GameController::OnLevelStart(0);
+  Step(30);
+  Deliver(0);
+  Deliver(0);  // the first line is met, the second left open
+  LevelController::LevelFail();
+  Step(30);
+  ASSERT_TRUE(UIController::IsDisplayed<ui::UIGameOver>());
+  auto results = shown();
+  ASSERT_EQ(results.size(), LevelController::LevelBehavior()->GetRequirements().size());
+  ASSERT_EQ(results.size(), 2u);
+  EXPECT_TRUE(results[0]->checkmarkObject->activeSelf());
+  EXPECT_FALSE(results[0]->crossObject->activeSelf());
+  EXPECT_TRUE(results[1]->crossObject->activeSelf());
+  EXPECT_FALSE(results[1]->checkmarkObject->activeSelf());
+
+  over->OnTryAgain();
+  Step(30);
+  LevelController::LevelFail();
+  Step(30);
+  results = shown();
+  ASSERT_EQ(results.size(), 2u) << "the results of the first loss are hidden";
+  EXPECT_TRUE(results[0]->crossObject->activeSelf()) << "nothing was met this time";
 }
 
 class MissingControllerTest : public FlowTest {

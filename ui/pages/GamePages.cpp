@@ -2,6 +2,8 @@
 
 #include "core/tween/UITweenCases.h"
 #include "game/flow/GameController.h"
+#include "game/playfield/LevelBehavior.h"
+#include "game/playfield/RequirementBehavior.h"
 #include "core/audio/AudioController.h"
 #include "core/tween/Tween.h"
 #include "core/tween/TweenCases.h"
@@ -170,6 +172,50 @@ void UIComplete::OnMenu() {
   meta::LivesSystem::UnlockLife(false);
   UIController::HidePage<UIComplete>();
   game::GameController::CloseLevel();
+}
+
+void UIGameOver::PlayShowAnimation() {
+  engine::Handle<UIGameOver> self(this);
+  if (tryAgainButton) tryAgainButton->transform().SetLocalScale({1, 1, 1});
+  core::TweenExtensions::KillActive(continuePingPongCase_);
+  // The button pulses once the page has faded in: it is the way on.
+  fade_.Show(fadeDuration, 0, false, [self] {
+    UIGameOver* page = self.Get();
+    if (!page) return;
+    if (page->tryAgainButton)
+      page->continuePingPongCase_ = core::DOPingPongScale(page->tryAgainButton, 1, 1.05f, 0.9f, core::Ease::Type::QuadIn,
+                                                          core::Ease::Type::QuadOut, 0, true);
+    UIController::OnPageOpened(page);
+  });
+  BuildResults();
+}
+
+void UIGameOver::PlayHideAnimation() {
+  core::TweenExtensions::KillActive(continuePingPongCase_);
+  FadingPage::PlayHideAnimation();
+}
+
+// One result per recipe line, in order: a check for a line met, a cross for one left open.
+void UIGameOver::BuildResults() {
+  for (auto& r : requirements_)
+    if (game::RequirementBehavior* slot = r.Get()) slot->ClearAndHide();
+  game::LevelBehavior* field = game::LevelController::LevelBehavior();
+  const game::LevelDatabase* db = game::LevelController::Database();
+  if (!field || !db || !levelResultsHolder) return;
+  const auto& slots = field->GetRequirements();
+  for (size_t i = 0; i < slots.size(); ++i) {
+    const game::EvolutionBranch* fam = db->GetBranch(slots[i]->Requirement().branch);
+    engine::GameObject* o = fam ? fam->requirementUITemplate.Instantiate(levelResultsHolder) : nullptr;
+    auto* result = o ? o->GetComponent<game::RequirementBehavior>() : nullptr;
+    if (!result) continue;
+    o->transform().SetLocalPosition({0, 0, 0});
+    o->transform().SetLocalRotation({});
+    o->transform().SetLocalScale({1, 1, 1});
+    result->Init(slots[i]->Requirement(), static_cast<int>(i));
+    if (slots[i]->IsSetCompleted()) result->SetVisuallyCompleted();
+    else result->SetVisuallyFailed();
+    requirements_.emplace_back(result);
+  }
 }
 
 void UIGameOver::OnTryAgain() {

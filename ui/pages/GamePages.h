@@ -1,6 +1,7 @@
 #pragma once
 // The pages the game flow moves between.
 #include <functional>
+#include <vector>
 
 #include "core/tween/TweenCase.h"
 #include "core/util/Event.h"
@@ -8,6 +9,10 @@
 #include "ui/UIAnimations.h"
 #include "ui/pages/SimplePage.h"
 #include "ui/UIController.h"
+
+namespace game {
+class RequirementBehavior;
+}
 
 namespace ui {
 
@@ -90,7 +95,17 @@ class UIComplete : public FadingPage {
 // Shown when the moves run out.
 class UIGameOver : public FadingPage {
  public:
+  engine::GameObject* levelResultsHolder = nullptr;  // the result slots go here
+  engine::GameObject* tryAgainButton = nullptr;      // pulses once the page is up
+  void PlayShowAnimation() override;
+  void PlayHideAnimation() override;
   void OnTryAgain();
   void OnMenu();
+  const std::vector<engine::Handle<game::RequirementBehavior>>& Requirements() const { return requirements_; }
+
+ private:
+  void BuildResults();
+  std::vector<engine::Handle<game::RequirementBehavior>> requirements_;  // every slot made, shown or hidden
+  core::TweenHandle continuePingPongCase_;
 };
 }  // namespace ui

@@ -117,7 +117,7 @@ const Color kStop = Color::FromRGBA8(240, 120, 120);
 const CardPage kComplete{"Level Complete", {820, 820}, "Brewed!", 96, nullptr, nullptr, 0,
                          {{"Continue", kGo, 190, [](UIPage& p) { static_cast<UIComplete&>(p).OnContinue(); }},
                           {"Menu", kBack, 50, [](UIPage& p) { static_cast<UIComplete&>(p).OnMenu(); }}}};
-const CardPage kGameOver{"Game Over", {820, 620}, "Out of moves", 84, nullptr, nullptr, 0,
+const CardPage kGameOver{"Game Over", {820, 720}, "Out of moves", 84, nullptr, nullptr, 0,
                          {{"Try again", Color::FromRGBA8(255, 190, 80), 190,
                            [](UIPage& p) { static_cast<UIGameOver&>(p).OnTryAgain(); }},
                           {"Menu", kBack, 50, [](UIPage& p) { static_cast<UIGameOver&>(p).OnMenu(); }}}};
@@ -268,7 +268,18 @@ Button* BuildLevelComplete(GameObject* parent) {
 }
 
 Button* BuildGameOver(GameObject* parent) {
-  return BuildCard(PageObject<UIGameOver>(parent, kGameOver.name), kGameOver).main;
+  auto* over = PageObject<UIGameOver>(parent, kGameOver.name);
+  BuiltCard built = BuildCard(over, kGameOver);
+  // The recipe as it ended, one slot per line, between the title and the buttons.
+  auto* results = GameObject::Create("Results", built.card);
+  Place(results, {0, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}, {-80, 170}, {0, 90});
+  auto* grid = results->AddComponent<GridLayout>();
+  grid->cellSize = {150, 150};
+  grid->spacing = {18, 0};
+  grid->childAlignment = BoxAlign::MiddleCenter;
+  over->levelResultsHolder = results;
+  over->tryAgainButton = &built.main->gameObject();
+  return built.main;
 }
 
 void BuildQuitPopUp(GameObject* parent) {
