@@ -79,6 +79,19 @@ struct CardPage {
   Choice choices[2];
 };
 
+// The coin count right-aligned before a coin at the right edge of `bar`; returns the coin.
+RectTransform* CoinBalance(GameObject* bar, float countRight, float coinSize, float coinInset) {
+  auto* amount = GameObject::Create("Coins", bar);
+  RectTransform::Of(amount)->Stretch(20, 0, countRight, 0);
+  auto* coins = amount->AddComponent<meta::CurrencyUIPanelSimple>();
+  coins->text = Label(amount, "0", 52, TextAlign::Right);
+  coins->Init(meta::CurrencyType::Coins);
+  auto* coin = Panel("Coin", bar, Color::White(), false);
+  coin->GetComponent<Image>()->sprite = CoinSprite();
+  Place(coin, {1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {coinSize, coinSize}, {-coinInset, 0});
+  return RectTransform::Of(coin);
+}
+
 struct BuiltCard {
   GameObject* card = nullptr;
   GameObject* line = nullptr;
@@ -164,14 +177,7 @@ Button* BuildMainMenu(GameObject* parent, const game::LevelDatabase& db) {
   auto* indicator = top->AddComponent<meta::LivesIndicator>();
   indicator->livesCountText = livesCount;
   indicator->durationText = livesTime;
-  auto* coinsObj = GameObject::Create("Coins", top);
-  RectTransform::Of(coinsObj)->Stretch(0, 0, 110, 0);
-  auto* coins = coinsObj->AddComponent<meta::CurrencyUIPanelSimple>();
-  coins->text = Label(coinsObj, "0", 52, TextAlign::Right);
-  coins->Init(meta::CurrencyType::Coins);
-  auto* coinIcon = Panel("Coin", top, Color::White(), false);
-  coinIcon->GetComponent<Image>()->sprite = CoinSprite();
-  Place(coinIcon, {1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {80, 80}, {-24, 0});
+  CoinBalance(top, 110, 80, 24);
   auto* title = GameObject::Create("Logo", m);
   Place(title, {0, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}, {0, 220}, {0, 260});
   auto* logo = title->AddComponent<Text>();
@@ -250,15 +256,7 @@ Button* BuildLevelComplete(GameObject* parent) {
   // The balance the coins fly into, on the card's top edge.
   auto* balance = Panel("Balance", built.card, kCard);
   Place(balance, {0.5f, 1}, {0.5f, 1}, {0.5f, 0.5f}, {300, 96}, {0, 0});
-  auto* amount = GameObject::Create("Amount", balance);
-  RectTransform::Of(amount)->Stretch(20, 0, 100, 0);
-  auto* coins = amount->AddComponent<meta::CurrencyUIPanelSimple>();
-  coins->text = Label(amount, "0", 52, TextAlign::Right);
-  coins->Init(meta::CurrencyType::Coins);
-  auto* coinIcon = Panel("Coin", balance, Color::White(), false);
-  coinIcon->GetComponent<Image>()->sprite = CoinSprite();
-  Place(coinIcon, {1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {72, 72}, {-16, 0});
-  complete->currencyPanel = RectTransform::Of(coinIcon);
+  complete->currencyPanel = CoinBalance(balance, 100, 72, 16);
   Handle<UIComplete> h(complete);
   Button* triple = CardButton(built.card, "Video: x3", Color::FromRGBA8(255, 200, 90), 330, [h] {
     if (h) h->MultiplyRewardButton();
