@@ -181,7 +181,9 @@ void FloatingCloud::SpawnCurrency(int32_t hash, RectTransform* spawnRect, RectTr
       auto anim = weak.lock();
       RectTransform* er = eh.Get();
       if (!anim || !er) return;
-      anim->Add(core::DOScale(&er->gameObject(), 0.5f, 0.3f, 0.1f, true));
+      auto shrink = core::DOScale(&er->gameObject(), 0.5f, 0.3f, 0.1f, true);
+      if (shrink) shrink->SetEasing(core::Ease::Type::ExpoIn);
+      anim->Add(shrink);
       auto home = core::DOAnchoredPosition(er, {0, 0}, 0.5f, 0.1f, true);
       if (!home) return;
       home->SetEasing(core::Ease::Type::SineIn)->OnComplete([weak, eh] {
