@@ -19,6 +19,7 @@
 #include "meta/currency/CurrencyController.h"
 #include "meta/lives/LivesSystem.h"
 #include "tests/support/TestKit.h"
+#include "ui/NotchSaveArea.h"
 #include "ui/Overlay.h"
 #include "ui/UIController.h"
 #include "ui/game/FlyingObjects.h"
@@ -121,6 +122,29 @@ TEST_F(EndToEnd, TheRuntimesEndLeavesNoStaticOfTheGameBehind) {
   EXPECT_FALSE(ui::UILevelNumberText::Instance());
   EXPECT_FALSE(ui::Overlay::Instance());
   EXPECT_FALSE(core::MusicSource::ActiveSource());
+}
+
+// The recipe under the field stays clear of the banner, and follows it when it comes and goes.
+TEST_F(EndToEnd, TheHudsRecipeSitsAboveTheBanner) {
+  std::vector<std::string> faults;
+  auto content = app::GameContent::Load(faults);
+  ASSERT_TRUE(content) << faults.front();
+  app::GameSceneOptions o;
+  o.startLevel = 0;
+  app::GameSceneHandles h;
+  std::string err;
+  ASSERT_TRUE(app::BuildGameScene(o, *content, h, &err)) << err;
+  Step(10);
+  auto* hud = ui::UIController::GetPage<ui::UIGame>();
+  ASSERT_TRUE(hud && hud->requirementsParent);
+  ui::NotchSaveArea::BannerHeight = [] { return 120.f; };
+  ui::NotchSaveArea::Refresh(true);
+  Step(1);
+  EXPECT_GE(hud->requirementsParent->ScreenBounds().y, 120.f) << "the recipe slots clear a 120 px banner";
+  ui::NotchSaveArea::BannerHeight = [] { return 0.f; };
+  ui::NotchSaveArea::Refresh(true);
+  Step(1);
+  EXPECT_LT(hud->requirementsParent->ScreenBounds().y, 60.f) << "without a banner the recipe drops to the edge";
 }
 
 // The desktop keys on the real game scene: Enter plays, Escape and P pause the level and answer

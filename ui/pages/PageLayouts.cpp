@@ -14,6 +14,7 @@
 #include "meta/lives/LivesSystem.h"
 #include "meta/lives/UIAddLivesPanel.h"
 #include "ui/KeyCommands.h"
+#include "ui/NotchSaveArea.h"
 #include "ui/WidgetKit.h"
 #include "ui/game/UILevelNumberText.h"
 #include "ui/pages/GamePages.h"
@@ -37,10 +38,19 @@ T* PageObject(GameObject* parent, const std::string& name) {
   return o->AddComponent<T>();
 }
 
+// The part of a page clear of the notch and the banner; the safe-area fit keeps it so.
+GameObject* SafeContent(GameObject* page) {
+  auto* o = GameObject::Create("Safe Area", page);
+  auto* r = RectTransform::Of(o);
+  r->Stretch();
+  NotchSaveArea::RegisterRect(r);
+  return o;
+}
+
 GameObject* Card(GameObject* page, Vec2 size) {
   auto* dim = Panel("Dim", page, Color{0, 0, 0, 0.55f}, false);
   RectTransform::Of(dim)->Stretch();
-  auto* card = Panel("Card", page, kCard);
+  auto* card = Panel("Card", SafeContent(page), kCard);
   Place(card, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, size);
   return card;
 }
@@ -145,7 +155,7 @@ const CardPage kAddLives{"Add Lives", {820, 560}, "No lives left", 76, "Wait", "
 
 Button* BuildMainMenu(GameObject* parent, const game::LevelDatabase& db) {
   auto* menu = PageObject<UIMainMenu>(parent, "Main Menu");
-  GameObject* m = &menu->gameObject();
+  GameObject* m = SafeContent(&menu->gameObject());
   struct Deco {
     game::Branch b;
     int stage;
@@ -210,7 +220,8 @@ Button* BuildMainMenu(GameObject* parent, const game::LevelDatabase& db) {
 
 void BuildGameHud(GameObject* parent) {
   auto* hud = PageObject<UIGame>(parent, "Game");
-  auto* bar = Panel("Top Bar", &hud->gameObject(), kCard);
+  GameObject* safe = SafeContent(&hud->gameObject());
+  auto* bar = Panel("Top Bar", safe, kCard);
   Place(bar, {0, 1}, {1, 1}, {0.5f, 1}, {-40, 130}, {0, -14});
   // One label serves the page's level text and the level number widget over the pages.
   hud->levelText = Label(bar, "LEVEL 1", 56, TextAlign::Left);
@@ -227,10 +238,10 @@ void BuildGameHud(GameObject* parent) {
   }, {100, 100});
   Place(&exit->gameObject(), {1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {100, 100}, {-16, 0});
   // The combo counter under the bar, transparent until something shows it.
-  hud->comboText = Label(&hud->gameObject(), "", 64);
+  hud->comboText = Label(safe, "", 64);
   Place(&hud->comboText->gameObject(), {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {400, 90}, {0, -150});
   hud->comboText->color = Color::FromRGBA8(255, 236, 120, 0);
-  auto* recipe = Panel("Recipe", &hud->gameObject(), kCard);
+  auto* recipe = Panel("Recipe", safe, kCard);
   Place(recipe, {0, 0}, {1, 0}, {0.5f, 0}, {-40, 200}, {0, 14});
   auto* result = Panel("Result", recipe, Color::White(), false);
   Place(result, {0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {170, 170}, {24, 0});
