@@ -135,10 +135,9 @@ std::map<std::string, std::string> RemoteConfigController::Cut(const std::string
       else if (ch == '{') ++depth;
       else if (ch == '}' && --depth == 0) break;
     }
-    if (k >= t.size()) {  // never balanced: no entry
-      ++i;
-      continue;
-    }
+    // Never balanced: no entry, and every key after it lies inside it, so none is a record.
+    // (Going on with the next quote made an unclosed text cost its length squared.)
+    if (k >= t.size()) break;
     out[t.substr(i + 1, close - i - 1)] = t.substr(j, k - j + 1);
     i = k + 1;
   }

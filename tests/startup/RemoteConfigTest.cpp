@@ -23,6 +23,7 @@ TEST_F(RemoteConfigTest, TheTextIsCutIntoKeyedObjectsByCountingBraces) {
       {R"({"s": {"t": "}"}, "n": {"k": 1}})", {{"s", R"({"t": "}"})"}, {"n", R"({"k": 1})"}}},  // a brace in a string
       {R"({"s": {"t": "a\"{b"}, "n": {"k": 1}})", {{"s", R"({"t": "a\"{b"})"}, {"n", R"({"k": 1})"}}},  // and after an escaped quote
       {R"({"open": {"never": 1)", {}},
+      {R"({"ok": {"v": 1}, "open": {"x": 1, "inner": {"y": 2})", {{"ok", R"({"v": 1})"}}},  // inner lies in open
       {"{\"m\"\n:\n{\"v\":1}}", {{"m", R"({"v":1})"}}},
   };
   for (const Case& c : cases) EXPECT_EQ(RemoteConfigController::Cut(c.text), c.entries) << c.text;
