@@ -10,21 +10,36 @@ namespace engine {
 
 namespace {
 
-// The components that hear a report for `c`: its own object's, then its body's object's.
-void CollectRecipients(Collider* c, std::vector<Handle<Component>>& out) {
-  out.clear();
-  for (auto& comp : c->gameObject().components()) out.emplace_back(comp.get());
-  if (Body* rb = c->attachedRigidbody(); rb && &rb->gameObject() != &c->gameObject())
-    for (auto& comp : rb->gameObject().components()) out.emplace_back(comp.get());
-}
-
+// Hands each listener of `self` the report while `self` lives; components that join during the
+// delivery hear from the next report on.
 template <class F>
-void Deliver(std::vector<Handle<Component>>& recipients, F&& call) {
-  for (auto& h : recipients)
-    if (Component* comp = h.Get(); comp && comp->isActiveAndEnabled()) call(comp);
+void Deliver(Collider* self, const std::vector<Handle<Component>>& listeners, F&& call) {
+  Handle<Collider> alive(self);
+  for (size_t i = 0, n = listeners.size(); i < n && alive.Alive(); ++i)
+    if (Component* comp = listeners[i].Get(); comp && comp->isActiveAndEnabled()) call(comp);
 }
 
 }  // namespace
+
+const std::vector<Handle<Component>>& PhysicsWorld::Impl::ListenersOf(Collider* c) {
+  // Its own object's components, then its body's object's; kept until either list changes.
+  GameObject& own = c->gameObject();
+  Body* rb = c->attachedRigidbody();
+  GameObject* above = rb && &rb->gameObject() != &own ? &rb->gameObject() : nullptr;
+  Collider::Listeners& l = c->listeners_;
+  if (l.valid && l.above == above && l.ownVersion == own.ComponentsVersion() &&
+      l.aboveVersion == (above ? above->ComponentsVersion() : 0))
+    return l.list;
+  l.list.clear();
+  for (auto& comp : own.components()) l.list.emplace_back(comp.get());
+  if (above)
+    for (auto& comp : above->components()) l.list.emplace_back(comp.get());
+  l.valid = true;
+  l.above = above;
+  l.ownVersion = own.ComponentsVersion();
+  l.aboveVersion = above ? above->ComponentsVersion() : 0;
+  return l.list;
+}
 
 void PhysicsWorld::Impl::Dispatch() {
   dispatching.swap(events);
@@ -38,7 +53,7 @@ void PhysicsWorld::Impl::Dispatch() {
       Collider* self = side == 0 ? a : b;
       Collider* other = side == 0 ? b : a;
       if (!e.a.Alive() || !e.b.Alive()) break;
-      CollectRecipients(self, recipients);
+      const auto& listeners = ListenersOf(self);
       switch (e.kind) {
         case Event::Begin:
         case Event::End: {
@@ -51,15 +66,15 @@ void PhysicsWorld::Impl::Dispatch() {
           col.contacts = e.points;
           Vec2 n = side == 0 ? -e.normal : e.normal;  // from the other side towards this one
           for (auto& p : col.contacts) p.normal = n;
-          if (e.kind == Event::Begin) Deliver(recipients, [&](Component* c) { c->OnContactBegin(col); });
-          else Deliver(recipients, [&](Component* c) { c->OnContactEnd(col); });
+          if (e.kind == Event::Begin) Deliver(self, listeners, [&](Component* c) { c->OnContactBegin(col); });
+          else Deliver(self, listeners, [&](Component* c) { c->OnContactEnd(col); });
           break;
         }
         case Event::TriggerEnter:
-          Deliver(recipients, [&](Component* c) { c->OnOverlapBegin(other); });
+          Deliver(self, listeners, [&](Component* c) { c->OnOverlapBegin(other); });
           break;
         case Event::TriggerExit:
-          Deliver(recipients, [&](Component* c) { c->OnOverlapEnd(other); });
+          Deliver(self, listeners, [&](Component* c) { c->OnOverlapEnd(other); });
           break;
       }
     }
@@ -76,8 +91,7 @@ void PhysicsWorld::Impl::Dispatch() {
       Collider* self = (side == 0 ? overlaps[i].a : overlaps[i].b).Get();
       Collider* other = (side == 0 ? overlaps[i].b : overlaps[i].a).Get();
       if (!self || !other) break;
-      CollectRecipients(self, recipients);
-      Deliver(recipients, [&](Component* c) { c->OnOverlapStay(other); });
+      Deliver(self, ListenersOf(self), [&](Component* c) { c->OnOverlapStay(other); });
     }
   }
   for (size_t i = 0; i < n; ++i) overlaps[i].fresh = false;

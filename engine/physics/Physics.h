@@ -138,7 +138,14 @@ class Collider : public Component {
   bool engineResolved_ = false;  // a circle trigger without a fixture (see PhysicsWorld::Impl)
   Vec2 engineCentre_{};          // in the body's frame
   float engineRadius_ = 0;
-  uint32_t engineHold_ = 0;      // the resolve that skips it (Box2D re-pairs a retyped body a step late)
+  uint32_t engineHold_ = 0;
+  // The components that hear this collider's reports, rebuilt when they change.
+  struct Listeners {
+    std::vector<Handle<Component>> list;
+    const GameObject* above = nullptr;  // the body's object when it is not this one
+    uint32_t ownVersion = 0, aboveVersion = 0;
+    bool valid = false;
+  } listeners_;      // the resolve that skips it (Box2D re-pairs a retyped body a step late)
 };
 
 class CircleCollider : public Collider {

@@ -113,7 +113,7 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
   // Mass data of a body as Box2D would weigh it with our circles as fixtures.
   void MassWithEngineCircles(const b2Body* body, b2MassData& md) const;
   std::vector<Event> dispatching;
-  std::vector<Handle<Component>> recipients;
+  const std::vector<Handle<Component>>& ListenersOf(Collider* c);
 
   static std::pair<uint64_t, uint64_t> PairKey(uint64_t a, uint64_t b) { return a < b ? std::make_pair(a, b) : std::make_pair(b, a); }
 

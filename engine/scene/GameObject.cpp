@@ -129,6 +129,12 @@ bool GameObject::IsChildOf(const GameObject* ancestor) const {
   return false;
 }
 
+void GameObject::ComponentsChanged() {
+  static uint32_t counter = 0;
+  lookups_.clear();
+  componentsVersion_ = ++counter;
+}
+
 void Destroy(GameObject* object) {
   if (!object || object->destroyPending_) return;
   std::function<void(GameObject*)> mark = [&](GameObject* o) {

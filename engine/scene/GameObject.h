@@ -66,7 +66,8 @@ class GameObject final : public Object {
     lookups_.push_back({key, found});
     return found;
   }
-  // Bumped whenever a component joins or leaves (or is marked for destruction).
+  // Changes whenever a component joins or leaves (or is marked for destruction); never repeats
+  // across objects, so a cache keyed by object and version cannot mistake a newcomer at an old address.
   uint32_t ComponentsVersion() const { return componentsVersion_; }
   template <class T>
   T* GetComponentInChildren(bool includeInactive = false) const {
@@ -104,10 +105,7 @@ class GameObject final : public Object {
   GameObject(std::string name, Scene* scene);
 
   void Attach(std::unique_ptr<Component> c);
-  void ComponentsChanged() {
-    lookups_.clear();
-    ++componentsVersion_;
-  }
+  void ComponentsChanged();
   template <class T>
   struct TypeKey {
     static constexpr char key = 0;

@@ -232,6 +232,36 @@ TEST_F(PhysicsTest, DestroyingInsideAHandlerIsSafeAndTheQueueGoesOn) {
   EXPECT_EQ(Count("enter", "b"), 1) << "both balls still heard their contact";
 }
 
+TEST_F(PhysicsTest, AStayHandlerThatAddsOrDestroysAListener) {
+  auto* zone = GameObject::Create("zone");
+  auto* zc = zone->AddComponent<CircleCollider>();
+  zc->SetRadius(2);
+  zc->SetTrigger(true);
+  auto* first = zone->AddComponent<Listener>();
+  int firstStays = 0;
+  Listener* late = nullptr;
+  first->onReport = [&](Listener& self, const std::string& kind) {
+    if (kind != "tstay") return;
+    // The newcomer hears from the next report on; the one destroyed hears nothing more.
+    if (++firstStays == 1) late = self.gameObject().AddComponent<Listener>();
+    if (firstStays == 3) Destroy(&self);
+  };
+  Ball("a", {0, 0});
+  Step(1);
+  EXPECT_EQ(Count("tenter", "zone"), 1);
+  for (int i = 0; i < 6; ++i) runtime->Step(1, 0.02f);
+  EXPECT_EQ(firstStays, 3);
+  ASSERT_NE(late, nullptr);
+  // Six stays over six frames: three heard by the first, five by the newcomer.
+  EXPECT_EQ(Count("tstay", "zone"), 3 + 5);
+  Destroy(late);
+  Step(1);
+  EXPECT_EQ(Count("tstay", "zone"), 9) << "marked for destruction, it hears until the frame ends";
+  Step(2);
+  EXPECT_EQ(Count("tstay", "zone"), 9) << "nobody is left to hear";
+  EXPECT_EQ(Count("tstay", "a"), 6 + 3) << "the other side went on hearing throughout";
+}
+
 TEST_F(PhysicsTest, DeactivatedWhileOverlappingTheOtherSideGetsItsExit) {
   auto* zone = GameObject::Create("zone");
   auto* zc = zone->AddComponent<CircleCollider>();
