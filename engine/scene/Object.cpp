@@ -5,10 +5,7 @@
 namespace engine {
 
 namespace {
-struct Slot {
-  Object* object = nullptr;
-  uint32_t generation = 1;
-};
+using Slot = ObjectRegistry::Slot;
 struct Table {
   std::vector<Slot> slots{Slot{}};  // slot 0 stays empty: index 0 means none
   std::vector<uint32_t> free;
@@ -32,6 +29,8 @@ ObjectId ObjectRegistry::Register(Object* o) {
   } else {
     index = static_cast<uint32_t>(t.slots.size());
     t.slots.push_back({});
+    slots_ = t.slots.data();
+    count_ = t.slots.size();
   }
   t.slots[index].object = o;
   ++t.live;
@@ -46,13 +45,6 @@ void ObjectRegistry::Unregister(ObjectId id) {
   if (++s.generation == 0) s.generation = 1;
   t.free.push_back(id.index);
   --t.live;
-}
-
-Object* ObjectRegistry::Find(ObjectId id) {
-  Table& t = table();
-  if (id.index == 0 || id.index >= t.slots.size()) return nullptr;
-  const Slot& s = t.slots[id.index];
-  return s.generation == id.generation ? s.object : nullptr;
 }
 
 size_t ObjectRegistry::LiveCount() { return table().live; }

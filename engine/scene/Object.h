@@ -28,10 +28,23 @@ class Object {
 
 class ObjectRegistry {
  public:
-  static Object* Find(ObjectId id);
+  // Inline: every handle dereference comes through here.
+  static Object* Find(ObjectId id) {
+    if (id.index == 0 || id.index >= count_) return nullptr;
+    const Slot& s = slots_[id.index];
+    return s.generation == id.generation ? s.object : nullptr;
+  }
   static size_t LiveCount();
 
+  struct Slot {
+    Object* object = nullptr;
+    uint32_t generation = 1;
+  };
+
  private:
+  // The table's slots as they are now.
+  static inline const Slot* slots_ = nullptr;
+  static inline size_t count_ = 0;
   friend class Object;
   static ObjectId Register(Object* o);
   static void Unregister(ObjectId id);
