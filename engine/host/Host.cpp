@@ -177,8 +177,10 @@ int64_t Host::Run() {
     if (shot) WriteScreenshot();
     else if (!config_.headless) Graphics::Render();
     Graphics::Present();
-    if (!config_.headless && Screen::targetFrameRate() > 0) {
-      auto budget = std::chrono::duration<float>(1.f / Screen::targetFrameRate());
+    // Without vsync a window would spin as fast as it can draw: keep to the display's rate.
+    int fps = Screen::targetFrameRate() > 0 ? Screen::targetFrameRate() : Graphics::UnpacedFrameCap();
+    if (!config_.headless && fps > 0) {
+      auto budget = std::chrono::duration<float>(1.f / fps);
       auto spent = clock::now() - last;
       if (spent < budget) std::this_thread::sleep_for(budget - spent);
     }

@@ -120,6 +120,15 @@ void Graphics::Shutdown() {
   ++g.generation;
 }
 
+int Graphics::UnpacedFrameCap() {
+  if (!g.renderer || !g.window) return 0;
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(g.renderer, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC)) return 0;
+  SDL_DisplayMode mode;
+  if (SDL_GetWindowDisplayMode(g.window, &mode) == 0 && mode.refresh_rate > 0) return mode.refresh_rate;
+  return 60;
+}
+
 bool Graphics::IsOpen() { return g.open; }
 bool Graphics::IsHeadless() { return g.headless; }
 SDL_Renderer* Graphics::Device() { return g.renderer; }

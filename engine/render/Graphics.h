@@ -56,6 +56,9 @@ class Graphics {
 
   static void Render();   // draws one frame into the target
   static void Present();  // shows it (window only)
+  // The frames per second a window should keep to when the display does not pace it: 0 when
+  // vsync was granted (or headless), else the display's refresh rate (60 when unknown).
+  static int UnpacedFrameCap();
   static bool SaveScreenshot(const std::string& path, std::string* error = nullptr);
 
   static Color clearColor;
