@@ -115,7 +115,9 @@ void UIController::ShowPage(UIPage* page) {
     Log::Error("[UIController]: Provided page reference cannot be null!");
     return;
   }
-  if (!CheckInstance() || page->IsPageDisplayed()) return;
+  if (!CheckInstance() || (page->IsPageDisplayed() && !page->isPageHiding)) return;
+  // A show asked while the page is still hiding wins: its show animation replaces the hide.
+  page->isPageHiding = false;
   if (page->pageRaycaster) page->pageRaycaster->SetEnabled(true);
   engine::Handle<UIPage> keep(page);
   page->PlayShowAnimation();
@@ -141,6 +143,7 @@ void UIController::HidePage(UIPage* page, core::SimpleCallback onPageClosed) {
     return;
   }
   instance_->localPageClosedCallback = std::move(onPageClosed);
+  page->isPageHiding = true;
   if (page->pageRaycaster) page->pageRaycaster->SetEnabled(false);
   page->PlayHideAnimation();
 }
@@ -182,12 +185,14 @@ void UIController::OnPageOpened(UIPage* page) {
 
 void UIController::OnPageClosed(UIPage* page) {
   if (!page || !instance_) return;
+  if (page->IsPageDisplayed() && !page->isPageHiding) return;  // shown again before its hide ended
   instance_->ClosePage(page);
 }
 
 void UIController::ClosePage(UIPage* page) {
   PageKind kind = KindOf(page);
   engine::Handle<UIPage> keep(page);
+  page->isPageHiding = false;
   page->DisableCanvas();
   pageClosed_.InvokeWhile([&] { return keep.Alive(); }, page, kind);
   auto* popup = keep ? dynamic_cast<IPopupWindow*>(page) : nullptr;

@@ -38,6 +38,8 @@ class IPausePopup {
 class UIPage : public engine::Component {
  public:
   bool IsPageDisplayed() const { return isPageDisplayed; }
+  // Asked to hide and its hide animation has not closed it yet.
+  bool IsPageHiding() const { return isPageHiding; }
   void SetIsPageDisplayed(bool v) { isPageDisplayed = v; }
   engine::Canvas* Canvas() const { return canvas; }
   engine::HitReceiver* PageRaycaster() const { return pageRaycaster; }
@@ -67,7 +69,7 @@ class UIPage : public engine::Component {
     IUIPageElement* Get() const { return owner ? element : nullptr; }
   };
   std::vector<ElementRef> registeredElements;
-  bool isPageDisplayed = false;
+  bool isPageDisplayed = false, isPageHiding = false;
   engine::Canvas* canvas = nullptr;
   engine::HitReceiver* pageRaycaster = nullptr;
   std::string defaultName;

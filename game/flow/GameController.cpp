@@ -86,6 +86,7 @@ void GameController::OnLevelCompleted() {
   UIController::ShowPage<ui::UIComplete>();
   if (levelSave_) levelSave_->value += 1;
   if (LevelController::MaxLevelReached() < LevelID()) LevelController::SetMaxLevelReached(LevelID());
+  onLevelChanged_.Invoke();  // the menu names the level that Play will open
 }
 
 void GameController::NextLevel() {

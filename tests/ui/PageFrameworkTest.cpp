@@ -8,6 +8,7 @@
 #include "ui/UIAnimations.h"
 #include "ui/UIController.h"
 #include "ui/UIExtensions.h"
+#include "ui/game/UILevelNumberText.h"
 
 using namespace ui;
 using engine::GameObject;
@@ -373,6 +374,36 @@ TEST_F(PageFrameworkTest, SwapPanelSlidesItsOpaqueBandOverTheScreen) {
   Step(20);
   engine::Rect r = swap->image->rectTransform()->ScreenBounds();
   EXPECT_LE(r.y + r.h, 0.5f) << "gone on below";
+}
+
+// Quitting just after Play, or Continue just after a win: the show comes while the hide runs.
+TEST_F(PageFrameworkTest, AShowAskedWhileThePageHidesEndsWithItShown) {
+  auto* menu = AddPage<MenuPage>("Menu");
+  Start();
+  UIController::ShowPage<MenuPage>();
+  Step(10);
+  UIController::HidePage<MenuPage>();
+  Step(2);
+  UIController::ShowPage<MenuPage>();
+  Step(20);
+  EXPECT_TRUE(UIController::IsDisplayed<MenuPage>());
+  EXPECT_TRUE(menu->Canvas()->enabled()) << "not a blank screen";
+  EXPECT_EQ(menu->shows, 2);
+  UIController::HidePage<MenuPage>();
+  Step(10);
+  EXPECT_FALSE(menu->Canvas()->enabled()) << "and it still hides afterwards";
+
+  auto* label = GameObject::Create("Level", canvas);
+  auto* text = label->AddComponent<engine::Text>();
+  label->AddComponent<UILevelNumberText>();
+  UILevelNumberText::Show(true);
+  UILevelNumberText::Hide(false);  // takes 0.5 s
+  Step(5);
+  UILevelNumberText::Show(false);
+  Step(60);
+  EXPECT_TRUE(text->enabled()) << "the LEVEL label stays for the next level";
+  EXPECT_TRUE(UILevelNumberText::IsDisplayed());
+  UILevelNumberText::UnloadStatic();
 }
 
 }  // namespace

@@ -12,6 +12,7 @@ void UILevelNumberText::Awake() {
 }
 
 void UILevelNumberText::Rewrite() {
+  if (isHiding_) return;  // the finished level's number leaves with it; the next start writes its own
   if (text_) text_->text = "LEVEL " + std::to_string(game::GameController::LevelID() + 1);
 }
 
@@ -26,20 +27,22 @@ void UILevelNumberText::OnDisable() { game::GameController::OnLevelChanged().Uns
 
 void UILevelNumberText::Show(bool immediately) {
   UILevelNumberText* w = instance_;
-  if (!w || isDisplayed_ || !w->text_) return;
+  if (!w || (isDisplayed_ && !isHiding_) || !w->text_) return;
   isDisplayed_ = true;
+  isHiding_ = false;  // the show replaces a hide under way
   w->text_->SetEnabled(true);
   w->uIScalableObject_.Show(1.05f, 0.5f, 0, immediately);
 }
 
 void UILevelNumberText::Hide(bool immediately) {
   UILevelNumberText* w = instance_;
-  if (!w || !isDisplayed_ || !w->text_) return;
+  if (!w || !isDisplayed_ || isHiding_ || !w->text_) return;
   if (immediately) isDisplayed_ = false;
+  else isHiding_ = true;
   engine::Handle<UILevelNumberText> self(w);
   w->uIScalableObject_.Hide(1.05f, 0.5f, 0, immediately, [self] {
     if (!self) return;
-    isDisplayed_ = false;
+    isDisplayed_ = isHiding_ = false;
     self->text_->SetEnabled(false);
   });
 }

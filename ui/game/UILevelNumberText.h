@@ -16,7 +16,7 @@ class UILevelNumberText : public engine::Component {
   static engine::Text* LevelText() { return instance_ ? instance_->text_ : nullptr; }
   static void UnloadStatic() {
     instance_ = nullptr;
-    isDisplayed_ = false;
+    isDisplayed_ = isHiding_ = false;
   }
   static inline const bool resetRegistered_ = engine::StaticState::Register(&UnloadStatic);
 
@@ -35,7 +35,7 @@ class UILevelNumberText : public engine::Component {
   engine::Text* text_ = nullptr;
   int subscription_ = 0;
   static inline UILevelNumberText* instance_ = nullptr;
-  static inline bool isDisplayed_ = false;
+  static inline bool isDisplayed_ = false, isHiding_ = false;
 };
 
 }  // namespace ui
