@@ -71,9 +71,8 @@ void BubbleBehavior::Launch(Vec3 startPosition) {
   float e = d.Length();
   const ControlsData* controls = ControlsData::Instance();
   const BubblesPhysicsData* physics = BubblesPhysicsData::Instance();
-  float power = controls ? controls->ControlsPower() : 3.f;
-  float fMin = physics ? physics->ForceMin() : 0.f, fMax = physics ? physics->ForceMax() : 1.f;
-  float F = std::clamp(e * power, fMin, fMax);
+  float fMax = physics ? physics->ForceMax() : 1.f;
+  float F = LaunchForce(e);
   float k = controls && fMax > 0 ? controls->ControlsCurve().Evaluate(F / fMax) : 1.f;
   Vec2 dir = e > 1e-5f ? d / e : Vec2{};
   if (rb_) rb_->AddImpulse(dir * (F * k * forceMult));

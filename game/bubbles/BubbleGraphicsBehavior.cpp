@@ -149,6 +149,7 @@ void BubbleGraphicsBehavior::OnDisable() {
   core::Tween::StopCustomSequence(mergeSequence_);
   squishSequence_.reset();
   mergeSequence_.reset();
+  RestoreReference();  // back to the pool: its next use starts round
 }
 
 }  // namespace game

@@ -51,5 +51,9 @@ class BubblesPhysicsData {
 
 // How strong an aim of `dragDistance` reads, 0..1 along the controls curve (0 without a force bound).
 float AimStrength(float dragDistance);
+// The launch force of a release `dragDistance` from the bubble: clamped to the physics bounds.
+float LaunchForce(float dragDistance);
+// Where that force lies between the weakest and the strongest launch, 0..1.
+float LaunchFraction(float dragDistance);
 
 }  // namespace game

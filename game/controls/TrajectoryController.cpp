@@ -84,6 +84,11 @@ void TrajectoryController::Drag(Vec3 characterPosition, Vec3 direction, float fo
   for (auto& a : t->arrows) a.UpdateState(s);
 }
 
+float TrajectoryController::ShotValue(float fraction) {
+  if (!instance_) return fraction;
+  return instance_->trajectoryMinDistance + fraction * (instance_->trajectoryMaxDistance - instance_->trajectoryMinDistance);
+}
+
 void TrajectoryController::EndDrag() {
   isDragging_ = false;
   if (instance_ && instance_->trajectoryObject) instance_->trajectoryObject->SetActive(false);

@@ -39,6 +39,8 @@ class TrajectoryController : public engine::Component {
   static void BeginDrag(BubbleBehavior* bubble);
   static void Drag(engine::Vec3 characterPosition, engine::Vec3 direction, float force);
   static void EndDrag();
+  // The shot value `Drag` expects for a launch `fraction` of the way from the weakest to the strongest.
+  static float ShotValue(float fraction);
   static void OnBubblePoped(BubbleBehavior* bubble);
   static void BeginTutorialDrag(engine::GameObject* target, engine::Vec3 direction);
   static void TutorialDrag(float state);

@@ -28,6 +28,20 @@ float AimStrength(float dragDistance) {
   return controls ? controls->ControlsCurve().Evaluate(t) : t;
 }
 
+float LaunchForce(float dragDistance) {
+  const ControlsData* controls = ControlsData::Instance();
+  const BubblesPhysicsData* physics = BubblesPhysicsData::Instance();
+  float power = controls ? controls->ControlsPower() : 3.f;
+  float fMin = physics ? physics->ForceMin() : 0.f, fMax = physics ? physics->ForceMax() : 1.f;
+  return std::clamp(dragDistance * power, fMin, std::max(fMin, fMax));
+}
+
+float LaunchFraction(float dragDistance) {
+  const BubblesPhysicsData* physics = BubblesPhysicsData::Instance();
+  float fMin = physics ? physics->ForceMin() : 0.f, fMax = physics ? physics->ForceMax() : 1.f;
+  return fMax > fMin ? (LaunchForce(dragDistance) - fMin) / (fMax - fMin) : 1.f;
+}
+
 void BubblesPhysicsData::Init() {
   instance_ = this;
   LevelController::SetAttractionSettings(attractionSettings);
@@ -50,7 +64,7 @@ void LevelController::OnDestroy() {
     levelBehavior_->OnTapHappened.Unsubscribe(tapSubscription_);
   }
   onTurnChanged_.Clear();
-  isGameplayActive_ = false;
+  levelRunning_ = paused_ = winDue_ = lossDue_ = false;
   if (instance_ == this) instance_ = nullptr;
 }
 
@@ -95,11 +109,12 @@ void LevelController::StartLevel(int levelId) {
     ui::TutorialController::ActivateTutorial(tutorial);
     if (!tutorial->IsFinished()) tutorial->StartTutorial();
   });
-  isGameplayActive_ = true;
+  paused_ = winDue_ = lossDue_ = false;
+  levelRunning_ = true;
 }
 
 void LevelController::ClearLevel() {
-  isGameplayActive_ = false;
+  levelRunning_ = paused_ = winDue_ = lossDue_ = false;
   KillActive(gameOverCase_);
   CancelEffectCheck();
   if (levelBehavior_) {
@@ -146,17 +161,41 @@ void LevelController::CloseLevel() {
 }
 
 void LevelController::LevelComplete() {
-  if (!isGameplayActive_) return;
+  if (!levelRunning_) return;
+  if (paused_) {
+    winDue_ = true;
+    return;
+  }
+  levelRunning_ = winDue_ = lossDue_ = false;
   GameController::OnLevelCompleted();
   core::AudioController::PlayNamed(&core::AudioClips::winSound);
-  isGameplayActive_ = false;
 }
 
 void LevelController::LevelFail() {
-  if (!isGameplayActive_) return;
+  if (!levelRunning_) return;
+  // An icon on its way may still complete the recipe: the loss waits for it.
+  if (paused_ || DeliveryPending()) {
+    lossDue_ = true;
+    return;
+  }
+  levelRunning_ = winDue_ = lossDue_ = false;
   GameController::OnLevelFailed();
   core::AudioController::PlayNamed(&core::AudioClips::loseSound);
-  isGameplayActive_ = false;
+}
+
+bool LevelController::DeliveryPending() {
+  return levelBehavior_ && (levelBehavior_->DeliveriesInFlight() > 0 || levelBehavior_->IsMergeInProgress());
+}
+
+void LevelController::ReportDueEnd() {
+  if (!levelRunning_ || paused_) return;
+  if (winDue_) LevelComplete();
+  else if (lossDue_) LevelFail();
+}
+
+void LevelController::OnGamePopupClosed() {
+  paused_ = false;
+  ReportDueEnd();
 }
 
 void LevelController::UpdateRequirements() {
@@ -246,7 +285,7 @@ void LevelController::UnloadStatic() {
   generalLevelTargets_ = nullptr;
   currentTarget_.clear();
   turn_ = turnsLimit_ = 0;
-  isGameplayActive_ = false;
+  levelRunning_ = paused_ = winDue_ = lossDue_ = false;
   levelSave_ = nullptr;
   activeAttractionSettings_ = {};
   KillActive(effectCheckTweenCase_);

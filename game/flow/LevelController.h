@@ -53,7 +53,10 @@ class LevelController : public engine::Component {
   static int Turn() { return turn_; }
   static int TurnsLimit() { return turnsLimit_; }
   static int TurnsLeft() { return turnsLimit_ - turn_; }
-  static bool IsGameplayActive() { return isGameplayActive_; }
+  // The level takes input and runs its checks: started, not ended, not paused, no end waiting.
+  static bool IsGameplayActive() { return levelRunning_ && !paused_ && !winDue_ && !lossDue_; }
+  // Started and not yet reported won or lost (a pause does not end it).
+  static bool IsLevelRunning() { return levelRunning_; }
   static int MaxLevelReached() { return levelSave_ ? levelSave_->value : 0; }
   static void SetMaxLevelReached(int v);
   static bool IsLevelCompletedForTheFirstTime();
@@ -71,8 +74,8 @@ class LevelController : public engine::Component {
   static void AdjustTurnsLimit(int amount);
   static void SetAttractionSettings(const AttractionSettings& settings);
   static void ResetAttractionSettings();
-  static void OnGamePopupOpened() { isGameplayActive_ = false; }
-  static void OnGamePopupClosed() { isGameplayActive_ = true; }
+  static void OnGamePopupOpened() { paused_ = true; }
+  static void OnGamePopupClosed();
   static bool TryGetSpawnData(const BubbleData& data, BubbleSpawnData& spawnData);
   static bool GetRandomSpawnBubble(BubbleSpawnData& data);
   static bool CreateBubbleData(const BubbleSpawnData& settings, BubbleData& data);
@@ -87,10 +90,14 @@ class LevelController : public engine::Component {
 
  protected:
   void Awake() override;
+  void Update() override { ReportDueEnd(); }
   void OnDestroy() override;
 
  private:
   static bool Build(Branch branch, int32_t stageId, BubbleData& data);
+  // A win or loss that came due while paused or while an icon flew is reported once both are over.
+  static void ReportDueEnd();
+  static bool DeliveryPending();
   void Tapped();
 
   core::TweenHandle gameOverCase_;
@@ -102,7 +109,7 @@ class LevelController : public engine::Component {
   static inline GeneralLevelTarget* generalLevelTargets_ = nullptr;
   static inline std::vector<Requirement> currentTarget_;
   static inline int turn_ = 0, turnsLimit_ = 0;
-  static inline bool isGameplayActive_ = false;
+  static inline bool levelRunning_ = false, paused_ = false, winDue_ = false, lossDue_ = false;
   static inline core::SimpleIntSave* levelSave_ = nullptr;
   static inline AttractionSettings activeAttractionSettings_;
   static inline core::TweenHandle effectCheckTweenCase_;

@@ -25,6 +25,7 @@
 #include "game/playfield/PoissonDiscSampler.h"
 #include "game/playfield/RequirementBehavior.h"
 #include "ui/UIController.h"
+#include "ui/game/FlyingObjects.h"
 #include "ui/pages/GamePages.h"
 
 namespace game {
@@ -79,8 +80,14 @@ void LevelBehavior::OnDestroy() {
 }
 
 namespace {
+// Out of the physics world at once, so a level set up in the same frame never sees it.
+void Retire(engine::GameObject* o) {
+  if (!o) return;
+  o->SetActive(false);
+  engine::Destroy(o);
+}
 void Replace(engine::Handle<engine::GameObject>& current, const ObjectTemplateRef& templ, engine::GameObject* parent) {
-  if (auto* old = current.Get()) engine::Destroy(old);
+  Retire(current.Get());
   current = templ.Instantiate(parent);
 }
 }  // namespace
@@ -90,8 +97,7 @@ void LevelBehavior::ChangeBackround(const ObjectTemplateRef& templ) { Replace(le
 
 void LevelBehavior::SetLevelItems(const std::vector<ItemSave>& levelItems, std::vector<BombData> bombs,
                                   const LevelDatabase& database) {
-  for (auto& h : items_)
-    if (auto* o = h.Get()) engine::Destroy(o);
+  for (auto& h : items_) Retire(h.Get());
   items_.clear();
   TeleportBehavior* waiting = nullptr;
   int pairs = 0;
@@ -124,6 +130,8 @@ void LevelBehavior::SetLevelItems(const std::vector<ItemSave>& levelItems, std::
 // Spawning
 
 void LevelBehavior::InitialSpawn(core::SimpleCallback onSpawned) {
+  core::Tween::StopCustomSequence(spawnSequence_);  // a restart never runs two sequences
+  spawnSequence_.reset();
   positionsList_.clear();
   PoissonDiscSampler sampler(6, 8, 1);
   uint32_t mask = FieldMask();
@@ -139,7 +147,7 @@ void LevelBehavior::InitialSpawn(core::SimpleCallback onSpawned) {
     LevelBehavior* f = self.Get();
     if (!f) return;
     f->CheckIfBombSpawnRequired();
-    if (!f->PairAvailable()) f->SpawnRandomBubble(false, false);
+    if (!f->PairAvailable()) f->CheckRequirements(f->SpawnRandomBubble(false, false));
     if (auto* data = BubblesPhysicsData::Instance())
       for (BubbleBehavior* b : f->bubbles_)
         if (b->RB()) b->RB()->SetLinearDamping(data->BubbleDragMax());
@@ -156,7 +164,7 @@ void LevelBehavior::InitialSpawn(core::SimpleCallback onSpawned) {
       finish();
       return false;
     }
-    f->SpawnRandomBubble(false, false);
+    f->CheckRequirements(f->SpawnRandomBubble(false, false));
     ++i;
     wait = engine::Random::Range(0.05f, 0.1f);
     return true;
@@ -313,13 +321,20 @@ void LevelBehavior::OnBubblesMerged(BubbleBehavior* bubble1, BubbleBehavior*, Ve
     if (BubbleBehavior* b = SpawnRandomBubble(true, false)) CheckRequirements(b);
 }
 
-void LevelBehavior::OnBubblePopped(BubbleBehavior*) { RefillAfterDelivery(); }
+void LevelBehavior::OnBubblePopped(BubbleBehavior*) {
+  for (BubbleBehavior* b : RefillAfterDelivery()) CheckRequirements(b);
+}
 
-void LevelBehavior::RefillAfterDelivery() {
+std::vector<BubbleBehavior*> LevelBehavior::RefillAfterDelivery() {
+  std::vector<BubbleBehavior*> spawned;
   Level* l = LevelController::Level();
   while (l && static_cast<int>(bubbles_.size()) < FieldTarget() && !l->SpawnQueue().empty()) {
-    if (!SpawnRandomBubble(true, true) && !SpawnRandomBubble(false, true)) break;
+    BubbleBehavior* b = SpawnRandomBubble(true, true);
+    if (!b) b = SpawnRandomBubble(false, true);
+    if (!b) break;
+    spawned.push_back(b);
   }
+  return spawned;
 }
 
 std::optional<BubblesPair> LevelBehavior::GetPair(Branch branch, int stageIndex, bool spawnNew) {
@@ -348,7 +363,18 @@ std::optional<BubblesPair> LevelBehavior::GetPair(Branch branch, int stageIndex,
   return BubblesPair{a, second};
 }
 
-void LevelBehavior::RemoveBubble(BubbleBehavior* bubble) { std::erase(bubbles_, bubble); }
+void LevelBehavior::RemoveBubble(BubbleBehavior* bubble) {
+  std::erase(bubbles_, bubble);
+  // A bubble that leaves the field leaves the finger too: the pool may hand it to a new spawn.
+  if (bubble && selectedBubble_.Get() == bubble) {
+    selectedBubble_.Reset();
+    TrajectoryController::EndDrag();
+  }
+}
+
+bool LevelBehavior::IsMergeInProgress() const {
+  return std::any_of(bubbles_.begin(), bubbles_.end(), [](BubbleBehavior* b) { return b->IsMerging(); });
+}
 
 // Requirements
 
@@ -402,9 +428,12 @@ void LevelBehavior::CheckRequirements(IRequirementObject* obj) {
     if (highlightedPair_) highlightedPair_->ActivateWithDelay(HighlightedPair::HIGHLIGHT_DELAY);  // a mark shown stays
     int id = slot->ID();
     engine::Handle<LevelBehavior> self(this);
-    obj->OnRequirementMet(slot, [self, id](bool spawnNewBubble) {
+    uint64_t attempt = attempt_;
+    ++deliveriesInFlight_;
+    obj->OnRequirementMet(slot, [self, id, attempt](bool spawnNewBubble) {
       LevelBehavior* f = self.Get();
-      if (!f) return;
+      if (!f || f->attempt_ != attempt) return;  // the level was cleared while it flew
+      --f->deliveriesInFlight_;
       if (spawnNewBubble) f->RefillAfterDelivery();
       LevelController::OnRequirementDone(id);
       LevelController::UpdateRequirements();
@@ -456,6 +485,12 @@ void LevelBehavior::HandleInput() {
     return;
   }
   BubbleBehavior* held = selectedBubble_.Get();
+  if (held && (held->IsMerging() || !held->gameObject().activeInHierarchy())) {
+    // Claimed by a merge while held: the release launches nothing.
+    selectedBubble_.Reset();
+    TrajectoryController::EndDrag();
+    held = nullptr;
+  }
   if (click.WasReleasedThisFrame() && held) {
     Vec3 bp = held->transform().position();
     Vec3 p = PointerWorld(screenPoint_.z);
@@ -475,14 +510,91 @@ void LevelBehavior::HandleInput() {
     Vec3 w = PointerWorld(screenPoint_.z);
     Vec3 bp = held->transform().position();
     Vec2 d{bp.x - w.x, bp.y - w.y};
-    TrajectoryController::Drag(bp, {d.x, d.y, 0}, AimStrength(d.Length()));
+    // The arrows read the force the release would launch with, weakest to strongest.
+    TrajectoryController::Drag(bp, {d.x, d.y, 0}, TrajectoryController::ShotValue(LaunchFraction(d.Length())));
     held->SetTargetSquish(w);
   }
 }
 
 void LevelBehavior::StallCheck() {
-  if (!SpawnRandomBubble(true, false)) SpawnRandomBubble(false, false);
+  if (GeneralLevelTarget* t = LevelController::GeneralLevelTargets();
+      t && t->TotalDoneRequirements() >= t->TotalRequirementsAmount()) {
+    LevelController::UpdateRequirements();  // nothing (left) to deliver: won
+    return;
+  }
+  RestoreMissingMaterial();
+  BubbleBehavior* b = SpawnRandomBubble(true, false);
+  if (!b) b = SpawnRandomBubble(false, false);
+  CheckRequirements(b);
   if (!IsActiveBubbleExists()) LevelController::LevelFail();
+}
+
+int LevelBehavior::MissingMaterial(Branch branch) const {
+  GeneralLevelTarget* target = LevelController::GeneralLevelTargets();
+  Level* level = LevelController::Level();
+  if (!target || !level) return 0;
+  // Still needed per stage, and the pieces there are per stage (merging only climbs).
+  std::vector<int64_t> need, have;
+  auto at = [](std::vector<int64_t>& v, int32_t stage) -> int64_t& {
+    if (v.size() <= static_cast<size_t>(stage)) v.resize(static_cast<size_t>(stage) + 1, 0);
+    return v[static_cast<size_t>(stage)];
+  };
+  const auto& lines = target->Recipe().Ingridients;
+  const auto& done = target->DoneRequirementsAmountsList();
+  for (size_t i = 0; i < lines.size(); ++i) {
+    if (lines[i].branch != branch || lines[i].stageId < 0) continue;
+    int64_t left = static_cast<int64_t>(lines[i].amount) - (i < done.size() ? done[i] : 0);
+    if (left > 0) at(need, lines[i].stageId) += left;
+  }
+  if (need.empty()) return 0;
+  int32_t top = static_cast<int32_t>(need.size()) - 1;
+  for (BubbleBehavior* b : bubbles_)
+    if (b->Data().branch == branch && b->Data().stageId >= 0 && b->Data().stageId <= top) ++at(have, b->Data().stageId);
+  for (const BubbleSpawnData& q : level->SpawnQueue())
+    if (q.branch == branch && q.stageId >= 0 && q.stageId <= top) ++at(have, q.stageId);
+  have.resize(need.size(), 0);
+  // Serve each stage from what is there or climbed up to it; two leftovers make one of the next.
+  int64_t missing = 0, carry = 0;
+  for (size_t s = 0; s < need.size(); ++s) {
+    int64_t pieces = have[s] + carry;
+    if (pieces < need[s]) {
+      missing += (need[s] - pieces) << s;
+      pieces = 0;
+    } else {
+      pieces -= need[s];
+    }
+    carry = pieces / 2;
+  }
+  return static_cast<int>(std::min<int64_t>(missing, 1 << 20));
+}
+
+// A bubble merged past every stage its family still needs is lost to the recipe. Rather than leave
+// a level that can no longer be won standing with moves in hand, the shortfall goes back to the
+// queue as stage-0 bubbles: the player still has to build it up again with their turns.
+void LevelBehavior::RestoreMissingMaterial() {
+  Level* level = LevelController::Level();
+  if (!level || deliveriesInFlight_ > 0 || IsMergeInProgress()) return;  // counts are settled only then
+  bool restored = false;
+  std::vector<Branch> families;
+  for (RequirementBehavior* r : requirements_)
+    if (std::find(families.begin(), families.end(), r->Requirement().branch) == families.end())
+      families.push_back(r->Requirement().branch);
+  if (GeneralLevelTarget* t = LevelController::GeneralLevelTargets())
+    for (const Requirement& r : t->Recipe().Ingridients)
+      if (std::find(families.begin(), families.end(), r.branch) == families.end()) families.push_back(r.branch);
+  for (Branch branch : families) {
+    int missing = MissingMaterial(branch);
+    if (missing <= 0) continue;
+    BubbleData zero;
+    zero.branch = branch;
+    zero.stageId = 0;
+    for (int i = 0; i < missing; ++i) level->AddBubbleToQueue(zero);
+    engine::Log::Info("[Level Behavior]: " + std::to_string(missing) +
+                      " bubbles went back to the queue: the field could no longer make the recipe");
+    restored = true;
+  }
+  if (restored)
+    for (BubbleBehavior* b : RefillAfterDelivery()) CheckRequirements(b);
 }
 
 // Damping
@@ -516,6 +628,12 @@ void LevelBehavior::ActivateMinDrag() {
 
 void LevelBehavior::Clear() {
   if (ComboManager* combos = comboManager_.Get()) combos->Clear();
+  // Nothing of this attempt may reach the next: deliveries in flight, refills, the spawn sequence.
+  ++attempt_;
+  deliveriesInFlight_ = 0;
+  core::Tween::StopCustomSequence(spawnSequence_);
+  spawnSequence_.reset();
+  if (auto* flying = ui::FlyingObjects::Instance()) flying->Clear();
   if (highlightedPair_) {
     highlightedPair_->StopDelay();
     highlightedPair_->Disable();
@@ -532,11 +650,10 @@ void LevelBehavior::Clear() {
   if (bombPUPool_) bombPUPool_->ReturnToPoolEverything(true);
   bubbles_.clear();
   requirements_.clear();
-  for (auto& h : items_)
-    if (auto* o = h.Get()) engine::Destroy(o);
+  for (auto& h : items_) Retire(h.Get());
   items_.clear();
-  if (auto* o = levelShape_.Get()) engine::Destroy(o);
-  if (auto* o = levelBackground_.Get()) engine::Destroy(o);
+  Retire(levelShape_.Get());
+  Retire(levelBackground_.Get());
   levelShape_.Reset();
   levelBackground_.Reset();
   TrajectoryController::EndDrag();

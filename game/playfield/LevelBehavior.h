@@ -48,6 +48,11 @@ class LevelBehavior : public engine::Component {
   bool IsBranchCompleted(Branch branch) const;
   bool IsActiveBubbleExists() const;
   virtual void RemoveBubble(BubbleBehavior* bubble);
+  // Bubbles taken by a recipe slot whose icons have not landed yet.
+  int DeliveriesInFlight() const { return deliveriesInFlight_; }
+  bool IsMergeInProgress() const;
+  // Stage-0 bubbles the field and queue lack to still make what the recipe needs; 0 when it can.
+  int MissingMaterial(Branch branch) const;
   void ActivateMinDrag();
   void Clear();
   BubbleBehavior* SpawnBubble(const BubbleSpawnData& spawnData, const BubbleData& data, engine::Vec3 position,
@@ -80,8 +85,9 @@ class LevelBehavior : public engine::Component {
   BubbleBehavior* TakeBubble(const BubbleData& data, engine::Vec3 position, bool quickAppearance, engine::Vec2 startVelocity);
   void HandleInput();
   void StallCheck();
+  void RestoreMissingMaterial();
   engine::Vec3 PointerWorld(float depth) const;
-  void RefillAfterDelivery();
+  std::vector<BubbleBehavior*> RefillAfterDelivery();
   void SetDamping(float value, bool onlyGliders);
 
   std::unique_ptr<core::PoolGeneric<BubbleBehavior>> bubblesPool_;
@@ -97,6 +103,8 @@ class LevelBehavior : public engine::Component {
   core::TweenHandle dragCase_, spawnSequence_;
   std::unique_ptr<game::HighlightedPair> highlightedPair_;
   engine::Handle<game::ComboManager> comboManager_;
+  uint64_t attempt_ = 0;  // one per level set-up; callbacks of an older one do nothing
+  int deliveriesInFlight_ = 0;
   static inline engine::Vec3 screenPoint_{};
 };
 

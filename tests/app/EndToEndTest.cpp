@@ -209,3 +209,35 @@ TEST_F(EndToEnd, KeysPauseTheLevelPressTheMainButtonAndMute) {
 }
 
 }  // namespace
+
+namespace {
+
+// Seeds recorded by the solver (level 4, solver seeds 356 and 1088): an extra stage-1 bubble made
+// while the first flew to its slot merged past the recipe's stage, and the field ended empty with
+// moves in hand. The shortfall now goes back to the queue and the level is played to its end.
+class StuckLevelRegression : public EndToEnd, public ::testing::WithParamInterface<uint64_t> {};
+
+TEST_P(StuckLevelRegression, ALevelThatCanNoLongerBeWonDoesNotStandStill) {
+  const int level = 4;
+  engine::Random::Seed(GetParam() * 7919u + level);  // as the solver seeds its plays
+  app::GameSceneOptions o;
+  o.startLevel = level - 1;
+  o.autoplay = true;
+  std::vector<std::string> faults;
+  auto content = app::GameContent::Load(faults);
+  ASSERT_TRUE(content) << faults.front();
+  app::GameSceneHandles h;
+  std::string err;
+  ASSERT_TRUE(app::BuildGameScene(o, *content, h, &err)) << err;
+  app::AutoplayOptions ao;
+  ao.levels = 1;
+  ao.maxSecondsPerLevel = 60;
+  app::AutoplayReport report = app::RunAutoplay(*runtime, ao);
+  ASSERT_EQ(report.results.size(), 1u);
+  EXPECT_LT(report.results[0].seconds, 60) << "the level ended by itself";
+  EXPECT_TRUE(report.results[0].won);
+}
+
+INSTANTIATE_TEST_SUITE_P(SolverSeeds, StuckLevelRegression, ::testing::Values(356u, 1088u));
+
+}  // namespace

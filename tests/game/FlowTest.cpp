@@ -547,6 +547,45 @@ TEST_F(FlowTest, GameOverShowsEachRecipeLineMetOrOpenAndOnlyTheNewResults) {
   EXPECT_TRUE(results[0]->crossObject->activeSelf()) << "nothing was met this time";
 }
 
+TEST_F(FlowTest, AnEndThatComesDueDuringThePauseIsReportedWhenItEnds) {
+  auto* hud = UIController::GetPage<ui::UIGame>();
+  // The last delivery lands while the quit pop-up asks.
+  GameController::OnLevelStart(0);
+  Step(30);
+  hud->ShowExitPopUp();
+  Step(30);
+  Deliver(0);
+  Deliver(0);
+  Deliver(1);
+  Step(30);
+  EXPECT_EQ(completes, 0) << "not while it asks";
+  EXPECT_TRUE(LevelController::IsLevelRunning());
+  ui::UILevelQuitPopUp::Answer(false);
+  Step(60);  // the pop-up fades out, then the complete page in
+  EXPECT_EQ(completes, 1) << "staying reports the win";
+  EXPECT_FALSE(LevelController::IsLevelRunning());
+
+  // The game-over timer comes due during the pop-up: the loss is kept, no free turns.
+  GameController::OnLevelStart(1);
+  Step(30);
+  Launch(12);
+  hud->ShowExitPopUp();
+  Step(150);  // 3 s
+  EXPECT_EQ(fails, 0);
+  ui::UILevelQuitPopUp::Answer(false);
+  Step(60);
+  EXPECT_EQ(fails, 1) << "staying reports the loss";
+  EXPECT_FALSE(LevelController::IsGameplayActive());
+}
+
+TEST_F(FlowTest, AfterAWinTheMenuNamesTheLevelPlayOpens) {
+  int named = -1;
+  GameController::OnLevelChanged().Subscribe([&] { named = GameController::LevelID(); });
+  GameController::OnLevelStart(2);
+  GameController::OnLevelCompleted();
+  EXPECT_EQ(named, 3) << "announced at once, before Continue or Menu";
+}
+
 class MissingControllerTest : public FlowTest {
  protected:
   void SetUp() override {

@@ -8,6 +8,7 @@
 #include "engine/input/Input.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
+#include "game/art/FieldArt.h"
 #include "game/art/GameArt.h"
 #include "game/bubbles/BubbleTemplate.h"
 #include "game/bubbles/PhysicsHelper.h"
@@ -222,6 +223,8 @@ TEST_F(PlayfieldTest, TheMovesCounterFollowsTheTurns) {
   EXPECT_EQ(hud->movesLeft->text, "13");
   LevelController::AdjustTurnsLimit(5);
   EXPECT_EQ(hud->movesLeft->text, "18");
+  LevelController::AdjustTurnsLimit(-30);
+  EXPECT_EQ(hud->movesLeft->text, "0") << "never below 0";
   hud->OnLevelStarted(0);
 }
 
@@ -236,7 +239,10 @@ TEST_F(PlayfieldTest, IconsFlyToTheirSlotAndEachArrivalBouncesIt) {
   EXPECT_TRUE(core::PoolManager::HasPool("Object_FlyingIcon"));
   EXPECT_TRUE(core::PoolManager::HasPool("Object_CloverIcon"));
 
-  MakeLevel(1, {{Branch::Bat, 0, 4}});
+  MakeLevel(1, {{Branch::Bat, 1, 4}});  // a stage the spawn never serves, and no merging: only our two icons fly
+  AttractionSettings still = settings.physics.attractionSettings;
+  still.AttractionEnabled = false;
+  LevelController::SetAttractionSettings(still);
   Start();
   Step(60);
   auto* slot = field->GetRequirements().front();
@@ -254,13 +260,14 @@ TEST_F(PlayfieldTest, IconsFlyToTheirSlotAndEachArrivalBouncesIt) {
 }
 
 TEST_F(PlayfieldTest, TheStallCheckRunsEverySixtyFramesAndLosesAFrozenField) {
-  MakeLevel(1, {{Branch::Bat, 0, 1}, {Branch::Clover, 0, 3}});
+  // Stage-1 lines: the spawned stage-0 bubbles are material, never deliveries.
+  MakeLevel(1, {{Branch::Bat, 1, 1}, {Branch::Clover, 1, 1}});
   Start();
   Step(30);
   field->Clear();
   LevelController::LevelBehavior()->InitialiseRequirements(LevelController::GeneralLevelTargets()->GetActiveRequirements(),
                                                           LevelController::Level()->requirements.recipe);
-  LevelController::Level()->Init();  // a full queue: one Bat, three Clovers
+  LevelController::Level()->Init();  // a full queue: two Bats, two Clovers
   BubbleData clover;
   clover.branch = Branch::Clover;
   BubbleSpawnData taken;
@@ -275,10 +282,212 @@ TEST_F(PlayfieldTest, TheStallCheckRunsEverySixtyFramesAndLosesAFrozenField) {
   BubbleSpawnData rest;
   while (LevelController::Level()->GetNextSpawnData(rest)) {
   }
+  Put(Branch::Bat, 0, {-2, 0, 0});  // the material is all there, only frozen
+  Put(Branch::Bat, 0, {2, 0, 0});
   for (BubbleBehavior* b : field->GetBubbles())
     b->ApplyEffect(engine::GameObject::Create("ice", &b->gameObject())->AddComponent<TestIce>());
   for (int i = 0; i < 61 && LevelController::IsGameplayActive(); ++i) Step(1);
   EXPECT_FALSE(LevelController::IsGameplayActive()) << "lost: nothing can move";
+}
+
+// Level fixtures below keep bubbles where they are put: no attraction, so no merge of their own.
+class PlayfieldFlowTest : public PlayfieldTest {
+ protected:
+  void SetUp() override {
+    PlayfieldTest::SetUp();
+    AttractionSettings still = settings.physics.attractionSettings;
+    still.AttractionEnabled = false;
+    LevelController::SetAttractionSettings(still);
+  }
+  static bool Won() { return GameController::LevelID() == 1; }  // a win moves the index on
+  // The field and queue emptied, the recipe's counters and slots back at the start.
+  void EmptyField() {
+    field->Clear();
+    LevelController::GeneralLevelTargets()->PrepareVariables();
+    field->InitialiseRequirements(LevelController::GeneralLevelTargets()->GetActiveRequirements(),
+                                  LevelController::Level()->requirements.recipe);
+    LevelController::Level()->SpawnQueue().clear();
+  }
+};
+
+TEST_F(PlayfieldFlowTest, TheGameOverWaitsForAnIconOnItsWay) {
+  Level& l = MakeLevel(1, {{Branch::Bat, 2, 1}});
+  l.turnsLimit = 1;
+  Start();
+  Step(60);
+  field->OnBubbleLaunched.Invoke(nullptr);  // the last turn: lost in 2 s unless the recipe is met
+  Step(90);                                 // 1.8 s
+  field->CheckRequirements(Put(Branch::Bat, 2, {0, 0, 0}));
+  EXPECT_EQ(field->DeliveriesInFlight(), 1);
+  Step(20);  // 2.2 s: the timer is due
+  EXPECT_TRUE(LevelController::IsLevelRunning()) << "the loss waits for the icon";
+  EXPECT_FALSE(LevelController::IsGameplayActive()) << "and takes no more input";
+  for (int i = 0; i < 100 && LevelController::IsLevelRunning(); ++i) Step(1);
+  EXPECT_TRUE(Won()) << "the icon completed the recipe";
+}
+
+TEST_F(PlayfieldFlowTest, NothingOfALeftAttemptReachesTheNext) {
+  MakeLevel(4, {{Branch::Bat, 2, 2}});
+  Start();
+  Step(60);
+  field->CheckRequirements(Put(Branch::Bat, 2, {0, 0, 0}));
+  ASSERT_EQ(field->DeliveriesInFlight(), 1);
+  Start();  // a replay while the icon flies
+  Step(100);
+  EXPECT_EQ(LevelController::GeneralLevelTargets()->TotalDoneRequirements(), 0) << "the old icon counts for nothing";
+
+  Start();
+  Step(2);  // the initial spawn is under way
+  LevelController::CloseLevel();
+  Step(60);
+  EXPECT_TRUE(field->GetBubbles().empty()) << "no bubbles appear behind the menu";
+
+  Start();
+  Step(2);
+  Start();
+  Step(60);
+  EXPECT_EQ(field->GetBubbles().size(), 4u) << "a restart runs one spawn sequence";
+}
+
+TEST_F(PlayfieldFlowTest, TheInitialSpawnServesAStageZeroLine) {
+  MakeLevel(2, {{Branch::Bat, 0, 2}});
+  Start();
+  for (int i = 0; i < 200 && LevelController::IsLevelRunning(); ++i) Step(1);
+  EXPECT_TRUE(Won()) << "both spawned bubbles were taken by the recipe";
+}
+
+TEST_F(PlayfieldFlowTest, SpawnPositionsIgnoreTheWallsOfTheLevelLeft) {
+  FieldArt::BindDatabase(*db);  // walls with colliders
+  Level& tutorial = MakeLevel(4, {{Branch::Bat, 2, 1}});
+  tutorial.levelShapeType = LevelShapeType::Tutorial;
+  MakeLevel(4, {{Branch::Bat, 2, 1}});  // index 0 on the base walls, index 1 on the tutorial's
+  auto positionsAfter = [&](int previous) {
+    LevelController::LoadLevel(previous);
+    Step(5);
+    engine::Random::Seed(3);
+    LevelController::LoadLevel(0);  // in the frame in which the previous walls go
+    return field->PositionsList().size();
+  };
+  size_t alone = positionsAfter(0);
+  ASSERT_GT(alone, 10u);
+  EXPECT_EQ(positionsAfter(1), alone) << "the tutorial's walls take no candidates from the next level";
+}
+
+TEST_F(PlayfieldFlowTest, AHeldBubbleThatLeavesTheFieldLaunchesNothing) {
+  MakeLevel(1, {{Branch::Bat, 1, 1}});
+  Start();
+  Step(60);
+  struct Case {
+    const char* how;
+    bool delivered;
+  };
+  for (Case c : {Case{"merged into its twin", false}, Case{"taken by the recipe", true}}) {
+    EmptyField();
+    auto* held = Put(Branch::Bat, 1, {0, 0, 0});
+    Step(20);
+    int turn = LevelController::Turn();
+    engine::Input::Push({engine::PointerEvent::Type::Down, ScreenOf({0, 0, 0}), 0});
+    Step(1);
+    ASSERT_EQ(field->SelectedBubble(), held) << c.how;
+    engine::Input::Push({engine::PointerEvent::Type::Move, ScreenOf({0, -1.5f, 0}), 0});
+    Step(1);
+    if (c.delivered) {
+      field->CheckRequirements(held);
+    } else {
+      Put(Branch::Bat, 1, {0.4f, 0, 0});  // touching: the two merge
+      Step(15);
+    }
+    EXPECT_EQ(field->SelectedBubble(), nullptr) << c.how;
+    auto* stranger = Put(Branch::Clover, 0, {0, 2, 0});  // the pool may hand it the same object
+    stranger->RB()->SetVelocity({0, 0});
+    engine::Input::Push({engine::PointerEvent::Type::Up, ScreenOf({0, -1.5f, 0}), 0});
+    Step(1);
+    EXPECT_EQ(LevelController::Turn(), turn) << c.how << ": the release costs no turn";
+    EXPECT_LT(stranger->RB()->velocity().Length(), 0.01f) << c.how << ": and flings nothing";
+  }
+}
+
+TEST_F(PlayfieldFlowTest, TheArrowsLightWithTheLaunchForceOfThePull) {
+  auto* aim = TrajectoryController::Build(engine::GameObject::Create("Aim"));
+  aim->Init();
+  MakeLevel(1, {{Branch::Bat, 2, 1}});
+  Start();
+  Step(60);
+  field->Clear();
+  auto* b = Put(Branch::Bat, 0, {0, 2, 0});
+  Step(20);
+  struct Case {
+    float pull;
+    int lit;
+  };
+  // Force = pull x 3 within [1.2, 9]: 0.3 is the weakest launch, 1.7 lies halfway, 3.5 is full.
+  for (Case c : {Case{0.3f, 0}, Case{1.7f, 2}, Case{3.5f, 4}}) {
+    b->RB()->SetVelocity({0, 0});
+    b->transform().SetPosition({0, 2, 0});
+    engine::Input::Push({engine::PointerEvent::Type::Down, ScreenOf({0, 2, 0}), 0});
+    Step(1);
+    ASSERT_EQ(field->SelectedBubble(), b);
+    engine::Input::Push({engine::PointerEvent::Type::Move, ScreenOf({0, 2 - c.pull, 0}), 0});
+    Step(1);
+    int lit = 0;
+    for (const ArrowData& a : aim->arrows) lit += a.arrowSprite->color.a >= a.defaultColor.a * 0.99f;
+    EXPECT_EQ(lit, c.lit) << "pull " << c.pull;
+    engine::Input::Push({engine::PointerEvent::Type::Up, ScreenOf({0, 2, 0}), 0});
+    Step(1);
+  }
+  TrajectoryController::UnloadStatic();
+}
+
+TEST_F(PlayfieldFlowTest, APooledBubbleComesBackRound) {
+  MakeLevel(1, {{Branch::Bat, 2, 1}});
+  Start();
+  Step(60);
+  field->Clear();
+  auto* b = Put(Branch::Bat, 0, {0, 0, 0});
+  auto round = b->graphics->CurrentVertices();
+  b->graphics->SetTargetSquish({1, 0}, 1);
+  ASSERT_NE(b->graphics->CurrentVertices(), round);
+  field->Clear();
+  auto* again = Put(Branch::Bat, 0, {0, 0, 0});
+  ASSERT_EQ(again, b) << "the pool hands the same object back";
+  EXPECT_EQ(again->graphics->CurrentVertices(), round);
+}
+
+// The shortfall of a field that can no longer make the recipe goes back to the queue.
+TEST_F(PlayfieldFlowTest, AFieldThatCanNoLongerMakeTheRecipeGetsItsMaterialBack) {
+  struct Case {
+    std::vector<Requirement> recipe;
+    std::vector<std::pair<Branch, int>> field;  // family and stage of what is left
+    int missingBat;
+  };
+  const Case cases[] = {
+      {{{Branch::Bat, 1, 1}}, {}, 2},                                        // an empty field
+      {{{Branch::Bat, 1, 1}}, {{Branch::Bat, 2}}, 2},                        // merged past the stage
+      {{{Branch::Bat, 1, 1}}, {{Branch::Bat, 0}}, 2},                        // one alone never climbs
+      {{{Branch::Bat, 1, 1}}, {{Branch::Bat, 0}, {Branch::Bat, 0}}, 0},      // enough
+      {{{Branch::Bat, 0, 1}, {Branch::Bat, 1, 1}}, {{Branch::Bat, 1}}, 1},  // the stage-1 serves its line
+      {{{Branch::Bat, 2, 1}}, {{Branch::Bat, 1}, {Branch::Bat, 0}, {Branch::Bat, 0}}, 0},
+      {{{Branch::Bat, 1, 1}}, {{Branch::Clover, 0}, {Branch::Clover, 0}}, 2},  // another family's
+  };
+  for (const Case& c : cases) {
+    MakeLevel(1, c.recipe);
+    Start();
+    Step(60);
+    EmptyField();
+    for (auto [branch, stage] : c.field) Put(branch, stage, {0, 0, 0});
+    EXPECT_EQ(field->MissingMaterial(Branch::Bat), c.missingBat) << c.recipe.size() << " lines, " << c.field.size();
+  }
+  // Played out: the empty field with the recipe unmet is refilled and the level is won.
+  MakeLevel(2, {{Branch::Bat, 1, 1}});
+  Start();
+  Step(60);
+  EmptyField();
+  for (int i = 0; i < 70 && field->GetBubbles().size() < 2; ++i) Step(1);
+  ASSERT_EQ(field->GetBubbles().size(), 2u) << "the stall check brought the two stage-0 bubbles back";
+  auto twins = field->GetBubbles();
+  twins[1]->transform().SetPosition(twins[0]->transform().position() + engine::Vec3{0.5f, 0, 0});  // the player's flick
+  for (int i = 0; i < 200 && LevelController::IsLevelRunning(); ++i) Step(1);
+  EXPECT_TRUE(Won()) << "the material came back, met and merged";
 }
 
 }  // namespace

@@ -46,7 +46,7 @@ void DefaultFlyingObjectBehavior::Activate(std::shared_ptr<engine::Sprite> icon)
     if (!f) return;
     f->juicyBounce.Bounce();
     if (auto* slot = f->requirementBehavior_.Get()) slot->OnFlyingObjectHitted();
-    core::Tween::DelayedCall(0.1f, [self] {
+    f->arrival_ = core::Tween::DelayedCall(0.1f, [self] {
       DefaultFlyingObjectBehavior* g = self.Get();
       if (!g) return;
       auto done = std::move(g->onCompleted_);
@@ -60,6 +60,8 @@ void DefaultFlyingObjectBehavior::Activate(std::shared_ptr<engine::Sprite> icon)
 void DefaultFlyingObjectBehavior::Clear() {
   core::TweenExtensions::KillActive(move_);
   core::TweenExtensions::KillActive(scale_);
+  core::TweenExtensions::KillActive(arrival_);
+  onCompleted_ = nullptr;
   juicyBounce.Clear();
 }
 
@@ -105,14 +107,23 @@ void FlyingObjects::Activate(engine::Vec3 position, std::shared_ptr<engine::Spri
   if (!behaviour || !SlotWorldPosition(slot, target)) {
     if (o) o->SetActive(false);
     // Nothing to fly to: the icon arrives after the usual flight time.
-    core::Tween::DelayedCall(1.1f, [onComplete] {
+    std::erase_if(unseenArrivals_, [](const core::TweenHandle& h) { return !core::TweenExtensions::ExistsAndActive(h); });
+    unseenArrivals_.push_back(core::Tween::DelayedCall(1.1f, [onComplete] {
       if (onComplete) onComplete();
-    });
+    }));
     return;
   }
   o->transform().SetPosition({position.x, position.y, -0.5f});
   behaviour->Init(data, slot, std::move(onComplete));
   behaviour->Activate(std::move(icon));
+}
+
+void FlyingObjects::Clear() {
+  if (defaultCase.pool) defaultCase.pool->ReturnToPoolEverything(false);
+  for (auto& c : customCases)
+    if (c.pool) c.pool->ReturnToPoolEverything(false);
+  for (auto& h : unseenArrivals_) core::TweenExtensions::KillActive(h);
+  unseenArrivals_.clear();
 }
 
 void FlyingObjects::OnDestroy() {

@@ -51,8 +51,11 @@ class DefaultFlyingObjectBehavior : public FlyingObjectBehavior {
   void Activate(std::shared_ptr<engine::Sprite> icon) override;
   void Clear() override;
 
+ protected:
+  void OnDisable() override { Clear(); }
+
  private:
-  core::TweenHandle move_, scale_;
+  core::TweenHandle move_, scale_, arrival_;
 };
 
 class FlyingObjects : public engine::Component {
@@ -65,6 +68,8 @@ class FlyingObjects : public engine::Component {
   // Flies `icon` from a world position to the slot; `onComplete` runs 0.1 s after it arrives.
   void Activate(engine::Vec3 position, std::shared_ptr<engine::Sprite> icon, game::RequirementBehavior* requirement,
                 std::function<void()> onComplete);
+  // Puts every icon in flight away; their completions never run.
+  void Clear();
   static FlyingObjects* Instance() { return instance_; }
   static void UnloadStatic() { instance_ = nullptr; }
   static inline const bool resetRegistered_ = engine::StaticState::Register(&UnloadStatic);
@@ -76,6 +81,7 @@ class FlyingObjects : public engine::Component {
   void OnDestroy() override;
 
  private:
+  std::vector<core::TweenHandle> unseenArrivals_;
   static inline FlyingObjects* instance_ = nullptr;
 };
 

@@ -1,5 +1,7 @@
 #include "ui/pages/GamePages.h"
 
+#include <algorithm>
+
 #include "core/tween/UITweenCases.h"
 #include "game/flow/GameController.h"
 #include "game/playfield/LevelBehavior.h"
@@ -45,7 +47,7 @@ void UIGame::OnLevelStarted(int levelId) {
 }
 
 void UIGame::UpdateMoves() {
-  if (movesLeft) movesLeft->text = std::to_string(game::LevelController::TurnsLimit() - game::LevelController::Turn());
+  if (movesLeft) movesLeft->text = std::to_string(std::max(0, game::LevelController::TurnsLeft()));
 }
 
 void UIGame::SetCombo(int count) {
