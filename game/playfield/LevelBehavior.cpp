@@ -576,9 +576,6 @@ void LevelBehavior::RestoreMissingMaterial() {
   if (!level || deliveriesInFlight_ > 0 || IsMergeInProgress()) return;  // counts are settled only then
   bool restored = false;
   std::vector<Branch> families;
-  for (RequirementBehavior* r : requirements_)
-    if (std::find(families.begin(), families.end(), r->Requirement().branch) == families.end())
-      families.push_back(r->Requirement().branch);
   if (GeneralLevelTarget* t = LevelController::GeneralLevelTargets())
     for (const Requirement& r : t->Recipe().Ingridients)
       if (std::find(families.begin(), families.end(), r.branch) == families.end()) families.push_back(r.branch);
