@@ -36,6 +36,14 @@ class EndToEnd : public testkit::EngineTest {
     OpenGraphics(540, 960);
     engine::Random::Seed(2024);
   }
+  // The game scene on the shipped content; `content` and `scene` stay for the test to look at.
+  void Build(const app::GameSceneOptions& options) {
+    std::vector<std::string> faults;
+    content = app::GameContent::Load(faults);
+    ASSERT_TRUE(content) << faults.front();
+    std::string err;
+    ASSERT_TRUE(app::BuildGameScene(options, *content, scene, &err)) << err;
+  }
   std::string JsonOf(const std::string& name) {
     auto bytes = engine::ReadBinaryFile(dir->File("save"));
     core::SaveFileData d;
@@ -45,25 +53,22 @@ class EndToEnd : public testkit::EngineTest {
       if (e.hash == core::SaveController::Hash(name)) return e.json.value_or("null");
     return "missing";
   }
+  std::shared_ptr<app::GameContent> content;
+  app::GameSceneHandles scene;
 };
 
 TEST_F(EndToEnd, TheBotWinsTheFirstLevelThroughThePointerAlone) {
   app::GameSceneOptions o;
   o.startLevel = 0;
   o.autoplay = true;
-  std::vector<std::string> faults;
-  auto content = app::GameContent::Load(faults);
-  ASSERT_TRUE(content) << faults.front();
-  app::GameSceneHandles h;
-  std::string err;
-  ASSERT_TRUE(app::BuildGameScene(o, *content, h, &err)) << err;
+  ASSERT_NO_FATAL_FAILURE(Build(o));
   app::AutoplayOptions ao;
   ao.levels = 1;
   app::AutoplayReport report = app::RunAutoplay(*runtime, ao);
   ASSERT_EQ(report.results.size(), 1u);
   const app::LevelResult& r = report.results[0];
   EXPECT_TRUE(r.won);
-  ASSERT_TRUE(h.bot);
+  ASSERT_TRUE(scene.bot);
   EXPECT_LE(r.turns, r.turnsLimit) << "won within its turns";
   ASSERT_TRUE(core::MusicSource::ActiveSource()) << "the game plays its music";
   const auto& history = engine::AudioDevice::History();
@@ -97,14 +102,9 @@ namespace {
 
 // Every static the game scene sets is gone with its runtime, so nothing of one run reaches the next.
 TEST_F(EndToEnd, TheRuntimesEndLeavesNoStaticOfTheGameBehind) {
-  std::vector<std::string> faults;
-  auto content = app::GameContent::Load(faults);
-  ASSERT_TRUE(content) << faults.front();
   app::GameSceneOptions o;
   o.startLevel = 0;
-  app::GameSceneHandles h;
-  std::string err;
-  ASSERT_TRUE(app::BuildGameScene(o, *content, h, &err)) << err;
+  ASSERT_NO_FATAL_FAILURE(Build(o));
   Step(120);
   ASSERT_TRUE(game::LevelController::LevelBehavior()) << "the level is up";
   ASSERT_TRUE(game::GameController::Instance() && ui::UIController::Instance() && core::MusicSource::ActiveSource());
@@ -126,14 +126,9 @@ TEST_F(EndToEnd, TheRuntimesEndLeavesNoStaticOfTheGameBehind) {
 
 // The recipe under the field stays clear of the banner, and follows it when it comes and goes.
 TEST_F(EndToEnd, TheHudsRecipeSitsAboveTheBanner) {
-  std::vector<std::string> faults;
-  auto content = app::GameContent::Load(faults);
-  ASSERT_TRUE(content) << faults.front();
   app::GameSceneOptions o;
   o.startLevel = 0;
-  app::GameSceneHandles h;
-  std::string err;
-  ASSERT_TRUE(app::BuildGameScene(o, *content, h, &err)) << err;
+  ASSERT_NO_FATAL_FAILURE(Build(o));
   Step(10);
   auto* hud = ui::UIController::GetPage<ui::UIGame>();
   ASSERT_TRUE(hud && hud->requirementsParent);
@@ -150,12 +145,7 @@ TEST_F(EndToEnd, TheHudsRecipeSitsAboveTheBanner) {
 // The desktop keys on the real game scene: Enter plays, Escape and P pause the level and answer
 // "stay", a lost focus pauses and saves, M mutes and unmutes.
 TEST_F(EndToEnd, KeysPauseTheLevelPressTheMainButtonAndMute) {
-  std::vector<std::string> faults;
-  auto content = app::GameContent::Load(faults);
-  ASSERT_TRUE(content) << faults.front();
-  app::GameSceneHandles h;
-  std::string err;
-  ASSERT_TRUE(app::BuildGameScene({}, *content, h, &err)) << err;
+  ASSERT_NO_FATAL_FAILURE(Build({}));
   auto press = [&](engine::Command c) {
     engine::Keys::Push(c);
     Step(30);
@@ -223,12 +213,7 @@ TEST_P(StuckLevelRegression, ALevelThatCanNoLongerBeWonDoesNotStandStill) {
   app::GameSceneOptions o;
   o.startLevel = level - 1;
   o.autoplay = true;
-  std::vector<std::string> faults;
-  auto content = app::GameContent::Load(faults);
-  ASSERT_TRUE(content) << faults.front();
-  app::GameSceneHandles h;
-  std::string err;
-  ASSERT_TRUE(app::BuildGameScene(o, *content, h, &err)) << err;
+  ASSERT_NO_FATAL_FAILURE(Build(o));
   app::AutoplayOptions ao;
   ao.levels = 1;
   ao.maxSecondsPerLevel = 60;
