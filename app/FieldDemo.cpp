@@ -128,14 +128,14 @@ class DemoDirector : public Component {
 
 }  // namespace
 
-bool BuildFieldDemo(const GameContent& content, std::string* error) {
+const game::BubbleSettings* StageFieldDemo(const GameContent& content, std::vector<core::Particle> effects,
+                                           std::string* error) {
   core::SaveController::Init(0, false, 0);
   content.tween.Apply();
-  if (!game::PhysicsHelper::Init(error)) return false;
+  if (!game::PhysicsHelper::Init(error)) return nullptr;
   PhysicsWorld::Get().settings.gravity = {0, 0};
   core::AudioController::Init(content.clips, 8);
   core::Haptic::Init();
-  const std::shared_ptr<game::LevelDatabase>& db = content.levels;
   static game::BubbleSettings settings;  // the data assets live as long as the demo
   settings = content.bubbles;
   settings.controls.Init();
@@ -153,11 +153,18 @@ bool BuildFieldDemo(const GameContent& content, std::string* error) {
 
   auto* particles = GameObject::Create("Particles")->AddComponent<core::ParticlesController>();
   particles->particles.push_back(game::GameArt::Fizzloom());
+  for (auto& p : effects) particles->particles.push_back(std::move(p));
   particles->Init();
+  return &settings;
+}
 
+bool BuildFieldDemo(const GameContent& content, std::string* error) {
+  const game::BubbleSettings* settings = StageFieldDemo(content, {}, error);
+  if (!settings) return false;
+  const std::shared_ptr<game::LevelDatabase>& db = content.levels;
   auto* fieldObj = GameObject::Create("Level Behavior");
   auto* field = fieldObj->AddComponent<DemoField>();
-  field->Init(settings.BubbleTemplate());
+  field->Init(settings->BubbleTemplate());
   field->db = db;
   game::LevelController::UseLevelBehavior(field);
 

@@ -57,32 +57,10 @@ class ObstacleDirector : public Component {
 }  // namespace
 
 bool BuildObstacleDemo(const GameContent& content, std::string* error) {
-  core::SaveController::Init(0, false, 0);
-  content.tween.Apply();
-  if (!game::PhysicsHelper::Init(error)) return false;
-  PhysicsWorld::Get().settings.gravity = {0, 0};
-  core::AudioController::Init(content.clips, 8);
-  core::Haptic::Init();
-  static game::BubbleSettings settings;  // the data assets live as long as the demo
-  settings = content.bubbles;
-  settings.controls.Init();
-  settings.physics.Init();
-
-  auto* camObj = GameObject::Create("Main Camera");
-  camObj->transform().SetLocalPosition({0, 0, -10});
-  auto* cam = camObj->AddComponent<Camera>();
-  cam->orthographicSize = 5.8f;
-  cam->backgroundColor = Color::FromRGBA8(20, 16, 36);
-  game::FieldArt::Backdrop("BlueBack").Instantiate();
-  game::FieldArt::Walls("Base").Instantiate();
-
-  auto* particles = GameObject::Create("Particles")->AddComponent<core::ParticlesController>();
-  particles->particles.push_back(game::GameArt::Fizzloom());
-  for (auto& p : game::ObstacleArt::Particles()) particles->particles.push_back(std::move(p));
-  particles->Init();
-
+  const game::BubbleSettings* settings = StageFieldDemo(content, game::ObstacleArt::Particles(), error);
+  if (!settings) return false;
   auto* field = GameObject::Create("Level Behavior")->AddComponent<game::LevelBehavior>();
-  field->Init(settings.BubbleTemplate());
+  field->Init(settings->BubbleTemplate());
   game::LevelController::UseLevelBehavior(field);
   const std::shared_ptr<game::LevelDatabase>& db = content.levels;
   auto put = [&](Branch branch, int stage, Vec3 at) {
