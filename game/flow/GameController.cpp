@@ -45,6 +45,8 @@ void GameController::Awake() {
 }
 
 void GameController::Start() {
+  // The saved level is known now: whatever named a level before (a scene built ahead of the save) hears it.
+  onLevelChanged_.Invoke();
   UIController::ShowPage<ui::UIMainMenu>();
   if (levelController_) levelController_->Init();
   if (mapBehavior_) {
