@@ -20,6 +20,13 @@ namespace game {
 
 using ui::UIController;
 
+core::ParticlesController* GameController::ParticlesController() { return particlesController_.Get(); }
+FloatingTextController* GameController::FloatingText() { return floatingTextController_.Get(); }
+LevelController* GameController::Level() { return levelController_.Get(); }
+TrajectoryController* GameController::Trajectory() { return trajectoryController_.Get(); }
+ui::TutorialController* GameController::Tutorial() { return tutorialController_.Get(); }
+ui::MapBehavior* GameController::Map() { return mapBehavior_.Get(); }
+PowerUpController* GameController::PowerUps() { return powerUpController_.Get(); }
 
 void GameController::Awake() {
   instance_ = this;

@@ -11,6 +11,7 @@
 #include "engine/platform/Log.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Object.h"
 #include "engine/scene/StaticState.h"
 
 namespace core {
@@ -42,8 +43,11 @@ class GameController : public engine::Component {
   // The level index and the highest reached never pass this (a saved value beyond is clamped),
   // so the step to the next level cannot overflow.
   static constexpr int MAX_LEVEL_INDEX = 1'000'000;
-  static GameController* Instance() { return instance_; }
-  static const GameData* Data() { return instance_ ? instance_->gameData : nullptr; }
+  static GameController* Instance() { return instance_.Get(); }
+  static const GameData* Data() {
+    GameController* gc = instance_.Get();
+    return gc ? gc->gameData : nullptr;
+  }
   static int LevelID() { return levelSave_ ? levelSave_->value : 0; }
   static core::Event<>& OnLevelChanged() { return onLevelChanged_; }
 
@@ -57,15 +61,16 @@ class GameController : public engine::Component {
   static void OnLevelClickedCallback(int levelIndex);
 
   template <class T>
-  bool CacheComponent(T*& component);
+  bool CacheComponent(engine::Handle<T>& component);
 
-  static core::ParticlesController* ParticlesController() { return particlesController_; }
-  static FloatingTextController* FloatingText() { return floatingTextController_; }
-  static LevelController* Level() { return levelController_; }
-  static TrajectoryController* Trajectory() { return trajectoryController_; }
-  static ui::TutorialController* Tutorial() { return tutorialController_; }
-  static ui::MapBehavior* Map() { return mapBehavior_; }
-  static PowerUpController* PowerUps() { return powerUpController_; }
+  // Each answers null once its component is gone, whatever destroyed it.
+  static core::ParticlesController* ParticlesController();
+  static FloatingTextController* FloatingText();
+  static LevelController* Level();
+  static TrajectoryController* Trajectory();
+  static ui::TutorialController* Tutorial();
+  static ui::MapBehavior* Map();
+  static PowerUpController* PowerUps();
   static void UnloadStatic();
   static inline const bool resetRegistered_ = engine::StaticState::Register(&UnloadStatic);
 
@@ -75,21 +80,21 @@ class GameController : public engine::Component {
   void OnDestroy() override;
 
  private:
-  static inline GameController* instance_ = nullptr;
+  static inline engine::Handle<GameController> instance_;
   static inline core::SimpleIntSave* levelSave_ = nullptr;
   static inline core::Event<> onLevelChanged_;
-  static inline core::ParticlesController* particlesController_ = nullptr;
-  static inline FloatingTextController* floatingTextController_ = nullptr;
-  static inline LevelController* levelController_ = nullptr;
-  static inline TrajectoryController* trajectoryController_ = nullptr;
-  static inline ui::TutorialController* tutorialController_ = nullptr;
-  static inline ui::MapBehavior* mapBehavior_ = nullptr;
-  static inline PowerUpController* powerUpController_ = nullptr;
+  static inline engine::Handle<core::ParticlesController> particlesController_;
+  static inline engine::Handle<FloatingTextController> floatingTextController_;
+  static inline engine::Handle<LevelController> levelController_;
+  static inline engine::Handle<TrajectoryController> trajectoryController_;
+  static inline engine::Handle<ui::TutorialController> tutorialController_;
+  static inline engine::Handle<ui::MapBehavior> mapBehavior_;
+  static inline engine::Handle<PowerUpController> powerUpController_;
   int mapSubscription_ = 0;
 };
 
 template <class T>
-bool GameController::CacheComponent(T*& component) {
+bool GameController::CacheComponent(engine::Handle<T>& component) {
   component = gameObject().GetComponent<T>();
   if (component) return true;
   engine::Log::Error("Scripts Holder doesn't have " + core::TypeName(typeid(T)) + " script added to it");

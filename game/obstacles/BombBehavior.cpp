@@ -95,7 +95,8 @@ void BombBehavior::Detonate() {
   if (LevelBehavior* field = LevelController::LevelBehavior()) {
     field->ActivateMinDrag();
     // A copy: a crate that breaks here adds bubbles, which this blast does not reach.
-    std::vector<engine::Handle<BubbleBehavior>> list(field->GetBubbles().begin(), field->GetBubbles().end());
+    const std::vector<BubbleBehavior*> live = field->GetBubbles();
+    std::vector<engine::Handle<BubbleBehavior>> list(live.begin(), live.end());
     for (auto& h : list) {
       BubbleBehavior* b = h.Get();
       if (!b || !b->gameObject().activeInHierarchy()) continue;

@@ -149,7 +149,7 @@ void LevelBehavior::InitialSpawn(core::SimpleCallback onSpawned) {
     f->CheckIfBombSpawnRequired();
     if (!f->PairAvailable()) f->CheckRequirements(f->SpawnRandomBubble(false, false));
     if (auto* data = BubblesPhysicsData::Instance())
-      for (BubbleBehavior* b : f->bubbles_)
+      for (BubbleBehavior* b : f->GetBubbles())
         if (b->RB()) b->RB()->SetLinearDamping(data->BubbleDragMax());
     if (f->highlightedPair_) f->highlightedPair_->ActivateWithDelay(HighlightedPair::HIGHLIGHT_DELAY);
     if (onSpawned) onSpawned();
@@ -174,7 +174,7 @@ void LevelBehavior::InitialSpawn(core::SimpleCallback onSpawned) {
 }
 
 BubbleBehavior* LevelBehavior::SpawnRandomBubble(bool checkAvailable, bool checkAmount) {
-  if (checkAmount && static_cast<int>(bubbles_.size()) > FieldTarget()) return nullptr;
+  if (checkAmount && BubbleCount() > FieldTarget()) return nullptr;
   BubbleSpawnData spawn;
   BubbleData data;
   if (PairAvailable() || !checkAvailable) {
@@ -185,7 +185,7 @@ BubbleBehavior* LevelBehavior::SpawnRandomBubble(bool checkAvailable, bool check
     }
   } else {
     bool found = false;
-    for (BubbleBehavior* b : bubbles_) {
+    for (BubbleBehavior* b : GetBubbles()) {
       if (b->Data().stageId != 0 || IsBranchCompleted(b->Data().branch)) continue;
       if (LevelController::TryGetSpawnData(b->Data(), spawn)) {
         found = LevelController::CreateBubbleData(spawn, data);
@@ -283,9 +283,10 @@ void LevelBehavior::CheckIfBombSpawnRequired() {
 // Pairs and mobility
 
 bool LevelBehavior::PairAvailable() const {
-  for (size_t i = 0; i < bubbles_.size(); ++i)
-    for (size_t j = i + 1; j < bubbles_.size(); ++j)
-      if (bubbles_[i]->Compare(bubbles_[j]) && (!bubbles_[i]->SpecialEffect() || !bubbles_[j]->SpecialEffect()))
+  const std::vector<BubbleBehavior*> list = GetBubbles();
+  for (size_t i = 0; i < list.size(); ++i)
+    for (size_t j = i + 1; j < list.size(); ++j)
+      if (list[i]->Compare(list[j]) && (!list[i]->SpecialEffect() || !list[j]->SpecialEffect()))
         return true;
   return false;
 }
@@ -297,8 +298,9 @@ bool LevelBehavior::IsBranchCompleted(Branch branch) const {
 }
 
 bool LevelBehavior::IsActiveBubbleExists() const {
-  if (bubbles_.empty()) return true;
-  return std::any_of(bubbles_.begin(), bubbles_.end(), [](BubbleBehavior* b) { return !b->IsMerging() && b->IsActive(); });
+  const std::vector<BubbleBehavior*> list = GetBubbles();
+  if (list.empty()) return true;
+  return std::any_of(list.begin(), list.end(), [](BubbleBehavior* b) { return !b->IsMerging() && b->IsActive(); });
 }
 
 // Merges and pops
@@ -317,7 +319,7 @@ void LevelBehavior::OnBubblesMerged(BubbleBehavior* bubble1, BubbleBehavior*, Ve
     OnMergedBubble.Invoke(b);
   }
   // The count still holds the merging pair: a field at its size stays at its size.
-  if (static_cast<int>(bubbles_.size()) - 1 <= FieldTarget())
+  if (BubbleCount() - 1 <= FieldTarget())
     if (BubbleBehavior* b = SpawnRandomBubble(true, false)) CheckRequirements(b);
 }
 
@@ -328,7 +330,7 @@ void LevelBehavior::OnBubblePopped(BubbleBehavior*) {
 std::vector<BubbleBehavior*> LevelBehavior::RefillAfterDelivery() {
   std::vector<BubbleBehavior*> spawned;
   Level* l = LevelController::Level();
-  while (l && static_cast<int>(bubbles_.size()) < FieldTarget() && !l->SpawnQueue().empty()) {
+  while (l && BubbleCount() < FieldTarget() && !l->SpawnQueue().empty()) {
     BubbleBehavior* b = SpawnRandomBubble(true, true);
     if (!b) b = SpawnRandomBubble(false, true);
     if (!b) break;
@@ -339,20 +341,21 @@ std::vector<BubbleBehavior*> LevelBehavior::RefillAfterDelivery() {
 
 std::optional<BubblesPair> LevelBehavior::GetPair(Branch branch, int stageIndex, bool spawnNew) {
   auto fits = [&](BubbleBehavior* b) { return b->Data().branch == branch && b->Data().stageId == stageIndex && !b->SpecialEffect(); };
-  size_t first = bubbles_.size();
-  for (size_t i = 0; i + 1 < bubbles_.size(); ++i)
-    if (fits(bubbles_[i])) {
+  const std::vector<BubbleBehavior*> list = GetBubbles();
+  size_t first = list.size();
+  for (size_t i = 0; i + 1 < list.size(); ++i)
+    if (fits(list[i])) {
       first = i;
       break;
     }
-  if (first == bubbles_.size()) return std::nullopt;
+  if (first == list.size()) return std::nullopt;
   BubbleBehavior* second = nullptr;
-  for (size_t j = first + 1; j < bubbles_.size(); ++j)
-    if (fits(bubbles_[j])) {
-      second = bubbles_[j];
+  for (size_t j = first + 1; j < list.size(); ++j)
+    if (fits(list[j])) {
+      second = list[j];
       break;
     }
-  BubbleBehavior* a = bubbles_[first];
+  BubbleBehavior* a = list[first];
   if (!second) {
     if (!spawnNew) return std::nullopt;
     BubbleData d;
@@ -364,7 +367,7 @@ std::optional<BubblesPair> LevelBehavior::GetPair(Branch branch, int stageIndex,
 }
 
 void LevelBehavior::RemoveBubble(BubbleBehavior* bubble) {
-  std::erase(bubbles_, bubble);
+  std::erase_if(bubbles_, [bubble](const engine::Handle<BubbleBehavior>& h) { return !h || h == bubble; });
   // A bubble that leaves the field leaves the finger too: the pool may hand it to a new spawn.
   if (bubble && selectedBubble_.Get() == bubble) {
     selectedBubble_.Reset();
@@ -373,7 +376,20 @@ void LevelBehavior::RemoveBubble(BubbleBehavior* bubble) {
 }
 
 bool LevelBehavior::IsMergeInProgress() const {
-  return std::any_of(bubbles_.begin(), bubbles_.end(), [](BubbleBehavior* b) { return b->IsMerging(); });
+  const std::vector<BubbleBehavior*> list = GetBubbles();
+  return std::any_of(list.begin(), list.end(), [](BubbleBehavior* b) { return b->IsMerging(); });
+}
+
+std::vector<BubbleBehavior*> LevelBehavior::GetBubbles() const {
+  std::vector<BubbleBehavior*> live;
+  live.reserve(bubbles_.size());
+  for (const auto& h : bubbles_)
+    if (BubbleBehavior* b = h.Get()) live.push_back(b);
+  return live;
+}
+
+int LevelBehavior::BubbleCount() const {
+  return static_cast<int>(std::count_if(bubbles_.begin(), bubbles_.end(), [](const auto& h) { return h.Alive(); }));
 }
 
 // Requirements
@@ -405,14 +421,14 @@ void LevelBehavior::InitialiseRequirements(const std::vector<Requirement>& info,
     slot->Init(info[i], static_cast<int>(i));
     requirements_.push_back(slot);
   }
-  auto list = bubbles_;
+  auto list = GetBubbles();
   for (BubbleBehavior* b : list) CheckRequirements(b);
 }
 
 void LevelBehavior::SetRequirements(const std::vector<Requirement>& info) {
   std::vector<RequirementBehavior*> slots = GetRequirements();
   for (size_t i = 0; i < slots.size() && i < info.size(); ++i) slots[i]->Init(info[i], static_cast<int>(i));
-  auto list = bubbles_;
+  auto list = GetBubbles();
   for (BubbleBehavior* b : list)
     if (b->gameObject().activeInHierarchy()) CheckRequirements(b);
 }
@@ -548,7 +564,7 @@ int LevelBehavior::MissingMaterial(Branch branch) const {
   }
   if (need.empty()) return 0;
   int32_t top = static_cast<int32_t>(need.size()) - 1;
-  for (BubbleBehavior* b : bubbles_)
+  for (BubbleBehavior* b : GetBubbles())
     if (b->Data().branch == branch && b->Data().stageId >= 0 && b->Data().stageId <= top) ++at(have, b->Data().stageId);
   for (const BubbleSpawnData& q : level->SpawnQueue())
     if (q.branch == branch && q.stageId >= 0 && q.stageId <= top) ++at(have, q.stageId);
@@ -597,7 +613,7 @@ void LevelBehavior::RestoreMissingMaterial() {
 // Damping
 
 void LevelBehavior::SetDamping(float value, bool onlyGliders) {
-  for (BubbleBehavior* b : bubbles_) {
+  for (BubbleBehavior* b : GetBubbles()) {
     if (!b->RB()) continue;
     if (onlyGliders) {
       if (b->IsMerging()) continue;
@@ -635,7 +651,7 @@ void LevelBehavior::Clear() {
     highlightedPair_->StopDelay();
     highlightedPair_->Disable();
   }
-  auto list = bubbles_;
+  auto list = GetBubbles();
   for (BubbleBehavior* b : list) {
     if (b->RB()) b->RB()->SetSimulated(true);
     b->DisableEffect();

@@ -61,7 +61,9 @@ class LevelBehavior : public engine::Component {
                               engine::Vec2 startVelocity);
   void CheckIfBombSpawnRequired();
 
-  const std::vector<BubbleBehavior*>& GetBubbles() const { return bubbles_; }
+  // The bubbles on the field still alive, in the order they came.
+  std::vector<BubbleBehavior*> GetBubbles() const;
+  int BubbleCount() const;
   // The recipe's slots still alive, in order.
   std::vector<RequirementBehavior*> GetRequirements() const;
   const std::vector<engine::Vec2>& PositionsList() const { return positionsList_; }
@@ -96,7 +98,7 @@ class LevelBehavior : public engine::Component {
   std::vector<engine::Handle<engine::GameObject>> items_;
   std::vector<BombData> bombData_;
   std::vector<engine::Handle<RequirementBehavior>> requirements_;  // a slot may be destroyed under us
-  std::vector<BubbleBehavior*> bubbles_;
+  std::vector<engine::Handle<BubbleBehavior>> bubbles_;  // a bubble may be destroyed under us
   engine::Handle<BubbleBehavior> selectedBubble_;
   std::vector<engine::Vec2> positionsList_;
   engine::Handle<ui::UIGame> gameUI_;

@@ -137,6 +137,22 @@ TEST_F(FlowTest, TheFirstFrameShowsTheMapAndALevelStartsFromItsPopup) {
   EXPECT_EQ(startup::AdsManager::InterstitialRequests(), 0) << "starting a level asks for no interstitial";
 }
 
+TEST_F(FlowTest, AControllerComponentDestroyedReadsAsGoneNotDangling) {
+  ASSERT_NE(GameController::Map(), nullptr);
+  ASSERT_NE(GameController::Trajectory(), nullptr);
+  engine::Destroy(controllers->GetComponent<ui::MapBehavior>());
+  engine::Destroy(controllers->GetComponent<TrajectoryController>());
+  Step(1);
+  EXPECT_EQ(GameController::Map(), nullptr);
+  EXPECT_EQ(GameController::Trajectory(), nullptr);
+  EXPECT_NE(GameController::Level(), nullptr) << "the others stay";
+  GameController::OnLevelStart(1);  // hides the map, which is gone
+  Step(30);
+  GameController::CloseLevel();  // shows it
+  Step(1);
+  EXPECT_TRUE(UIController::IsDisplayed<ui::UIMainMenu>());
+}
+
 TEST_F(FlowTest, CompletingMovesTheIndexOnAndRaisesTheHighestReached) {
   struct Case {
     int level, maxBefore, levelAfter, maxAfter;

@@ -514,4 +514,20 @@ TEST_F(PlayfieldTest, ADestroyedSlotOrFieldLeavesNoStalePointerBehind) {
   Step(1);
 }
 
+TEST_F(PlayfieldTest, ABubbleDestroyedWithoutPoppingLeavesTheFieldsList) {
+  MakeLevel(1, {{Branch::Bat, 1, 1}});
+  Start();
+  Step(60);
+  field->Clear();
+  BubbleBehavior* kept = Put(Branch::Bat, 0, {-1, 0, 0});
+  BubbleBehavior* gone = Put(Branch::Bat, 0, {1, 0, 0});
+  ASSERT_TRUE(field->PairAvailable());
+  engine::Destroy(&gone->gameObject());  // no Pop: the field is not told
+  Step(1);
+  EXPECT_EQ(field->GetBubbles(), std::vector<BubbleBehavior*>{kept}) << "the destroyed bubble reads as gone";
+  EXPECT_EQ(field->BubbleCount(), 1);
+  EXPECT_FALSE(field->PairAvailable()) << "the walk over the list skips it";
+  EXPECT_FALSE(field->GetPair(Branch::Bat, 0, false));
+}
+
 }  // namespace
