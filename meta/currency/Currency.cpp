@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "meta/currency/CurrencyController.h"
+#include "meta/rewards/CurrencyReward.h"
 
 namespace meta {
 
@@ -12,6 +13,10 @@ const char* CurrencyName(CurrencyType t) {
     case CurrencyType::Coins: return "Coins";
   }
   return "Unknown";
+}
+
+void Currency::Init() {
+  if (previewSettings) previewSettings->Init(*this);
 }
 
 std::string Currency::AmountFormatted() const { return CurrencyHelper::Format(Amount()); }

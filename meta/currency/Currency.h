@@ -18,6 +18,7 @@ enum class CurrencyType : int32_t { Coins = 0 };
 const char* CurrencyName(CurrencyType t);  // "Coins": the key of configuration, sprite tags and the coin flight
 
 class Currency;
+class CurrencyRewardPreviewSettings;
 using CurrencyCallback = std::function<void(Currency& currency, int difference)>;
 
 // Per-currency display options; no behaviour here.
@@ -49,13 +50,14 @@ class Currency {
   std::shared_ptr<engine::Sprite> icon;
   CurrencyData data;
   FloatingCloudCase floatingCloud;
+  std::shared_ptr<CurrencyRewardPreviewSettings> previewSettings;  // may be absent
 
   int Amount() const { return save_ ? save_->amount : 0; }
   void SetAmount(int v) {
     if (save_) save_->amount = v;
   }
   std::string AmountFormatted() const;
-  void Init() {}
+  void Init();
   void SetSave(Save* s) { save_ = s; }
   Save* save() const { return save_; }
   void InvokeChangeEvent(int difference);

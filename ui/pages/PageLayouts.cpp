@@ -18,6 +18,7 @@
 #include "ui/WidgetKit.h"
 #include "ui/game/UILevelNumberText.h"
 #include "ui/pages/GamePages.h"
+#include "ui/pages/PopupLayouts.h"
 #include "ui/pages/UILevelQuitPopUp.h"
 
 using namespace engine;
@@ -308,6 +309,7 @@ PageButtons BuildGamePages(GameObject* parent, const game::LevelDatabase& db) {
   p.retry = BuildGameOver(parent);
   BuildQuitPopUp(parent);
   BuildAddLives(parent);
+  BuildRewardsConfirmation(parent);
   return p;
 }
 

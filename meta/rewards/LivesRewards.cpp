@@ -1,0 +1,68 @@
+#include "meta/rewards/LivesRewards.h"
+
+#include "meta/lives/LivesSystem.h"
+
+namespace meta {
+
+std::string FormatWith(const std::string& format, const std::string& value) {
+  std::string out = format;
+  for (size_t at = out.find("{0}"); at != std::string::npos; at = out.find("{0}", at + value.size()))
+    out.replace(at, 3, value);
+  return out;
+}
+
+namespace {
+std::shared_ptr<engine::Sprite> LivesIcon() {
+  const LivesData* d = LivesSystem::Data();
+  return d ? d->rewardPreviewSprite : nullptr;
+}
+PreviewTemplate TemplateOf(LivesData::Builder LivesData::* field) {
+  const LivesData* d = LivesSystem::Data();
+  return d ? d->*field : nullptr;
+}
+}  // namespace
+
+void LivesReward::ApplyReward() { LivesSystem::AddLife(livesAmount, true); }
+
+RewardPreviews LivesReward::GetRewardPreviews() const {
+  return {std::make_shared<RewardPreview>(LivesIcon(), FormatWith("+{0}", std::to_string(livesAmount)), PREVIEW_SORTING_ORDER,
+                                          TemplateOf(&LivesData::rewardPreviewTemplate))};
+}
+
+std::type_index LivesReward::ViewType() const { return typeid(LivesRewardView); }
+
+void LivesMaxLivesReward::ApplyReward() { LivesSystem::OverrideMaxLivesCount(maxLivesAmount, false); }
+
+RewardPreviews LivesMaxLivesReward::GetRewardPreviews() const {
+  return {std::make_shared<RewardPreview>(LivesIcon(), std::to_string(maxLivesAmount), PREVIEW_SORTING_ORDER,
+                                          TemplateOf(&LivesData::rewardMaxLivesPreviewTemplate))};
+}
+
+std::type_index LivesMaxLivesReward::ViewType() const { return typeid(LivesMaxLivesRewardView); }
+
+void LivesInfiniteModeReward::ApplyReward() { LivesSystem::EnableInfiniteMode(static_cast<double>(durationInMinutes) * 60); }
+
+RewardPreviews LivesInfiniteModeReward::GetRewardPreviews() const {
+  std::string text = TimeUtils::GetFormatedTime(durationInMinutes, durationInMinutes > 60 ? "{hh} hr" : "{mm} min");
+  return {std::make_shared<RewardPreview>(LivesIcon(), text, PREVIEW_SORTING_ORDER,
+                                          TemplateOf(&LivesData::rewardInfiniteModePreviewTemplate))};
+}
+
+std::type_index LivesInfiniteModeReward::ViewType() const { return typeid(LivesInfiniteModeRewardView); }
+
+void LivesRewardView::OnInitialized() {
+  auto* r = dynamic_cast<LivesReward*>(reward_);
+  if (amountText && r) amountText->text = FormatWith("x{0}", std::to_string(r->livesAmount));
+}
+
+void LivesMaxLivesRewardView::OnInitialized() {
+  auto* r = dynamic_cast<LivesMaxLivesReward*>(reward_);
+  if (maxLivesText && r) maxLivesText->text = FormatWith(textFormat, std::to_string(r->maxLivesAmount));
+}
+
+void LivesInfiniteModeRewardView::OnInitialized() {
+  auto* r = dynamic_cast<LivesInfiniteModeReward*>(reward_);
+  if (durationText && r) durationText->text = TimeUtils::GetFormatedTime(r->durationInMinutes, durationFormat);
+}
+
+}  // namespace meta
