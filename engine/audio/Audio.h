@@ -8,9 +8,15 @@
 
 namespace engine {
 
-// Mono 16-bit PCM, from a file or synthesised in memory.
+// Mono 16-bit PCM, from a file or synthesised in memory. Shared by pointer, never copied: a copy
+// would double the samples and no longer be the clip the mixer's frame limit counts.
 class AudioClip {
  public:
+  AudioClip() = default;
+  AudioClip(const AudioClip&) = delete;
+  AudioClip& operator=(const AudioClip&) = delete;
+  AudioClip(AudioClip&&) noexcept = default;
+  AudioClip& operator=(AudioClip&&) noexcept = default;
   static std::shared_ptr<AudioClip> FromPCM(std::string name, std::vector<int16_t> samples, int sampleRate = 44100);
   static std::shared_ptr<AudioClip> FromFile(const std::string& path);  // WAV
   const std::string& name() const { return name_; }

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "engine/platform/Log.h"
 #include "engine/render/Graphics.h"
@@ -57,11 +58,35 @@ std::shared_ptr<Texture> Texture::White() {
   return white;
 }
 
-Texture::~Texture() {
+Texture::Texture(Texture&& other) noexcept
+    : w_(other.w_), h_(other.h_), name_(std::move(other.name_)), pixels_(std::move(other.pixels_)),
+      tex_(std::exchange(other.tex_, nullptr)), mask_(std::exchange(other.mask_, nullptr)),
+      deviceGeneration_(other.deviceGeneration_) {
+  other.w_ = other.h_ = 0;
+}
+
+Texture& Texture::operator=(Texture&& other) noexcept {
+  if (this == &other) return *this;
+  ReleaseDevice();
+  w_ = std::exchange(other.w_, 0);
+  h_ = std::exchange(other.h_, 0);
+  name_ = std::move(other.name_);
+  pixels_ = std::move(other.pixels_);
+  tex_ = std::exchange(other.tex_, nullptr);
+  mask_ = std::exchange(other.mask_, nullptr);
+  deviceGeneration_ = other.deviceGeneration_;
+  return *this;
+}
+
+Texture::~Texture() { ReleaseDevice(); }
+
+void Texture::ReleaseDevice() {
+  // Textures of an earlier device went with it; only the current one's are ours to free.
   if (deviceGeneration_ == Graphics::DeviceGeneration()) {
     if (tex_) SDL_DestroyTexture(tex_);
     if (mask_) SDL_DestroyTexture(mask_);
   }
+  tex_ = mask_ = nullptr;
 }
 
 static SDL_Texture* Upload(const std::vector<uint32_t>& px, int w, int h) {

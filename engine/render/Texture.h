@@ -13,9 +13,15 @@ struct SDL_Surface;
 namespace engine {
 
 // RGBA pixels kept beside the device texture, so derived textures (the white mask of the
-// overlay pass) can be made later and tests can read what was drawn into it.
+// overlay pass) can be made later and tests can read what was drawn into it. It owns its device
+// textures, so it moves but never copies: two owners would free them twice.
 class Texture {
  public:
+  Texture() = default;
+  Texture(const Texture&) = delete;
+  Texture& operator=(const Texture&) = delete;
+  Texture(Texture&& other) noexcept;
+  Texture& operator=(Texture&& other) noexcept;
   static std::shared_ptr<Texture> FromPixels(int w, int h, std::vector<uint32_t> rgba, std::string name = "");
   static std::shared_ptr<Texture> FromSurface(SDL_Surface* surface, std::string name = "");
   static std::shared_ptr<Texture> FromFile(const std::string& path);
@@ -36,6 +42,8 @@ class Texture {
   SDL_Texture* tex_ = nullptr;
   SDL_Texture* mask_ = nullptr;
   uint32_t deviceGeneration_ = 0;
+
+  void ReleaseDevice();
 };
 
 struct Sprite {

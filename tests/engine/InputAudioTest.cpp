@@ -6,6 +6,8 @@
 #include <SDL.h>
 
 #include <optional>
+#include <type_traits>
+
 #include "engine/scene/GameObject.h"
 #include "tests/support/TestKit.h"
 
@@ -48,6 +50,10 @@ TEST_F(InputTest, PressAndReleaseWithinOneFrameAreBothSeen) {
   EXPECT_TRUE(Input::ReleasedThisFrame());
   EXPECT_FALSE(Input::IsPressed());
 }
+
+// The mixer tells clips apart by address: a copy would escape the per-frame start limit.
+static_assert(!std::is_copy_constructible_v<AudioClip> && !std::is_copy_assignable_v<AudioClip>);
+static_assert(std::is_nothrow_move_constructible_v<AudioClip>);
 
 using AudioTest = testkit::EngineTest;
 

@@ -1,6 +1,8 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <type_traits>
+
 #include "engine/render/Camera.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/Particles.h"
@@ -90,6 +92,30 @@ TEST_F(RenderTest, SpriteUsesItsColourAndAtlasRegion) {
   Color c = Pixel(100, 200);
   EXPECT_GT(c.b, 0.95f);
   EXPECT_LT(c.r, 0.05f);
+}
+
+// A texture owns its device textures: it moves them to one new owner, which frees them once.
+static_assert(!std::is_copy_constructible_v<Texture> && !std::is_copy_assignable_v<Texture>);
+static_assert(std::is_nothrow_move_constructible_v<Texture> && std::is_nothrow_move_assignable_v<Texture>);
+
+TEST_F(RenderTest, AMovedTextureHandsOverItsDeviceTexture) {
+  auto made = Texture::FromPixels(2, 2, std::vector<uint32_t>(4, Texture::Pack(Color::White())), "w");
+  ASSERT_TRUE(made);
+  SDL_Texture* device = made->Device();
+  ASSERT_NE(device, nullptr);
+  Texture moved(std::move(*made));
+  EXPECT_EQ(moved.Device(), device) << "the same device texture, not a new upload";
+  EXPECT_EQ(moved.width(), 2);
+  EXPECT_EQ(made->width(), 0);
+  EXPECT_EQ(made->Device(), nullptr) << "the emptied one has nothing to free";
+  Texture other;
+  other = std::move(moved);
+  EXPECT_EQ(other.Device(), device);
+  EXPECT_EQ(moved.Device(), nullptr);
+  made.reset();  // freeing the emptied owners leaves the device texture alone
+  int w = 0;
+  EXPECT_EQ(SDL_QueryTexture(other.Device(), nullptr, nullptr, &w, nullptr), 0);
+  EXPECT_EQ(w, 2);
 }
 
 TEST_F(RenderTest, TextIsCachedAndDrawn) {
