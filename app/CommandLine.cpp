@@ -29,6 +29,7 @@ std::string Usage() {
          "  --offline           start without checking the connection\n"
          "  --probe-url URL     check the connection against URL (http or https)\n"
          "  --config-url URL    fetch the remote configuration from URL (http or https)\n"
+         "  --force-check       the in-game watch probes even while the device reports a network\n"
          "  --verbose           print the services' routine messages too\n"
          "Keys: Escape or P pause, Enter or Space press the main button, M mutes, F11 or Alt+Enter\n"
          "toggle fullscreen. Runs with --level, --frames or --autoplay and no --data-dir keep their\n"
@@ -111,6 +112,8 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, st
       }
     } else if (a == "--offline") {
       o.offline = true;
+    } else if (a == "--force-check") {
+      o.forceCheck = true;
     } else if (a == "--probe-url" || a == "--config-url") {
       std::string& url = a == "--probe-url" ? o.probeUrl : o.configUrl;
       if (!value(url)) return std::nullopt;

@@ -23,6 +23,7 @@ struct Options {
   int level = -1;           // --level N: open straight into level N (1-based on the command line)
   bool autoplay = false;    // --autoplay: the bot plays
   bool offline = false;     // --offline: no connection checks
+  bool forceCheck = false;  // --force-check: the watch probes whatever the device reports
   std::string probeUrl;     // --probe-url URL
   std::string configUrl;    // --config-url URL
 };

@@ -1,10 +1,11 @@
 #pragma once
 // Everything the game reads from content, read once: levels with their pictures bound, the
-// synthesised sounds, the tween and bubble settings.
+// synthesised sounds, the tween and bubble settings, how the game starts.
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "app/StartupSettings.h"
 #include "core/audio/AudioController.h"
 #include "core/tween/TweenSettings.h"
 #include "game/bubbles/BubbleTemplate.h"
@@ -21,6 +22,7 @@ struct GameContent {
   game::BubbleSettings bubbles;
   game::ComboDatabase combos;
   game::ObstacleSettings obstacles;
+  StartupSettings startup;
 
   // Every fault is appended with its file and field; none when any file cannot be used.
   // The physics layers are checked too, in a world of their own.

@@ -107,6 +107,15 @@ std::shared_ptr<startup::ProjectInitSettings> GameModules(const GameContent& con
   return s;
 }
 
+core::MusicSource* MakeMusic(engine::GameObject* parent) {
+  // The music loops under everything at its own volume and follows the music switch.
+  auto* music = GameObject::Create("Music", parent);
+  music->AddComponent<AudioSource>()->SetVolume(0.45f);
+  auto* source = music->AddComponent<core::MusicSource>();
+  source->activateAutomatically = false;  // it plays once the audio service holds the saved volume
+  return source;
+}
+
 bool BuildGameScene(const GameSceneOptions& options, const GameContent& content, GameSceneHandles& out,
                     std::string* error) {
   // Without the loading scene (tests, the bot's runs) the services start here.
@@ -136,10 +145,9 @@ bool BuildGameScene(const GameSceneOptions& options, const GameContent& content,
   cam->orthographicSize = 6.2f;
   cam->backgroundColor = Color::FromRGBA8(18, 14, 32);
 
-  // The music loops under everything at its own volume and follows the music switch.
-  auto* music = GameObject::Create("Music");
-  music->AddComponent<AudioSource>()->SetVolume(0.45f);
-  music->AddComponent<core::MusicSource>();
+  // Started from the loading scene, the music plays on from there; else the scene brings its own.
+  startup::Initializer* init = startup::Initializer::Registered();
+  if (!init || !init->globalMusicSource) MakeMusic(nullptr)->activateAutomatically = true;
 
   auto* canvas = GameObject::Create("Canvas");
   canvas->AddComponent<Canvas>();

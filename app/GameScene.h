@@ -23,6 +23,8 @@ struct GameSceneHandles {
 // The services of the game in start-up order; `watchUrl` empty: no in-game connection watch.
 std::shared_ptr<startup::ProjectInitSettings> GameModules(const GameContent& content, const std::string& watchUrl);
 startup::MonetizationSettings GameMonetization(const GameSceneOptions& options);
+// The game's looping music, not yet playing; under `parent` it lives as long as that object.
+core::MusicSource* MakeMusic(engine::GameObject* parent);
 
 // The game scene: services (unless the loading scene started them), pages and the controllers, on content read before. False with a reason.
 bool BuildGameScene(const GameSceneOptions& options, const GameContent& content, GameSceneHandles& out, std::string* error);

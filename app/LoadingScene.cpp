@@ -8,6 +8,7 @@
 #include "startup/GameLoading.h"
 #include "startup/Initializer.h"
 #include "startup/RemoteConfigHandler.h"
+#include "startup/NetworkCheck.h"
 #include "startup/SystemMessage.h"
 #include "engine/platform/Files.h"
 
@@ -38,6 +39,8 @@ void BuildLoadingScene(const LoadingOptions& o, const GameSceneOptions& sceneOpt
   sdk->tasksBehaviors.push_back(std::make_shared<startup::UMPTaskBehavior>());
   sdk->tasksBehaviors.push_back(std::make_shared<startup::ATTTaskBehavior>());
   init->sdkInitializer = sdk;
+  init->globalMusicSource = MakeMusic(host);
+  startup::NetworkCheckPopup::forceCheck = o.settings.forceNetworkCheck;
 
   auto* loadingObj = engine::GameObject::Create("[GAME LOADING]");
   auto* loading = loadingObj->AddComponent<startup::GameLoading>();

@@ -140,14 +140,9 @@ int Run(const Options& options) {
     }
   } else {
     LoadingOptions lo;
-    try {
-      lo.settings = StartupSettings::Load();
-    } catch (const std::exception& e) {
-      std::fprintf(stderr, "brewpop: the content cannot be used:\n  %s\n", e.what());
-      host.Shutdown();
-      return 1;
-    }
+    lo.settings = content->startup;
     lo.offline = options.offline;
+    if (options.forceCheck) lo.settings.forceNetworkCheck = true;
     lo.headless = config.headless;
     lo.probeUrl = options.probeUrl;
     lo.configUrl = options.configUrl;

@@ -2,6 +2,7 @@
 
 #include "core/util/Content.h"
 #include "core/util/Curve.h"
+#include "startup/RemoteConfig.h"
 
 namespace app {
 
@@ -9,11 +10,23 @@ bool StartupSettings::IsWebAddress(const std::string& url) {
   return url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0;
 }
 
+std::string StartupSettings::RecordFault(const std::string& key, const nlohmann::json& value) {
+  if (!value.is_object()) return "must be an object";
+  std::string text = value.dump(), why;
+  bool ok = false;
+  if (key == "lives") ok = startup::RemoteConfigController::Parse<startup::LivesRemoteConfigData>(text, why).has_value();
+  else if (key == "powerUps") ok = startup::RemoteConfigController::Parse<startup::PowerUpsRemoteConfigData>(text, why).has_value();
+  else if (key == "currencies") ok = startup::RemoteConfigController::Parse<startup::CurrencyRemoteConfigData>(text, why).has_value();
+  else if (key == "ads") ok = startup::RemoteConfigController::Parse<startup::AdsRemoteConfigData>(text, why).has_value();
+  else return "is no record of the game (lives, powerUps, currencies, ads)";
+  return ok ? "" : "does not fit its record: " + why;
+}
+
 StartupSettings StartupSettings::Load(const std::string& relativePath) {
   nlohmann::json j = core::Content::LoadJson(relativePath);
   std::string file = core::Content::Path(relativePath);
   auto fault = [&](const std::string& field, const std::string& what) {
-    throw core::ContentError(file + ": field '" + field + "' " + what);
+    throw core::ContentError(file + ": field '" + field + "': " + what);
   };
   if (!j.is_object()) fault("(root)", "must be an object");
   StartupSettings s;
@@ -34,9 +47,15 @@ StartupSettings StartupSettings::Load(const std::string& relativePath) {
   url("configUrl", s.configUrl);
   flag("checkNetworkConnection", s.checkNetworkConnection);
   flag("useManualControl", s.useManualControl);
+  flag("forceNetworkCheck", s.forceNetworkCheck);
   if (auto it = j.find("debugConfig"); it != j.end()) {
     if (!it->is_object()) fault("debugConfig", "must be an object");
     s.debugConfig = it->dump();
+    // The authored text must read as the game reads a delivered one, or a typo silently keeps the defaults.
+    for (auto& [key, value] : it->items()) {
+      std::string field = "debugConfig." + key, why = RecordFault(key, value);
+      if (!why.empty()) fault(field, why);
+    }
   }
   return s;
 }

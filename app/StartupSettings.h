@@ -1,5 +1,6 @@
 #pragma once
 // How the game starts: the probe and configuration addresses and the loading screen's switches.
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 
 namespace app {
@@ -9,10 +10,13 @@ struct StartupSettings {
   std::string configUrl;  // GET source of the configuration; empty: the authored text
   bool checkNetworkConnection = true;
   bool useManualControl = true;
+  bool forceNetworkCheck = false;  // the in-game watch probes even while the device reports a network
   std::string debugConfig;  // the authored configuration text
 
   // Throws core::ContentError naming the file and field.
   static StartupSettings Load(const std::string& relativePath = "settings/startup.json");
+  // Why an authored record of the configuration text does not read as the game reads it; empty when it does.
+  static std::string RecordFault(const std::string& key, const nlohmann::json& value);
   // http and https addresses only.
   static bool IsWebAddress(const std::string& url);
 };

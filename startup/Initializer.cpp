@@ -67,11 +67,15 @@ void Initializer::Init() {
 
 void Initializer::InitModules() {
   if (initSettings) initSettings->Init(this);
-  if (globalMusicSource) globalMusicSource();
+  if (globalMusicSource) globalMusicSource->Activate();  // after the audio module: it plays at the saved music volume
 }
 
 void Initializer::InitSDKs() {
   if (sdkInitializer) sdkInitializer->Init();
+}
+
+engine::Transform* Initializer::HostPlacement() {
+  return initializer_ ? &initializer_->gameObject().transform() : nullptr;
 }
 
 void Initializer::UnloadStatic() {

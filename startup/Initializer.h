@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/audio/AudioController.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/StaticState.h"
 #include "startup/InitModule.h"
@@ -106,7 +107,7 @@ class Initializer : public engine::Component {
   std::shared_ptr<ProjectInitSettings> initSettings;
   SDKInitializer* sdkInitializer = nullptr;
   SystemMessage* systemMessage = nullptr;
-  std::function<void()> globalMusicSource;  // starts the music that plays across scenes, or none
+  core::MusicSource* globalMusicSource = nullptr;  // the music that plays across scenes, or none
 
   void Init();
   void InitModules();
@@ -114,6 +115,7 @@ class Initializer : public engine::Component {
 
   static Initializer* Registered() { return initializer_.Get(); }
   static engine::GameObject* HostObject() { return initializer_ ? &initializer_->gameObject() : nullptr; }
+  static engine::Transform* HostPlacement();
   static ProjectInitSettings* InitSettings() { return initSettings_.get(); }
   static void UnloadStatic();
   static inline const bool resetRegistered_ = engine::StaticState::Register(&UnloadStatic);

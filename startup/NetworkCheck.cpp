@@ -75,8 +75,12 @@ NetworkCheckPopup* NetworkCheckPopup::Build(const std::string& probeUrl) {
   engine::Handle<NetworkCheckPopup> self(popup);
   popup->retryButton = ui::MakeButton(card, "Retry", Color::FromRGBA8(255, 190, 80), [self] {
     if (self) self->OnRetryButtonClicked();
-  }, {420, 120});
-  ui::Place(&popup->retryButton->gameObject(), {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {420, 120}, {0, 60});
+  }, {340, 120});
+  ui::Place(&popup->retryButton->gameObject(), {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {340, 120}, {-185, 60});
+  popup->offlineButton = ui::MakeButton(card, "Play offline", Color::FromRGBA8(180, 170, 220), [self] {
+    if (self) self->OnPlayOfflineClicked();
+  }, {340, 120});
+  ui::Place(&popup->offlineButton->gameObject(), {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {340, 120}, {185, 60});
   popup->canvas = c;
   popup->Init(probeUrl);
   return popup;
@@ -148,6 +152,17 @@ void NetworkCheckPopup::OnRetryButtonClicked() {
     }
     isLoading_ = false;
   });
+}
+
+void NetworkCheckPopup::OnPlayOfflineClicked() {
+  if (!IsShown()) return;
+  core::AudioController::PlayNamed(&core::AudioClips::buttonSound);
+  // Nothing in the game needs the network: the watch ends here, a running retry is dropped.
+  networkConnection_.reset();
+  isLoading_ = false;
+  if (textObject) textObject->SetActive(true);
+  if (loadingObject) loadingObject->SetActive(false);
+  Show(false);  // the watch gives the game its time back
 }
 
 void NetworkCheckPopup::OnDestroy() {

@@ -44,11 +44,13 @@ class NetworkConnection {
 };
 
 // "[Network Check Popup]": every 5 s of real time, when the device reports no network (or
-// `forceCheck`), probes; offline stops the game's time and shows the pop-up until a retry works.
+// `forceCheck`), probes; offline stops the game's time and shows the pop-up until a retry works
+// or the player chooses to play offline.
 class NetworkCheckPopup : public engine::Component {
  public:
   static constexpr double CHECK_INTERVAL = 5.0;
   engine::Button* retryButton = nullptr;
+  engine::Button* offlineButton = nullptr;  // play on without the network; the watch ends
   engine::GameObject* textObject = nullptr;
   engine::GameObject* loadingObject = nullptr;
   engine::Canvas* canvas = nullptr;
@@ -57,6 +59,8 @@ class NetworkCheckPopup : public engine::Component {
   static NetworkCheckPopup* Build(const std::string& probeUrl);
   void Init(const std::string& probeUrl);
   void OnRetryButtonClicked();
+  void OnPlayOfflineClicked();
+  bool IsWatching() const { return networkConnection_ != nullptr; }
   bool IsShown() const { return canvas && canvas->enabled(); }
   bool IsLoading() const { return isLoading_; }
   static NetworkCheckPopup* Instance() { return instance_.Get(); }

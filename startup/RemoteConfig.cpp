@@ -1,45 +1,72 @@
 #include "startup/RemoteConfig.h"
 
 #include <cctype>
+#include <limits>
 
 namespace startup {
 
 namespace {
+
+// Reads member `name` of `o` into `out` when present; a member of the wrong kind names itself in `fault`.
 template <class T>
-bool Field(const nlohmann::json& o, const char* name, T& out) {
+bool Field(const nlohmann::json& o, const char* name, T& out, std::string& fault, const std::string& at = "") {
   auto it = o.find(name);
   if (it == o.end()) return true;
+  auto bad = [&](const char* what) {
+    fault = at + name + " must be " + what;
+    return false;
+  };
   if constexpr (std::is_same_v<T, std::string>) {
-    if (!it->is_string()) return false;
+    if (!it->is_string()) return bad("a string");
     out = it->get<std::string>();
   } else if constexpr (std::is_same_v<T, bool>) {
-    if (!it->is_boolean()) return false;
+    if (!it->is_boolean()) return bad("true or false");
     out = it->get<bool>();
   } else {
-    if (!it->is_number_integer()) return false;
-    out = it->get<T>();
+    if (!it->is_number_integer()) return bad("a whole number");
+    // A count past the int range would wrap into nonsense.
+    bool outside = it->is_number_unsigned()
+                       ? it->get<uint64_t>() > static_cast<uint64_t>(std::numeric_limits<T>::max())
+                       : it->get<int64_t>() < std::numeric_limits<T>::min() || it->get<int64_t>() > std::numeric_limits<T>::max();
+    if (outside) return bad("a whole number in range");
+    out = static_cast<T>(it->get<int64_t>());
   }
   return true;
 }
-}  // namespace
 
-bool LivesRemoteConfigData::Read(const nlohmann::json& o) {
-  if (!o.is_object()) return false;
-  return Field(o, "maxCount", maxCount) && Field(o, "resetTime", resetTime) && Field(o, "currency", currency) &&
-         Field(o, "price", price);
+bool IsObject(const nlohmann::json& o, std::string& fault) {
+  if (o.is_object()) return true;
+  fault = "must be an object";
+  return false;
 }
 
-bool PowerUpsRemoteConfigData::Read(const nlohmann::json& o) {
-  if (!o.is_object()) return false;
+}  // namespace
+
+bool LivesRemoteConfigData::Read(const nlohmann::json& o, std::string& fault) {
+  return IsObject(o, fault) && Field(o, "maxCount", maxCount, fault) && Field(o, "resetTime", resetTime, fault) &&
+         Field(o, "currency", currency, fault) && Field(o, "price", price, fault);
+}
+
+bool PowerUpsRemoteConfigData::Read(const nlohmann::json& o, std::string& fault) {
+  if (!IsObject(o, fault)) return false;
   auto it = o.find("array");
   if (it == o.end()) return true;
-  if (!it->is_array()) return false;
+  if (!it->is_array()) {
+    fault = "array must be a list";
+    return false;
+  }
   std::vector<PowerUp> list;  // the text's list replaces the default one
-  for (const auto& e : *it) {
-    if (!e.is_object()) return false;
+  for (size_t i = 0; i < it->size(); ++i) {
+    const auto& e = (*it)[i];
+    std::string at = "array[" + std::to_string(i) + "].";
+    if (!e.is_object()) {
+      fault = "array[" + std::to_string(i) + "] must be an object";
+      return false;
+    }
     PowerUp p;
-    if (!Field(e, "name", p.name) || !Field(e, "defaultCount", p.defaultCount) || !Field(e, "currency", p.currency) ||
-        !Field(e, "price", p.price) || !Field(e, "purchaseCount", p.purchaseCount))
+    if (!Field(e, "name", p.name, fault, at) || !Field(e, "defaultCount", p.defaultCount, fault, at) ||
+        !Field(e, "currency", p.currency, fault, at) || !Field(e, "price", p.price, fault, at) ||
+        !Field(e, "purchaseCount", p.purchaseCount, fault, at))
       return false;
     list.push_back(std::move(p));
   }
@@ -53,24 +80,31 @@ const PowerUpsRemoteConfigData::PowerUp* PowerUpsRemoteConfigData::GetPowerUp(co
   return nullptr;
 }
 
-bool AdsRemoteConfigData::Read(const nlohmann::json& o) {
-  if (!o.is_object()) return false;
-  return Field(o, "minLevel", minLevel) && Field(o, "intDelay", intDelay) && Field(o, "intSDelay", intSDelay) &&
-         Field(o, "intFSDelay", intFSDelay) && Field(o, "useBanner", useBanner) &&
-         Field(o, "useInterstitials", useInterstitials);
+bool AdsRemoteConfigData::Read(const nlohmann::json& o, std::string& fault) {
+  return IsObject(o, fault) && Field(o, "minLevel", minLevel, fault) && Field(o, "intDelay", intDelay, fault) &&
+         Field(o, "intSDelay", intSDelay, fault) && Field(o, "intFSDelay", intFSDelay, fault) &&
+         Field(o, "useBanner", useBanner, fault) && Field(o, "useInterstitials", useInterstitials, fault);
 }
 
-bool CurrencyRemoteConfigData::Read(const nlohmann::json& o) {
-  if (!o.is_object()) return false;
+bool CurrencyRemoteConfigData::Read(const nlohmann::json& o, std::string& fault) {
+  if (!IsObject(o, fault)) return false;
   array.clear();
   auto it = o.find("defaultCount");
   if (it == o.end()) return true;
-  if (!it->is_array()) return false;
-  for (const auto& entry : *it) {
-    if (!entry.is_object() || entry.empty()) return false;
-    auto first = entry.begin();
-    if (!first->is_number_integer()) return false;
-    array.push_back({first.key(), first->get<int>()});
+  if (!it->is_array()) {
+    fault = "defaultCount must be a list";
+    return false;
+  }
+  for (size_t i = 0; i < it->size(); ++i) {
+    const auto& entry = (*it)[i];
+    std::string at = "defaultCount[" + std::to_string(i) + "]";
+    if (!entry.is_object() || entry.empty()) {
+      fault = at + " must be an object such as {\"Coins\": 0}";
+      return false;
+    }
+    Currency c{entry.begin().key(), 0};
+    if (!Field(entry, c.name.c_str(), c.defaultCount, fault, at + ".")) return false;
+    array.push_back(std::move(c));
   }
   return true;
 }

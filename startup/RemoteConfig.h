@@ -16,8 +16,9 @@ class RemoteConfigData {
   virtual ~RemoteConfigData() = default;
   virtual std::string Key() const = 0;
   virtual bool PrettyPrint() const { return false; }
-  // Sets the fields the object names; false when a member does not fit its field.
-  virtual bool Read(const nlohmann::json& object) = 0;
+  // Sets the fields the object names; false when a member does not fit its field, with
+  // `fault` naming that member and what it must be.
+  virtual bool Read(const nlohmann::json& object, std::string& fault) = 0;
 };
 
 class LivesRemoteConfigData : public RemoteConfigData {
@@ -27,7 +28,7 @@ class LivesRemoteConfigData : public RemoteConfigData {
   std::string currency = "Coins";
   int price = 900;
   std::string Key() const override { return "lives"; }
-  bool Read(const nlohmann::json& o) override;
+  bool Read(const nlohmann::json& o, std::string& fault) override;
 };
 
 class CurrencyRemoteConfigData : public RemoteConfigData {
@@ -40,7 +41,7 @@ class CurrencyRemoteConfigData : public RemoteConfigData {
   std::string Key() const override { return "currencies"; }
   bool PrettyPrint() const override { return true; }
   // {"defaultCount":[{"Coins":250}, ...]}; the text's entries replace the default one.
-  bool Read(const nlohmann::json& o) override;
+  bool Read(const nlohmann::json& o, std::string& fault) override;
   nlohmann::ordered_json Write() const;
   const Currency* GetCurrencyOverride(const std::string& currencyName) const;
   std::vector<std::map<std::string, int>> SerializedList() const;
@@ -58,7 +59,7 @@ class PowerUpsRemoteConfigData : public RemoteConfigData {
   std::vector<PowerUp> array;
   std::string Key() const override { return "powerUps"; }
   bool PrettyPrint() const override { return true; }
-  bool Read(const nlohmann::json& o) override;
+  bool Read(const nlohmann::json& o, std::string& fault) override;
   // The first entry named after the power-up type, or none.
   const PowerUp* GetPowerUp(const std::string& puTypeName) const;
 };
@@ -72,7 +73,7 @@ class AdsRemoteConfigData : public RemoteConfigData {
   bool useBanner = true;
   bool useInterstitials = true;
   std::string Key() const override { return "ads"; }
-  bool Read(const nlohmann::json& o) override;
+  bool Read(const nlohmann::json& o, std::string& fault) override;
 };
 
 class RemoteConfigController {
@@ -81,6 +82,9 @@ class RemoteConfigController {
   // The record of `key` read over its defaults, or none.
   template <class T>
   static std::optional<T> TryGetConfig(const std::string& key);
+  // One key's object text read over the record's defaults; none with `fault` saying why.
+  template <class T>
+  static std::optional<T> Parse(const std::string& objectText, std::string& fault);
   // Cuts {"a": {...}, "b": {...}} into its keyed objects, counting braces outside JSON strings.
   static std::map<std::string, std::string> Cut(const std::string& text);
   static bool HasConfig() { return !configData_.empty(); }
@@ -92,20 +96,26 @@ class RemoteConfigController {
 };
 
 template <class T>
+std::optional<T> RemoteConfigController::Parse(const std::string& objectText, std::string& fault) {
+  T record;
+  try {
+    if (record.Read(nlohmann::json::parse(objectText), fault)) return record;
+  } catch (const std::exception& e) {
+    fault = std::string("is not JSON: ") + e.what();
+  }
+  return std::nullopt;
+}
+
+template <class T>
 std::optional<T> RemoteConfigController::TryGetConfig(const std::string& key) {
   auto it = configData_.find(key);
   if (it == configData_.end()) return std::nullopt;
-  T record;
-  bool ok = false;
-  try {
-    ok = record.Read(nlohmann::json::parse(it->second));
-  } catch (const std::exception&) {
-    ok = false;
-  }
-  if (!ok) {
+  std::string fault;
+  std::optional<T> record = Parse<T>(it->second, fault);
+  if (!record) {
     engine::Log::Error("[Remote Config] Failed to parse config for key '" + key +
                        "'. Please check the format of the remote config data.");
-    return std::nullopt;
+    engine::Log::Error("[Remote Config] '" + key + "': " + fault);
   }
   return record;
 }

@@ -160,7 +160,9 @@ void MusicSource::Awake() {
   engine::Handle<MusicSource> self(this);
   subscription_ = AudioController::OnVolumeChanged([self](AudioType type, float volume) {
     MusicSource* m = self.Get();
-    if (m && type == AudioType::Music && m->soundSource_) m->soundSource_->SetVolume(volume * m->volumeMultiplier);
+    if (!m || type != AudioType::Music || !m->soundSource_) return;
+    TweenExtensions::KillActive(m->fadeTweenCase_);  // a fade in flight would undo the change
+    if (active_.Get() == m) m->soundSource_->SetVolume(volume * m->volumeMultiplier);
   });
 }
 
@@ -170,6 +172,10 @@ void MusicSource::Start() {
 
 void MusicSource::Activate() {
   if (active_.Get() == this) return;
+  if (!soundSource_) {  // not awake yet (its scene is still being built): it starts with the scene
+    activateAutomatically = true;
+    return;
+  }
   if (MusicSource* old = active_.Get()) {
     TweenExtensions::KillActive(old->fadeTweenCase_);
     old->soundSource_->SetVolume(0);

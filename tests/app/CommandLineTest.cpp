@@ -21,10 +21,19 @@ TEST(CommandLine, ParsesEveryOption) {
   EXPECT_EQ(o->demo, "widgets");
   EXPECT_TRUE(o->windowGiven) << "a given size wins over the remembered one";
   EXPECT_TRUE(o->verbose);
+  auto net = app::ParseCommandLine({"--offline", "--force-check", "--probe-url", "http://127.0.0.1:9/", "--config-url",
+                                    "https://example.org/c.json"},
+                                   err);
+  ASSERT_TRUE(net) << err;
+  EXPECT_TRUE(net->offline);
+  EXPECT_TRUE(net->forceCheck);
+  EXPECT_EQ(net->probeUrl, "http://127.0.0.1:9/");
+  EXPECT_EQ(net->configUrl, "https://example.org/c.json");
   auto plain = app::ParseCommandLine({}, err);
   ASSERT_TRUE(plain);
   EXPECT_FALSE(plain->windowGiven);
   EXPECT_FALSE(plain->verbose);
+  EXPECT_FALSE(plain->offline || plain->forceCheck);
 }
 
 TEST(CommandLine, RefusesMalformedInputNamingTheOption) {
@@ -38,6 +47,8 @@ TEST(CommandLine, RefusesMalformedInputNamingTheOption) {
       {{"--window", "10x10"}, "--window"}, {{"--data-dir", "--headless"}, "--data-dir"},
       {{"--content"}, "--content"},
       {{"--window", "99999999999x5"}, "--window"}, {{"--demo", "menu"}, "--demo"},
+      {{"--probe-url", "file:///etc/passwd"}, "--probe-url"}, {{"--config-url"}, "--config-url"},
+      {{"--config-url", "example.org"}, "--config-url"},
   };
   for (const auto& c : cases) {
     std::string err;

@@ -167,6 +167,31 @@ const Case kPlaces[] = {
      "settings/tween.json: lies outside the content directory"},
 };
 
+// How the game starts, and the configuration text it authors: read as the game reads a delivered one.
+const Case kStartup[] = {
+    {"ProbeThatIsNotAWebAddress", [](auto& t) { t.Edit("settings/startup.json", [](json& j) { j["probeUrl"] = "file:///etc/passwd"; }); },
+     "settings/startup.json: field 'probeUrl': must be an http or https address"},
+    {"SwitchThatIsAString", [](auto& t) { t.Edit("settings/startup.json", [](json& j) { j["checkNetworkConnection"] = "yes"; }); },
+     "settings/startup.json: field 'checkNetworkConnection': must be true or false"},
+    {"LivesCountThatIsAString",
+     [](auto& t) { t.Edit("settings/startup.json", [](json& j) { j["debugConfig"]["lives"]["maxCount"] = "7"; }); },
+     "settings/startup.json: field 'debugConfig.lives': does not fit its record: maxCount must be a whole number"},
+    {"AdDelayPast32Bits",
+     [](auto& t) { t.Edit("settings/startup.json", [](json& j) { j["debugConfig"]["ads"]["intDelay"] = 4294967596; }); },
+     "settings/startup.json: field 'debugConfig.ads': does not fit its record: intDelay must be a whole number in range"},
+    {"CurrencyCountThatIsAFraction",
+     [](auto& t) { t.Edit("settings/startup.json", [](json& j) { j["debugConfig"]["currencies"]["defaultCount"][0]["Coins"] = 0.5; }); },
+     "settings/startup.json: field 'debugConfig.currencies': does not fit its record: defaultCount[0].Coins must be a whole number"},
+    {"PowerUpPriceThatIsAString",
+     [](auto& t) { t.Edit("settings/startup.json", [](json& j) { j["debugConfig"]["powerUps"] = {{"array", {{{"name", "Magnet"}, {"price", "x"}}}}}; }); },
+     "settings/startup.json: field 'debugConfig.powerUps': does not fit its record: array[0].price must be a whole number"},
+    {"RecordThatIsANumber", [](auto& t) { t.Edit("settings/startup.json", [](json& j) { j["debugConfig"]["lives"] = 5; }); },
+     "settings/startup.json: field 'debugConfig.lives': must be an object"},
+    {"RecordOfAMisspeltKey", [](auto& t) { t.Edit("settings/startup.json", [](json& j) { j["debugConfig"]["live"] = json::object(); }); },
+     "settings/startup.json: field 'debugConfig.live': is no record of the game"},
+    {"Missing", [](auto& t) { fs::remove(t.At("settings/startup.json")); }, "settings/startup.json: cannot be read"},
+};
+
 class HostileCase : public HostileContent, public ::testing::WithParamInterface<Case> {};
 
 TEST_P(HostileCase, IsRefusedWithFileAndField) {
@@ -179,6 +204,7 @@ TEST_P(HostileCase, IsRefusedWithFileAndField) {
 std::string NameOf(const ::testing::TestParamInfo<Case>& info) { return info.param.name; }
 INSTANTIATE_TEST_SUITE_P(Numbers, HostileCase, ::testing::ValuesIn(kNumbers), NameOf);
 INSTANTIATE_TEST_SUITE_P(Places, HostileCase, ::testing::ValuesIn(kPlaces), NameOf);
+INSTANTIATE_TEST_SUITE_P(Startup, HostileCase, ::testing::ValuesIn(kStartup), NameOf);
 
 TEST_F(HostileContent, ALinkThatStaysInsideIsFollowed) {
   fs::rename(At("levels/level_005.json"), At("levels/kept.json"));

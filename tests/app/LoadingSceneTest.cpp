@@ -1,11 +1,14 @@
 #include <httplib.h>
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
 #include "app/GameScene.h"
 #include "app/LoadingScene.h"
+#include "core/audio/AudioController.h"
 #include "core/save/SaveController.h"
+#include "engine/audio/Audio.h"
 #include "meta/lives/LivesSystem.h"
 #include "startup/GameLoading.h"
 #include "startup/Initializer.h"
@@ -13,7 +16,31 @@
 
 namespace {
 
-using LoadingScene = testkit::EngineTest;
+class LoadingScene : public testkit::EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    std::vector<std::string> faults;
+    content = app::GameContent::Load(faults);
+    ASSERT_TRUE(content) << faults.front();
+    options.settings = content->startup;
+    options.headless = true;  // no probe given: no connection check
+  }
+  bool GameIsUp() const { return runtime->scenes().ActiveScene().Find("Game Controller") != nullptr; }
+  // Steps frames, giving worker threads wall time, until `done` holds; false after 5 s.
+  template <class F>
+  bool StepUntil(F done) {
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!done()) {
+      if (std::chrono::steady_clock::now() > until) return false;
+      Step(1);
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+  }
+  std::shared_ptr<const app::GameContent> content;
+  app::LoadingOptions options;
+};
 
 TEST_F(LoadingScene, AFreshStartTakesTheLivesFromTheConfigurationServer) {
   setenv("NO_PROXY", "127.0.0.1", 1);
@@ -25,25 +52,62 @@ TEST_F(LoadingScene, AFreshStartTakesTheLivesFromTheConfigurationServer) {
   std::thread serving([&] { server.listen_after_bind(); });
   while (!server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
 
-  std::vector<std::string> faults;
-  std::shared_ptr<const app::GameContent> content = app::GameContent::Load(faults);
-  ASSERT_TRUE(content) << faults.front();
-  app::LoadingOptions lo;
-  lo.settings = app::StartupSettings::Load();
-  lo.headless = true;  // no probe given: no connection check
-  lo.configUrl = "http://127.0.0.1:" + std::to_string(port) + "/config";
-  app::BuildLoadingScene(lo, {}, content);
-  auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-  while (!runtime->scenes().ActiveScene().Find("Game Controller") && std::chrono::steady_clock::now() < until) {
-    Step(1);
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
+  options.configUrl = "http://127.0.0.1:" + std::to_string(port) + "/config";
+  app::BuildLoadingScene(options, {}, content);
+  StepUntil([&] { return GameIsUp(); });
   server.stop();
   serving.join();
-  ASSERT_TRUE(runtime->scenes().ActiveScene().Find("Game Controller")) << "the game scene loaded";
+  ASSERT_TRUE(GameIsUp()) << "the game scene loaded";
   EXPECT_TRUE(startup::Initializer::Registered());
   EXPECT_EQ(meta::LivesSystem::MaxLivesCount(), 7);
   EXPECT_EQ(meta::LivesSystem::Lives(), 7) << "a fresh save starts full";
+}
+
+// One music plays from the loading screen into the game, unbroken, and follows the music switch.
+TEST_F(LoadingScene, TheMusicStartsUnderTheLoadingBarAndPlaysOnInTheGame) {
+  engine::AudioDevice::ClearHistory();
+  app::BuildLoadingScene(options, {}, content);
+  ASSERT_TRUE(StepUntil([] { return core::MusicSource::ActiveSource() != nullptr; }));
+  EXPECT_FALSE(GameIsUp()) << "the music starts while the bar fills";
+  core::MusicSource* music = core::MusicSource::ActiveSource();
+  engine::Handle<core::MusicSource> kept(music);
+  ASSERT_TRUE(StepUntil([&] { return GameIsUp(); }));
+  Step(60);
+  ASSERT_TRUE(kept) << "the music outlives the loading scene";
+  EXPECT_EQ(core::MusicSource::ActiveSource(), music) << "the game brings no music of its own";
+  auto* source = music->gameObject().GetComponent<engine::AudioSource>();
+  ASSERT_TRUE(source);
+  EXPECT_TRUE(source->isPlaying());
+  const auto& history = engine::AudioDevice::History();
+  EXPECT_EQ(std::count_if(history.begin(), history.end(), [](const engine::PlayRecord& p) { return p.loop; }), 1)
+      << "the music started once and was never restarted";
+  EXPECT_FLOAT_EQ(source->volume(), 0.45f);
+
+  core::AudioController::SetVolume(core::AudioType::Music, 0);
+  EXPECT_EQ(source->volume(), 0) << "the music switch off silences it at once";
+  Step(30);
+  EXPECT_EQ(source->volume(), 0);
+  core::AudioController::SetVolume(core::AudioType::Music, 1);
+  EXPECT_FLOAT_EQ(source->volume(), 0.45f);
+}
+
+// A music switch saved off keeps the music silent from the first frame of the loading screen.
+TEST_F(LoadingScene, AMusicSwitchSavedOffKeepsTheStartSilent) {
+  app::BuildLoadingScene(options, {}, content);
+  ASSERT_TRUE(StepUntil([&] { return GameIsUp(); }));
+  core::AudioController::SetVolume(core::AudioType::Music, 0);
+  core::SaveController::Save(true, false);
+  runtime.reset();
+  runtime = std::make_unique<engine::Runtime>();  // a new start over the same data directory
+  app::BuildLoadingScene(options, {}, content);
+  ASSERT_TRUE(StepUntil([] { return core::MusicSource::ActiveSource() != nullptr; }));
+  auto* source = core::MusicSource::ActiveSource()->gameObject().GetComponent<engine::AudioSource>();
+  for (int i = 0; i < 300 && !GameIsUp(); ++i) {
+    Step(1);
+    ASSERT_EQ(source->volume(), 0) << "frame " << i;
+  }
+  EXPECT_TRUE(GameIsUp());
+  EXPECT_TRUE(source->isPlaying()) << "silent, not stopped: the switch turns it up again";
 }
 
 }  // namespace

@@ -178,6 +178,38 @@ TEST_F(NetworkTest, AFailedRetryKeepsThePopUp) {
   EXPECT_FALSE(popup->loadingObject->activeSelf());
 }
 
+// Nothing in the game needs the network: playing offline gives the game its time back for good,
+// also when the tap comes while a retry is still out.
+TEST_F(NetworkTest, PlayingOfflineEndsTheWatchAndDropsARunningRetry) {
+  for (bool retrying : {false, true}) {
+    SCOPED_TRACE(retrying ? "during a retry" : "idle");
+    engine::Time::SetTimeScale(1);
+    auto* popup = NetworkCheckPopup::Build(server.Url("/empty"));
+    NetworkCheckPopup::forceCheck = true;
+    ASSERT_TRUE(StepUntil([&] { return popup->IsShown(); }));
+    ASSERT_EQ(engine::Time::timeScale(), 0);
+    ASSERT_TRUE(popup->offlineButton && popup->offlineButton->gameObject().activeInHierarchy());
+    if (retrying) {
+      popup->OnRetryButtonClicked();
+      ASSERT_TRUE(popup->IsLoading());
+    }
+    int hitsBefore = server.hits;
+    popup->offlineButton->Click();
+    EXPECT_FALSE(popup->IsShown());
+    EXPECT_FALSE(popup->IsLoading());
+    EXPECT_FALSE(popup->IsWatching());
+    Step(1);
+    EXPECT_EQ(engine::Time::timeScale(), 1) << "the game runs again";
+    Step(1500);  // 30 s with a probe answering "offline"
+    EXPECT_FALSE(popup->IsShown()) << "neither the dropped retry nor the watch brings it back";
+    EXPECT_EQ(engine::Time::timeScale(), 1);
+    EXPECT_LE(server.hits, hitsBefore + (retrying ? 1 : 0)) << "no probe after playing offline";
+    engine::Destroy(&popup->gameObject());
+    Step(1);
+    NetworkCheckPopup::forceCheck = false;
+  }
+}
+
 TEST_F(NetworkTest, TheConfigurationComesOverHttpOrFallsBackToTheAuthoredText) {
   server.config = R"({"lives":{"maxCount":7}})";
   struct Case {
