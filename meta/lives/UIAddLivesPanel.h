@@ -1,34 +1,72 @@
 #pragma once
-// The panel that offers a life when the player has none.
+// The pop-up that offers lives: one for a rewarded video, all of them for coins. It pauses the
+// game while open and tells its opener whether a life was obtained.
 #include <functional>
 
+#include "core/audio/AudioController.h"
+#include "core/tween/TweenCase.h"
 #include "engine/scene/StaticState.h"
-#include "ui/pages/SimplePage.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Text.h"
+#include "meta/currency/Currency.h"
+#include "meta/lives/LivesSystem.h"
+#include "ui/UIController.h"
+#include "ui/UIPage.h"
 
 namespace meta {
 
-class UIAddLivesPanel : public ui::FadingPage, public ui::IPopupWindow {
+class UIAddLivesPanel : public ui::UIPopupPage, public ui::IPausePopup {
  public:
-  bool IsOpened() const override { return canvas && canvas->enabled(); }
-  void Dismiss() override { Close(false); }
-  // Opens the panel; `onClosed` hears whether a life was obtained.
-  static void Show(std::function<void(bool)> onClosed) {
-    pending_ = std::move(onClosed);
-    ui::UIController::ShowPage<UIAddLivesPanel>();
-  }
-  // Closes the panel and tells the waiting caller.
-  static void Close(bool lifeReceived) {
-    auto cb = std::move(pending_);
-    pending_ = nullptr;
-    ui::UIController::HidePage<UIAddLivesPanel>([cb, lifeReceived] {
-      if (cb) cb(lifeReceived);
-    });
-  }
-  static void UnloadStatic() { pending_ = nullptr; }
+  engine::RectTransform* panel = nullptr;
+  engine::Vec3 hidePos{0, -2000, 0};
+  engine::Image* backgroundImage = nullptr;
+  engine::Button* rvButton = nullptr;
+  engine::Button* coinsButton = nullptr;
+  engine::Button* closeButton = nullptr;
+  CurrencyAmount refillPrice{CurrencyType::Coins, 900};
+  engine::Image* currencyImage = nullptr;
+  engine::Text* coinsRefillPriceText = nullptr;
+  engine::GameObject* timerObject = nullptr;
+  engine::GameObject* fullObject = nullptr;
+  engine::Text* livesAmountText = nullptr;
+  engine::Text* timeText = nullptr;
+  core::ClipRef lifeRecievedAudio;
+
+  // Opens the panel; `onPanelClosed` hears true when a life was obtained. Without the page it
+  // hears false at once.
+  static void Show(std::function<void(bool)> onPanelClosed);
+  static bool Exists();
+  // Hides the panel and answers the opener as the hide starts.
+  static void Close(bool lifeReceived);
+
+  void Dismiss() override { OnCloseButtonClicked(); }
+  void Init() override;
+  void PlayShowAnimation() override;
+  void PlayHideAnimation() override;
+  void OnRvButtonClick();
+  void OnCoinsButtonClick();
+  void OnCloseButtonClicked();
+  void OnStatusChanged(const LivesStatus& status);
+  const CurrencyAmount& RefillPrice() const { return refillPrice; }
+
+  static void UnloadStatic() { panelClosed_ = nullptr; }
   static inline const bool resetRegistered_ = engine::StaticState::Register(&UnloadStatic);
 
+ protected:
+  void OnEnable() override;
+  void OnDisable() override;
+  void OnDestroy() override;
+
  private:
-  static inline std::function<void(bool)> pending_;
+  void Received();
+  void Answer(bool lifeReceived);
+  void KillTweens();
+  engine::Vec3 showPos_{};
+  engine::Color backColor_ = engine::Color{0, 0, 0, 0.6f};
+  int statusSubscription_ = 0;
+  core::TweenHandle fade_, move_;
+  static inline std::function<void(bool)> panelClosed_;
 };
 
 }  // namespace meta

@@ -148,10 +148,6 @@ const CardPage kGameOver{"Game Over", {820, 720}, "Out of moves", 84, nullptr, n
 const CardPage kQuit{"Quit", {820, 640}, "Leave the level?", 70, "Warning", "You will lose a life.", 60,
                      {{"Stay", kGo, 50, [](UIPage&) { UILevelQuitPopUp::Answer(false); }},
                       {"Leave", kStop, 190, [](UIPage&) { UILevelQuitPopUp::Answer(true); }}}};
-const CardPage kAddLives{"Add Lives", {820, 560}, "No lives left", 76, "Wait", "A new life is brewing.", 30,
-                         {{"OK", kBack, 60, [](UIPage&) { meta::UIAddLivesPanel::Close(meta::LivesSystem::Lives() > 0); }},
-                          {nullptr, kBack, 0, nullptr}}};
-
 }  // namespace
 
 Button* BuildMainMenu(GameObject* parent, const game::LevelDatabase& db) {
@@ -295,10 +291,6 @@ Button* BuildGameOver(GameObject* parent) {
 void BuildQuitPopUp(GameObject* parent) {
   auto* quit = PageObject<UILevelQuitPopUp>(parent, kQuit.name);
   quit->lifeWarning = BuildCard(quit, kQuit).line;
-}
-
-void BuildAddLives(GameObject* parent) {
-  BuildCard(PageObject<meta::UIAddLivesPanel>(parent, kAddLives.name), kAddLives);
 }
 
 PageButtons BuildGamePages(GameObject* parent, const game::LevelDatabase& db) {

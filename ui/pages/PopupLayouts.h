@@ -1,7 +1,10 @@
 #pragma once
 // The layouts of the pop-ups around the game: the rewards confirmation, the add-lives panel and
 // the two settings pages.
+#include <string>
+
 #include "engine/scene/GameObject.h"
+#include "engine/ui/Button.h"
 
 namespace ui {
 
@@ -10,5 +13,8 @@ engine::GameObject* RewardTile(engine::GameObject* parent);
 // The tile of infinite lives: the heart with an infinity mark.
 engine::GameObject* InfiniteLivesTile(engine::GameObject* parent);
 void BuildRewardsConfirmation(engine::GameObject* parent);
+// A pop-up's button without a sound of its own: its page plays the sound where it should.
+engine::Button* PopupButton(engine::GameObject* parent, const std::string& label, engine::Color color, engine::Vec2 size,
+                            engine::Vec2 at, float textSize);
 
 }  // namespace ui

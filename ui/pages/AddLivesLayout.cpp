@@ -1,0 +1,83 @@
+#include "engine/ui/Canvas.h"
+#include "meta/lives/UIAddLivesPanel.h"
+#include "ui/KeyCommands.h"
+#include "ui/NotchSaveArea.h"
+#include "ui/WidgetKit.h"
+#include "ui/pages/PageLayouts.h"
+#include "ui/pages/PopupLayouts.h"
+
+using namespace engine;
+
+namespace ui {
+
+namespace {
+const Color kInk = Color::FromRGBA8(255, 230, 150);
+const Color kCard = Color::FromRGBA8(26, 20, 44, 240);
+const Color kDark = Color::FromRGBA8(28, 20, 44);
+}  // namespace
+
+Button* PopupButton(GameObject* parent, const std::string& label, Color color, Vec2 size, Vec2 at, float textSize) {
+  auto* o = Panel("Button " + label, parent, color);
+  Place(o, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, size, at);
+  auto* b = o->AddComponent<Button>();
+  if (!label.empty()) Label(o, label, textSize > 0 ? textSize : size.y * 0.4f)->color = kDark;
+  return b;
+}
+
+void BuildAddLives(GameObject* parent) {
+  auto* o = GameObject::Create("Add Lives", parent);
+  RectTransform::Of(o)->Stretch();
+  o->AddComponent<Canvas>();
+  o->AddComponent<HitReceiver>();
+  auto* page = o->AddComponent<meta::UIAddLivesPanel>();
+  auto* back = Panel("Background", o, Color{0, 0, 0, 0.6f}, false);
+  RectTransform::Of(back)->Stretch();
+  page->backgroundImage = back->GetComponent<Image>();
+  auto* safe = GameObject::Create("Safe Area", o);
+  RectTransform::Of(safe)->Stretch();
+  NotchSaveArea::RegisterRect(RectTransform::Of(safe));
+  auto* box = Panel("Panel", safe, kCard);
+  Place(box, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {860, 1000}, {0, 0});
+  page->panel = RectTransform::Of(box);
+  page->hidePos = {0, -2000, 0};
+
+  auto* title = Label(box, "More lives", 84);
+  Place(&title->gameObject(), {0, 1}, {1, 1}, {0.5f, 1}, {0, 130}, {0, -40});
+  title->color = kInk;
+  page->closeButton = PopupButton(box, "X", Color::FromRGBA8(240, 120, 120), {100, 100}, {0, 0}, 52);
+  Place(&page->closeButton->gameObject(), {1, 1}, {1, 1}, {0.5f, 0.5f}, {100, 100}, {-40, -40});
+
+  // The heart carries the count; the line under it says when the next one comes.
+  auto* heart = Panel("Heart", box, Color::White(), false);
+  heart->GetComponent<Image>()->sprite = HeartSprite();
+  heart->GetComponent<Image>()->hitTarget = false;
+  Place(heart, {0.5f, 1}, {0.5f, 1}, {0.5f, 0.5f}, {260, 260}, {0, -330});
+  page->livesAmountText = Label(heart, "0", 110);
+  page->timerObject = GameObject::Create("Timer", box);
+  Place(page->timerObject, {0, 1}, {1, 1}, {0.5f, 0.5f}, {0, 100}, {0, -520});
+  auto* next = Label(page->timerObject, "Next life in", 50, TextAlign::Right);
+  RectTransform::Of(&next->gameObject())->Stretch(0, 0, 430, 0);
+  page->timeText = Label(page->timerObject, "00:00", 60, TextAlign::Left);
+  RectTransform::Of(&page->timeText->gameObject())->Stretch(450, 0, 0, 0);
+  page->timeText->color = kInk;
+  page->fullObject = GameObject::Create("Full", box);
+  Place(page->fullObject, {0, 1}, {1, 1}, {0.5f, 0.5f}, {0, 100}, {0, -520});
+  Label(page->fullObject, "Your lives are full!", 54)->color = kInk;
+
+  page->rvButton = PopupButton(box, "Watch a video: +1", Color::FromRGBA8(255, 200, 90), {640, 130}, {0, -140}, 50);
+  page->rvButton->gameObject().AddComponent<MainButton>();
+  page->coinsButton = PopupButton(box, "", Color::FromRGBA8(120, 210, 110), {640, 130}, {0, -310}, 0);
+  auto* refill = Label(&page->coinsButton->gameObject(), "Refill", 52, TextAlign::Left);
+  RectTransform::Of(&refill->gameObject())->Stretch(60, 0, 0, 0);
+  refill->color = kDark;
+  page->coinsRefillPriceText = Label(&page->coinsButton->gameObject(), "900", 52, TextAlign::Right);
+  RectTransform::Of(&page->coinsRefillPriceText->gameObject())->Stretch(0, 0, 150, 0);
+  page->coinsRefillPriceText->color = kDark;
+  auto* coin = Panel("Coin", &page->coinsButton->gameObject(), Color::White(), false);
+  Place(coin, {1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {84, 84}, {-50, 0});
+  page->currencyImage = coin->GetComponent<Image>();
+  page->currencyImage->sprite = CoinSprite();
+  page->currencyImage->hitTarget = false;
+}
+
+}  // namespace ui
