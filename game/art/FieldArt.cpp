@@ -1,5 +1,7 @@
 #include "game/art/FieldArt.h"
 
+#include "game/art/FieldShapes.h"
+
 #include "engine/physics/Physics.h"
 #include "engine/platform/Random.h"
 #include "engine/render/Renderer.h"
@@ -18,17 +20,12 @@ using engine::Vec2;
 
 namespace {
 
-struct Box {
-  float left, right, bottom, top;
-};
-
-Box BoxOf(const std::string& name) {
-  if (name == "Tutorial") return {-2.6f, 2.6f, -3.6f, 4.1f};
-  return {-3.05f, 3.05f, -4.05f, 4.45f};
-}
-
-std::shared_ptr<engine::Texture> FramePicture(int w, int h, Color rim) {
-  return Paint(w, h, "field frame", [w, h, rim](cairo_t* cr) {
+// The frame and the solid pieces, painted at 60 pixels a unit over the box and a small margin.
+std::shared_ptr<engine::Texture> FramePicture(const FieldOutline& o) {
+  const double ppu = 60, margin = 0.15;
+  int w = static_cast<int>((o.right - o.left + 2 * margin) * ppu), h = static_cast<int>((o.top - o.bottom + 2 * margin) * ppu);
+  Color rim = Color::FromRGBA8((o.rim >> 16) & 255, (o.rim >> 8) & 255, o.rim & 255);
+  return Paint(w, h, "field frame", [&](cairo_t* cr) {
     RoundedRect(cr, 6, 6, w - 12, h - 12, 28);
     cairo_set_source_rgba(cr, 0.06, 0.04, 0.12, 0.5);
     cairo_fill_preserve(cr);
@@ -37,6 +34,49 @@ std::shared_ptr<engine::Texture> FramePicture(int w, int h, Color rim) {
     cairo_stroke_preserve(cr);
     cairo_set_line_width(cr, 3);
     cairo_set_source_rgba(cr, 1, 1, 1, 0.55);
+    cairo_stroke(cr);
+    if (o.solids.empty()) return;
+    // The solids join the rim: clipped to the frame, so pieces against a wall read as one wall.
+    RoundedRect(cr, 6, 6, w - 12, h - 12, 28);
+    cairo_clip(cr);
+    auto path = [&](const std::vector<Vec2>& piece) {
+      for (size_t i = 0; i < piece.size(); ++i) {
+        double x = (piece[i].x - o.left + margin) * ppu, y = (o.top + margin - piece[i].y) * ppu;
+        i ? cairo_line_to(cr, x, y) : cairo_move_to(cr, x, y);
+      }
+      cairo_close_path(cr);
+    };
+    // Wide strokes under the fill give one outline around pieces that touch: no seams between them.
+    auto all = [&] {
+      for (const auto& piece : o.solids) path(piece);
+    };
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    all();
+    cairo_set_line_width(cr, 14);
+    cairo_set_source_rgba(cr, 1, 1, 1, 0.45);
+    cairo_stroke(cr);
+    all();
+    cairo_set_line_width(cr, 9);
+    SetColor(cr, rim);
+    cairo_stroke_preserve(cr);
+    cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, w * 0.3, h);
+    cairo_pattern_add_color_stop_rgba(g, 0, rim.r * 0.55, rim.g * 0.55, rim.b * 0.55, 1);
+    cairo_pattern_add_color_stop_rgba(g, 1, rim.r * 0.3, rim.g * 0.3, rim.b * 0.35, 1);
+    cairo_set_source(cr, g);
+    cairo_fill(cr);
+    cairo_pattern_destroy(g);
+    // Veins and facets, clipped to the pieces.
+    if (o.lines.empty()) return;
+    all();
+    cairo_clip(cr);
+    for (const auto& line : o.lines)
+      for (size_t i = 0; i < line.size(); ++i) {
+        double x = (line[i].x - o.left + margin) * ppu, y = (o.top + margin - line[i].y) * ppu;
+        i ? cairo_line_to(cr, x, y) : cairo_move_to(cr, x, y);
+      }
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_set_line_width(cr, 4);
+    SetColor(cr, rim.WithAlpha(0.8f));
     cairo_stroke(cr);
   });
 }
@@ -67,34 +107,41 @@ std::shared_ptr<engine::Texture> BackPicture(Color top, Color bottom, uint64_t s
 }  // namespace
 
 ObjectTemplateRef FieldArt::Walls(const std::string& name) {
-  Box b = BoxOf(name);
-  Color rim = name == "Tutorial" ? Color::FromRGBA8(255, 214, 120) : Color::FromRGBA8(190, 160, 255);
-  return {name, [b, rim, name](engine::GameObject* parent) {
+  return {name, [name](engine::GameObject* parent) {
+            const FieldOutline o = FieldShapes::Outline(name);
             auto* root = engine::GameObject::Create("Walls " + name, parent);
             root->SetLayer(PhysicsHelper::LAYER_WALL);
+            const engine::Material material{0.1f, 0.6f};
             auto* edges = root->AddComponent<engine::EdgeCollider>();
-            edges->SetPoints({{b.left, b.bottom}, {b.right, b.bottom}, {b.right, b.top}, {b.left, b.top}}, true);
-            edges->SetMaterial({0.1f, 0.6f});
+            edges->SetPoints({{o.left, o.bottom}, {o.right, o.bottom}, {o.right, o.top}, {o.left, o.top}}, true);
+            edges->SetMaterial(material);
             // Solid ground around the box, so no spawn point is ever chosen outside the walls.
             const float far = 8;
             struct Block {
               engine::Vec2 centre, size;
             };
-            for (Block k : {Block{{b.left - far / 2, 0}, {far, 40}}, Block{{b.right + far / 2, 0}, {far, 40}},
-                            Block{{0, b.bottom - far / 2}, {40, far}}, Block{{0, b.top + far / 2}, {40, far}}}) {
+            for (Block k : {Block{{o.left - far / 2, 0}, {far, 40}}, Block{{o.right + far / 2, 0}, {far, 40}},
+                            Block{{0, o.bottom - far / 2}, {40, far}}, Block{{0, o.top + far / 2}, {40, far}}}) {
               auto* block = engine::GameObject::Create("Outside", root);
               block->SetLayer(PhysicsHelper::LAYER_WALL);
               block->transform().SetLocalPosition({k.centre.x, k.centre.y, 0});
               block->AddComponent<engine::BoxCollider>()->SetSize(k.size);
             }
+            // The shape's own walls are solid too: spawn points and aiming lines see them.
+            for (const auto& piece : o.solids) {
+              auto* solid = engine::GameObject::Create("Wall", root);
+              solid->SetLayer(PhysicsHelper::LAYER_WALL);
+              auto* poly = solid->AddComponent<engine::PolygonCollider>();
+              poly->SetPoints(piece);
+              poly->SetMaterial(material);
+            }
             auto* frame = engine::GameObject::Create("Frame", root);
-            frame->transform().SetLocalPosition({(b.left + b.right) / 2, (b.bottom + b.top) / 2, 0});
+            frame->transform().SetLocalPosition({(o.left + o.right) / 2, (o.bottom + o.top) / 2, 0});
             auto* r = frame->AddComponent<engine::SpriteRenderer>();
-            float w = b.right - b.left + 0.3f, h = b.top - b.bottom + 0.3f;
             static std::map<std::string, std::shared_ptr<engine::Texture>> cache;
             static const bool reset [[maybe_unused]] = engine::StaticState::Register([] { cache.clear(); });
             auto& tex = cache[name];
-            if (!tex) tex = FramePicture(static_cast<int>(w * 60), static_cast<int>(h * 60), rim);
+            if (!tex) tex = FramePicture(o);
             r->sprite = engine::Sprite::Whole(tex, 60);
             r->sortingOrder = -5;
             return root;

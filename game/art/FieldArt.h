@@ -6,7 +6,7 @@ namespace game {
 
 class FieldArt {
  public:
-  // Walls of the shape named `name` ("Base", "Tutorial"); other names use the base walls.
+  // Walls of the shape named `name` (FieldShapes::Names); other names use the base walls.
   static ObjectTemplateRef Walls(const std::string& name);
   static ObjectTemplateRef Backdrop(const std::string& name);
   // Shapes, backdrops and requirement slots of every family.
