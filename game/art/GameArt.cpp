@@ -229,7 +229,35 @@ void Details(cairo_t* cr, Branch b, Color ink) {
         cairo_fill(cr);
       }
       break;
-    default:
+    case Branch::Bones:
+      cairo_set_line_width(cr, 0.05);
+      cairo_move_to(cr, -0.25, 0.12);
+      cairo_line_to(cr, -0.05, -0.02);
+      cairo_line_to(cr, 0.08, 0.06);
+      cairo_stroke(cr);
+      break;
+    case Branch::Clover:
+      cairo_set_line_width(cr, 0.05);
+      for (int i = 0; i < 3; ++i) {
+        double a = -kPi / 2 + i * 2 * kPi / 3;
+        cairo_move_to(cr, 0, 0);
+        cairo_line_to(cr, std::cos(a) * 0.5, std::sin(a) * 0.5);
+      }
+      cairo_stroke(cr);
+      break;
+    case Branch::Crystal_Yellow:
+      cairo_set_line_width(cr, 0.05);
+      cairo_move_to(cr, 0, -0.88);
+      cairo_line_to(cr, 0, 0.68);
+      cairo_move_to(cr, -0.36, -0.1);
+      cairo_line_to(cr, 0.36, -0.1);
+      cairo_stroke(cr);
+      break;
+    case Branch::Shroom_Purple:
+      for (auto [x, y, r] : {std::tuple{-0.3, -0.05, 0.09}, {0.05, -0.45, 0.08}, {0.35, -0.08, 0.07}}) {
+        cairo_arc(cr, x, y, r, 0, 2 * kPi);
+        cairo_fill(cr);
+      }
       break;
   }
 }
@@ -242,21 +270,70 @@ Color Ink(Branch b) {
   return inks[static_cast<int>(b)];
 }
 
+// Behind the silhouette, richer at every stage: nothing, a ring, a medallion, rays, a golden burst.
+void StageBackground(cairo_t* cr, int stage, double n, Color ink) {
+  if (stage >= 3) {
+    // Rays turning out from the centre.
+    int rays = stage >= 4 ? 12 : 8;
+    for (int i = 0; i < rays; ++i) {
+      double a = i * 2 * kPi / rays, w = kPi / rays * 0.55;
+      cairo_move_to(cr, 0, 0);
+      cairo_arc(cr, 0, 0, n * 0.47, a - w, a + w);
+      cairo_close_path(cr);
+    }
+    if (stage >= 4) cairo_set_source_rgba(cr, 1, 0.86, 0.35, 0.75);
+    else cairo_set_source_rgba(cr, 1, 1, 0.9, 0.45);
+    cairo_fill(cr);
+  }
+  if (stage >= 1) {
+    double r = n * (stage >= 2 ? 0.36 : 0.33);
+    cairo_arc(cr, 0, 0, r, 0, 2 * kPi);
+    if (stage >= 2) {
+      SetColor(cr, ink.WithAlpha(0.85f));
+      cairo_fill_preserve(cr);
+      cairo_set_line_width(cr, n * 0.03);
+      if (stage >= 4) cairo_set_source_rgba(cr, 1, 0.84, 0.3, 1);
+      else cairo_set_source_rgba(cr, 1, 1, 1, 0.85);
+      cairo_stroke(cr);
+    } else {
+      cairo_set_source_rgba(cr, 1, 1, 1, 0.16);
+      cairo_fill_preserve(cr);
+      cairo_set_line_width(cr, n * 0.025);
+      cairo_set_source_rgba(cr, 1, 1, 1, 0.8);
+      cairo_stroke(cr);
+    }
+  }
+}
+
+// The stage number on a badge at the lower right: readable on a bubble and in a recipe slot.
+void StageBadge(cairo_t* cr, int stage, double n) {
+  double x = n * 0.25, y = n * 0.26, r = n * 0.125;
+  cairo_arc(cr, x, y, r, 0, 2 * kPi);
+  static const Color fills[] = {Color::FromRGBA8(245, 245, 245), Color::FromRGBA8(140, 220, 255), Color::FromRGBA8(150, 240, 140),
+                                Color::FromRGBA8(255, 170, 90), Color::FromRGBA8(255, 215, 70)};
+  SetColor(cr, fills[std::min(stage, 4)]);
+  cairo_fill_preserve(cr);
+  cairo_set_line_width(cr, n * 0.022);
+  cairo_set_source_rgba(cr, 0.12, 0.08, 0.18, 1);
+  cairo_stroke(cr);
+  std::string digit = std::to_string(stage + 1);
+  cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
+  cairo_set_font_size(cr, r * 1.55);
+  cairo_text_extents_t e;
+  cairo_text_extents(cr, digit.c_str(), &e);
+  cairo_move_to(cr, x - e.width / 2 - e.x_bearing, y - e.height / 2 - e.y_bearing);
+  cairo_set_source_rgba(cr, 0.12, 0.08, 0.18, 1);
+  cairo_show_text(cr, digit.c_str());
+}
+
 std::shared_ptr<engine::Texture> DrawIcon(Branch b, int stage) {
   const int n = GameArt::kIconSize;
   return Paint(n, n, std::string(BranchName(b)) + "/" + std::to_string(stage), [&](cairo_t* cr) {
-    double size = n * (0.27 + 0.035 * std::min(stage, 4));  // the silhouette grows with the stage
-    cairo_translate(cr, n / 2.0, n / 2.0 - n * 0.03);
-    // A halo for the upper stages.
-    if (stage >= 3) {
-      cairo_pattern_t* g = cairo_pattern_create_radial(0, 0, size * 0.4, 0, 0, n * 0.48);
-      cairo_pattern_add_color_stop_rgba(g, 0, 1, 1, 0.8, stage >= 4 ? 0.55 : 0.35);
-      cairo_pattern_add_color_stop_rgba(g, 1, 1, 1, 0.8, 0);
-      cairo_set_source(cr, g);
-      cairo_arc(cr, 0, 0, n * 0.48, 0, 2 * kPi);
-      cairo_fill(cr);
-      cairo_pattern_destroy(g);
-    }
+    static const double sizes[] = {0.23, 0.28, 0.32, 0.36, 0.39};
+    const int s = std::min(stage, 4);
+    double size = n * sizes[s];  // the silhouette grows with the stage
+    cairo_translate(cr, n / 2.0, n / 2.0 - n * 0.02);
+    StageBackground(cr, s, n, Ink(b));
     cairo_save(cr);
     cairo_scale(cr, size, size);
     // Soft shadow, then the white body with a dark rim.
@@ -267,11 +344,13 @@ std::shared_ptr<engine::Texture> DrawIcon(Branch b, int stage) {
     cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
     cairo_fill(cr);
     cairo_restore(cr);
-    // The rim is a wide stroke under the fill, so overlapping parts show one outer outline.
+    // The rim is a wide stroke under the fill, so overlapping parts show one outer outline;
+    // from the fourth stage on it is gold.
     PathFor(cr, b);
-    cairo_set_line_width(cr, 0.14);
+    cairo_set_line_width(cr, s >= 3 ? 0.2 : 0.14);
     cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-    SetColor(cr, Ink(b).WithAlpha(0.9f));
+    if (s >= 3) cairo_set_source_rgba(cr, 0.95, 0.72, 0.15, 1);
+    else SetColor(cr, Ink(b).WithAlpha(0.9f));
     cairo_stroke(cr);
     PathFor(cr, b);
     cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
@@ -279,17 +358,7 @@ std::shared_ptr<engine::Texture> DrawIcon(Branch b, int stage) {
     cairo_fill(cr);
     Details(cr, b, Ink(b));
     cairo_restore(cr);
-    // Stage pips along the bottom: one per stage above the first.
-    int pips = std::min(stage, 4);
-    for (int i = 0; i < pips; ++i) {
-      double x = (i - (pips - 1) / 2.0) * n * 0.1, y = n * 0.4;
-      cairo_arc(cr, x, y, n * 0.035, 0, 2 * kPi);
-      cairo_set_source_rgba(cr, 1, 0.92, 0.45, 1);
-      cairo_fill_preserve(cr);
-      cairo_set_line_width(cr, n * 0.012);
-      cairo_set_source_rgba(cr, 0.45, 0.3, 0.05, 0.9);
-      cairo_stroke(cr);
-    }
+    StageBadge(cr, s, n);
   });
 }
 
