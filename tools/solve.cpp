@@ -1,7 +1,14 @@
-// Plays every level with the bot over several seeds and reports how often it wins and the turns it used.
+// Plays every level with the bot over several seeds, at a skill, and reports per level how often it
+// wins and how much of the turn limit it used; can spread the plays over processes, write the
+// table as CSV and draw the difficulty curve.
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -13,110 +20,231 @@
 #include "engine/platform/Random.h"
 #include "engine/platform/Screen.h"
 #include "engine/scene/Runtime.h"
+#include "game/bot/AutoplayBot.h"
+#include "tools/SolveReport.h"
 
 namespace {
-bool Number(const char* s, int& out) {
+
+bool Number(const std::string& s, int& out) {
   try {
     size_t used = 0;
     out = std::stoi(s, &used);
-    return used == std::string(s).size();
+    return used == s.size();
   } catch (...) {
     return false;
   }
 }
+
+const char* kUsage =
+    "usage: brewpop-solve [--seeds N] [--levels FIRST-LAST] [--skill perfect|casual|both] [--jobs N]\n"
+    "                     [--csv FILE] [--plays FILE] [--plot FILE.png]\n"
+    "Plays each level with the bot once per seed and prints, per level and skill, the win rate and\n"
+    "the turns the wins used as a share of the limit (mean and highest).\n"
+    "  --skill   perfect: the best pair aimed true (default); casual: noisy aim and pull, now and then\n"
+    "            a pair the recipe does not need; both: the two.\n"
+    "  --jobs    plays in N processes at once (1 to 16).\n"
+    "  --csv     writes the table to FILE.\n"
+    "  --plays   writes every play (level, skill, seed, won, turns, limit) to FILE as CSV.\n"
+    "  --plot    draws the casual win rate and the perfect turn share per level (plays both skills).\n"
+    "Exit status 1 when the perfect bot loses a play.\n";
+
+struct Options {
+  int seeds = 5, first = 1, last = -1, jobs = 1;
+  bool perfect = true, casual = false;
+  std::string csv, plays, plot;
+};
+
+struct Task {
+  int level, seed;
+  bool casual;
+};
+
+// One play from no save: a fresh runtime, the level opened at once, the bot at the controls.
+bool Play(const app::GameContent& content, const std::string& dir, const Task& t, tools::Play& out, std::string& err) {
+  std::error_code ec;
+  std::filesystem::remove_all(dir, ec);
+  if (!engine::DataDirectory::Set(dir, &err)) return false;
+  engine::Random::Seed(static_cast<uint64_t>(t.seed) * 7919u + static_cast<uint64_t>(t.level) + (t.casual ? 104729u : 0u));
+  auto runtime = std::make_unique<engine::Runtime>();
+  app::GameSceneOptions o;
+  o.startLevel = t.level - 1;
+  o.autoplay = true;
+  app::GameSceneHandles h;
+  if (!app::BuildGameScene(o, content, h, &err)) return false;
+  if (h.bot) h.bot->skill = t.casual ? game::AutoplayBot::Skill::Casual : game::AutoplayBot::Skill::Perfect;
+  app::AutoplayOptions ao;
+  ao.levels = 1;
+  ao.maxSecondsPerLevel = 300;
+  app::AutoplayReport r = app::RunAutoplay(*runtime, ao);
+  runtime.reset();
+  out = {};
+  out.level = t.level;
+  out.seed = t.seed;
+  out.casual = t.casual;
+  out.simulated = r.simulatedSeconds;
+  out.wall = r.wallSeconds;
+  if (!r.results.empty()) {
+    const app::LevelResult& l = r.results[0];
+    out.won = l.won;
+    out.turns = l.turns;
+    out.limit = l.turnsLimit;
+    out.seconds = l.seconds;
+    out.chain = l.longestChain;
+    out.effects = l.comboEffects;
+  }
+  return true;
+}
+
+// Plays every `jobs`-th task from `offset` and writes one line per play to `file`.
+int Worker(const app::GameContent& content, const std::vector<Task>& tasks, int offset, int jobs, const std::string& dir,
+           const std::string& file) {
+  engine::AudioDevice::Open(true);
+  std::ofstream out(file);
+  for (size_t i = static_cast<size_t>(offset); i < tasks.size(); i += static_cast<size_t>(jobs)) {
+    tools::Play p;
+    std::string err;
+    if (!Play(content, dir, tasks[i], p, err)) {
+      std::fprintf(stderr, "brewpop-solve: %s\n", err.c_str());
+      return 1;
+    }
+    out << tools::ToLine(p) << "\n";
+    out.flush();
+  }
+  engine::AudioDevice::Close();
+  return out ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  int seeds = 5, first = 1, last = -1;
+  Options o;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
+    std::string next = i + 1 < argc ? argv[i + 1] : "";
+    bool hasNext = i + 1 < argc;
     if (a == "--help") {
-      std::printf("usage: brewpop-solve [--seeds N] [--levels FIRST-LAST]\n"
-                  "Plays each level with the bot once per seed; prints wins and turns per level.\n");
+      std::printf("%s", kUsage);
       return 0;
     }
-    if (a == "--seeds" && i + 1 < argc && Number(argv[i + 1], seeds) && seeds > 0) {
+    if (a == "--seeds" && hasNext && Number(next, o.seeds) && o.seeds > 0) {
       ++i;
       continue;
     }
-    if (a == "--levels" && i + 1 < argc) {
-      std::string r = argv[++i];
-      auto dash = r.find('-');
-      if (dash != std::string::npos && Number(r.substr(0, dash).c_str(), first) && Number(r.substr(dash + 1).c_str(), last) &&
-          first >= 1 && last >= first)
-        continue;
+    if (a == "--jobs" && hasNext && Number(next, o.jobs) && o.jobs >= 1 && o.jobs <= 16) {
+      ++i;
+      continue;
     }
-    std::fprintf(stderr, "brewpop-solve: bad argument '%s'\n", a.c_str());
+    if (a == "--skill" && hasNext && (next == "perfect" || next == "casual" || next == "both")) {
+      o.perfect = next != "casual";
+      o.casual = next != "perfect";
+      ++i;
+      continue;
+    }
+    if ((a == "--csv" || a == "--plot" || a == "--plays") && hasNext && !next.empty() && next[0] != '-') {
+      (a == "--csv" ? o.csv : a == "--plot" ? o.plot : o.plays) = next;
+      ++i;
+      continue;
+    }
+    if (a == "--levels" && hasNext) {
+      auto dash = next.find('-');
+      if (dash != std::string::npos && Number(next.substr(0, dash), o.first) && Number(next.substr(dash + 1), o.last) &&
+          o.first >= 1 && o.last >= o.first) {
+        ++i;
+        continue;
+      }
+    }
+    std::fprintf(stderr, "brewpop-solve: bad argument '%s'\n%s", a.c_str(), kUsage);
     return 2;
   }
+  if (!o.plot.empty()) o.perfect = o.casual = true;
   std::vector<std::string> faults;
   auto content = app::GameContent::Load(faults);  // read once, played many times
   if (!content) {
     for (auto& f : faults) std::fprintf(stderr, "%s\n", f.c_str());
     return 1;
   }
-  if (last < 0) last = content->levels->AmountOfLevels();
+  const int amount = content->levels->AmountOfLevels();
+  if (o.last < 0) o.last = amount;
+  if (o.first > amount) {
+    std::fprintf(stderr, "brewpop-solve: there are %d levels\n", amount);
+    return 2;
+  }
+  o.last = std::min(o.last, amount);
   engine::Log::SetPrintLevel(engine::LogLevel::Error);
   engine::Screen::SetSize(540, 960);
-  engine::AudioDevice::Open(true);
   // A fresh directory of our own: each game starts from no save and nobody else's files are touched.
   const std::string base = engine::MakeTempDirectory("brewpop-solve");
   if (base.empty()) {
     std::fprintf(stderr, "brewpop-solve: no temporary directory can be made\n");
     return 1;
   }
-  const std::string dir = base + "/run";
-  double simulated = 0, wall = 0;
-  int failures = 0;
-  for (int level = first; level <= last; ++level) {
-    int wins = 0, turnSum = 0, turnMax = 0, limit = 0, chainMax = 0, effects = 0;
-    for (int seed = 1; seed <= seeds; ++seed) {
-      std::error_code ec;
-      std::filesystem::remove_all(dir, ec);
-      std::string err;
-      if (!engine::DataDirectory::Set(dir, &err)) {
-        std::fprintf(stderr, "brewpop-solve: %s\n", err.c_str());
-        return 1;
-      }
-      engine::Random::Seed(static_cast<uint64_t>(seed) * 7919u + static_cast<uint64_t>(level));
-      auto runtime = std::make_unique<engine::Runtime>();
-      app::GameSceneOptions o;
-      o.startLevel = level - 1;
-      o.autoplay = true;
-      app::GameSceneHandles h;
-      if (!app::BuildGameScene(o, *content, h, &err)) {
-        std::fprintf(stderr, "brewpop-solve: %s\n", err.c_str());
-        return 1;
-      }
-      app::AutoplayOptions ao;
-      ao.levels = 1;
-      ao.maxSecondsPerLevel = 300;
-      app::AutoplayReport r = app::RunAutoplay(*runtime, ao);
-      simulated += r.simulatedSeconds;
-      wall += r.wallSeconds;
-      if (!r.results.empty() && r.results[0].won) {
-        ++wins;
-        turnSum += r.results[0].turns;
-        turnMax = std::max(turnMax, r.results[0].turns);
-      }
-      if (!r.results.empty()) {
-        limit = r.results[0].turnsLimit;
-        chainMax = std::max(chainMax, r.results[0].longestChain);
-        effects += r.results[0].comboEffects;
-      }
-      if (!r.results.empty() && !r.results[0].won)
-        std::printf("  seed %d lost after %d turns and %.1f s\n", seed, r.results[0].turns, r.results[0].seconds);
-      runtime.reset();
+  std::vector<Task> tasks;
+  for (int level = o.first; level <= o.last; ++level)
+    for (int casual = 0; casual < 2; ++casual) {
+      if (casual ? !o.casual : !o.perfect) continue;
+      for (int seed = 1; seed <= o.seeds; ++seed) tasks.push_back({level, seed, casual == 1});
     }
-    if (wins < seeds) ++failures;
-    std::printf("level %d: won %d of %d, turns %.1f on average, %d at most, of %d; combo effects %.2f a play, longest chain %d\n",
-                level, wins, seeds, wins ? static_cast<double>(turnSum) / wins : 0.0, turnMax, limit,
-                static_cast<double>(effects) / seeds, chainMax);
+  const int jobs = std::min<int>(o.jobs, static_cast<int>(tasks.size()));
+  std::fflush(nullptr);
+  std::vector<pid_t> children;
+  int broken = 0;
+  for (int k = 0; k < jobs; ++k) {
+    std::string dir = base + "/run" + std::to_string(k), file = base + "/plays" + std::to_string(k) + ".txt";
+    if (jobs == 1) {
+      broken += Worker(*content, tasks, 0, 1, dir, file);
+      break;
+    }
+    pid_t pid = fork();
+    if (pid == 0) _exit(Worker(*content, tasks, k, jobs, dir, file));
+    if (pid < 0) {
+      std::fprintf(stderr, "brewpop-solve: cannot start a job\n");
+      ++broken;
+      break;
+    }
+    children.push_back(pid);
   }
-  std::printf("%.0f simulated seconds in %.1f s of wall time: %.0f simulated seconds per second\n", simulated, wall,
-              wall > 0 ? simulated / wall : 0.0);
-  engine::AudioDevice::Close();
+  for (pid_t pid : children) {
+    int status = 0;
+    if (waitpid(pid, &status, 0) < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) ++broken;
+  }
+  std::vector<tools::Play> plays;
+  for (int k = 0; k < std::max(jobs, 1); ++k) {
+    std::ifstream in(base + "/plays" + std::to_string(k) + ".txt");
+    std::string line;
+    while (std::getline(in, line)) {
+      tools::Play p;
+      if (tools::FromLine(line, p)) plays.push_back(p);
+    }
+  }
   std::error_code ec;
   std::filesystem::remove_all(base, ec);
-  return failures ? 1 : 0;
+  if (broken || plays.size() != tasks.size()) {
+    std::fprintf(stderr, "brewpop-solve: %zu of %zu plays came back\n", plays.size(), tasks.size());
+    return 1;
+  }
+  std::sort(plays.begin(), plays.end(), [](const tools::Play& a, const tools::Play& b) {
+    return std::tie(a.level, a.casual, a.seed) < std::tie(b.level, b.casual, b.seed);
+  });
+  std::vector<tools::LevelRow> rows = tools::Summarise(plays, *content->levels);
+  std::printf("%s", tools::Table(rows, plays).c_str());
+  double simulated = 0, wall = 0;
+  for (auto& p : plays) simulated += p.simulated, wall += p.wall;
+  std::printf("%.0f simulated seconds in %.1f s of play time: %.0f simulated seconds per second\n", simulated, wall,
+              wall > 0 ? simulated / wall : 0.0);
+  std::string err;
+  if (!o.csv.empty() && !tools::WriteCsv(rows, o.csv, &err)) {
+    std::fprintf(stderr, "brewpop-solve: %s\n", err.c_str());
+    return 1;
+  }
+  if (!o.plays.empty() && !tools::WritePlays(plays, o.plays, &err)) {
+    std::fprintf(stderr, "brewpop-solve: %s\n", err.c_str());
+    return 1;
+  }
+  if (!o.plot.empty() && !tools::DrawCurve(rows, o.plot, &err)) {
+    std::fprintf(stderr, "brewpop-solve: %s\n", err.c_str());
+    return 1;
+  }
+  for (auto& p : plays)
+    if (!p.casual && !p.won) return 1;
+  return 0;
 }

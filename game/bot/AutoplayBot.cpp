@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "engine/physics/Physics.h"
+#include "engine/platform/Random.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
 #include "game/bubbles/BubbleBehavior.h"
@@ -97,7 +98,26 @@ bool ClearLine(const BubbleBehavior* from, const BubbleBehavior* to) {
 }
 }  // namespace
 
-bool AutoplayBot::ChooseShot(BubbleBehavior*& bubble, Vec3& release) const {
+bool AutoplayBot::ChooseShot(BubbleBehavior*& bubble, Vec3& release) const { return ChooseAmong(false, bubble, release); }
+
+bool AutoplayBot::ChooseSkilledShot(BubbleBehavior*& bubble, Vec3& release) const {
+  if (skill == Skill::Perfect) return ChooseShot(bubble, release);
+  bool idle = engine::Random::Value() < casualIdleShare;
+  if (!ChooseAmong(idle, bubble, release) && !(idle && ChooseAmong(false, bubble, release))) return false;
+  // A hand, not a ruler: the pull turns and stretches a little around the bubble.
+  Vec3 at = bubble->transform().position();
+  Vec2 pull = XY(release) - XY(at);
+  float sum = 0;
+  for (int k = 0; k < 4; ++k) sum += engine::Random::Range(-1.f, 1.f);
+  float angle = sum * 0.866f * casualAimDegrees * 3.14159265f / 180;  // near normal, sigma as set
+  float stretch = 1 + engine::Random::Range(-casualPullSpread, casualPullSpread);
+  float c = std::cos(angle), s = std::sin(angle);
+  Vec2 turned{(pull.x * c - pull.y * s) * stretch, (pull.x * s + pull.y * c) * stretch};
+  release = {at.x + turned.x, at.y + turned.y, 0};
+  return true;
+}
+
+bool AutoplayBot::ChooseAmong(bool anyPair, BubbleBehavior*& bubble, Vec3& release) const {
   LevelBehavior* field = LevelController::LevelBehavior();
   if (!field) return false;
   const auto& list = field->GetBubbles();
@@ -120,7 +140,8 @@ bool AutoplayBot::ChooseShot(BubbleBehavior*& bubble, Vec3& release) const {
       } else {
         if (!a->Compare(b) || !b->CanBeMerge() || !a->CanBeMerge()) continue;
         clear = ClearLine(a, b);
-        score = Usefulness(a->Data().branch, a->Data().stageId) * 10.f;
+        // Any pair: the one that catches the eye, useful or not.
+        score = anyPair ? engine::Random::Range(0.f, 60.f) : Usefulness(a->Data().branch, a->Data().stageId) * 10.f;
       }
       score += (clear ? 30.f : 0.f) - dist;
       if (score > bestScore) bestScore = score, from = a, to = b;
@@ -168,7 +189,7 @@ void AutoplayBot::Update() {
   if (!LevelController::IsGameplayActive() || ui::UIController::IsPopupOpened() || !FieldSettled()) return;
   BubbleBehavior* b = nullptr;
   Vec3 release;
-  if (!ChooseShot(b, release)) return;
+  if (!ChooseSkilledShot(b, release)) return;
   Vec2 start = Screen(b->transform().position());
   Vec2 end = Screen(release);
   Queue(engine::PointerEvent::Type::Down, start, 1);

@@ -14,6 +14,13 @@ class BubbleBehavior;
 
 class AutoplayBot : public engine::Component {
  public:
+  // Perfect: the best useful pair, aimed true. Casual: plays like a person, its aim and pull
+  // a little off and now and then a pair that does nothing for the recipe.
+  enum class Skill { Perfect, Casual };
+  Skill skill = Skill::Perfect;
+  float casualAimDegrees = 7;      // spread of the casual aim (standard deviation)
+  float casualPullSpread = 0.25f;  // the casual pull is off by up to this share
+  float casualIdleShare = 0.2f;    // how often the casual player takes any pair at all
   // The buttons it presses on the pages; any may be missing.
   engine::Button* playButton = nullptr;
   engine::Button* continueButton = nullptr;
@@ -24,6 +31,8 @@ class AutoplayBot : public engine::Component {
   int Shots() const { return shots_; }
   // Chooses a shot now: the bubble to pull and the world point to release at. False when none.
   bool ChooseShot(BubbleBehavior*& bubble, engine::Vec3& release) const;
+  // As the bot's skill plays it: the casual player's choice and hand are noisy.
+  bool ChooseSkilledShot(BubbleBehavior*& bubble, engine::Vec3& release) const;
 
  protected:
   void Update() override;
@@ -32,6 +41,7 @@ class AutoplayBot : public engine::Component {
   void Queue(engine::PointerEvent::Type type, engine::Vec2 screen, int waitFrames);
   void PressButton(engine::Button* b);
   bool FieldSettled() const;
+  bool ChooseAmong(bool anyPair, BubbleBehavior*& bubble, engine::Vec3& release) const;
   struct Step {
     engine::PointerEvent::Type type;
     engine::Vec2 at;

@@ -1,0 +1,211 @@
+#include "tools/SolveReport.h"
+
+#include <cairo.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+namespace tools {
+
+std::string ToLine(const Play& p) {
+  char buf[256];
+  std::snprintf(buf, sizeof buf, "%d %d %d %d %d %d %d %d %.3f %.3f %.3f", p.level, p.seed, p.casual ? 1 : 0, p.won ? 1 : 0,
+                p.turns, p.limit, p.chain, p.effects, p.seconds, p.simulated, p.wall);
+  return buf;
+}
+
+bool FromLine(const std::string& line, Play& p) {
+  std::istringstream in(line);
+  int casual = 0, won = 0;
+  in >> p.level >> p.seed >> casual >> won >> p.turns >> p.limit >> p.chain >> p.effects >> p.seconds >> p.simulated >> p.wall;
+  p.casual = casual != 0;
+  p.won = won != 0;
+  return static_cast<bool>(in);
+}
+
+std::vector<LevelRow> Summarise(const std::vector<Play>& plays, const game::LevelDatabase& db) {
+  std::map<int, LevelRow> rows;
+  std::map<int, int> effectPlays;
+  for (const Play& p : plays) {
+    LevelRow& r = rows[p.level];
+    r.level = p.level;
+    r.limit = std::max(r.limit, p.limit);
+    r.chain = std::max(r.chain, p.chain);
+    r.effects += p.effects;
+    ++effectPlays[p.level];
+    SkillStats& s = p.casual ? r.casual : r.perfect;
+    ++s.plays;
+    if (p.won && p.limit > 0) {
+      double share = static_cast<double>(p.turns) / p.limit;
+      s.meanShare += share;
+      s.maxShare = std::max(s.maxShare, share);
+      ++s.wins;
+    }
+  }
+  std::vector<LevelRow> out;
+  for (auto& [level, r] : rows) {
+    for (SkillStats* s : {&r.perfect, &r.casual})
+      if (s->wins) s->meanShare /= s->wins;
+    r.effects /= std::max(1, effectPlays[level]);
+    if (const game::Level* l = level >= 1 && level <= db.AmountOfLevels() ? db.levels[static_cast<size_t>(level - 1)].get() : nullptr)
+      if (const game::LevelShape* shape = db.GetShape(l->levelShapeType)) r.shape = shape->templ.name;
+    out.push_back(r);
+  }
+  return out;
+}
+
+std::string Table(const std::vector<LevelRow>& rows, const std::vector<Play>& plays) {
+  std::string s;
+  char buf[256];
+  for (const Play& p : plays)
+    if (!p.won) {
+      std::snprintf(buf, sizeof buf, "  level %d, %s, seed %d lost after %d of %d turns and %.1f s\n", p.level,
+                    p.casual ? "casual" : "perfect", p.seed, p.turns, p.limit, p.seconds);
+      s += buf;
+    }
+  s += "level shape          limit | perfect won  mean  max | casual won  mean  max | chain effects\n";
+  auto cell = [&](const SkillStats& k) {
+    if (!k.plays) return std::string("         -     -     - ");
+    char c[64];
+    std::snprintf(c, sizeof c, "%5.0f%% %4.0f%% %4.0f%% ", k.WinRate() * 100, k.meanShare * 100, k.maxShare * 100);
+    return std::string(c);
+  };
+  for (const LevelRow& r : rows) {
+    std::snprintf(buf, sizeof buf, "%5d %-14s %5d |  %s|  %s| %5d %7.2f\n", r.level, r.shape.c_str(), r.limit,
+                  cell(r.perfect).c_str(), cell(r.casual).c_str(), r.chain, r.effects);
+    s += buf;
+  }
+  return s;
+}
+
+bool WritePlays(const std::vector<Play>& plays, const std::string& path, std::string* error) {
+  std::ofstream out(path);
+  out << "level,skill,seed,won,turns,turns_limit\n";
+  for (const Play& p : plays)
+    out << p.level << ',' << (p.casual ? "casual" : "perfect") << ',' << p.seed << ',' << (p.won ? 1 : 0) << ',' << p.turns << ','
+        << p.limit << '\n';
+  out.close();
+  if (!out && error) *error = "cannot write " + path;
+  return static_cast<bool>(out);
+}
+
+bool WriteCsv(const std::vector<LevelRow>& rows, const std::string& path, std::string* error) {
+  std::ofstream out(path);
+  if (!out) {
+    if (error) *error = "cannot write " + path;
+    return false;
+  }
+  out << "level,shape,turns_limit,perfect_plays,perfect_win_rate,perfect_mean_turn_share,perfect_max_turn_share,"
+         "casual_plays,casual_win_rate,casual_mean_turn_share,casual_max_turn_share,longest_chain,combo_effects_per_play\n";
+  char buf[320];
+  for (const LevelRow& r : rows) {
+    std::snprintf(buf, sizeof buf, "%d,%s,%d,%d,%.3f,%.3f,%.3f,%d,%.3f,%.3f,%.3f,%d,%.3f\n", r.level, r.shape.c_str(), r.limit,
+                  r.perfect.plays, r.perfect.WinRate(), r.perfect.meanShare, r.perfect.maxShare, r.casual.plays,
+                  r.casual.WinRate(), r.casual.meanShare, r.casual.maxShare, r.chain, r.effects);
+    out << buf;
+  }
+  out.close();
+  if (!out) {
+    if (error) *error = "cannot write " + path;
+    return false;
+  }
+  return true;
+}
+
+bool DrawCurve(const std::vector<LevelRow>& rows, const std::string& path, std::string* error) {
+  const int n = static_cast<int>(rows.size());
+  const double left = 70, right = 30, top = 60, bottom = 60, step = std::max(14.0, 900.0 / std::max(n, 1));
+  const int w = static_cast<int>(left + right + step * std::max(n, 1)), h = 480;
+  const double plotH = h - top - bottom;
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+  cairo_t* cr = cairo_create(surface);
+  cairo_set_source_rgb(cr, 1, 1, 1);
+  cairo_paint(cr);
+  cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+  auto y = [&](double share) { return top + plotH * (1 - std::clamp(share, 0.0, 1.0)); };
+  auto x = [&](int i) { return left + step * (i + 0.5); };
+  // Grid and the share axis.
+  cairo_set_font_size(cr, 12);
+  for (int k = 0; k <= 4; ++k) {
+    double v = k / 4.0;
+    cairo_set_source_rgb(cr, 0.88, 0.88, 0.9);
+    cairo_move_to(cr, left, y(v));
+    cairo_line_to(cr, w - right, y(v));
+    cairo_set_line_width(cr, 1);
+    cairo_stroke(cr);
+    char label[16];
+    std::snprintf(label, sizeof label, "%d%%", k * 25);
+    cairo_set_source_rgb(cr, 0.3, 0.3, 0.35);
+    cairo_move_to(cr, 22, y(v) + 4);
+    cairo_show_text(cr, label);
+  }
+  // Casual win rate: bars.
+  for (int i = 0; i < n; ++i) {
+    const LevelRow& r = rows[static_cast<size_t>(i)];
+    if (!r.casual.plays) continue;
+    double v = r.casual.WinRate();
+    cairo_rectangle(cr, x(i) - step * 0.38, y(v), step * 0.76, y(0) - y(v));
+    cairo_set_source_rgba(cr, 0.25, 0.55, 0.95, 0.55);
+    cairo_fill(cr);
+  }
+  // Perfect turn share: mean as a line, highest as dots.
+  auto line = [&](auto value, double r, double g, double b, double width) {
+    bool started = false;
+    for (int i = 0; i < n; ++i) {
+      const LevelRow& row = rows[static_cast<size_t>(i)];
+      if (!row.perfect.wins) continue;
+      started ? cairo_line_to(cr, x(i), y(value(row))) : cairo_move_to(cr, x(i), y(value(row)));
+      started = true;
+    }
+    cairo_set_source_rgb(cr, r, g, b);
+    cairo_set_line_width(cr, width);
+    cairo_stroke(cr);
+  };
+  line([](const LevelRow& r) { return r.perfect.meanShare; }, 0.85, 0.25, 0.2, 2.5);
+  for (int i = 0; i < n; ++i) {
+    const LevelRow& r = rows[static_cast<size_t>(i)];
+    if (!r.perfect.wins) continue;
+    cairo_arc(cr, x(i), y(r.perfect.maxShare), 3, 0, 6.2832);
+    cairo_set_source_rgb(cr, 0.6, 0.1, 0.1);
+    cairo_fill(cr);
+  }
+  // Level numbers.
+  cairo_set_source_rgb(cr, 0.3, 0.3, 0.35);
+  cairo_set_font_size(cr, 10);
+  for (int i = 0; i < n; ++i) {
+    int level = rows[static_cast<size_t>(i)].level;
+    if (n > 30 && level % 5 != 0 && level != 1) continue;
+    std::string t = std::to_string(level);
+    cairo_text_extents_t e;
+    cairo_text_extents(cr, t.c_str(), &e);
+    cairo_move_to(cr, x(i) - e.width / 2, h - bottom + 16);
+    cairo_show_text(cr, t.c_str());
+  }
+  cairo_set_font_size(cr, 15);
+  cairo_set_source_rgb(cr, 0.1, 0.1, 0.15);
+  cairo_move_to(cr, left, 26);
+  cairo_show_text(cr, "Difficulty per level");
+  cairo_set_font_size(cr, 12);
+  cairo_move_to(cr, left, 46);
+  cairo_set_source_rgb(cr, 0.25, 0.55, 0.95);
+  cairo_show_text(cr, "bars: casual win rate");
+  cairo_move_to(cr, left + 170, 46);
+  cairo_set_source_rgb(cr, 0.85, 0.25, 0.2);
+  cairo_show_text(cr, "line: perfect turns used / limit (mean), dots: highest");
+  cairo_move_to(cr, w / 2.0 - 20, h - 16);
+  cairo_set_source_rgb(cr, 0.3, 0.3, 0.35);
+  cairo_show_text(cr, "level");
+  cairo_destroy(cr);
+  cairo_status_t st = cairo_surface_write_to_png(surface, path.c_str());
+  cairo_surface_destroy(surface);
+  if (st != CAIRO_STATUS_SUCCESS) {
+    if (error) *error = "cannot write " + path + ": " + cairo_status_to_string(st);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace tools

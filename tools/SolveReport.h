@@ -1,0 +1,39 @@
+#pragma once
+// The solver's plays and what they add up to per level: the table, the CSV and the curve.
+#include <string>
+#include <vector>
+
+#include "game/levels/LevelData.h"
+
+namespace tools {
+
+struct Play {
+  int level = 0, seed = 0;  // level 1-based
+  bool casual = false, won = false;
+  int turns = 0, limit = 0, chain = 0, effects = 0;
+  double seconds = 0, simulated = 0, wall = 0;
+};
+std::string ToLine(const Play& p);
+bool FromLine(const std::string& line, Play& p);
+
+struct SkillStats {
+  int plays = 0, wins = 0;
+  double meanShare = 0, maxShare = 0;  // turns the wins used, as a share of the limit
+  double WinRate() const { return plays ? static_cast<double>(wins) / plays : 0; }
+};
+
+struct LevelRow {
+  int level = 0, limit = 0, chain = 0;
+  std::string shape;
+  SkillStats perfect, casual;
+  double effects = 0;  // combo effects per play
+};
+
+std::vector<LevelRow> Summarise(const std::vector<Play>& plays, const game::LevelDatabase& db);
+std::string Table(const std::vector<LevelRow>& rows, const std::vector<Play>& plays);
+bool WritePlays(const std::vector<Play>& plays, const std::string& path, std::string* error);
+bool WriteCsv(const std::vector<LevelRow>& rows, const std::string& path, std::string* error);
+// The casual win rate as bars and the perfect bot's turn share (mean, highest) as lines, per level.
+bool DrawCurve(const std::vector<LevelRow>& rows, const std::string& path, std::string* error);
+
+}  // namespace tools
