@@ -87,6 +87,7 @@ struct LayerScene {
       m->SetLayer(magnet);
       auto* t = m->AddComponent<CircleCollider>();
       t->SetRadius(g_trigger);
+      t->SetStayReach(kReach);
       t->SetTrigger(true);
       rb->SetVelocity({Random::Range(-1.f, 1.f), Random::Range(-1.f, 1.f)});
       bubbles.push_back(a);

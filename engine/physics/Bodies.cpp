@@ -220,6 +220,7 @@ void PhysicsWorld::Impl::Attach(Collider* c) {
   Mat4 m = BodyFrameInverse(c) * c->transform().LocalToWorld();
   if (WantsEngine(c) && c->CircleInBodyFrame(m, c->engineCentre_, c->engineRadius_)) {
     c->engineResolved_ = true;
+    c->engineSlot_ = TakeSlot();
     engineTriggers.push_back(c);
   }
   std::vector<std::unique_ptr<b2Shape>> shapes;
@@ -246,6 +247,8 @@ void PhysicsWorld::Impl::Detach(Collider* c) {
   if (c->engineResolved_) {
     EndEngineOverlaps(c);
     std::erase(engineTriggers, c);
+    ReleaseSlot(c->engineSlot_);
+    c->engineSlot_ = -1;
     c->engineResolved_ = false;
   }
   if (c->ownStatic_) {

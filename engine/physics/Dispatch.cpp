@@ -10,6 +10,9 @@ namespace engine {
 
 namespace {
 
+// A stay reach a hair wide, so that a listener measuring the same centres never misses a stay.
+float Widened(float reach) { return reach * (1 + 1e-5f) + 1e-6f; }
+
 // Hands each listener of `self` the report while `self` lives; components that join during the
 // delivery hear from the next report on.
 template <class F>
@@ -39,6 +42,24 @@ const std::vector<Handle<Component>>& PhysicsWorld::Impl::ListenersOf(Collider* 
   l.ownVersion = own.ComponentsVersion();
   l.aboveVersion = above ? above->ComponentsVersion() : 0;
   return l.list;
+}
+
+bool PhysicsWorld::Impl::CircleCentre(const Collider* c, b2Vec2& p) const {
+  if (!c->circle_ || !c->body_) return false;
+  if (c->engineResolved_) {
+    p = EngineCentre(c);
+    return true;
+  }
+  if (c->fixtures_.size() != 1) return false;
+  p = b2Mul(c->body_->GetTransform(), static_cast<const b2CircleShape*>(c->fixtures_[0]->GetShape())->m_p);
+  return true;
+}
+
+bool PhysicsWorld::Impl::WithinStayReach(const Collider* self, const Collider* other) const {
+  b2Vec2 p, q;
+  if (!CircleCentre(self, p) || !CircleCentre(other, q)) return true;
+  float reach = Widened(self->stayReach_);
+  return b2DistanceSquared(p, q) <= reach * reach;
 }
 
 void PhysicsWorld::Impl::Dispatch() {
@@ -83,14 +104,32 @@ void PhysicsWorld::Impl::Dispatch() {
   // Every overlap that was already there before this step stays. Handlers may end overlaps
   // (marked gone) or start new ones (appended, fresh): walk the entries present now by index.
   CompactOverlaps();
+  // Our circles' centres after the step: far pairs are passed over without a look-up.
+  for (Collider* c : engineTriggers) {
+    slotCentre[static_cast<size_t>(c->engineSlot_)] = c->body_ ? EngineCentre(c) : b2Vec2(0, 0);
+    slotReach[static_cast<size_t>(c->engineSlot_)] = c->body_ ? c->stayReach_ : 0;
+  }
   size_t n = overlaps.size();
   for (size_t i = 0; i < n; ++i) {
     if (overlaps[i].fresh) continue;
+    bool hears[2] = {true, true};
+    if (overlaps[i].engine) {
+      auto la = static_cast<size_t>(overlaps[i].slotA), lb = static_cast<size_t>(overlaps[i].slotB);
+      float ra = slotReach[la], rb = slotReach[lb];
+      if (ra > 0 || rb > 0) {
+        float d2 = b2DistanceSquared(slotCentre[la], slotCentre[lb]);
+        hears[0] = ra <= 0 || d2 <= Widened(ra) * Widened(ra);
+        hears[1] = rb <= 0 || d2 <= Widened(rb) * Widened(rb);
+        if (!hears[0] && !hears[1]) continue;
+      }
+    }
     for (int side = 0; side < 2; ++side) {
       if (overlaps[i].gone) break;
       Collider* self = (side == 0 ? overlaps[i].a : overlaps[i].b).Get();
       Collider* other = (side == 0 ? overlaps[i].b : overlaps[i].a).Get();
       if (!self || !other) break;
+      if (!hears[side]) continue;
+      if (!overlaps[i].engine && self->stayReach_ > 0 && !WithinStayReach(self, other)) continue;
       Deliver(self, ListenersOf(self), [&](Component* c) { c->OnOverlapStay(other); });
     }
   }

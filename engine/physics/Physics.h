@@ -1,6 +1,7 @@
 #pragma once
 // 2D rigid-body physics over Box2D. Box2D's callbacks only queue; reports are delivered after
 // each step, in the order Box2D produced them, to the collider's object and the body's object.
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -119,6 +120,7 @@ class Collider : public Component {
 
   std::vector<b2Fixture*> fixtures_;
   bool circle_ = false;
+  float stayReach_ = 0;
 
  private:
   friend class PhysicsWorld;
@@ -139,6 +141,7 @@ class Collider : public Component {
   Vec2 engineCentre_{};          // in the body's frame
   float engineRadius_ = 0;
   uint32_t engineHold_ = 0;
+  int32_t engineSlot_ = -1;  // its row in the engine's pair table while resolved by the engine
   // The components that hear this collider's reports, rebuilt when they change.
   struct Listeners {
     std::vector<Handle<Component>> list;
@@ -153,6 +156,10 @@ class CircleCollider : public Collider {
   CircleCollider() { circle_ = true; }
   float radius() const { return radius_; }
   void SetRadius(float r);
+  // As a trigger, hears stays only from circles whose centre lies within `reach` (world units)
+  // of its own, so a wide trigger costs no calls for far pairs; 0 hears every stay.
+  float stayReach() const { return stayReach_; }
+  void SetStayReach(float reach) { stayReach_ = std::max(0.f, reach); }
 
  protected:
   void BuildShapes(const Mat4& m, std::vector<std::unique_ptr<b2Shape>>& out) const override;

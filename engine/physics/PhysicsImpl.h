@@ -61,7 +61,7 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
     bool fresh;    // entered during the current step: its first stay comes with the next
     bool gone;     // ended; dropped at the next compaction
     bool engine;   // resolved by ResolveCircleTriggers, not by Box2D
-    uint32_t seen;  // the last resolve that found it
+    int32_t slotA, slotB;  // the engine's slots of a and b (engine pairs only)
   };
   // In order of entry; ended ones are marked and swept, so stays keep a stable order.
   std::vector<Overlap> overlaps;
@@ -82,7 +82,30 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
     float r;
     Collider* c;
     int32_t cx, cy;
+    uint64_t seq;
+    const b2Body* body;
+    int32_t slot, layer;
+    bool dynamic, stirring;
   };
+  // Every engine trigger holds a slot; a bit table over slot pairs says which pairs overlap and
+  // which the current resolve found, so the hot loop needs no hashing.
+  std::vector<int32_t> freeSlots;
+  int32_t slotCount = 0;
+  size_t slotStride = 0;  // slots per row of the bit tables
+  std::vector<uint64_t> pairBits, seenBits;
+  std::vector<b2Vec2> slotCentre;  // after the step, for the stay reach
+  std::vector<float> slotReach;
+  int32_t TakeSlot();
+  void ReleaseSlot(int32_t slot);
+  size_t PairBit(int32_t a, int32_t b) const {
+    return a < b ? static_cast<size_t>(a) * slotStride + static_cast<size_t>(b)
+                 : static_cast<size_t>(b) * slotStride + static_cast<size_t>(a);
+  }
+  static bool TestBit(const std::vector<uint64_t>& v, size_t i) { return (v[i >> 6] >> (i & 63)) & 1u; }
+  static void SetBit(std::vector<uint64_t>& v, size_t i, bool on) {
+    if (on) v[i >> 6] |= uint64_t{1} << (i & 63);
+    else v[i >> 6] &= ~(uint64_t{1} << (i & 63));
+  }
   std::vector<Circle> circles;
   std::vector<uint32_t> cellStart, cellOrder;
   struct Entering {
@@ -92,7 +115,13 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
   };
   std::vector<Entering> entering;
   // World centre of one of ours, for queries and the debug draw.
-  b2Vec2 EngineCentre(const Collider* c) const;
+  b2Vec2 EngineCentre(const Collider* c) const {
+    return b2Mul(c->body_->GetTransform(), b2Vec2(c->engineCentre_.x, c->engineCentre_.y));
+  }
+  // World centre of any circle collider; false for other shapes.
+  bool CircleCentre(const Collider* c, b2Vec2& p) const;
+  // Whether `self`'s stay reach lets it hear about `other` now.
+  bool WithinStayReach(const Collider* self, const Collider* other) const;
   // Ours have no fixture: the queries look at them one by one.
   template <class F>
   void ForEngineTriggers(uint32_t mask, bool hitTriggers, F&& f) const {
@@ -103,7 +132,7 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
       if (layer >= 0 && layer < 32 && ((mask >> layer) & 1u)) f(c, EngineCentre(c), c->engineRadius_);
     }
   }
-  uint32_t resolveStamp = 0;
+  uint32_t resolveStamp = 0;  // counts resolves; a collider held out for one holds its number
   bool WantsEngine(const Collider* c) const;
   bool EnginePairAllowed(const Collider* a, const Collider* b) const;
   void ResolveCircleTriggers();

@@ -219,7 +219,9 @@ bool PhysicsWorld::Impl::AddOverlap(Collider* a, Collider* b, bool engine) {
     return false;
   }
   overlapIndex.Set(key, static_cast<uint32_t>(overlaps.size()));
-  overlaps.push_back({a, b, a->Sequence(), b->Sequence(), 1, true, false, engine, resolveStamp});
+  int32_t la = engine ? a->engineSlot_ : -1, lb = engine ? b->engineSlot_ : -1;
+  overlaps.push_back({a, b, a->Sequence(), b->Sequence(), 1, true, false, engine, la, lb});
+  if (engine) SetBit(pairBits, PairBit(la, lb), true);
   return true;
 }
 
@@ -229,6 +231,7 @@ bool PhysicsWorld::Impl::RemoveOverlap(uint64_t sa, uint64_t sb) {
   if (!overlapIndex.Find(key, at)) return false;
   if (--overlaps[at].touches > 0) return false;
   overlaps[at].gone = true;
+  if (overlaps[at].engine) SetBit(pairBits, PairBit(overlaps[at].slotA, overlaps[at].slotB), false);
   overlapIndex.Erase(key);
   ++goneOverlaps;
   return true;
@@ -338,6 +341,33 @@ bool PhysicsWorld::Impl::EnginePairAllowed(const Collider* a, const Collider* b)
   return ignored.empty() || !ignored.count(PairKey(a->Sequence(), b->Sequence()));
 }
 
+int32_t PhysicsWorld::Impl::TakeSlot() {
+  if (!freeSlots.empty()) {
+    int32_t s = freeSlots.back();
+    freeSlots.pop_back();
+    return s;
+  }
+  int32_t s = slotCount++;
+  if (static_cast<size_t>(slotCount) > slotStride) {
+    // Wider tables: rows change length, so the overlap bits are laid down again.
+    slotStride = std::max<size_t>(64, slotStride * 2);
+    size_t words = (slotStride * slotStride + 63) / 64;
+    pairBits.assign(words, 0);
+    seenBits.assign(words, 0);
+    for (const Overlap& o : overlaps)
+      if (o.engine && !o.gone) SetBit(pairBits, PairBit(o.slotA, o.slotB), true);
+  }
+  if (slotCentre.size() < static_cast<size_t>(slotCount)) {
+    slotCentre.resize(slotStride);
+    slotReach.resize(slotStride);
+  }
+  return s;
+}
+
+void PhysicsWorld::Impl::ReleaseSlot(int32_t slot) {
+  if (slot >= 0) freeSlots.push_back(slot);
+}
+
 namespace {
 bool Stirring(const b2Body* b) { return b->IsAwake() && b->GetType() != b2_staticBody; }
 
@@ -347,6 +377,15 @@ bool CirclesTouch(b2Vec2 pa, float ra, b2Vec2 pb, float rb) {
   if (d > r && d > b2_epsilon) d -= r;
   else d = 0;
   return d < 10.0f * b2_epsilon;
+}
+
+// The same answer without a root for pairs plainly apart or plainly inside each other.
+bool CirclesTouchFast(b2Vec2 pa, float ra, b2Vec2 pb, float rb) {
+  float dx = pb.x - pa.x, dy = pb.y - pa.y, d2 = dx * dx + dy * dy, r = ra + rb;
+  float margin = 1e-3f * (r + 1);
+  if (d2 > (r + margin) * (r + margin)) return false;
+  if (r > margin && d2 < (r - margin) * (r - margin)) return true;
+  return CirclesTouch(pa, ra, pb, rb);
 }
 }  // namespace
 
@@ -359,10 +398,12 @@ void PhysicsWorld::Impl::ResolveCircleTriggers() {
     b2Body* b = c->body_;
     if (!b || !b->IsEnabled() || c->engineHold_ == resolveStamp) continue;
     b2Vec2 p = EngineCentre(c);
-    circles.push_back({p, c->engineRadius_, c, 0, 0});
+    circles.push_back({p, c->engineRadius_, c, 0, 0, c->Sequence(), b, c->engineSlot_, c->gameObject().layer(),
+                       b->GetType() == b2_dynamicBody, Stirring(b)});
     maxR = std::max(maxR, c->engineRadius_);
   }
   entering.clear();
+  std::fill(seenBits.begin(), seenBits.end(), 0);
   if (!circles.empty()) {
     // A uniform grid of cells one diameter wide: touching circles lie in neighbouring cells.
     float cell = std::max(2 * maxR, 1e-3f);
@@ -396,14 +437,15 @@ void PhysicsWorld::Impl::ResolveCircleTriggers() {
             uint32_t j = cellOrder[at];
             if (j <= i) continue;
             const Circle& o = circles[j];
-            if (!CirclesTouch(k.p, k.r, o.p, o.r)) continue;
-            Collider* a = k.c->Sequence() < o.c->Sequence() ? k.c : o.c;
-            Collider* b = a == k.c ? o.c : k.c;
-            if (!EnginePairAllowed(a, b)) continue;
-            uint64_t key = OverlapKey(a->Sequence(), b->Sequence());
-            uint32_t slot = 0;
-            if (overlapIndex.Find(key, slot)) overlaps[slot].seen = resolveStamp;
-            else if (Stirring(a->body_) || Stirring(b->body_)) entering.push_back({key, a, b});
+            if (!CirclesTouchFast(k.p, k.r, o.p, o.r)) continue;
+            // Box2D's rules (see EnginePairAllowed) on what the circle already holds.
+            if (k.body == o.body || (!k.dynamic && !o.dynamic) || !((matrix[k.layer] >> o.layer) & 1u)) continue;
+            const Circle& a = k.seq < o.seq ? k : o;
+            const Circle& b = &a == &k ? o : k;
+            if (!ignored.empty() && ignored.count(PairKey(a.seq, b.seq))) continue;
+            size_t bit = PairBit(a.slot, b.slot);
+            if (TestBit(pairBits, bit)) SetBit(seenBits, bit, true);
+            else if (a.stirring || b.stirring) entering.push_back({OverlapKey(a.seq, b.seq), a.c, b.c});
             // Both asleep: Box2D keeps their last answer, and so do we.
           }
         }
@@ -412,7 +454,7 @@ void PhysicsWorld::Impl::ResolveCircleTriggers() {
   // Ends first, in order of entry; a pair of sleepers keeps what it had.
   for (size_t i = 0, n = overlaps.size(); i < n; ++i) {
     Overlap& o = overlaps[i];
-    if (!o.engine || o.gone || o.seen == resolveStamp) continue;
+    if (!o.engine || o.gone || TestBit(seenBits, PairBit(o.slotA, o.slotB))) continue;
     Collider* a = o.a.Get();
     Collider* b = o.b.Get();
     if (a && b && a->body_ && b->body_ && a->body_->IsEnabled() && b->body_->IsEnabled() && !Stirring(a->body_) &&
@@ -473,10 +515,6 @@ void PhysicsWorld::Impl::MassWithEngineCircles(const b2Body* body, b2MassData& m
   md.mass = mass;
   md.center = centre;
   md.I = local + mass * b2Dot(centre, centre);
-}
-
-b2Vec2 PhysicsWorld::Impl::EngineCentre(const Collider* c) const {
-  return b2Mul(c->body_->GetTransform(), b2Vec2(c->engineCentre_.x, c->engineCentre_.y));
 }
 
 void PhysicsWorld::Impl::EndEngineOverlaps(const Collider* c) {

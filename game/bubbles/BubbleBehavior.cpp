@@ -64,6 +64,8 @@ void BubbleBehavior::OnAttractionSettingsChanged(const AttractionSettings& s) {
   if (!attractionTrigger) return;
   attractionTrigger->gameObject().SetActive(s.AttractionEnabled);
   attractionTrigger->SetRadius(s.MaxAtrDistance * 2);
+  // The pull acts within MaxAtrDistance of centres: farther stays would do nothing.
+  attractionTrigger->SetStayReach(s.MaxAtrDistance);
 }
 
 void BubbleBehavior::Launch(Vec3 startPosition) {

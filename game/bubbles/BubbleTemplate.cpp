@@ -112,6 +112,7 @@ ObjectTemplateRef BubbleSettings::BubbleTemplate() const {
             auto* trigger = magnet->AddComponent<engine::CircleCollider>();
             trigger->SetTrigger(true);
             trigger->SetRadius(s.physics.attractionSettings.MaxAtrDistance * 2);
+            trigger->SetStayReach(s.physics.attractionSettings.MaxAtrDistance);
             auto* b = root->AddComponent<BubbleBehavior>();
             b->bubbleSize = s.bubbleSize;
             b->forceMult = s.forceMult;

@@ -46,7 +46,7 @@ class CircleTriggerTest : public testkit::EngineTest {
  protected:
   // A field of bubbles with attraction triggers on "Magnet", walled in, thrown about, some
   // falling asleep, one switched off and on, one made kinematic, one destroyed.
-  std::vector<std::string> Record(bool engine) {
+  std::vector<std::string> Record(bool engine, float stayReach = 0) {
     runtime.reset();
     runtime = std::make_unique<Runtime>();
     auto& w = PhysicsWorld::Get();
@@ -71,6 +71,7 @@ class CircleTriggerTest : public testkit::EngineTest {
       t->SetRadius(0.9f);
       t->SetOffset({i % 2 ? 0.1f : 0.f, 0});
       t->SetTrigger(true);
+      t->SetStayReach(stayReach);
       m->AddComponent<Recorder>();
       rb->SetVelocity({Random::Range(-3.f, 3.f), Random::Range(-3.f, 3.f)});
       bubbles.push_back(b);
@@ -104,6 +105,70 @@ TEST_F(CircleTriggerTest, ReportsMatchBox2DSensorsForARecordedScene) {
   auto a = ByStep(ours), b = ByStep(box2d);
   ASSERT_EQ(a.size(), b.size());
   for (size_t i = 0; i < a.size(); ++i) ASSERT_EQ(a[i], b[i]) << "step " << i;
+}
+
+TEST_F(CircleTriggerTest, StayReachDropsOnlyTheFarStaysEitherWay) {
+  std::vector<std::string> all = Record(true), ours = Record(true, 1.1f), box2d = Record(false, 1.1f);
+  auto a = ByStep(ours), b = ByStep(box2d), full = ByStep(all);
+  ASSERT_EQ(a.size(), b.size());
+  for (size_t i = 0; i < a.size(); ++i) ASSERT_EQ(a[i], b[i]) << "step " << i;
+  // Enters and exits are untouched; the stays kept are some of the full stream's.
+  auto notStays = [](std::vector<std::string> v) {
+    std::erase_if(v, [](const std::string& s) { return s.find(" stay ") != std::string::npos; });
+    return v;
+  };
+  EXPECT_EQ(notStays(ours), notStays(all));
+  std::vector<std::string> sortedAll = all, sortedOurs = ours;
+  std::sort(sortedAll.begin(), sortedAll.end());
+  std::sort(sortedOurs.begin(), sortedOurs.end());
+  EXPECT_TRUE(std::includes(sortedAll.begin(), sortedAll.end(), sortedOurs.begin(), sortedOurs.end()));
+  EXPECT_LT(ours.size() + 200, all.size()) << "far stays were dropped";
+}
+
+TEST_F(CircleTriggerTest, StayReachIsMeasuredBetweenCentresForEachSide) {
+  struct Case {
+    float distance, reachA, reachB;
+    bool aHears, bHears;
+  };
+  const Case cases[] = {
+      {1.0f, 0, 0, true, true},       // no reach: every stay
+      {1.0f, 1.1f, 1.1f, true, true},  // within reach
+      {1.0f, 1.0f, 1.0f, true, true},  // at the edge
+      {1.0f, 0.9f, 0, false, true},    // one side out of reach, the other hears all
+      {1.0f, 0.9f, 0.9f, false, false},
+  };
+  for (bool engine : {true, false}) {
+    for (const Case& k : cases) {
+      runtime.reset();
+      runtime = std::make_unique<Runtime>();
+      auto& w = PhysicsWorld::Get();
+      w.settings.engineCircleTriggers = engine;
+      int magnet = w.NameToLayer("Magnet");
+      for (int l = 0; l < PhysicsWorld::kMaxLayers; ++l) w.SetLayerCollision(magnet, l, l == magnet);
+      GameObject* objs[2];
+      for (int i = 0; i < 2; ++i) {
+        objs[i] = GameObject::Create(i ? "b" : "a");
+        objs[i]->SetLayer(magnet);
+        objs[i]->transform().SetLocalPosition({i * k.distance, 0, 0});
+        objs[i]->AddComponent<Body>()->SetGravityScale(0);
+        auto* t = objs[i]->AddComponent<CircleCollider>();
+        t->SetRadius(0.8f);
+        t->SetTrigger(true);
+        t->SetStayReach(i ? k.reachB : k.reachA);
+        objs[i]->AddComponent<Recorder>();
+      }
+      std::vector<std::string> stream;
+      g_stream = &stream;
+      for (g_step = 0; g_step < 4; ++g_step) runtime->Step(1, 0.02f);
+      g_stream = nullptr;
+      auto count = [&](const std::string& what) { return std::count(stream.begin(), stream.end(), what); };
+      std::string tag = (engine ? "engine " : "box2d ") + std::to_string(k.reachA) + "/" + std::to_string(k.reachB);
+      EXPECT_EQ(count("0 enter a b"), 1) << tag;
+      EXPECT_EQ(count("0 enter b a"), 1) << tag;
+      EXPECT_EQ(count("2 stay a b"), k.aHears ? 1 : 0) << tag;
+      EXPECT_EQ(count("2 stay b a"), k.bHears ? 1 : 0) << tag;
+    }
+  }
 }
 
 TEST_F(CircleTriggerTest, QueriesSeeCircleTriggersOfEitherKind) {
