@@ -15,7 +15,8 @@ const char* BranchName(Branch b) {
 }
 
 const char* ItemName(Item t) {
-  static const char* names[] = {"BounceZone", "CageBehaviour", "IceZone", "SpikesZone", "Teleport", "Wind"};
+  static const char* names[] = {"BounceZone", "CageBehaviour", "IceZone", "SpikesZone",
+                                "Teleport",   "Wind",          "GravityZone", "GravityZoneRound"};
   int i = static_cast<int>(t);
   return i >= 0 && i < kItemCount ? names[i] : "Unknown";
 }

@@ -20,8 +20,11 @@ enum class Branch : int32_t {
 constexpr int kBranchCount = 10;
 const char* BranchName(Branch b);
 
-enum class Item : int32_t { BounceZone = 0, CageBehaviour = 1, IceZone = 2, SpikesZone = 3, Teleport = 4, Wind = 5 };
-constexpr int kItemCount = 6;
+// The two gravity zones are placed like the other items, after the six kinds the levels began with.
+enum class Item : int32_t {
+  BounceZone = 0, CageBehaviour = 1, IceZone = 2, SpikesZone = 3, Teleport = 4, Wind = 5, GravityZone = 6, GravityZoneRound = 7,
+};
+constexpr int kItemCount = 8;
 const char* ItemName(Item i);
 
 enum class LevelShapeType : int32_t {

@@ -12,6 +12,7 @@
 #include "game/bubbles/BubbleBehavior.h"
 #include "game/bubbles/PhysicsHelper.h"
 #include "game/flow/LevelController.h"
+#include "game/obstacles/CageBehavior.h"
 #include "game/obstacles/CrateSpecialEffect.h"
 #include "game/obstacles/IceSpecialEffect.h"
 #include "game/playfield/LevelBehavior.h"
@@ -111,7 +112,8 @@ void BombBehavior::Detonate() {
       if (!e) continue;
       if (auto* ice = dynamic_cast<IceSpecialEffect*>(e)) ice->Hit();
       else if (auto* crate = dynamic_cast<CrateSpecialEffect*>(e)) crate->Hit();
-      // A cage is stunned along the blast's direction; the cage brings that call.
+      else if (auto* caged = dynamic_cast<CageSpecialEffect*>(e))
+        if (CageBehavior* cage = caged->GetCageBehavior()) cage->Stun(d < 0.00001f ? Vec3{} : offset * (1 / d));
     }
   }
   graphicsBounce.Bounce();

@@ -5,6 +5,7 @@
 #include "engine/render/Particles.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Painter.h"
+#include "game/obstacles/ZoneArt.h"
 
 namespace game {
 
@@ -320,6 +321,7 @@ std::vector<core::Particle> ObstacleArt::Particles() {
                        Color::FromRGBA8(255, 120, 40), 3.5f));
   list.push_back(Burst("BombRing", 1, {0.35f, 0.35f}, {0, 0}, {0.6f, 0.6f}, Color::FromRGBA8(255, 240, 200),
                        Color::FromRGBA8(255, 240, 200), 0, DrawRing(), {1, 9}));
+  for (auto& p : ZoneArt::Particles()) list.push_back(std::move(p));
   return list;
 }
 

@@ -24,7 +24,7 @@ class ObstacleArt {
   static engine::Color PortalColor(int pairIndex);  // grey below 0: a portal without a partner
   // Colours a portal object's pictures for its pair.
   static void TintPortal(engine::GameObject& portal, int pairIndex);
-  // "IceCrack", "CrateCrack", "BombBlast", "BombRing".
+  // "IceCrack", "CrateCrack", "BombBlast", "BombRing", and the zones' and the cage's.
   static std::vector<core::Particle> Particles();
   static void UnloadStatic();
   static inline const bool resetRegistered_ = engine::StaticState::Register(&UnloadStatic);

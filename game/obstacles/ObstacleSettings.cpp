@@ -71,6 +71,17 @@ BombSettings ReadBomb(const json& root, const char* key, const std::string& name
   return b;
 }
 
+ContactZoneSettings ReadContactZone(const json& root, const char* key, ContactZoneSettings z) {
+  Reader r = Section(root, key);
+  std::string name = z.templateName;
+  z.templateName = r.Text("template", name);
+  r.Template(z.templateName, name);
+  z.force = r.Num("force", z.force, -1000);
+  z.thickness = r.Num("thickness", z.thickness, 0.05f);
+  z.particleName = r.Text("particleName", z.particleName);
+  return z;
+}
+
 }  // namespace
 
 ObstacleSettings ObstacleSettings::Load(const std::string& relativePath) {
@@ -101,6 +112,38 @@ ObstacleSettings ObstacleSettings::Load(const std::string& relativePath) {
     s.teleport.templateName = tp.Text("template", "Teleport");
     tp.Template(s.teleport.templateName, "Teleport");
     s.teleport.radius = tp.Num("radius", s.teleport.radius, 0.05f);
+    Reader cage = Section(j, "cage");
+    s.cage.templateName = cage.Text("template", "Cage");
+    cage.Template(s.cage.templateName, "Cage");
+    s.cage.strength = cage.Num("strength", s.cage.strength);
+    s.cage.launchForce = cage.Num("launchForce", s.cage.launchForce);
+    s.cage.captureDuration = cage.Num("captureDuration", s.cage.captureDuration, 0.01f);
+    s.cage.minVelocity = cage.Num("minVelocity", s.cage.minVelocity);
+    s.cage.stunDuration = cage.Num("stunDuration", s.cage.stunDuration);
+    s.cage.wingBeat = cage.Num("wingBeat", s.cage.wingBeat, 0.05f);
+    s.cage.radius = cage.Num("radius", s.cage.radius, 0.05f);
+    s.cage.captureRadius = cage.Num("captureRadius", s.cage.captureRadius, 0.05f);
+    s.cage.mass = cage.Num("mass", s.cage.mass, 0.01f);
+    s.cage.linearDrag = cage.Num("linearDrag", s.cage.linearDrag);
+    Reader wind = Section(j, "wind");
+    s.wind.templateName = wind.Text("template", "Wind");
+    wind.Template(s.wind.templateName, "Wind");
+    s.wind.force = wind.Num("force", s.wind.force, -10000);
+    s.wind.initialForce = wind.Num("initialForce", s.wind.initialForce, -10000);
+    s.wind.sideForce = wind.Num("sideForce", s.wind.sideForce, -10000);
+    s.wind.sideZoneSize = wind.Num("sideZoneSize", s.wind.sideZoneSize);
+    Reader gravity = Section(j, "gravity");
+    s.gravity.templateName = gravity.Text("template", "GravityZone");
+    gravity.Template(s.gravity.templateName, "GravityZone");
+    s.gravity.force = gravity.Num("force", s.gravity.force, -1000);
+    Reader round = Section(j, "gravityRound");
+    s.gravityRound.templateName = round.Text("template", "GravityZoneRound");
+    round.Template(s.gravityRound.templateName, "GravityZoneRound");
+    s.gravityRound.force = round.Num("force", s.gravityRound.force, -1000);
+    s.gravityRound.radius = round.Num("radius", s.gravityRound.radius, 0.05f);
+    s.bounce = ReadContactZone(j, "bounce", s.bounce);
+    s.iceZone = ReadContactZone(j, "iceZone", s.iceZone);
+    s.spikes = ReadContactZone(j, "spikes", s.spikes);
     return s;
   } catch (const core::ContentError& e) {
     throw core::ContentError(core::Content::Path(relativePath) + ": " + e.what());

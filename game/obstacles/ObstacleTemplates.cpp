@@ -119,9 +119,7 @@ ObjectTemplateRef ObstacleTemplates::Bomb(const BombSettings& s) {
             bomb->explosionDelay = s.explosionDelay;
             bomb->explosionAnimation = FuseFlashes();
             bomb->minVelocity = s.minVelocity;
-            bomb->graphicsBounce.bounceScaleX = BounceX();
-            bomb->graphicsBounce.bounceScaleY = BounceY();
-            bomb->graphicsBounce.bounceScaleZ = core::Curve::Constant(1);
+            SetBounceCurves(bomb->graphicsBounce);
             bomb->particleName = s.particleName;
             bomb->ringParticleName = "BombRing";
             root->SetActive(true);
@@ -156,15 +154,23 @@ ObjectTemplateRef ObstacleTemplates::Teleport(const TeleportSettings& s) {
           }};
 }
 
+void ObstacleTemplates::SetBounceCurves(core::JuicyBounce& b) {
+  b.bounceScaleX = BounceX();
+  b.bounceScaleY = BounceY();
+  b.bounceScaleZ = core::Curve::Constant(1);
+}
+
 void ObstacleTemplates::Install(LevelController& c, const ObstacleSettings& s) {
   c.iceSpecialEffect = Ice(s.ice);
   c.crateSpecialEffect = Crate(s.crate);
   c.bombTemplate = Bomb(s.bomb);
   c.bombPUTemplate = Bomb(s.bombPU);
+  c.cageSpecialEffect = CageEffect();
 }
 
 const std::set<std::string>& ObstacleTemplates::ItemTemplateNames() {
-  static const std::set<std::string> names{"Teleport"};
+  static const std::set<std::string> names{"Teleport",  "Wind",      "GravityZone", "GravityZoneRound",
+                                           "BounceZone", "IceZone", "SpikesZone",  "Cage"};
   return names;
 }
 
@@ -188,8 +194,17 @@ void ObstacleTemplates::CheckTemplateNames(const LevelDatabase& db, const std::s
 }
 
 void ObstacleTemplates::BindItems(LevelDatabase& db, const ObstacleSettings& s) {
-  for (auto& item : db.items)
-    if (item.templ.name == s.teleport.templateName) item.templ = Teleport(s.teleport);
+  for (auto& item : db.items) {
+    const std::string& n = item.templ.name;
+    if (n == s.teleport.templateName) item.templ = Teleport(s.teleport);
+    else if (n == s.cage.templateName) item.templ = Cage(s.cage);
+    else if (n == s.wind.templateName) item.templ = Wind(s.wind);
+    else if (n == s.gravity.templateName) item.templ = Gravity(s.gravity);
+    else if (n == s.gravityRound.templateName) item.templ = GravityRound(s.gravityRound);
+    else if (n == s.bounce.templateName) item.templ = BounceZone(s.bounce);
+    else if (n == s.iceZone.templateName) item.templ = IceZone(s.iceZone);
+    else if (n == s.spikes.templateName) item.templ = SpikesZone(s.spikes);
+  }
 }
 
 }  // namespace game

@@ -1,10 +1,11 @@
 #pragma once
-// The obstacles' templates, built from their settings: the ice and crate effects, the two bombs
-// and the portal item; and the names of the item templates the game can build.
+// The obstacles' templates, built from their settings: the ice, crate and cage effects, the two
+// bombs, the portal, the cage and the zones; and the names of the item templates the game can build.
 #include <set>
 #include <string>
 #include <vector>
 
+#include "core/util/Bounce.h"
 #include "game/levels/LevelData.h"
 #include "game/obstacles/BubbleSpecialEffect.h"
 #include "game/obstacles/ObstacleSettings.h"
@@ -20,6 +21,19 @@ class ObstacleTemplates {
   static ObjectTemplateRef Bomb(const BombSettings& s);
   // A portal facing +y: its centre at the origin, the mouth line just in front of it.
   static ObjectTemplateRef Teleport(const TeleportSettings& s);
+  // Wind from the origin along +x over scale-x units; linear gravity standing on the origin,
+  // scale-y high; radial gravity around the origin; the contact zones, bars along x.
+  // The cage's effect (no picture: the cage draws itself round the captive) and the cage.
+  static SpecialEffectTemplate CageEffect();
+  static ObjectTemplateRef Cage(const CageSettings& s);
+  static ObjectTemplateRef Wind(const WindSettings& s);
+  static ObjectTemplateRef Gravity(const GravitySettings& s);
+  static ObjectTemplateRef GravityRound(const GravityRoundSettings& s);
+  static ObjectTemplateRef BounceZone(const ContactZoneSettings& s);
+  static ObjectTemplateRef IceZone(const ContactZoneSettings& s);
+  static ObjectTemplateRef SpikesZone(const ContactZoneSettings& s);
+  // The squash-and-stretch every bouncing picture shares.
+  static void SetBounceCurves(core::JuicyBounce& b);
   // Hands the level controller its effect and bomb templates.
   static void Install(LevelController& controller, const ObstacleSettings& s);
   // Binds the item templates the game can build by their names.

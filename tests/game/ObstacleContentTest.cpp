@@ -70,7 +70,7 @@ TEST(ObstacleTemplateNames, AnItemTheGameCannotBuildIsNamed) {
   ASSERT_TRUE(db);
   ObstacleTemplates::CheckTemplateNames(*db, "database.json", faults);
   auto has = [&faults](const std::string& text) { return std::find(faults.begin(), faults.end(), text) != faults.end(); };
-  EXPECT_TRUE(has("database.json: field 'items[1].template': 'BounceZone' names no template the game can build"));
+  EXPECT_TRUE(has("database.json: field 'items[1].template': 'Trampoline' names no template the game can build"));
   EXPECT_FALSE(has("database.json: field 'items[0].template': 'Teleport' names no template the game can build"));
   size_t before = faults.size();
   db->levelShapes[0].templ.name = "Square";

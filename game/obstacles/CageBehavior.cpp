@@ -1,0 +1,197 @@
+#include "game/obstacles/CageBehavior.h"
+
+#include <cmath>
+
+#include "core/audio/AudioController.h"
+#include "core/tween/Tween.h"
+#include "core/tween/TweenCases.h"
+#include "engine/platform/Random.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Time.h"
+#include "game/bubbles/BubbleBehavior.h"
+#include "game/bubbles/PhysicsHelper.h"
+#include "game/flow/LevelController.h"
+#include "game/playfield/LevelBehavior.h"
+
+namespace game {
+
+using core::TweenExtensions::KillActive;
+using engine::Vec2;
+using engine::Vec3;
+
+namespace {
+constexpr float kDegToRad = 3.14159265358979f / 180;
+BubbleBehavior* BubbleOf(engine::Collider* c) {
+  if (!c || !c->gameObject().CompareTag(PhysicsHelper::TAG_BUBBLE)) return nullptr;
+  engine::Body* body = c->attachedRigidbody();
+  return body ? body->gameObject().GetComponent<BubbleBehavior>() : c->gameObject().GetComponent<BubbleBehavior>();
+}
+engine::GameObject* FieldObject() {
+  LevelBehavior* field = LevelController::LevelBehavior();
+  return field ? &field->gameObject() : nullptr;
+}
+}  // namespace
+
+void CageSpecialEffect::LinkCageBehavior(CageBehavior* cage) { cageBehavior_ = cage; }
+
+BubbleBehavior* CageBehavior::CapturedBubble() const { return isBubbleCaptured_ ? capturedBubble_.Get() : nullptr; }
+
+void CageBehavior::Awake() {
+  if (cageTrigger) cageTrigger->SetEnabled(true);
+  if (cageAnimator) {
+    cageAnimator->SetBool(kStunned, false);
+    engine::Handle<CageBehavior> self(this);
+    cageAnimator->onEvent = [self](const std::string& name) {
+      if (self && name == kWingEvent) self->OnWingAnimationCallback();
+    };
+  }
+  rb_ = gameObject().GetComponent<engine::Body>();
+  targetAngle_ = static_cast<float>(engine::Random::Range(0, 360));
+}
+
+void CageBehavior::OnWingAnimationCallback() {
+  if (!isMovementActive_) return;
+  float r = engine::Random::Range(0.f, 10.f);
+  targetAngle_ = std::fmod(targetAngle_ + r * static_cast<float>(rotationDirection_), 360.f);
+  if (rb_) rb_->AddForce(Vec2{std::cos(targetAngle_ * kDegToRad), std::sin(targetAngle_ * kDegToRad)} * strength);
+}
+
+void CageBehavior::NewHeading() {
+  rotationDirection_ = engine::Random::Value() < 0.5f ? 1 : -1;
+  lastAngleRecalculationTime_ = engine::Time::time() + STUCK_RESET_TIME;
+}
+
+void CageBehavior::OnContactBegin(const engine::Contact& c) {
+  if (!c.gameObject) return;
+  if (c.gameObject->layer() == PhysicsHelper::LAYER_WALL) {
+    ++wallContacts_;
+    targetAngle_ = targetAngle_ - 180 + static_cast<float>(engine::Random::Range(-60, 60));
+    NewHeading();
+    return;
+  }
+  if (!isBubbleCaptured_ || isCapturing_ || !c.gameObject->CompareTag(PhysicsHelper::TAG_BUBBLE)) return;
+  engine::GameObject* owner = c.rigidbody ? &c.rigidbody->gameObject() : c.gameObject;
+  auto* striker = owner->GetComponent<BubbleBehavior>();
+  if (!striker || !striker->RB() || striker->RB()->velocity().Length() < minVelocity) return;
+  Vec3 d = transform().position() - striker->transform().position();
+  float l = d.Length();
+  Stun(l < 0.00001f ? Vec3{} : d * (1 / l));
+}
+
+void CageBehavior::OnContactEnd(const engine::Contact& c) {
+  if (c.gameObject && c.gameObject->layer() == PhysicsHelper::LAYER_WALL && wallContacts_ > 0) --wallContacts_;
+}
+
+void CageBehavior::FixedUpdate() {
+  // Pressed into a corner: a fresh heading every few seconds frees it.
+  if (wallContacts_ <= 0 || engine::Time::time() <= lastAngleRecalculationTime_) return;
+  targetAngle_ = static_cast<float>(engine::Random::Range(0, 360));
+  NewHeading();
+}
+
+void CageBehavior::OnOverlapBegin(engine::Collider* other) { TrySwallow(BubbleOf(other)); }
+void CageBehavior::OnOverlapStay(engine::Collider* other) { TrySwallow(BubbleOf(other)); }
+
+bool CageBehavior::TrySwallow(BubbleBehavior* b) {
+  if (isBubbleCaptured_ || isStunned_ || !b || !b->gameObject().activeInHierarchy() || b->IsMerging() || b->SpecialEffect())
+    return false;
+  // The bubble in the player's hand stays theirs.
+  if (LevelBehavior* field = LevelController::LevelBehavior(); field && field->SelectedBubble() == b) return false;
+  SpecialEffectTemplate* templ = LevelController::CageSpecialEffect();
+  if (!templ || !*templ) return false;
+  isCapturing_ = isBubbleCaptured_ = true;
+  capturedBubble_ = b;
+  if (cageTrigger) cageTrigger->SetEnabled(false);
+  isMovementActive_ = false;
+  if (auto* effect = dynamic_cast<CageSpecialEffect*>(templ->ApplyEffect(b))) effect->LinkCageBehavior(this);
+  if (b->RB()) {
+    b->RB()->SetVelocity({0, 0});
+    b->RB()->SetSimulated(false);
+  }
+  if (rb_) rb_->SetVelocity({0, 0});
+  core::AudioController::PlayNamed(&core::AudioClips::cageEatSound);
+  if (cageAnimator) cageAnimator->SetTrigger(kCapture);
+  float distance = (b->transform().position() - transform().position()).Length();
+  KillActive(captureTweenCase_);
+  captureTweenCase_ = core::DoFollow(&gameObject(), &b->gameObject(), distance / std::max(0.01f, captureDuration), kArrival);
+  engine::Handle<CageBehavior> self(this);
+  engine::Handle<BubbleBehavior> held(b);
+  auto arrive = [self, held] {
+    if (!self) return;
+    if (held && self->isBubbleCaptured_) held->transform().SetParent(&self->gameObject(), true);
+    self->isMovementActive_ = true;
+    self->isCapturing_ = false;
+  };
+  if (captureTweenCase_) captureTweenCase_->OnComplete(arrive);
+  else arrive();
+  return true;
+}
+
+void CageBehavior::Stun(Vec3 direction) {
+  BubbleBehavior* b = capturedBubble_.Get();
+  if (!isBubbleCaptured_ || isCapturing_) return;
+  isMovementActive_ = false;
+  isBubbleCaptured_ = false;
+  capturedBubble_.Reset();
+  if (b) {
+    engine::Collider* bubbleCollider = b->ColliderRef();
+    if (cageCollider && bubbleCollider) {
+      engine::PhysicsWorld::Get().IgnoreCollision(cageCollider, bubbleCollider, true);
+      engine::Handle<engine::Collider> a(cageCollider), c(bubbleCollider);
+      KillActive(collisionTweenCase_);
+      collisionTweenCase_ = core::Tween::DelayedCall(kPassThrough, [a, c] {
+        if (a && c && engine::PhysicsWorld::Exists()) engine::PhysicsWorld::Get().IgnoreCollision(a.Get(), c.Get(), false);
+      });
+    }
+    b->transform().SetParent(FieldObject(), true);
+    b->transform().SetPosition(b->transform().position() - direction);
+    b->DisableEffect();
+    if (engine::Body* body = b->RB()) {
+      body->SetSimulated(true);
+      Vec2 away{-direction.x, -direction.y};
+      body->AddImpulse(away * (launchForce * body->linearDamping()));
+    }
+  }
+  isStunned_ = true;
+  if (cageAnimator) cageAnimator->SetBool(kStunned, true);
+  core::AudioController::PlayNamed(&core::AudioClips::cageVomitSound);
+  core::AudioController::PlayNamed(&core::AudioClips::cageHitSound);
+  if (stunParticles) stunParticles->Play();
+  KillActive(stunTweenCase_);
+  engine::Handle<CageBehavior> self(this);
+  stunTweenCase_ = core::Tween::DelayedCall(stunDuration, [self] {
+    if (self) self->EndStun();
+  });
+}
+
+void CageBehavior::EndStun() {
+  isStunned_ = false;
+  if (cageTrigger) cageTrigger->SetEnabled(true);
+  if (cageAnimator) cageAnimator->SetBool(kStunned, false);
+  if (stunParticles) stunParticles->Stop();
+  isMovementActive_ = true;
+}
+
+void CageBehavior::OnDisable() {
+  if (isBubbleCaptured_) {
+    isBubbleCaptured_ = false;
+    engine::Handle<BubbleBehavior> held = capturedBubble_;
+    capturedBubble_.Reset();
+    core::Tween::NextFrame(
+        [held] {
+          if (held) held->transform().SetParent(FieldObject(), true);
+        },
+        0, true);
+  }
+  KillActive(captureTweenCase_);
+  KillActive(stunTweenCase_);
+  core::TweenExtensions::CompleteActive(collisionTweenCase_);
+}
+
+void CageBehavior::OnDestroy() {
+  KillActive(captureTweenCase_);
+  KillActive(stunTweenCase_);
+  core::TweenExtensions::CompleteActive(collisionTweenCase_);
+}
+
+}  // namespace game

@@ -1,0 +1,259 @@
+// Force zones on a real playfield: the pushes of wind and the two gravities at their edges, the
+// bubbles each contact zone refuses, spikes taking a merging pair and giving its material back,
+// and the zones placed from a level's item list.
+#include <cmath>
+
+#include "engine/physics/Physics.h"
+#include "game/obstacles/AreaZones.h"
+#include "game/obstacles/ContactZones.h"
+#include "game/obstacles/CrateSpecialEffect.h"
+#include "game/obstacles/IceSpecialEffect.h"
+#include "game/obstacles/ObstacleTemplates.h"
+#include "tests/game/FieldFixture.h"
+
+using namespace game;
+using engine::Vec2;
+using engine::Vec3;
+
+namespace {
+
+class ZoneTest : public fieldkit::FieldTest {
+ protected:
+  void Configure(LevelController& c) override {
+    ObstacleTemplates::Install(c, obstacles);
+    // The test catalogue knows portals only; these zones by their game names.
+    std::erase_if(db->items, [](const LevelItem& i) { return i.type != Item::Teleport; });
+    for (auto [type, name] : {std::pair{Item::Wind, "Wind"}, {Item::GravityZone, "GravityZone"},
+                              {Item::GravityZoneRound, "GravityZoneRound"}, {Item::BounceZone, "BounceZone"},
+                              {Item::IceZone, "IceZone"}, {Item::SpikesZone, "SpikesZone"}, {Item::CageBehaviour, "Cage"}})
+      db->items.push_back({type, {name, nullptr}});
+    ObstacleTemplates::BindItems(*db, obstacles);
+  }
+  template <class Zone>
+  Zone* Place(const ObjectTemplateRef& t, Vec3 at, Vec3 scale = {1, 1, 1}, float degrees = 0) {
+    engine::GameObject* o = t.Instantiate(&field->gameObject());
+    o->transform().SetPosition(at);
+    o->transform().SetLocalRotation(engine::Quat::Euler(0, 0, degrees));
+    o->transform().SetLocalScale(scale);
+    return o->GetComponent<Zone>();
+  }
+  // The zone hears `b` strike it.
+  static void Strike(ContactZoneBehavior* zone, BubbleBehavior* b) {
+    engine::Contact c;
+    c.collider = b->ColliderRef();
+    c.gameObject = &b->ColliderRef()->gameObject();
+    c.rigidbody = b->RB();
+    zone->OnContactBegin(c);
+  }
+  static void MergePair(BubbleBehavior* a, BubbleBehavior* b) {
+    a->StartMergin(b);
+    b->StartMergin(a);
+  }
+  int Queued(Branch branch) {
+    int n = 0;
+    for (auto& s : LevelController::Level()->SpawnQueue()) n += s.branch == branch;
+    return n;
+  }
+  ObstacleSettings obstacles;
+};
+
+TEST_F(ZoneTest, WindGivesItsEntryImpulseOncePerStay) {
+  auto* wind = Place<WindZoneBehavior>(ObstacleTemplates::Wind(obstacles.wind), {-2, 0, 0}, {4, 2, 1});
+  auto* b = Put(Branch::Bat, 0, {0, 0, 0});
+  b->RB()->SetVelocity({0, 1});
+  wind->OnOverlapBegin(b->ColliderRef());
+  Vec2 once = b->RB()->velocity();
+  EXPECT_NEAR(once.y, 0.9f, 1e-4) << "slowed to nine tenths";
+  EXPECT_GT(once.x, 0) << "thrown along the wind";
+  wind->OnOverlapBegin(b->ColliderRef());
+  EXPECT_EQ(b->RB()->velocity().x, once.x) << "a second entry without leaving gives nothing";
+  EXPECT_EQ(wind->ActiveBubbles().size(), 1u);
+  wind->OnOverlapEnd(b->ColliderRef());
+  EXPECT_TRUE(wind->ActiveBubbles().empty());
+  wind->OnOverlapBegin(b->ColliderRef());
+  EXPECT_GT(b->RB()->velocity().x, once.x * 0.9f) << "after leaving, a new entry pushes again";
+}
+
+TEST_F(ZoneTest, WindTurnsBubblesAsideOnlyWithinSideZoneSizeOfItsFarEnd) {
+  // From (-2, 0) to (2, 0); the far end is (2, 0).
+  auto* wind = Place<WindZoneBehavior>(ObstacleTemplates::Wind(obstacles.wind), {-2, 0, 0}, {4, 2, 1});
+  wind->force = 100;
+  wind->sideForce = 50;
+  struct Case {
+    float sideZoneSize;
+    Vec2 p;
+    float along, aside;  // expected per unit step
+  };
+  for (Case c : {Case{2, {-1, 0.5f}, 100, 0},      // far from the end: the full steady push
+                 Case{2, {1, 0.5f}, 100 * (1 - std::sqrt(1.25f) / 2), 50},
+                 Case{2, {1, -0.5f}, 100 * (1 - std::sqrt(1.25f) / 2), -50},  // below the zone's line: down
+                 Case{2, {2, 0.1f}, 100 * (1 - 0.05f), 50},
+                 Case{0, {2, 0.1f}, 100, 0},  // no side zone: never aside, and the full push
+                 Case{0, {1, 0.5f}, 100, 0}}) {
+    wind->sideZoneSize = c.sideZoneSize;
+    Vec2 along, aside;
+    wind->Forces(c.p, 1, along, aside);
+    EXPECT_NEAR(along.x, c.along, 1e-3) << c.sideZoneSize << " at " << c.p.x << "," << c.p.y;
+    EXPECT_NEAR(aside.x, 0, 1e-6);
+    EXPECT_NEAR(aside.y, c.aside, 1e-4) << c.sideZoneSize << " at " << c.p.x << "," << c.p.y;
+  }
+}
+
+TEST_F(ZoneTest, LinearGravityIsFullAHairAboveItsBottomEdgeAndNothingOnItOrAZoneHeightUp) {
+  // Bottom edge from (1, 0) to (-1, 0), 3 high.
+  auto* g = Place<GravityZoneBehavior>(ObstacleTemplates::Gravity(obstacles.gravity), {0, 0, 0}, {2, 3, 1});
+  g->force = 6;
+  struct Case {
+    Vec2 p;
+    Vec2 impulse;
+  };
+  for (Case c : {Case{{0, 0}, {0, 0}},           // on the edge: no direction
+                 Case{{0, 0.001f}, {0, 6}},      // a hair above: all of it
+                 Case{{0.5f, 1.5f}, {0, 3}},     // half way up
+                 Case{{0, 3}, {0, 0}},           // a zone height up: faded out
+                 Case{{-3, 0.6f}, {0, 4.8f}}}) { // past positionB the half-line goes on
+    Vec2 got = g->ImpulseAt(c.p, 1);
+    EXPECT_NEAR(got.x, c.impulse.x, 1e-3) << c.p.x << "," << c.p.y;
+    EXPECT_NEAR(got.y, c.impulse.y, 1e-2) << c.p.x << "," << c.p.y;
+  }
+  g->force = -6;
+  EXPECT_NEAR(g->ImpulseAt({0, 1.5f}, 0.02f).y, -0.06f, 1e-5) << "negative pulls towards the edge";
+}
+
+TEST_F(ZoneTest, RadialGravityIsNothingAtItsCentreAndAtItsRim) {
+  auto* g = Place<GravityZoneRoundBehavior>(ObstacleTemplates::GravityRound(obstacles.gravityRound), {1, 1, 0}, {2, 2, 1});
+  g->force = 4;
+  float r = obstacles.gravityRound.radius;  // as authored, not scaled
+  struct Case {
+    Vec2 p;
+    Vec2 impulse;
+  };
+  for (Case c : {Case{{1, 1}, {0, 0}}, Case{{1 + r, 1}, {0, 0}}, Case{{1, 1 + r / 2}, {0, 2}},
+                 Case{{1 - r / 4, 1}, {-3, 0}}, Case{{1 + 2 * r, 1}, {0, 0}}}) {
+    Vec2 got = g->ImpulseAt(c.p, 1);
+    EXPECT_NEAR(got.x, c.impulse.x, 1e-4) << c.p.x << "," << c.p.y;
+    EXPECT_NEAR(got.y, c.impulse.y, 1e-4) << c.p.x << "," << c.p.y;
+  }
+}
+
+TEST_F(ZoneTest, AnAreaZoneHearsABubbleThroughThePhysicsAndForgetsAPoppedOne) {
+  auto* g = Place<GravityZoneBehavior>(ObstacleTemplates::Gravity(obstacles.gravity), {0, -2, 0}, {3, 3, 1});
+  g->force = 20;
+  auto* b = Put(Branch::Bat, 0, {0, -1.5f, 0});
+  Step(5);
+  ASSERT_EQ(g->ActiveBubbles().size(), 1u) << "the trigger report reached the zone";
+  float y0 = b->transform().position().y;
+  Step(20);
+  EXPECT_GT(b->transform().position().y, y0 + 0.1f) << "pushed away from the bottom edge";
+  b->Pop();
+  Step(1);
+  EXPECT_TRUE(g->ActiveBubbles().empty());
+}
+
+TEST_F(ZoneTest, TheIceZoneFreezesAFreeBubbleAndRefusesMergingAndEffectBubbles) {
+  auto* zone = Place<IceZoneBehavior>(ObstacleTemplates::IceZone(obstacles.iceZone), {0, 3, 0}, {3, 1, 1});
+  auto* m1 = Put(Branch::Clover, 0, {-2, 2, 0});
+  auto* m2 = Put(Branch::Clover, 0, {-2, 1, 0});
+  MergePair(m1, m2);
+  auto* boxed = Put(Branch::Bat, 1, {0, 1, 0});
+  LevelController::CrateSpecialEffect()->SetHealth(2);
+  LevelController::CrateSpecialEffect()->ApplyEffect(boxed);
+  auto* free = Put(Branch::Bat, 0, {2, 2, 0});
+  struct Case {
+    BubbleBehavior* b;
+    int after;  // the effect type afterwards, -1 for none
+    const char* what;
+  };
+  for (Case c : {Case{m1, -1, "merging"}, Case{boxed, int(BubbleSpecialEffect::Type::Crate), "boxed"},
+                 Case{free, int(BubbleSpecialEffect::Type::Ice), "free"}}) {
+    Strike(zone, c.b);
+    BubbleSpecialEffect* e = c.b->SpecialEffect();
+    EXPECT_EQ(e ? int(e->effectType) : -1, c.after) << c.what;
+  }
+  auto* ice = dynamic_cast<IceSpecialEffect*>(free->SpecialEffect());
+  ASSERT_TRUE(ice);
+  EXPECT_EQ(ice->CurrentHealth(), 1) << "one hit breaks it";
+  EXPECT_GT(free->RB()->velocity().y, 0) << "thrown towards the zone";
+}
+
+TEST_F(ZoneTest, ABubbleFlungAtTheIceZoneFreezesAndComesToRest) {
+  Place<IceZoneBehavior>(ObstacleTemplates::IceZone(obstacles.iceZone), {0, 2, 0}, {3, 1, 1});
+  auto* b = Put(Branch::Bat, 0, {0, 0.6f, 0});
+  b->RB()->SetVelocity({0, 6});
+  Step(40);
+  ASSERT_TRUE(b->SpecialEffect());
+  EXPECT_EQ(b->SpecialEffect()->effectType, BubbleSpecialEffect::Type::Ice);
+  Step(30);
+  EXPECT_LT(b->RB()->velocity().Length(), 0.01f) << "still once the slide is over";
+}
+
+TEST_F(ZoneTest, SpikesPopAnyBubbleAndGiveItsMaterialAndAMergingPartnersBack) {
+  Level& level = MakeLevel(6, {Requirement(Branch::Bat, 2, 3)});
+  Start();
+  Step(120);
+  level.SpawnQueue().clear();
+  auto* zone = Place<SpikesZoneBehavior>(ObstacleTemplates::SpikesZone(obstacles.spikes), {0, -3.5f, 0}, {3, 1, 1});
+  auto* m1 = Put(Branch::Clover, 1, {-2, 2, 0});
+  auto* m2 = Put(Branch::Clover, 1, {-2, 1, 0});
+  MergePair(m1, m2);
+  auto* frozen = Put(Branch::Bat, 2, {2, 2, 0});
+  LevelController::IceSpecialEffect()->SetHealth(2);
+  LevelController::IceSpecialEffect()->ApplyEffect(frozen);
+  struct Case {
+    BubbleBehavior* b;
+    Branch branch;
+    int queued;
+  };
+  for (Case c : {Case{m1, Branch::Clover, 4}, Case{frozen, Branch::Bat, 4}}) {
+    Strike(zone, c.b);
+    EXPECT_FALSE(c.b->gameObject().activeSelf()) << BranchName(c.branch);
+    EXPECT_EQ(Queued(c.branch), c.queued) << BranchName(c.branch) << ": 2^stage each, both of a pair";
+  }
+  EXPECT_FALSE(m2->gameObject().activeSelf()) << "the partner went too";
+  EXPECT_FALSE(frozen->SpecialEffect()) << "popping took the ice off";
+}
+
+TEST_F(ZoneTest, TheBouncePadKicksAFreeBubbleTowardsItsPositionButNotAMergingOne) {
+  auto* pad = Place<BounceZoneBehavior>(ObstacleTemplates::BounceZone(obstacles.bounce), {0, 3, 0}, {2, 1, 1});
+  pad->force = 5;
+  auto* b = Put(Branch::Bat, 0, {0, -1, 0});
+  auto* m1 = Put(Branch::Clover, 0, {2, -1, 0});
+  MergePair(m1, Put(Branch::Clover, 0, {2, -2, 0}));
+  Strike(pad, b);
+  Strike(pad, m1);
+  EXPECT_GT(b->RB()->velocity().y, 0) << "towards the pad above";
+  EXPECT_LE(b->RB()->velocity().Length(), 5 / b->RB()->mass() + 1e-3) << "a unit vector times force";
+  EXPECT_EQ(m1->RB()->velocity().Length(), 0);
+  pad->force = -5;
+  b->RB()->SetVelocity({0, 0});
+  Strike(pad, b);
+  EXPECT_LT(b->RB()->velocity().y, 0) << "negative throws it away";
+}
+
+TEST_F(ZoneTest, LevelItemsBuildEveryZoneWhereTheLevelPutsIt) {
+  std::vector<ItemSave> items = {{Item::Wind, {-2, 0, 0}, {0, 0, 30}, {3, 1.5f, 1}},
+                                 {Item::GravityZone, {0, -3, 0}, {0, 0, 0}, {4, 2, 1}},
+                                 {Item::GravityZoneRound, {1, 1, 0}, {0, 0, 0}, {1, 1, 1}},
+                                 {Item::BounceZone, {-2, 3, 0}, {0, 0, 90}, {2, 1, 1}},
+                                 {Item::IceZone, {2, 3, 0}, {0, 0, 0}, {1.5f, 1, 1}},
+                                 {Item::SpikesZone, {0, 4, 0}, {0, 0, 0}, {2, 1, 1}}};
+  field->SetLevelItems(items, {}, *db);
+  auto& objs = field->ItemObjects();
+  ASSERT_EQ(objs.size(), items.size());
+  EXPECT_TRUE(objs[0]->GetComponent<WindZoneBehavior>());
+  EXPECT_TRUE(objs[1]->GetComponent<GravityZoneBehavior>());
+  EXPECT_TRUE(objs[2]->GetComponent<GravityZoneRoundBehavior>());
+  EXPECT_TRUE(objs[3]->GetComponent<BounceZoneBehavior>());
+  EXPECT_TRUE(objs[4]->GetComponent<IceZoneBehavior>());
+  EXPECT_TRUE(objs[5]->GetComponent<SpikesZoneBehavior>());
+  for (size_t i = 0; i < items.size(); ++i) {
+    EXPECT_NEAR(objs[i]->transform().position().x, items[i].position.x, 1e-5) << ItemName(items[i].type);
+    EXPECT_NEAR(objs[i]->transform().lossyScale().x, items[i].scale.x, 1e-5) << ItemName(items[i].type);
+  }
+  auto* wind = objs[0]->GetComponent<WindZoneBehavior>();
+  Vec3 end = wind->EndPosition();
+  EXPECT_NEAR(end.x, -2 + 3, 1e-4) << "the far end lies a box width along the world's x, whatever the rotation";
+  EXPECT_NEAR(end.y, 0, 1e-4);
+}
+
+}  // namespace
