@@ -13,7 +13,9 @@
 #include "game/flow/LevelController.h"
 #include "game/playfield/LevelBehavior.h"
 #include "ui/UIController.h"
+#include "ui/FloatingCloud.h"
 #include "ui/pages/GamePages.h"
+#include "ui/pages/UILevelPopUp.h"
 
 namespace app {
 
@@ -51,7 +53,10 @@ AutoplayReport RunAutoplay(engine::Runtime& runtime, const AutoplayOptions& o) {
   bool wasPlaying = false;
   float levelTime = 0;
   int attemptLevel = 0;
-  bool shotStart = false, shotFlight = false, shotEnd = false, shotCombo = false, shotText = false;
+  bool shotStart = false, shotFlight = false, shotEnd = false, shotCombo = false, shotText = false, shotMap = false,
+       shotPopup = false, shotCoins = false, shotOver = false;
+  float menuTime = 0, pageTime = 0;
+  bool fromPopup = false;
   int longestChain = 0, comboEffects = 0;
   auto shoot = [&](const std::string& name) {
     if (o.screenshotDir.empty() || !engine::Graphics::IsOpen()) return;
@@ -89,7 +94,10 @@ AutoplayReport RunAutoplay(engine::Runtime& runtime, const AutoplayOptions& o) {
       });
   };
   int sub = ui::UIController::OnPageOpenedEvent([&](ui::UIPage*, ui::PageKind k) {
-    if (k == ui::PageKind(typeid(ui::UIComplete))) {
+    pageTime = 0;
+    if (k == ui::PageKind(typeid(ui::UILevelPopUp))) {
+      fromPopup = true;
+    } else if (k == ui::PageKind(typeid(ui::UIComplete))) {
       finish(true);
       if (!shotEnd) shoot("autoplay-end.png"), shotEnd = true;
     } else if (k == ui::PageKind(typeid(ui::UIGameOver))) {
@@ -102,7 +110,18 @@ AutoplayReport RunAutoplay(engine::Runtime& runtime, const AutoplayOptions& o) {
     report.simulatedSeconds += o.frameTime;
     if (o.render) engine::Graphics::Render();
     bool playing = game::LevelController::IsGameplayActive();
+    pageTime += o.frameTime;
+    // The map once it has settled, the coins on their way, the crosses of a loss.
+    bool onMap = !playing && ui::UIController::IsDisplayed<ui::UIMainMenu>() && !ui::UIController::IsPopupOpened();
+    menuTime = onMap ? menuTime + o.frameTime : 0;
+    if (!shotMap && menuTime > 0.6f) shoot("autoplay-map.png"), shotMap = true;
+    if (!shotPopup && pageTime > 0.2f && ui::UIController::IsDisplayed<ui::UILevelPopUp>()) shoot("autoplay-popup.png"), shotPopup = true;
+    if (!shotCoins && ui::FloatingCloud::RunningCount() > 0 && pageTime > 0.9f && ui::UIController::IsDisplayed<ui::UIComplete>())
+      shoot("autoplay-complete.png"), shotCoins = true;
+    if (!shotOver && pageTime > 0.6f && ui::UIController::IsDisplayed<ui::UIGameOver>()) shoot("autoplay-gameover.png"), shotOver = true;
     if (playing && !wasPlaying) {
+      if (fromPopup) ++report.startsFromMap;
+      fromPopup = false;
       levelTime = 0;
       attemptLevel = game::GameController::LevelID();
       longestChain = comboEffects = 0;
@@ -134,8 +153,8 @@ std::string Describe(const AutoplayReport& r) {
                   l.level + 1, l.won ? "won" : "lost", l.turns, l.turnsLimit, l.seconds, l.longestChain, l.comboEffects);
     s += buf;
   }
-  std::snprintf(buf, sizeof buf, "Played %zu attempts, won %d; %.0f simulated seconds in %.1f s (%.0fx)\n",
-                r.results.size(), r.Wins(), r.simulatedSeconds, r.wallSeconds,
+  std::snprintf(buf, sizeof buf, "Played %zu attempts (%d from the map's level pop-up), won %d; %.0f simulated seconds in %.1f s (%.0fx)\n",
+                r.results.size(), r.startsFromMap, r.Wins(), r.simulatedSeconds, r.wallSeconds,
                 r.wallSeconds > 0 ? r.simulatedSeconds / r.wallSeconds : 0.0);
   s += buf;
   return s;

@@ -21,6 +21,7 @@ struct AutoplayReport {
   std::vector<std::string> screenshots;
   std::vector<std::string> failures;  // screenshots that could not be written
   double simulatedSeconds = 0, wallSeconds = 0;
+  int startsFromMap = 0;  // attempts begun from the map's level pop-up
   int Wins() const;
 };
 

@@ -44,6 +44,7 @@
 #include "ui/WidgetKit.h"
 #include "ui/game/FlyingObjects.h"
 #include "ui/game/UILevelNumberText.h"
+#include "ui/map/MapArt.h"
 #include "ui/map/MapBehavior.h"
 #include "ui/pages/GamePages.h"
 #include "ui/pages/PageLayouts.h"
@@ -65,6 +66,7 @@ struct Assets {
   meta::LivesData lives;
   meta::CurrencyDatabase currencies;
   game::GameData gameData;
+  ui::MapData map;
 };
 Assets& assets() {
   static Assets a;
@@ -155,7 +157,7 @@ bool BuildGameScene(const GameSceneOptions& options, const GameContent& content,
   canvas->AddComponent<HitReceiver>();
   auto* uiObj = GameObject::Create("UI Controller", canvas);
   RectTransform::Of(uiObj)->Stretch();
-  ui::PageButtons pages = ui::BuildGamePages(uiObj, *db);
+  ui::PageButtons pages = ui::BuildGamePages(uiObj);
   auto* uic = uiObj->AddComponent<ui::UIController>();
   uiObj->AddComponent<ui::FloatingCloud>()->Init();
   auto* flying = GameObject::Create("Flying Objects")->AddComponent<ui::FlyingObjects>();
@@ -178,7 +180,8 @@ bool BuildGameScene(const GameSceneOptions& options, const GameContent& content,
   game::ObstacleTemplates::Install(*lc, content.obstacles);
   game::TrajectoryController::Build(controllers, 4);
   controllers->AddComponent<ui::TutorialController>()->tutorialCanvasController = ui::TutorialCanvasController::Build(nullptr);
-  controllers->AddComponent<ui::MapBehavior>();
+  assets().map = ui::MapArt::GameMapData();
+  controllers->AddComponent<ui::MapBehavior>()->data = &assets().map;
   controllers->AddComponent<game::PowerUpController>();
   controllers->AddComponent<game::InputController>();
   controllers->AddComponent<ui::KeyCommands>();
@@ -188,6 +191,8 @@ bool BuildGameScene(const GameSceneOptions& options, const GameContent& content,
   if (options.autoplay) {
     out.bot = controllers->AddComponent<game::AutoplayBot>();
     out.bot->playButton = pages.play;
+    out.bot->levelPlayButton = pages.levelPlay;
+    out.bot->completeMenuButton = pages.completeMenu;
     out.bot->continueButton = pages.next;
     out.bot->tryAgainButton = pages.retry;
   }

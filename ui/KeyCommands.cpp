@@ -85,6 +85,13 @@ bool KeyCommands::Run(engine::Command command) {
       return true;
     case engine::Command::Fullscreen:
       return false;  // the window's own business, handled by the host
+    case engine::Command::ScrollUp:
+    case engine::Command::ScrollDown:
+    case engine::Command::PageUp:
+    case engine::Command::PageDown:
+    case engine::Command::Home:
+    case engine::Command::End:
+      return false;  // the level map reads these itself
   }
   return false;
 }

@@ -108,7 +108,11 @@ void Host::PumpEvents() {
         }
         break;
       case SDL_KEYDOWN:
-        if (!e.key.repeat) Command(Keys::ForKey(e.key.keysym.sym, e.key.keysym.mod));
+        if (auto c = Keys::ForKey(e.key.keysym.sym, e.key.keysym.mod); c && (!e.key.repeat || Repeats(*c))) Command(c);
+        break;
+      case SDL_MOUSEWHEEL:
+        if (e.wheel.which != SDL_TOUCH_MOUSEID)
+          Input::PushWheel(e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -static_cast<float>(e.wheel.y) : static_cast<float>(e.wheel.y));
         break;
       case SDL_CONTROLLERDEVICEADDED:
         if (SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which)) pads_.push_back(pad);

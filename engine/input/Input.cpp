@@ -11,6 +11,7 @@ namespace {
 struct State {
   Vec2 position;
   bool pressed = false, released = false, held = false;
+  float wheel = 0, wheelPending = 0;
   std::vector<PointerEvent> live;
   std::deque<PointerEvent> scripted;
 };
@@ -35,6 +36,8 @@ Vec2 Input::PointerPosition() { return s().position; }
 bool Input::PressedThisFrame() { return s().pressed; }
 bool Input::ReleasedThisFrame() { return s().released; }
 bool Input::IsPressed() { return s().held; }
+float Input::WheelThisFrame() { return s().wheel; }
+void Input::PushWheel(float notches) { s().wheelPending += notches; }
 
 void Input::Push(PointerEvent e) { s().live.push_back(e); }
 
@@ -50,6 +53,8 @@ void Input::BeginFrame(double unscaledTime) {
   Keys::BeginFrame();
   State& st = s();
   st.pressed = st.released = false;
+  st.wheel = st.wheelPending;
+  st.wheelPending = 0;
   for (auto& e : st.live) Apply(e);
   st.live.clear();
   const double eps = 1e-9;

@@ -21,6 +21,9 @@ class Input {
   static bool PressedThisFrame();
   static bool ReleasedThisFrame();
   static bool IsPressed();
+  // Mouse-wheel notches turned during the frame: positive away from the user.
+  static float WheelThisFrame();
+  static void PushWheel(float notches);
 
   // A live event (mouse or touch), applied at the start of the next frame.
   static void Push(PointerEvent e);

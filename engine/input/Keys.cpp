@@ -35,6 +35,18 @@ std::optional<Command> Keys::ForKey(int keycode, int modifiers) {
       return Command::Fullscreen;
     case SDLK_m:
       return Command::Mute;
+    case SDLK_UP:
+      return Command::ScrollUp;
+    case SDLK_DOWN:
+      return Command::ScrollDown;
+    case SDLK_PAGEUP:
+      return Command::PageUp;
+    case SDLK_PAGEDOWN:
+      return Command::PageDown;
+    case SDLK_HOME:
+      return Command::Home;
+    case SDLK_END:
+      return Command::End;
     default:
       return std::nullopt;
   }
@@ -49,6 +61,10 @@ std::optional<Command> Keys::ForControllerButton(int button) {
       return Command::Back;
     case SDL_CONTROLLER_BUTTON_START:
       return Command::Pause;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP:
+      return Command::ScrollUp;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+      return Command::ScrollDown;
     default:
       return std::nullopt;
   }

@@ -5,7 +5,10 @@ namespace engine {
 
 // What a key or a controller button asks of the game. The pointer stays the game's main input;
 // these are the desktop's shortcuts around it.
-enum class Command { Pause, Back, Confirm, Fullscreen, Mute };
+enum class Command { Pause, Back, Confirm, Fullscreen, Mute, ScrollUp, ScrollDown, PageUp, PageDown, Home, End };
+
+// Scrolling commands repeat while their key is held.
+inline bool Repeats(Command c) { return c == Command::ScrollUp || c == Command::ScrollDown || c == Command::PageUp || c == Command::PageDown; }
 
 // Commands pressed during the current frame, from the keyboard and game controllers.
 class Keys {

@@ -7,15 +7,19 @@
 #include "engine/platform/Random.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
+#include "engine/ui/WidgetInput.h"
 #include "game/bubbles/BubbleBehavior.h"
 #include "game/bubbles/PhysicsHelper.h"
 #include "game/controls/ControlsData.h"
+#include "game/flow/GameController.h"
 #include "game/flow/LevelController.h"
 #include "game/obstacles/BubbleSpecialEffect.h"
 #include "game/obstacles/TeleportBehavior.h"
 #include "game/playfield/LevelBehavior.h"
 #include "ui/UIController.h"
+#include "ui/map/MapBehavior.h"
 #include "ui/pages/GamePages.h"
+#include "ui/pages/UILevelPopUp.h"
 
 namespace game {
 
@@ -53,9 +57,26 @@ void AutoplayBot::PressButton(engine::Button* b) {
   if (!b || !b->gameObject().activeInHierarchy()) return;
   auto* rt = b->gameObject().GetComponent<engine::RectTransform>();
   if (!rt) return;
-  Vec2 c = rt->ScreenBounds().center();
+  Tap(rt->ScreenBounds().center());
+}
+
+void AutoplayBot::Tap(Vec2 c) {
   Queue(engine::PointerEvent::Type::Down, c, 2);
   Queue(engine::PointerEvent::Type::Up, c, 20);
+}
+
+bool AutoplayBot::TapLevelOnMap() {
+  ui::MapBehavior* map = ui::MapBehavior::Instance();
+  engine::Camera* cam = engine::Camera::main();
+  if (!map || !cam || map->IsMoving()) return false;
+  ui::MapLevelBehavior* level = map->FindLevel(GameController::LevelID());
+  if (!level || !level->button || !level->button->activeInHierarchy()) return false;
+  Vec2 at = Screen(level->transform().position());
+  // On screen and not under a widget of the menu, or the tap would be the widget's.
+  if (at.x < 0 || at.x > cam->pixelWidth() || at.y < 0 || at.y > cam->pixelHeight() || engine::WidgetInput::HitTest(at))
+    return false;
+  Tap(at);
+  return true;
 }
 
 bool AutoplayBot::FieldSettled() const {
@@ -174,15 +195,29 @@ void AutoplayBot::Update() {
   }
   if (pressPageButtons && ui::UIController::Instance()) {
     if (ui::UIController::IsDisplayed<ui::UIComplete>()) {
-      if (++pageWait_ > 40) PressButton(continueButton), pageWait_ = 0;
+      if (++pageWait_ > 100) {  // long enough to see the coins land
+        // Now and then the way on goes through the map, as a player's would.
+        bool viaMap = completeMenuButton && backToMapEvery > 0 && ++wins_ % backToMapEvery == 0;
+        PressButton(viaMap ? completeMenuButton : continueButton);
+        pageWait_ = 0;
+      }
       return;
     }
     if (ui::UIController::IsDisplayed<ui::UIGameOver>()) {
       if (++pageWait_ > 40) PressButton(tryAgainButton), pageWait_ = 0;
       return;
     }
-    if (ui::UIController::IsDisplayed<ui::UIMainMenu>() && !LevelController::IsGameplayActive()) {
-      if (++pageWait_ > 40) PressButton(playButton), pageWait_ = 0;
+    if (ui::UIController::HasPage<ui::UILevelPopUp>() && ui::UIController::IsDisplayed<ui::UILevelPopUp>()) {
+      if (++pageWait_ > 30) PressButton(levelPlayButton), pageWait_ = 0;
+      return;
+    }
+    // From the menu the bot goes the player's way: the level on the map, then the pop-up's Play.
+    if (ui::UIController::IsDisplayed<ui::UIMainMenu>() && !LevelController::IsGameplayActive() &&
+        !ui::UIController::IsPopupOpened()) {
+      if (++pageWait_ > 40) {
+        if (!TapLevelOnMap()) PressButton(playButton);
+        pageWait_ = 0;
+      }
       return;
     }
   }

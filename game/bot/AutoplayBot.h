@@ -22,8 +22,11 @@ class AutoplayBot : public engine::Component {
   float casualPullSpread = 0.25f;  // the casual pull is off by up to this share
   float casualIdleShare = 0.2f;    // how often the casual player takes any pair at all
   // The buttons it presses on the pages; any may be missing.
-  engine::Button* playButton = nullptr;
+  engine::Button* playButton = nullptr;       // the menu's tap to play, when the level is off the map's screen
+  engine::Button* levelPlayButton = nullptr;  // the level pop-up's Play
   engine::Button* continueButton = nullptr;
+  engine::Button* completeMenuButton = nullptr;  // back to the map after a win
+  int backToMapEvery = 2;                        // wins between two trips through the map; 0: never
   engine::Button* tryAgainButton = nullptr;
   bool pressPageButtons = true;
   float settleSpeed = 0.25f;  // the field counts as settled below this speed
@@ -40,6 +43,9 @@ class AutoplayBot : public engine::Component {
  private:
   void Queue(engine::PointerEvent::Type type, engine::Vec2 screen, int waitFrames);
   void PressButton(engine::Button* b);
+  void Tap(engine::Vec2 screen);
+  // Taps the next level's button on the map; false when it is not on screen.
+  bool TapLevelOnMap();
   bool FieldSettled() const;
   bool ChooseAmong(bool anyPair, BubbleBehavior*& bubble, engine::Vec3& release) const;
   struct Step {
@@ -48,7 +54,7 @@ class AutoplayBot : public engine::Component {
     int wait;
   };
   std::deque<Step> steps_;
-  int cooldown_ = 30, shots_ = 0, pageWait_ = 0;
+  int cooldown_ = 30, shots_ = 0, pageWait_ = 0, wins_ = 0;
 };
 
 }  // namespace game

@@ -13,6 +13,7 @@
 #include "startup/GameLoading.h"
 #include "ui/UIController.h"
 #include "ui/map/MapBehavior.h"
+#include "ui/map/MapLevelBehavior.h"
 #include "ui/pages/GamePages.h"
 #include "ui/tutorial/TutorialController.h"
 
@@ -56,15 +57,13 @@ void GameController::Start() {
   onLevelChanged_.Invoke();
   UIController::ShowPage<ui::UIMainMenu>();
   if (levelController_) levelController_->Init();
-  if (mapBehavior_) {
-    mapSubscription_ = mapBehavior_->OnLevelClicked.Subscribe(OnLevelClickedCallback);
-    mapBehavior_->Show();
-  }
+  mapSubscription_ = ui::MapLevelAbstractBehavior::OnLevelClicked().Subscribe(OnLevelClickedCallback);
+  if (mapBehavior_) mapBehavior_->Show();
   startup::GameLoading::MarkAsReadyToHide();
 }
 
 void GameController::OnDestroy() {
-  if (mapBehavior_) mapBehavior_->OnLevelClicked.Unsubscribe(mapSubscription_);
+  ui::MapLevelAbstractBehavior::OnLevelClicked().Unsubscribe(mapSubscription_);
   if (instance_ == this) UnloadStatic();
 }
 

@@ -25,6 +25,7 @@
 #include "ui/game/FlyingObjects.h"
 #include "ui/game/UILevelNumberText.h"
 #include "ui/pages/GamePages.h"
+#include "ui/pages/UILevelPopUp.h"
 #include "ui/pages/UILevelQuitPopUp.h"
 
 namespace {
@@ -157,8 +158,10 @@ TEST_F(EndToEnd, KeysPauseTheLevelPressTheMainButtonAndMute) {
   EXPECT_TRUE(ui::UIController::IsDisplayed<ui::UIMainMenu>()) << "Escape on the menu does nothing";
 
   press(engine::Command::Confirm);
+  ASSERT_TRUE(ui::UIController::IsDisplayed<ui::UILevelPopUp>()) << "Enter pressed the menu's Play: the level's pop-up";
+  press(engine::Command::Confirm);
   Step(90);
-  ASSERT_TRUE(ui::UIController::IsDisplayed<ui::UIGame>()) << "Enter pressed Play";
+  ASSERT_TRUE(ui::UIController::IsDisplayed<ui::UIGame>()) << "Enter pressed the pop-up's Play";
   ASSERT_TRUE(game::LevelController::IsGameplayActive());
   const int lives = meta::LivesSystem::Lives();
 

@@ -122,7 +122,10 @@ TEST(KeysTest, KeysAndControllerButtonsMapToTheirCommands) {
                  Case{SDLK_KP_ENTER, 0, Command::Confirm}, Case{SDLK_SPACE, 0, Command::Confirm},
                  Case{SDLK_RETURN, KMOD_LALT, Command::Fullscreen}, Case{SDLK_RETURN, KMOD_RALT, Command::Fullscreen},
                  Case{SDLK_F11, 0, Command::Fullscreen}, Case{SDLK_m, 0, Command::Mute},
-                 Case{SDLK_m, KMOD_LSHIFT, Command::Mute}, Case{SDLK_a, 0, std::nullopt}, Case{SDLK_F10, 0, std::nullopt}})
+                 Case{SDLK_m, KMOD_LSHIFT, Command::Mute}, Case{SDLK_a, 0, std::nullopt}, Case{SDLK_F10, 0, std::nullopt},
+                 Case{SDLK_UP, 0, Command::ScrollUp}, Case{SDLK_DOWN, 0, Command::ScrollDown},
+                 Case{SDLK_PAGEUP, 0, Command::PageUp}, Case{SDLK_PAGEDOWN, 0, Command::PageDown},
+                 Case{SDLK_HOME, 0, Command::Home}, Case{SDLK_END, 0, Command::End}})
     EXPECT_EQ(Keys::ForKey(c.key, c.mods), c.command) << SDL_GetKeyName(c.key) << " mods " << c.mods;
   EXPECT_EQ(Keys::ForControllerButton(SDL_CONTROLLER_BUTTON_A), Command::Confirm);
   EXPECT_EQ(Keys::ForControllerButton(SDL_CONTROLLER_BUTTON_B), Command::Back);

@@ -18,7 +18,9 @@
 #include "startup/GameLoading.h"
 #include "tests/support/TestKit.h"
 #include "ui/map/MapBehavior.h"
+#include "ui/map/MapLevelBehavior.h"
 #include "ui/pages/GamePages.h"
+#include "ui/pages/UILevelPopUp.h"
 #include "ui/pages/UILevelQuitPopUp.h"
 #include "ui/tutorial/TutorialController.h"
 #include "ui/WidgetKit.h"
@@ -59,6 +61,8 @@ class FlowTest : public testkit::EngineTest {
     AddPage<ui::UIGameOver>(uiObj);
     AddPage<meta::UIAddLivesPanel>(uiObj);
     AddPage<ui::UILevelQuitPopUp>(uiObj);
+    auto* popup = AddPage<ui::UILevelPopUp>(uiObj);
+    popup->levelText = engine::GameObject::Create("Level", &popup->gameObject())->AddComponent<engine::Text>();
     ui::UIController* uic = uiObj->AddComponent<ui::UIController>();
 
     controllers = engine::GameObject::Create("Game Controller");
@@ -115,12 +119,19 @@ TEST_F(FlowTest, TheFirstFrameShowsTheMapAndALevelStartsFromItsPopup) {
   EXPECT_NE(LevelController::LevelBehavior(), nullptr);
   EXPECT_EQ(LevelController::Level(), nullptr) << "no level starts by itself";
 
-  GameController::Map()->OnLevelClicked.Invoke(1);
+  ui::MapLevelAbstractBehavior::OnLevelClicked().Invoke(1);
   EXPECT_EQ(UIController::GetPage<ui::UIMainMenu>()->LastPopupLevel(), 1);
+  auto* popup = UIController::GetPage<ui::UILevelPopUp>();
+  EXPECT_TRUE(popup->IsOpened());
+  EXPECT_EQ(popup->LevelId(), 1);
+  EXPECT_EQ(popup->levelText->text, "LEVEL 2") << "shown numbers count from 1";
+  EXPECT_FALSE(meta::LivesSystem::IsLocked()) << "the pop-up only offers the level";
+  EXPECT_EQ(LevelController::Level(), nullptr);
 
   Level* loadedWhenAnnounced = reinterpret_cast<Level*>(1);
   GameController::OnLevelChanged().Subscribe([&] { loadedWhenAnnounced = LevelController::Level(); });
-  GameController::OnLevelStart(1);
+  popup->PlayButton();
+  EXPECT_FALSE(popup->IsOpened());
   EXPECT_EQ(loadedWhenAnnounced, nullptr) << "announced before the level is loaded";
   EXPECT_EQ(GameController::LevelID(), 1);
   EXPECT_TRUE(meta::LivesSystem::IsLocked());
@@ -135,6 +146,26 @@ TEST_F(FlowTest, TheFirstFrameShowsTheMapAndALevelStartsFromItsPopup) {
   EXPECT_FALSE(GameController::Map()->IsShown());
   EXPECT_EQ(UIController::GetPage<ui::UIGame>()->StartedLevel(), 1);
   EXPECT_EQ(startup::AdsManager::InterstitialRequests(), 0) << "starting a level asks for no interstitial";
+}
+
+TEST_F(FlowTest, TheLevelPopUpClosesEveryWayWithoutStartingTheLevel) {
+  auto* menu = UIController::GetPage<ui::UIMainMenu>();
+  auto* popup = UIController::GetPage<ui::UILevelPopUp>();
+  using Close = void (*)(ui::UILevelPopUp&);
+  for (Close close : {Close{[](ui::UILevelPopUp& p) { p.CloseButton(); }}, Close{[](ui::UILevelPopUp& p) { p.OnBackgroundClicked(); }},
+                      Close{[](ui::UILevelPopUp& p) { p.Dismiss(); }}}) {
+    menu->TapToPlayButtonTemp();
+    ASSERT_TRUE(popup->IsOpened());
+    EXPECT_EQ(popup->LevelId(), GameController::LevelID()) << "tap to play offers the current level";
+    EXPECT_TRUE(GameController::Map()->IsPopupOpened()) << "the map takes no input under it";
+    close(*popup);
+    Step(2);
+    EXPECT_FALSE(popup->IsOpened());
+    EXPECT_FALSE(GameController::Map()->IsPopupOpened());
+    EXPECT_EQ(LevelController::Level(), nullptr);
+    EXPECT_FALSE(meta::LivesSystem::IsLocked());
+    EXPECT_TRUE(GameController::Map()->IsShown());
+  }
 }
 
 TEST_F(FlowTest, AControllerComponentDestroyedReadsAsGoneNotDangling) {
@@ -197,7 +228,7 @@ TEST_F(FlowTest, EachWayOnAsksForExactlyOneInterstitial) {
 
 TEST_F(FlowTest, WithoutLivesTheAddLivesPanelComesFirst) {
   meta::LivesSystem::TakeLife(5);
-  GameController::Map()->OnLevelClicked.Invoke(2);
+  ui::MapLevelAbstractBehavior::OnLevelClicked().Invoke(2);
   Step(30);
   EXPECT_TRUE(UIController::IsDisplayed<meta::UIAddLivesPanel>());
   EXPECT_EQ(UIController::GetPage<ui::UIMainMenu>()->LastPopupLevel(), -1);
@@ -205,7 +236,7 @@ TEST_F(FlowTest, WithoutLivesTheAddLivesPanelComesFirst) {
   Step(30);
   EXPECT_EQ(UIController::GetPage<ui::UIMainMenu>()->LastPopupLevel(), -1) << "no life: nothing more";
 
-  GameController::Map()->OnLevelClicked.Invoke(2);
+  ui::MapLevelAbstractBehavior::OnLevelClicked().Invoke(2);
   Step(30);
   meta::LivesSystem::AddLife(1);
   meta::UIAddLivesPanel::Close(true);

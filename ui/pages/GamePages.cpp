@@ -16,9 +16,81 @@
 #include "meta/lives/LivesSystem.h"
 #include "meta/lives/UIAddLivesPanel.h"
 #include "ui/game/UILevelNumberText.h"
+#include "ui/map/MapBehavior.h"
+#include "ui/pages/UILevelPopUp.h"
 #include "ui/pages/UILevelQuitPopUp.h"
 
 namespace ui {
+
+void UIMainMenu::ShowLevelPopup(int levelIndex) {
+  lastPopupLevel_ = levelIndex;
+  core::AudioController::PlayNamed(&core::AudioClips::buttonSound);
+  OnLevelPopupRequested.Invoke(levelIndex);
+  UILevelPopUp::Show(levelIndex);
+}
+
+void UIMainMenu::TapToPlayButtonTemp() { game::GameController::OnLevelClickedCallback(game::GameController::LevelID()); }
+
+bool UIMainMenu::HasSettingsPage() const {
+  return settingsPage != PageKind(typeid(void)) && UIController::HasPage(settingsPage);
+}
+
+void UIMainMenu::SettingsButton() {
+  if (HasSettingsPage()) UIController::ShowPage(settingsPage);
+}
+
+void UIMainMenu::PlayShowAnimation() {
+  if (settingsButton) settingsButton->SetActive(HasSettingsPage());
+  ShowTapToPlay(false);
+  MapBehavior::EnableScroll();
+  FadingPage::PlayShowAnimation();
+}
+
+void UIMainMenu::PlayHideAnimation() {
+  HideTapToPlayText(true);
+  MapBehavior::DisableScroll();
+  FadingPage::PlayHideAnimation();
+}
+
+void UIMainMenu::OnDestroy() {
+  core::TweenExtensions::KillActive(tapToPlayPingPong_);
+  core::TweenExtensions::KillActive(tapToPlayPop_);
+}
+
+void UIMainMenu::ShowTapToPlay(bool immediately) {
+  if (!tapToPlayRect) return;
+  core::TweenExtensions::KillActive(tapToPlayPingPong_);
+  core::TweenExtensions::KillActive(tapToPlayPop_);
+  engine::Handle<UIMainMenu> self(this);
+  auto pulse = [self] {
+    UIMainMenu* m = self.Get();
+    if (!m || !m->tapToPlayRect) return;
+    m->tapToPlayPingPong_ = core::DOPingPongScale(m->tapToPlayRect, 1, 1.05f, 0.9f, core::Ease::Type::QuadIn,
+                                                  core::Ease::Type::QuadOut, 0, true);
+  };
+  if (immediately) {
+    tapToPlayRect->transform().SetLocalScale({1, 1, 1});
+    pulse();
+    return;
+  }
+  tapToPlayRect->transform().SetLocalScale({0, 0, 1});
+  tapToPlayPop_ = core::DOPushScale(tapToPlayRect, {1.2f, 1.2f, 1}, {1, 1, 1}, 0.35f, 0.2f, core::Ease::Type::CubicOut,
+                                    core::Ease::Type::CubicIn);
+  if (tapToPlayPop_) tapToPlayPop_->OnComplete(pulse);
+  else pulse();
+}
+
+void UIMainMenu::HideTapToPlayText(bool immediately) {
+  if (!tapToPlayRect) return;
+  core::TweenExtensions::KillActive(tapToPlayPingPong_);
+  core::TweenExtensions::KillActive(tapToPlayPop_);
+  if (immediately) {
+    tapToPlayRect->transform().SetLocalScale({0, 0, 1});
+    return;
+  }
+  tapToPlayPop_ = core::DOPushScale(tapToPlayRect, {1.2f, 1.2f, 1}, {0, 0, 1}, 0.2f, 0.35f, core::Ease::Type::CubicOut,
+                                    core::Ease::Type::CubicIn);
+}
 
 void UIGame::Init() {
   FadingPage::Init();

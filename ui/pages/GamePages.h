@@ -16,18 +16,34 @@ class RequirementBehavior;
 
 namespace ui {
 
-// The main menu with the level map behind it.
+// The main menu laid over the level map: lives, coins, settings and the level to play next.
 class UIMainMenu : public FadingPage {
  public:
+  engine::GameObject* tapToPlayRect = nullptr;  // the tap-to-play button, popped in and pulsing
+  engine::GameObject* settingsButton = nullptr;
+  // The page the settings button opens; without one registered the button stays hidden.
+  PageKind settingsPage = typeid(void);
+
   core::Event<int> OnLevelPopupRequested;
-  void ShowLevelPopup(int levelIndex) {
-    lastPopupLevel_ = levelIndex;
-    OnLevelPopupRequested.Invoke(levelIndex);
-  }
+  // The game flow's answer to a level click that may be played: the level pop-up.
+  void ShowLevelPopup(int levelIndex);
   int LastPopupLevel() const { return lastPopupLevel_; }
+  // The tap-to-play control: the pop-up of the current level.
+  void TapToPlayButtonTemp();
+  void SettingsButton();
+
+  void PlayShowAnimation() override;
+  void PlayHideAnimation() override;
+  void ShowTapToPlay(bool immediately);
+  void HideTapToPlayText(bool immediately);
+
+ protected:
+  void OnDestroy() override;
 
  private:
+  bool HasSettingsPage() const;
   int lastPopupLevel_ = -1;
+  core::TweenHandle tapToPlayPingPong_, tapToPlayPop_;
 };
 
 // The HUD of a level in play.

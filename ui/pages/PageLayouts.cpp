@@ -4,6 +4,8 @@
 #include <string>
 
 #include "core/tween/Tween.h"
+#include "engine/render/Painter.h"
+#include "engine/scene/StaticState.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Layout.h"
 #include "game/art/GameArt.h"
@@ -19,6 +21,7 @@
 #include "ui/game/UILevelNumberText.h"
 #include "ui/pages/GamePages.h"
 #include "ui/pages/PopupLayouts.h"
+#include "ui/pages/UILevelPopUp.h"
 #include "ui/pages/UILevelQuitPopUp.h"
 
 using namespace engine;
@@ -107,6 +110,7 @@ struct BuiltCard {
   GameObject* card = nullptr;
   GameObject* line = nullptr;
   Button* main = nullptr;
+  Button* second = nullptr;
 };
 
 // Builds the card of `spec` on `page` (a choice without a label adds no button).
@@ -129,6 +133,8 @@ BuiltCard BuildCard(UIPage* page, const CardPage& spec) {
     if (i == 0) {
       b->gameObject().AddComponent<MainButton>();
       built.main = b;
+    } else {
+      built.second = b;
     }
   }
   return built;
@@ -148,31 +154,35 @@ const CardPage kGameOver{"Game Over", {820, 720}, "Out of moves", 84, nullptr, n
 const CardPage kQuit{"Quit", {820, 640}, "Leave the level?", 70, "Warning", "You will lose a life.", 60,
                      {{"Stay", kGo, 50, [](UIPage&) { UILevelQuitPopUp::Answer(false); }},
                       {"Leave", kStop, 190, [](UIPage&) { UILevelQuitPopUp::Answer(true); }}}};
+// A cog: eight teeth round a ring, drawn once.
+std::shared_ptr<Sprite> GearSprite() {
+  static std::shared_ptr<Sprite> gear;
+  static const bool reset [[maybe_unused]] = StaticState::Register([] { gear.reset(); });
+  if (gear) return gear;
+  gear = Sprite::Whole(Paint(96, 96, "gear", [](cairo_t* cr) {
+    cairo_translate(cr, 48, 48);
+    for (int i = 0; i < 8; ++i) {
+      cairo_save(cr);
+      cairo_rotate(cr, i * 3.14159265 / 4);
+      cairo_rectangle(cr, -8, -44, 16, 16);
+      cairo_restore(cr);
+    }
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, 0, 0, 32, 0, 6.2832);
+    cairo_set_source_rgb(cr, 0.16, 0.12, 0.26);
+    cairo_fill(cr);
+    cairo_arc(cr, 0, 0, 12, 0, 6.2832);
+    cairo_set_source_rgb(cr, 0.71, 0.67, 0.86);
+    cairo_fill(cr);
+  }));
+  return gear;
+}
+
 }  // namespace
 
-Button* BuildMainMenu(GameObject* parent, const game::LevelDatabase& db) {
+Button* BuildMainMenu(GameObject* parent) {
   auto* menu = PageObject<UIMainMenu>(parent, "Main Menu");
   GameObject* m = SafeContent(&menu->gameObject());
-  struct Deco {
-    game::Branch b;
-    int stage;
-    Vec2 at;
-    float size;
-  };
-  for (Deco d : {Deco{game::Branch::Bat, 2, {-330, 640}, 190}, Deco{game::Branch::Clover, 1, {340, 560}, 160},
-                 Deco{game::Branch::Eyeball, 3, {-360, -420}, 170}, Deco{game::Branch::Shroom_Red, 2, {320, -560}, 210},
-                 Deco{game::Branch::Crystal_Blue, 1, {60, -760}, 130}, Deco{game::Branch::Flower_Orange, 4, {-60, -640}, 140}}) {
-    auto* body = Panel("Bubble", m, Color::White(), false);
-    auto* img = body->GetComponent<Image>();
-    img->sprite = Sprite::Whole(game::GameArt::BubbleBody());
-    if (const game::EvolutionBranch* fam = db.GetBranch(d.b)) img->color = fam->backgroundColor;
-    img->hitTarget = false;
-    Place(body, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {d.size, d.size}, d.at);
-    auto* icon = Panel("Icon", body, Color::White(), false);
-    RectTransform::Of(icon)->Stretch();
-    icon->GetComponent<Image>()->sprite = game::GameArt::StageIcon(d.b, d.stage);
-    icon->GetComponent<Image>()->hitTarget = false;
-  }
   auto* top = Panel("Top Bar", m, kCard);
   Place(top, {0, 1}, {1, 1}, {0.5f, 1}, {-40, 130}, {0, -14});
   auto* heart = Panel("Heart", top, Color::White(), false);
@@ -185,33 +195,83 @@ Button* BuildMainMenu(GameObject* parent, const game::LevelDatabase& db) {
   indicator->livesCountText = livesCount;
   indicator->durationText = livesTime;
   CoinBalance(top, 110, 80, 24);
-  auto* title = GameObject::Create("Logo", m);
-  Place(title, {0, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}, {0, 220}, {0, 260});
-  auto* logo = title->AddComponent<Text>();
-  logo->text = "Brewpop";
-  logo->fontSize = 170;
-  logo->color = kInk;
-  auto* sub = GameObject::Create("Subtitle", m);
-  Place(sub, {0, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}, {0, 90}, {0, 110});
-  auto* subText = sub->AddComponent<Text>();
-  subText->text = "flick, merge, brew";
-  subText->fontSize = 54;
-  Button* play = MakeButton(m, "Play", Color::FromRGBA8(120, 210, 110),
-                            [] { game::GameController::OnLevelClickedCallback(game::GameController::LevelID()); }, {480, 160});
-  Place(&play->gameObject(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {480, 160}, {0, -140});
+  // The settings under the bar's right end, round like the map's buttons.
+  Handle<UIMainMenu> mh(menu);
+  Button* settings = MakeButton(m, "", Color::FromRGBA8(180, 170, 220), [mh] {
+    if (mh) mh->SettingsButton();
+  }, {110, 110});
+  settings->gameObject().GetComponent<Image>()->sprite = RoundedSprite(96, 48);
+  Place(&settings->gameObject(), {1, 1}, {1, 1}, {1, 1}, {110, 110}, {-24, -160});
+  auto* gear = Panel("Gear", &settings->gameObject(), Color::White(), false);
+  gear->GetComponent<Image>()->sprite = GearSprite();
+  gear->GetComponent<Image>()->hitTarget = false;
+  RectTransform::Of(gear)->Stretch(14, 14, 14, 14);
+  menu->settingsButton = &settings->gameObject();
+  // Tap to play: the level to play next, at the bottom, clear of the map's first levels.
+  Button* play = MakeButton(m, "Play", Color::FromRGBA8(120, 210, 110), [mh] {
+    if (mh) mh->TapToPlayButtonTemp();
+  }, {440, 150});
+  Place(&play->gameObject(), {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {440, 150}, {0, 40});
   play->gameObject().AddComponent<MainButton>();
-  auto* levelLine = GameObject::Create("Level", m);
-  Place(levelLine, {0, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}, {0, 80}, {0, -270});
-  auto* levelText = levelLine->AddComponent<Text>();
-  levelText->fontSize = 48;
-  levelText->color = Color{1, 1, 1, 0.8f};
+  if (auto* t = play->gameObject().GetComponentInChildren<Text>()) RectTransform::Of(&t->gameObject())->Stretch(0, 44, 0, 6);
+  auto* levelText = Label(&play->gameObject(), "Level 1", 36);
+  RectTransform::Of(&levelText->gameObject())->Stretch(0, 14, 0, 96);
+  levelText->color = Color::FromRGBA8(28, 20, 44, 200);
+  menu->tapToPlayRect = &play->gameObject();
   Handle<Text> lt(levelText);
   auto writeLevel = [lt] {
     if (lt) lt->text = "Level " + std::to_string(game::GameController::LevelID() + 1);
   };
   core::Tween::NextFrame(writeLevel);
   game::GameController::OnLevelChanged().Subscribe(writeLevel);
-  menu->OnLevelPopupRequested.Subscribe([](int level) { game::GameController::OnLevelStart(level); });
+  return play;
+}
+
+Button* BuildLevelPopUp(GameObject* parent) {
+  auto* popup = PageObject<UILevelPopUp>(parent, "Level Pop-Up");
+  Handle<UILevelPopUp> h(popup);
+  auto* card = Card(&popup->gameObject(), {760, 880});
+  // A tap on the dimmed background closes the pop-up, silently.
+  auto* dim = popup->gameObject().GetChild(0);
+  dim->AddComponent<Button>()->AddListener([h] {
+    if (h) h->OnBackgroundClicked();
+  });
+  auto* title = GameObject::Create("Title", card);
+  Place(title, {0, 1}, {1, 1}, {0.5f, 1}, {0, 120}, {0, -50});
+  popup->levelText = title->AddComponent<Text>();
+  popup->levelText->text = "LEVEL 1";
+  popup->levelText->fontSize = 92;
+  popup->levelText->color = kInk;
+  auto* brews = Label(card, "brews", 40);
+  Place(&brews->gameObject(), {0, 1}, {1, 1}, {0.5f, 1}, {0, 50}, {0, -170});
+  brews->color = Color{1, 1, 1, 0.7f};
+  // The picture of the brew, on a soft glow.
+  auto* glow = Panel("Glow", card, Color::FromRGBA8(255, 220, 140, 60));
+  glow->GetComponent<Image>()->sprite = RoundedSprite(96, 48);
+  glow->GetComponent<Image>()->hitTarget = false;
+  Place(glow, {0.5f, 1}, {0.5f, 1}, {0.5f, 0.5f}, {300, 300}, {0, -380});
+  auto* preview = Panel("Preview", glow, Color::White(), false);
+  RectTransform::Of(preview)->Stretch(20, 20, 20, 20);
+  popup->resultPreview = preview->GetComponent<Image>();
+  popup->resultPreview->preserveAspect = true;
+  popup->resultPreview->hitTarget = false;
+  // What goes into it, one icon and amount per line.
+  auto* lines = GameObject::Create("Recipe", card);
+  Place(lines, {0, 0}, {1, 0}, {0.5f, 0}, {-60, 150}, {0, 220});
+  auto* grid = lines->AddComponent<GridLayout>();
+  grid->cellSize = {120, 150};
+  grid->spacing = {14, 0};
+  grid->childAlignment = BoxAlign::MiddleCenter;
+  popup->recipeLines = lines;
+  Button* play = CardButton(card, "Play", kGo, 50, [h] {
+    if (h) h->PlayButton();
+  });
+  play->gameObject().AddComponent<MainButton>();
+  popup->playButton = &play->gameObject();
+  Button* close = MakeButton(card, "X", kStop, [h] {
+    if (h) h->CloseButton();
+  }, {96, 96});
+  Place(&close->gameObject(), {1, 1}, {1, 1}, {0.5f, 0.5f}, {96, 96}, {-20, -20});
   return play;
 }
 
@@ -254,7 +314,7 @@ void BuildGameHud(GameObject* parent) {
   hud->requirementsParent = sr;
 }
 
-Button* BuildLevelComplete(GameObject* parent) {
+static BuiltCard BuildLevelComplete(GameObject* parent) {
   auto* complete = PageObject<UIComplete>(parent, kComplete.name);
   BuiltCard built = BuildCard(complete, kComplete);
   auto* reward = GameObject::Create("Reward", built.card);
@@ -270,7 +330,7 @@ Button* BuildLevelComplete(GameObject* parent) {
     if (h) h->MultiplyRewardButton();
   });
   complete->multiplyRewardButton = &triple->gameObject();
-  return built.main;
+  return built;
 }
 
 Button* BuildGameOver(GameObject* parent) {
@@ -293,15 +353,18 @@ void BuildQuitPopUp(GameObject* parent) {
   quit->lifeWarning = BuildCard(quit, kQuit).line;
 }
 
-PageButtons BuildGamePages(GameObject* parent, const game::LevelDatabase& db) {
+PageButtons BuildGamePages(GameObject* parent) {
   PageButtons p;
-  p.play = BuildMainMenu(parent, db);
+  p.play = BuildMainMenu(parent);
   BuildGameHud(parent);
-  p.next = BuildLevelComplete(parent);
+  BuiltCard complete = BuildLevelComplete(parent);
+  p.next = complete.main;
+  p.completeMenu = complete.second;
   p.retry = BuildGameOver(parent);
   BuildQuitPopUp(parent);
   BuildAddLives(parent);
   BuildRewardsConfirmation(parent);
+  p.levelPlay = BuildLevelPopUp(parent);
   return p;
 }
 

@@ -3,25 +3,23 @@
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
 
-namespace game {
-class LevelDatabase;
-}
-
 namespace ui {
 
 // The buttons the autoplay bot presses.
 struct PageButtons {
-  engine::Button* play = nullptr;
+  engine::Button* play = nullptr;       // the menu's tap to play
+  engine::Button* levelPlay = nullptr;  // the level pop-up's Play
   engine::Button* next = nullptr;
+  engine::Button* completeMenu = nullptr;  // back to the map from a won level
   engine::Button* retry = nullptr;
 };
 
-// Main menu: lives and coins on top, the title among floating bubbles, and a play button.
-engine::Button* BuildMainMenu(engine::GameObject* parent, const game::LevelDatabase& db);
+// Main menu over the map: lives, coins and settings on top, the level to play at the bottom.
+engine::Button* BuildMainMenu(engine::GameObject* parent);
+// The level pop-up; returns its Play button.
+engine::Button* BuildLevelPopUp(engine::GameObject* parent);
 // Game HUD: level and moves on top, the recipe below the field, an exit button.
 void BuildGameHud(engine::GameObject* parent);
-// Level complete, with the reward line; returns its continue button.
-engine::Button* BuildLevelComplete(engine::GameObject* parent);
 // Game over; returns its try-again button.
 engine::Button* BuildGameOver(engine::GameObject* parent);
 // Leaving a level with a life at stake.
@@ -30,6 +28,6 @@ void BuildQuitPopUp(engine::GameObject* parent);
 void BuildAddLives(engine::GameObject* parent);
 
 // Every page above, in the order the controller finds them.
-PageButtons BuildGamePages(engine::GameObject* parent, const game::LevelDatabase& db);
+PageButtons BuildGamePages(engine::GameObject* parent);
 
 }  // namespace ui

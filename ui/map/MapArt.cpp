@@ -1,0 +1,390 @@
+#include "ui/map/MapArt.h"
+
+#include <array>
+#include <cmath>
+#include <map>
+#include <string>
+
+#include "engine/render/Painter.h"
+#include "engine/scene/StaticState.h"
+
+namespace ui {
+
+namespace {
+using engine::Color;
+using engine::Vec2;
+constexpr double kPi = 3.14159265358979;
+
+constexpr int kPpu = 60;                 // pixels per local unit of the backgrounds
+constexpr float kW = 9, kH = 20;          // a chunk's size in local units
+const bool kReset [[maybe_unused]] = engine::StaticState::Register(&MapArt::UnloadStatic);
+
+struct Look {
+  Color bottom, top, path, pathEdge, speck;
+  float phase;
+};
+// The ground colour at a chunk's top is the next look's at its bottom, so the stack is seamless.
+const std::array<Color, 3> kGround = {Color::FromRGBA8(40, 84, 58), Color::FromRGBA8(70, 48, 104), Color::FromRGBA8(30, 62, 104)};
+Look LookOf(int style) {
+  Look l;
+  l.bottom = kGround[static_cast<size_t>(style) % 3];
+  l.top = kGround[static_cast<size_t>(style + 1) % 3];
+  l.path = Color::FromRGBA8(226, 196, 140);
+  l.pathEdge = Color::FromRGBA8(120, 86, 52);
+  l.speck = style == 0 ? Color::FromRGBA8(120, 190, 110, 90) : style == 1 ? Color::FromRGBA8(200, 140, 230, 80)
+                                                                         : Color::FromRGBA8(140, 210, 255, 80);
+  l.phase = 0.6f + style * 1.7f;
+  return l;
+}
+
+std::vector<Vec2> LevelPoints(int style) {
+  const Look l = LookOf(style);
+  std::vector<Vec2> pts;
+  for (int i = 0; i < MapArt::kLevelsPerChunk; ++i) {
+    float y = -kH / 2 + 1.1f + i * (kH - 2.2f) / (MapArt::kLevelsPerChunk - 1);
+    float x = 2.5f * std::sin(i * 0.95f + l.phase);
+    pts.push_back({x, y});
+  }
+  return pts;
+}
+
+// Local units to the background's pixels (origin top left).
+double PX(float x) { return (x + kW / 2) * kPpu; }
+double PY(float y) { return (kH / 2 - y) * kPpu; }
+
+// A smooth curve through the points (Catmull-Rom as cubic Béziers).
+void PathThrough(cairo_t* cr, const std::vector<Vec2>& p) {
+  cairo_move_to(cr, PX(p[0].x), PY(p[0].y));
+  for (size_t i = 0; i + 1 < p.size(); ++i) {
+    Vec2 p0 = p[i == 0 ? 0 : i - 1], p1 = p[i], p2 = p[i + 1], p3 = p[i + 2 < p.size() ? i + 2 : i + 1];
+    Vec2 c1 = p1 + (p2 - p0) * (1.f / 6), c2 = p2 - (p3 - p1) * (1.f / 6);
+    cairo_curve_to(cr, PX(c1.x), PY(c1.y), PX(c2.x), PY(c2.y), PX(p2.x), PY(p2.y));
+  }
+}
+
+std::shared_ptr<engine::Sprite> Background(int style) {
+  const Look l = LookOf(style);
+  std::vector<Vec2> pts = LevelPoints(style);
+  pts.insert(pts.begin(), Vec2{0, -kH / 2 - 0.5f});
+  pts.push_back({0, kH / 2 + 0.5f});
+  auto tex = engine::Paint(static_cast<int>(kW * kPpu), static_cast<int>(kH * kPpu), "map ground " + std::to_string(style),
+                           [&](cairo_t* cr) {
+    cairo_pattern_t* g = cairo_pattern_create_linear(0, kH * kPpu, 0, 0);
+    cairo_pattern_add_color_stop_rgb(g, 0, l.bottom.r, l.bottom.g, l.bottom.b);
+    cairo_pattern_add_color_stop_rgb(g, 1, l.top.r, l.top.g, l.top.b);
+    cairo_set_source(cr, g);
+    cairo_paint(cr);
+    cairo_pattern_destroy(g);
+    // Specks of moss, spores or glitter, scattered the same way every time.
+    uint32_t seed = 1234u + static_cast<uint32_t>(style) * 977u;
+    auto rnd = [&seed] {
+      seed = seed * 1664525u + 1013904223u;
+      return (seed >> 8) / 16777216.0;
+    };
+    engine::SetColor(cr, l.speck);
+    for (int i = 0; i < 260; ++i) {
+      double x = rnd() * kW * kPpu, y = rnd() * kH * kPpu, r = 2 + rnd() * 6;
+      cairo_arc(cr, x, y, r, 0, 2 * kPi);
+      cairo_fill(cr);
+    }
+    // The path: a dark edge, the sandy track, then stepping stones down its middle.
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+    PathThrough(cr, pts);
+    engine::SetColor(cr, l.pathEdge);
+    cairo_set_line_width(cr, 1.25 * kPpu);
+    cairo_stroke_preserve(cr);
+    engine::SetColor(cr, l.path);
+    cairo_set_line_width(cr, 0.95 * kPpu);
+    cairo_stroke_preserve(cr);
+    const double dash[] = {0.22 * kPpu, 0.5 * kPpu};
+    cairo_set_dash(cr, dash, 2, 0);
+    cairo_set_source_rgba(cr, 1, 1, 1, 0.45);
+    cairo_set_line_width(cr, 0.16 * kPpu);
+    cairo_stroke(cr);
+  });
+  return engine::Sprite::Whole(tex, kPpu, "map ground");
+}
+
+using Draw = void (*)(cairo_t*, double s);
+std::shared_ptr<engine::Sprite> Picture(const std::string& name, int w, int h, Draw draw) {
+  static std::map<std::string, std::shared_ptr<engine::Sprite>>* cache = nullptr;
+  static const bool reset [[maybe_unused]] = engine::StaticState::Register([] {
+    delete cache;
+    cache = nullptr;
+  });
+  if (!cache) cache = new std::map<std::string, std::shared_ptr<engine::Sprite>>();
+  auto& slot = (*cache)[name];
+  if (!slot) slot = engine::Sprite::Whole(engine::Paint(w, h, name, [&](cairo_t* cr) { draw(cr, w / 100.0); }), 100, name);
+  return slot;
+}
+
+void Disc(cairo_t* cr, double x, double y, double r) {
+  cairo_new_sub_path(cr);
+  cairo_arc(cr, x, y, r, 0, 2 * kPi);
+}
+
+// The pictures are drawn in a 100-unit box scaled by s.
+void DrawCauldron(cairo_t* cr, double s) {
+  cairo_scale(cr, s, s);
+  cairo_set_source_rgba(cr, 0.55, 1, 0.6, 0.35);  // steam
+  Disc(cr, 42, 22, 10), Disc(cr, 56, 14, 8), Disc(cr, 50, 6, 5);
+  cairo_fill(cr);
+  cairo_set_source_rgb(cr, 0.12, 0.1, 0.14);  // legs and pot
+  cairo_rectangle(cr, 26, 82, 8, 14), cairo_rectangle(cr, 66, 82, 8, 14);
+  cairo_fill(cr);
+  cairo_save(cr);
+  cairo_translate(cr, 50, 64);
+  cairo_scale(cr, 1, 0.82);
+  Disc(cr, 0, 0, 34);
+  cairo_restore(cr);
+  cairo_fill(cr);
+  cairo_set_source_rgb(cr, 0.3, 0.85, 0.35);  // brew
+  cairo_save(cr);
+  cairo_translate(cr, 50, 42);
+  cairo_scale(cr, 1, 0.3);
+  Disc(cr, 0, 0, 30);
+  cairo_restore(cr);
+  cairo_fill(cr);
+  cairo_set_source_rgb(cr, 0.7, 1, 0.7);
+  Disc(cr, 40, 40, 4), Disc(cr, 58, 38, 3);
+  cairo_fill(cr);
+  cairo_set_source_rgba(cr, 1, 1, 1, 0.18);  // shine
+  Disc(cr, 34, 64, 8);
+  cairo_fill(cr);
+}
+
+void DrawMushroom(cairo_t* cr, double s) {
+  cairo_scale(cr, s, s);
+  cairo_set_source_rgb(cr, 0.95, 0.9, 0.8);  // stem
+  engine::RoundedRect(cr, 40, 48, 20, 48, 8);
+  cairo_fill(cr);
+  cairo_move_to(cr, 8, 56);  // cap
+  cairo_curve_to(cr, 8, 10, 92, 10, 92, 56);
+  cairo_close_path(cr);
+  cairo_set_source_rgb(cr, 0.86, 0.2, 0.22);
+  cairo_fill(cr);
+  cairo_set_source_rgb(cr, 1, 0.96, 0.9);
+  Disc(cr, 30, 38, 6), Disc(cr, 55, 28, 7), Disc(cr, 72, 44, 5), Disc(cr, 46, 48, 4);
+  cairo_fill(cr);
+}
+
+void DrawBottle(cairo_t* cr, double s) {
+  cairo_scale(cr, s, s);
+  cairo_set_source_rgb(cr, 0.55, 0.35, 0.2);  // cork
+  cairo_rectangle(cr, 42, 4, 16, 12);
+  cairo_fill(cr);
+  cairo_set_source_rgba(cr, 0.85, 0.92, 1, 0.55);  // glass
+  cairo_rectangle(cr, 40, 14, 20, 26);
+  Disc(cr, 50, 66, 32);
+  cairo_fill(cr);
+  cairo_set_source_rgb(cr, 0.85, 0.35, 0.9);  // potion
+  cairo_save(cr);
+  Disc(cr, 50, 66, 28);
+  cairo_clip(cr);
+  cairo_rectangle(cr, 0, 58, 100, 50);
+  cairo_fill(cr);
+  cairo_restore(cr);
+  cairo_set_source_rgba(cr, 1, 1, 1, 0.5);
+  Disc(cr, 38, 56, 6);
+  cairo_fill(cr);
+}
+
+void DrawCrystal(cairo_t* cr, double s) {
+  cairo_scale(cr, s, s);
+  struct Shard {
+    double x, w, h, tilt;
+  };
+  for (Shard sh : {Shard{30, 18, 60, -0.25}, Shard{70, 16, 50, 0.3}, Shard{50, 22, 88, 0}}) {
+    cairo_save(cr);
+    cairo_translate(cr, sh.x, 98);
+    cairo_rotate(cr, sh.tilt);
+    cairo_move_to(cr, -sh.w / 2, 0);
+    cairo_line_to(cr, -sh.w / 2, -sh.h * 0.75);
+    cairo_line_to(cr, 0, -sh.h);
+    cairo_line_to(cr, sh.w / 2, -sh.h * 0.75);
+    cairo_line_to(cr, sh.w / 2, 0);
+    cairo_close_path(cr);
+    cairo_set_source_rgb(cr, 0.45, 0.8, 1);
+    cairo_fill_preserve(cr);
+    cairo_set_source_rgba(cr, 1, 1, 1, 0.6);
+    cairo_set_line_width(cr, 2);
+    cairo_stroke(cr);
+    cairo_move_to(cr, 0, -sh.h);
+    cairo_line_to(cr, 0, 0);
+    cairo_stroke(cr);
+    cairo_restore(cr);
+  }
+}
+
+void DrawHerb(cairo_t* cr, double s) {
+  cairo_scale(cr, s, s);
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+  for (int i = 0; i < 7; ++i) {
+    double a = -kPi / 2 + (i - 3) * 0.32;
+    double x = 50 + std::cos(a) * 46, y = 96 + std::sin(a) * 86;
+    cairo_move_to(cr, 50, 96);
+    cairo_curve_to(cr, 50, 70, x, y + 30, x, y);
+    cairo_set_source_rgb(cr, 0.3 + 0.05 * (i % 2), 0.7, 0.35);
+    cairo_set_line_width(cr, 9);
+    cairo_stroke(cr);
+  }
+  cairo_set_source_rgb(cr, 0.95, 0.85, 0.3);
+  Disc(cr, 30, 30, 6), Disc(cr, 72, 24, 6);
+  cairo_fill(cr);
+}
+
+void DrawCandle(cairo_t* cr, double s) {
+  cairo_scale(cr, s, s);
+  cairo_set_source_rgba(cr, 1, 0.8, 0.3, 0.25);  // glow
+  Disc(cr, 50, 24, 22);
+  cairo_fill(cr);
+  cairo_set_source_rgb(cr, 1, 0.75, 0.2);  // flame
+  cairo_move_to(cr, 50, 6);
+  cairo_curve_to(cr, 62, 24, 58, 34, 50, 34);
+  cairo_curve_to(cr, 42, 34, 38, 24, 50, 6);
+  cairo_fill(cr);
+  cairo_set_source_rgb(cr, 0.93, 0.9, 0.82);  // wax
+  engine::RoundedRect(cr, 38, 36, 24, 60, 4);
+  cairo_fill(cr);
+}
+
+// The start of the path: ground that reaches below the first chunk, with the brewer's hut.
+void DrawStart(cairo_t* cr, double s) {
+  cairo_scale(cr, s, s);
+  const Color g = kGround[0];
+  const double top = 44.4;  // the chunk's bottom edge
+  cairo_set_source_rgb(cr, g.r, g.g, g.b);
+  cairo_rectangle(cr, 0, top, 100, 100 - top);
+  cairo_fill(cr);
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+  cairo_move_to(cr, 50, top - 1);  // the path comes in from the gate below
+  cairo_line_to(cr, 50, 80);
+  cairo_set_source_rgb(cr, 120 / 255.0, 86 / 255.0, 52 / 255.0);
+  cairo_set_line_width(cr, 1.25 / 9 * 100);
+  cairo_stroke_preserve(cr);
+  cairo_set_source_rgb(cr, 226 / 255.0, 196 / 255.0, 140 / 255.0);
+  cairo_set_line_width(cr, 0.95 / 9 * 100);
+  cairo_stroke(cr);
+  cairo_pattern_t* fade = cairo_pattern_create_linear(0, top, 0, 100);
+  cairo_pattern_add_color_stop_rgba(fade, 0, 0, 0, 0, 0);
+  cairo_pattern_add_color_stop_rgba(fade, 1, 0, 0, 0, 0.5);
+  cairo_set_source(cr, fade);
+  cairo_rectangle(cr, 0, top, 100, 100 - top);
+  cairo_fill(cr);
+  cairo_pattern_destroy(fade);
+  cairo_translate(cr, 3, 9);
+  cairo_scale(cr, 0.34, 0.34);
+  cairo_set_source_rgba(cr, 0.8, 0.8, 0.9, 0.4);  // chimney smoke
+  Disc(cr, 74, 12, 7), Disc(cr, 80, 5, 5);
+  cairo_fill(cr);
+  cairo_set_source_rgb(cr, 0.35, 0.25, 0.2);
+  cairo_rectangle(cr, 68, 18, 10, 22);
+  cairo_fill(cr);
+  cairo_set_source_rgb(cr, 0.62, 0.45, 0.28);  // walls
+  cairo_rectangle(cr, 18, 50, 64, 46);
+  cairo_fill(cr);
+  cairo_move_to(cr, 8, 54);  // roof
+  cairo_line_to(cr, 50, 16);
+  cairo_line_to(cr, 92, 54);
+  cairo_close_path(cr);
+  cairo_set_source_rgb(cr, 0.45, 0.22, 0.45);
+  cairo_fill(cr);
+  cairo_set_source_rgb(cr, 0.3, 0.18, 0.12);  // door
+  engine::RoundedRect(cr, 42, 66, 16, 30, 6);
+  cairo_fill(cr);
+  cairo_set_source_rgb(cr, 1, 0.85, 0.4);  // lit window
+  cairo_rectangle(cr, 24, 60, 12, 12), cairo_rectangle(cr, 64, 60, 12, 12);
+  cairo_fill(cr);
+}
+
+void DrawCircle(cairo_t* cr, double s) {
+  cairo_scale(cr, s, s);
+  cairo_set_source_rgba(cr, 0, 0, 0, 0.35);  // shadow
+  Disc(cr, 50, 55, 45);
+  cairo_fill(cr);
+  cairo_set_source_rgb(cr, 0.72, 0.72, 0.72);  // rim
+  Disc(cr, 50, 50, 45);
+  cairo_fill(cr);
+  cairo_pattern_t* g = cairo_pattern_create_radial(40, 36, 4, 50, 50, 40);
+  cairo_pattern_add_color_stop_rgb(g, 0, 1, 1, 1);
+  cairo_pattern_add_color_stop_rgb(g, 1, 0.86, 0.86, 0.86);
+  cairo_set_source(cr, g);
+  Disc(cr, 50, 50, 38);
+  cairo_fill(cr);
+  cairo_pattern_destroy(g);
+}
+
+void DrawHalo(cairo_t* cr, double s) {
+  cairo_scale(cr, s, s);
+  cairo_pattern_t* g = cairo_pattern_create_radial(50, 50, 20, 50, 50, 50);
+  cairo_pattern_add_color_stop_rgba(g, 0, 1, 1, 1, 1);
+  cairo_pattern_add_color_stop_rgba(g, 1, 1, 1, 1, 0);
+  cairo_set_source(cr, g);
+  cairo_paint(cr);
+  cairo_pattern_destroy(g);
+}
+
+void DrawStar(cairo_t* cr, double s) {
+  cairo_scale(cr, s, s);
+  for (int i = 0; i < 10; ++i) {
+    double a = -kPi / 2 + i * kPi / 5, r = i % 2 ? 20 : 46;
+    if (i == 0) cairo_move_to(cr, 50 + r * std::cos(a), 54 + r * std::sin(a));
+    else cairo_line_to(cr, 50 + r * std::cos(a), 54 + r * std::sin(a));
+  }
+  cairo_close_path(cr);
+  cairo_set_source_rgb(cr, 1, 0.85, 0.25);
+  cairo_fill_preserve(cr);
+  cairo_set_source_rgb(cr, 0.6, 0.4, 0.1);
+  cairo_set_line_width(cr, 4);
+  cairo_stroke(cr);
+}
+
+std::map<int, std::shared_ptr<engine::Sprite>>& Backgrounds() {
+  static std::map<int, std::shared_ptr<engine::Sprite>> m;
+  return m;
+}
+}  // namespace
+
+void MapArt::UnloadStatic() { Backgrounds().clear(); }
+
+MapChunkLayout MapArt::Layout(int style) {
+  MapChunkLayout l;
+  l.size = {kW, kH};
+  auto& bg = Backgrounds()[style];
+  if (!bg) bg = Background(style);
+  l.background = bg;
+  l.levels = LevelPoints(style);
+  l.buttons.circle = Picture("map circle", 128, 128, DrawCircle);
+  l.buttons.halo = Picture("map halo", 128, 128, DrawHalo);
+  l.buttons.star = Picture("map star", 64, 64, DrawStar);
+  // Each look has its own plants and props, set beside the path where it swings away.
+  std::vector<std::shared_ptr<engine::Sprite>> props;
+  auto cauldron = Picture("map cauldron", 128, 128, DrawCauldron), mushroom = Picture("map mushroom", 128, 128, DrawMushroom),
+       bottle = Picture("map bottle", 128, 128, DrawBottle), crystal = Picture("map crystal", 128, 128, DrawCrystal),
+       herb = Picture("map herb", 128, 128, DrawHerb), candle = Picture("map candle", 96, 96, DrawCandle);
+  if (style == 0) props = {herb, mushroom, herb, cauldron, herb, bottle};
+  else if (style == 1) props = {mushroom, candle, mushroom, bottle, mushroom, cauldron};
+  else props = {crystal, cauldron, crystal, candle, crystal, bottle};
+  for (size_t i = 0; i + 1 < l.levels.size(); ++i) {
+    Vec2 a = l.levels[i], b = l.levels[i + 1];
+    Vec2 mid = (a + b) * 0.5f;
+    float side = mid.x > 0 ? -1.f : 1.f;  // across from where the path leans
+    float x = side * (2.6f + 0.5f * static_cast<float>(i % 3)) + mid.x * 0.2f;
+    float size = 1.1f + 0.35f * static_cast<float>((i * 7 + static_cast<size_t>(style)) % 3);
+    l.decorations.push_back({props[i % props.size()], {std::clamp(x, -3.7f, 3.7f), mid.y}, size, i % 2 == 1});
+  }
+  l.bottom = {Picture("map start", 360, 360, DrawStart), {0, -kH / 2 - 0.5f}, kW, false};
+  return l;
+}
+
+MapData MapArt::GameMapData() {
+  MapData d;
+  for (int s = 0; s < kStyles; ++s)
+    d.chunks.emplace_back(MapChunkStyle{s}, [](const MapChunkStyle& style, engine::GameObject* parent) {
+      return BuildMapChunk(Layout(style.index), parent);
+    });
+  return d;
+}
+
+}  // namespace ui

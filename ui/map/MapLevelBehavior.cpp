@@ -1,0 +1,64 @@
+#include "ui/map/MapLevelBehavior.h"
+
+#include <cmath>
+#include <string>
+
+#include "core/audio/AudioController.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Time.h"
+#include "ui/map/MapLinker.h"
+
+namespace ui {
+
+void MapLevelAbstractBehavior::Init(int id) {
+  levelId_ = id;
+  if (levelNumber) levelNumber->text = std::to_string(id + 1);
+  int m = MapLinker::MaxLevelReached();
+  if (id < m) InitOpen();
+  else if (id == m) InitCurrent();
+  else InitClose();
+}
+
+void MapLevelAbstractBehavior::OnButtonClicked() {
+  core::AudioController::PlayNamed(&core::AudioClips::buttonSound);
+  onLevelClicked_.Invoke(levelId_);
+}
+
+bool MapLevelAbstractBehavior::Hits(engine::Vec2 world) const {
+  if (!button || !button->activeInHierarchy()) return false;
+  engine::Vec3 c = button->transform().position();
+  engine::Vec3 s = button->transform().lossyScale();
+  float r = tapRadius * std::max(std::abs(s.x), std::abs(s.y));
+  engine::Vec2 d{world.x - c.x, world.y - c.y};
+  return d.x * d.x + d.y * d.y <= r * r;
+}
+
+void MapLevelBehavior::InitOpen() {
+  Paint(State::Opened, openedText, openedCircle);
+}
+
+void MapLevelBehavior::InitCurrent() {
+  Paint(State::Current, reachedText, reachedCircle);
+}
+
+void MapLevelBehavior::InitClose() {
+  Paint(State::Closed, closedText, closedCircle);
+}
+
+void MapLevelBehavior::Paint(State s, engine::Color text, engine::Color circle) {
+  state_ = s;
+  if (levelNumber) levelNumber->color = text;
+  if (innerCircle) innerCircle->color = circle;
+  if (button) button->SetActive(s != State::Closed);
+  if (openedMark) openedMark->SetActive(s == State::Opened);
+  if (currentMark) currentMark->SetActive(s == State::Current);
+}
+
+void MapLevelBehavior::Update() {
+  if (state_ != State::Current || !currentMark) return;
+  if (haloScale_ <= 0) haloScale_ = currentMark->transform().localScale().x;
+  float k = haloScale_ * (1 + 0.08f * std::sin(static_cast<float>(engine::Time::unscaledTime()) * 3.5f));
+  currentMark->transform().SetLocalScale({k, k, 1});
+}
+
+}  // namespace ui
