@@ -10,6 +10,7 @@
 #include "ui/UIController.h"
 #include "ui/pages/GamePages.h"
 #include "ui/pages/UILevelQuitPopUp.h"
+#include "ui/settings/SettingsPages.h"
 
 namespace ui {
 
@@ -34,6 +35,12 @@ engine::Button* MainButtonOnTop() {
   return nullptr;
 }
 
+bool PauseOpen() {
+  if (!UIController::Instance() || !UIController::HasPage<UIGameSettings>()) return false;
+  auto* pause = UIController::GetPage<UIGameSettings>();
+  return pause && pause->IsOpened() && pause->IsPause() && !pause->IsPageHiding();
+}
+
 bool QuitPopUpOpen() {
   auto* quit = UIController::GetPage<UILevelQuitPopUp>();
   return quit && quit->IsOpened();
@@ -47,6 +54,8 @@ bool KeyCommands::IsLevelInPlay() {
 
 bool KeyCommands::PauseLevel() {
   if (!IsLevelInPlay()) return false;
+  // The in-level settings are the pause; without them the quit pop-up asks instead.
+  if (UIGameSettings::ShowAsPause()) return true;
   auto* hud = UIController::GetPage<UIGame>();
   if (!hud) return false;
   hud->ShowExitPopUp(true);
@@ -71,6 +80,10 @@ bool KeyCommands::Run(engine::Command command) {
     case engine::Command::Pause:
       if (QuitPopUpOpen()) {
         UILevelQuitPopUp::Answer(false);
+        return true;
+      }
+      if (PauseOpen()) {
+        UIController::HidePage<UIGameSettings>();
         return true;
       }
       return PauseLevel();

@@ -176,7 +176,7 @@ void UIController::OnPageOpened(UIPage* page) {
   auto& list = instance_->popupWindows;
   if (std::any_of(list.begin(), list.end(), [&](auto& h) { return h.Get() == page; })) return;
   list.emplace_back(page);
-  if (dynamic_cast<IPausePopup*>(page)) {
+  if (auto* pause = dynamic_cast<IPausePopup*>(page); pause && pause->PausesGame()) {
     instance_->pausePopups.emplace_back(page);
     if (instance_->usePausePopups) engine::Time::SetTimeScale(0);
   }
@@ -200,10 +200,10 @@ void UIController::ClosePage(UIPage* page) {
     auto it = std::find_if(popupWindows.begin(), popupWindows.end(), [&](auto& h) { return h.Get() == page; });
     if (it != popupWindows.end()) {
       popupWindows.erase(it);
-      if (dynamic_cast<IPausePopup*>(page)) {
-        std::erase_if(pausePopups, [&](auto& h) { return !h || h.Get() == page; });
-        if (pausePopups.empty() && usePausePopups) engine::Time::SetTimeScale(1);
-      }
+      // Membership, not the kind: a page that opened without pausing leaves the time alone.
+      bool wasPause = std::any_of(pausePopups.begin(), pausePopups.end(), [&](auto& h) { return h.Get() == page; });
+      std::erase_if(pausePopups, [&](auto& h) { return !h || h.Get() == page; });
+      if (wasPause && pausePopups.empty() && usePausePopups) engine::Time::SetTimeScale(1);
       popupClosed_.Invoke(popup, false);
     }
   }

@@ -33,6 +33,8 @@ class IPopupWindow {
 class IPausePopup {
  public:
   virtual ~IPausePopup() = default;
+  // Read as the pop-up opens: a page that is the pause only when opened as one says so here.
+  virtual bool PausesGame() const { return true; }
 };
 
 class UIPage : public engine::Component {

@@ -52,6 +52,7 @@ class Haptic {
   static void SetIsActive(bool active);
   static bool IsInitialized() { return isInitialized_; }
   static int OnStateChanged(std::function<void(bool)> handler);
+  static void Unsubscribe(int id) { stateChanged_.Unsubscribe(id); }
   static void UnloadStatic();
   static inline const bool resetRegistered_ = engine::StaticState::Register(&UnloadStatic);
 

@@ -27,6 +27,9 @@
 #include "ui/pages/GamePages.h"
 #include "ui/pages/UILevelPopUp.h"
 #include "ui/pages/UILevelQuitPopUp.h"
+#include "ui/settings/SettingsButtons.h"
+#include "ui/settings/SettingsPages.h"
+#include "engine/scene/Time.h"
 
 namespace {
 
@@ -143,14 +146,16 @@ TEST_F(EndToEnd, TheHudsRecipeSitsAboveTheBanner) {
   EXPECT_LT(hud->requirementsParent->ScreenBounds().y, 60.f) << "without a banner the recipe drops to the edge";
 }
 
-// The desktop keys on the real game scene: Enter plays, Escape and P pause the level and answer
-// "stay", a lost focus pauses and saves, M mutes and unmutes.
+// The desktop keys on the real game scene: Enter plays, Escape and P open the in-level settings
+// as the pause (the game's time stops) and close it again, a lost focus pauses and saves, M mutes
+// and unmutes.
 TEST_F(EndToEnd, KeysPauseTheLevelPressTheMainButtonAndMute) {
   ASSERT_NO_FATAL_FAILURE(Build({}));
   auto press = [&](engine::Command c) {
     engine::Keys::Push(c);
     Step(30);
   };
+  auto pause = [] { return ui::UIController::GetPage<ui::UIGameSettings>(); };
   auto quit = [] { return ui::UIController::GetPage<ui::UILevelQuitPopUp>(); };
   Step(60);
   ASSERT_TRUE(ui::UIController::IsDisplayed<ui::UIMainMenu>());
@@ -171,25 +176,42 @@ TEST_F(EndToEnd, KeysPauseTheLevelPressTheMainButtonAndMute) {
   for (Case c : {Case{engine::Command::Back, engine::Command::Back}, Case{engine::Command::Pause, engine::Command::Pause},
                  Case{engine::Command::Back, engine::Command::Confirm}}) {
     press(c.pause);
-    ASSERT_TRUE(quit() && quit()->IsOpened());
+    ASSERT_TRUE(pause() && pause()->IsOpened() && pause()->IsPause());
     EXPECT_FALSE(game::LevelController::IsGameplayActive()) << "the level is paused";
-    EXPECT_TRUE(quit()->lifeWarning->activeSelf()) << "a life is at stake";
+    EXPECT_EQ(engine::Time::timeScale(), 0) << "and the game's time stands still";
+    EXPECT_FLOAT_EQ(pause()->panelRect->anchoredPosition.y, 0) << "slid in on unscaled time";
     press(c.resume);
-    EXPECT_FALSE(quit()->IsOpened()) << "answered stay";
+    EXPECT_FALSE(pause()->IsOpened()) << "closed again";
+    EXPECT_EQ(engine::Time::timeScale(), 1);
     EXPECT_TRUE(ui::UIController::IsDisplayed<ui::UIGame>());
     EXPECT_TRUE(game::LevelController::IsGameplayActive());
-    EXPECT_EQ(meta::LivesSystem::Lives(), lives) << "staying costs nothing";
+    EXPECT_EQ(meta::LivesSystem::Lives(), lives) << "pausing costs nothing";
   }
+
+  // Leaving from the pause asks first; Escape answers stay and leaves the pause open.
+  press(engine::Command::Back);
+  std::vector<ui::SettingsExitButton*> exits;
+  pause()->gameObject().GetComponentsInChildren<ui::SettingsExitButton>(exits);
+  ASSERT_EQ(exits.size(), 1u);
+  exits[0]->Button()->Click();
+  Step(30);
+  ASSERT_TRUE(quit()->IsOpened()) << "a life is at stake";
+  EXPECT_EQ(engine::Time::timeScale(), 0);
+  press(engine::Command::Back);
+  EXPECT_FALSE(quit()->IsOpened());
+  EXPECT_TRUE(pause()->IsOpened());
+  press(engine::Command::Back);
+  EXPECT_TRUE(game::LevelController::IsGameplayActive());
 
   EXPECT_FALSE(std::filesystem::exists(dir->File("save")));
   engine::Application::NotifyFocus(false);
   Step(30);
   engine::Workers::WaitAll();
-  EXPECT_TRUE(quit()->IsOpened()) << "a lost focus pauses the level";
+  EXPECT_TRUE(pause()->IsOpened()) << "a lost focus pauses the level";
   EXPECT_TRUE(std::filesystem::exists(dir->File("save"))) << "and saves";
   engine::Application::NotifyFocus(true);
   Step(30);
-  EXPECT_TRUE(quit()->IsOpened()) << "coming back keeps the pause until the player answers";
+  EXPECT_TRUE(pause()->IsOpened()) << "coming back keeps the pause until the player closes it";
   press(engine::Command::Back);
   EXPECT_TRUE(game::LevelController::IsGameplayActive());
 

@@ -15,6 +15,7 @@
 #include "meta/currency/CurrencyController.h"
 #include "meta/lives/LivesSystem.h"
 #include "meta/lives/UIAddLivesPanel.h"
+#include "ui/settings/SettingsPages.h"
 #include "ui/game/UILevelNumberText.h"
 #include "ui/map/MapBehavior.h"
 #include "ui/pages/UILevelPopUp.h"
@@ -142,6 +143,8 @@ void UIGame::ShowExitPopUp(bool asPause) {
     if (leave) {
       meta::LivesSystem::UnlockLife(true);
       game::GameController::CloseLevel();
+      if (UIController::HasPage<UIGameSettings>() && UIController::IsDisplayed<UIGameSettings>())
+        UIController::HidePage<UIGameSettings>();
     } else {
       game::LevelController::OnGamePopupClosed();
     }

@@ -23,6 +23,7 @@
 #include "ui/pages/PopupLayouts.h"
 #include "ui/pages/UILevelPopUp.h"
 #include "ui/pages/UILevelQuitPopUp.h"
+#include "ui/settings/SettingsPages.h"
 
 using namespace engine;
 
@@ -207,6 +208,7 @@ Button* BuildMainMenu(GameObject* parent) {
   gear->GetComponent<Image>()->hitTarget = false;
   RectTransform::Of(gear)->Stretch(14, 14, 14, 14);
   menu->settingsButton = &settings->gameObject();
+  menu->settingsPage = typeid(UISettings);
   // Tap to play: the level to play next, at the bottom, clear of the map's first levels.
   Button* play = MakeButton(m, "Play", Color::FromRGBA8(120, 210, 110), [mh] {
     if (mh) mh->TapToPlayButtonTemp();
@@ -289,11 +291,14 @@ void BuildGameHud(GameObject* parent) {
   RectTransform::Of(&movesLabel->gameObject())->Stretch(0, 0, 250, 0);
   hud->movesLeft = Label(bar, "0", 68, TextAlign::Right);
   RectTransform::Of(&hud->movesLeft->gameObject())->Stretch(0, 0, 140, 0);
-  Handle<UIGame> hudHandle(hud);
-  Button* exit = MakeButton(bar, "X", kStop, [hudHandle] {
-    if (hudHandle) hudHandle->ShowExitPopUp();
-  }, {100, 100});
-  Place(&exit->gameObject(), {1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {100, 100}, {-16, 0});
+  // The settings hold the way out of the level.
+  Button* settings = MakeButton(bar, "", kBack, [] { UIController::ShowPage<UIGameSettings>(); }, {100, 100});
+  settings->gameObject().GetComponent<Image>()->sprite = RoundedSprite(96, 48);
+  Place(&settings->gameObject(), {1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {100, 100}, {-16, 0});
+  auto* gear = Panel("Gear", &settings->gameObject(), Color::White(), false);
+  gear->GetComponent<Image>()->sprite = GearSprite();
+  gear->GetComponent<Image>()->hitTarget = false;
+  RectTransform::Of(gear)->Stretch(12, 12, 12, 12);
   // The combo counter under the bar, transparent until something shows it.
   hud->comboText = Label(safe, "", 64);
   Place(&hud->comboText->gameObject(), {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {400, 90}, {0, -150});
@@ -365,6 +370,8 @@ PageButtons BuildGamePages(GameObject* parent) {
   BuildAddLives(parent);
   BuildRewardsConfirmation(parent);
   p.levelPlay = BuildLevelPopUp(parent);
+  BuildSettings(parent);
+  BuildGameSettings(parent);
   return p;
 }
 

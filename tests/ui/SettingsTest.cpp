@@ -1,0 +1,241 @@
+#include "core/audio/AudioController.h"
+#include "core/haptic/Haptic.h"
+#include "core/save/SaveController.h"
+#include "core/tween/Tween.h"
+#include "engine/audio/Audio.h"
+#include "engine/platform/Links.h"
+#include "engine/platform/Log.h"
+#include "engine/ui/Layout.h"
+#include "startup/AdsManager.h"
+#include "tests/support/TestKit.h"
+#include "ui/UIController.h"
+#include "ui/pages/PopupLayouts.h"
+#include "ui/settings/SettingsButtons.h"
+#include "ui/settings/SettingsPages.h"
+
+using namespace ui;
+using core::AudioController;
+using core::AudioType;
+using engine::GameObject;
+
+namespace {
+
+// The shipped settings layouts under a page controller, with sounds, haptics and a link opener
+// that only records what it was given.
+class SettingsTest : public testkit::EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    core::Tween::Create(50, 5, 5);
+    core::SaveController::UnloadStatic();
+    core::SaveController::Init(0, false, 0);
+    auto clips = std::make_shared<core::AudioClips>();
+    clips->buttonSound = engine::AudioClip::FromPCM("button", std::vector<int16_t>(4410, 1000));
+    AudioController::Init(clips, 2);
+    core::Haptic::Init();
+    engine::Links::SetLauncher([this](const std::vector<std::string>& argv) {
+      opened.push_back(argv);
+      return true;
+    });
+  }
+  void TearDown() override {
+    engine::Links::SetLauncher(nullptr);
+    EngineTest::TearDown();
+  }
+  void Build(std::string privacy = "", std::string terms = "", bool active = true) {
+    startup::MonetizationSettings m;
+    m.isModuleActive = active;
+    m.privacyLink = std::move(privacy);
+    m.termsOfUseLink = std::move(terms);
+    startup::Monetization::Init(m);
+    auto* canvas = GameObject::Create("Canvas");
+    canvas->AddComponent<engine::Canvas>();
+    canvas->AddComponent<engine::CanvasFit>();
+    canvas->AddComponent<engine::HitReceiver>();
+    auto* uiObj = GameObject::Create("UI Controller", canvas);
+    engine::RectTransform::Of(uiObj)->Stretch();
+    menu = BuildSettings(uiObj);
+    game = BuildGameSettings(uiObj);
+    auto* c = uiObj->AddComponent<UIController>();
+    c->Init();
+    c->InitPages();
+  }
+  template <class T>
+  std::vector<T*> All(UIPage* page) {
+    std::vector<T*> out;
+    page->gameObject().GetComponentsInChildren<T>(out, true);
+    return out;
+  }
+  // Button sounds heard since the last call.
+  int ButtonSounds() {
+    int n = 0;
+    for (auto& p : engine::AudioDevice::History())
+      if (p.clip == "button" && p.volume > 0) ++n;
+    engine::AudioDevice::ClearHistory();
+    return n;
+  }
+
+  UISettings* menu = nullptr;
+  UIGameSettings* game = nullptr;
+  std::vector<std::vector<std::string>> opened;
+};
+
+TEST_F(SettingsTest, ThePanelIsAsHighAsTheChildrenThatCount) {
+  Build();
+  // A column of its own: children 120, 120 and 80 high in an empty height of 40.
+  auto* column = GameObject::Create("Column", &menu->panelRect->gameObject());
+  auto* cr = engine::RectTransform::Of(column);
+  cr->Stretch(0, 20, 0, 20);
+  std::vector<GameObject*> rows;
+  for (float h : {120.f, 120.f, 80.f}) {
+    rows.push_back(GameObject::Create("Row", column));
+    engine::RectTransform::Of(rows.back())->sizeOffset = {0, h};
+  }
+  GameObject* realColumn = &menu->contentRect->gameObject();
+  menu->contentRect = cr;
+  rows[2]->SetActive(false);
+  EXPECT_FLOAT_EQ(menu->RecalculatePanelSize(), 280);
+  EXPECT_FLOAT_EQ(menu->panelRect->sizeOffset.y, 280);
+
+  // A group counts whole while one of its children is active, and not at all without one.
+  auto* group = GameObject::Create("Group", column);
+  engine::RectTransform::Of(group)->sizeOffset = {0, 200};
+  group->AddComponent<SettingsElementsGroup>();
+  EXPECT_FLOAT_EQ(menu->RecalculatePanelSize(), 280) << "a group without children";
+  auto* a = GameObject::Create("A", group);
+  auto* b = GameObject::Create("B", group);
+  a->SetActive(false);
+  b->SetActive(false);
+  EXPECT_FLOAT_EQ(menu->RecalculatePanelSize(), 280) << "every child inactive";
+  b->SetActive(true);
+  EXPECT_FLOAT_EQ(menu->RecalculatePanelSize(), 480) << "one active child: the group's whole height";
+  menu->contentRect = engine::RectTransform::Of(realColumn);
+}
+
+TEST_F(SettingsTest, LinksWithoutAnAddressHideAndThePanelClosesUpOverThem) {
+  Build();
+  float without = menu->RecalculatePanelSize();
+  for (auto* p : All<SettingsPrivacyButton>(menu)) EXPECT_FALSE(p->gameObject().activeSelf());
+  runtime.reset();
+  runtime = std::make_unique<engine::Runtime>();
+  core::Tween::Create(50, 5, 5);
+  Build("https://brewpop.example/privacy", "", false);
+  EXPECT_FLOAT_EQ(menu->RecalculatePanelSize(), without) << "monetization off: hidden too";
+  runtime.reset();
+  runtime = std::make_unique<engine::Runtime>();
+  core::Tween::Create(50, 5, 5);
+  Build("https://brewpop.example/privacy");
+  EXPECT_FLOAT_EQ(menu->RecalculatePanelSize(), without + 130) << "the links' row comes back with one address";
+  auto privacy = All<SettingsPrivacyButton>(menu);
+  ASSERT_EQ(privacy.size(), 2u);  // privacy, and terms (a kind of it)
+  EXPECT_TRUE(privacy[0]->gameObject().activeSelf());
+  EXPECT_FALSE(privacy[1]->gameObject().activeSelf()) << "no terms address";
+  privacy[0]->Button()->Click();
+  ASSERT_EQ(opened.size(), 1u);
+  EXPECT_EQ(opened[0], (std::vector<std::string>{"xdg-open", "https://brewpop.example/privacy"})) << "one argument, no shell";
+}
+
+TEST(SettingsLinks, OnlyHttpAddressesAreOpened) {
+  testkit::TempDir dir;
+  engine::Runtime runtime;
+  std::vector<std::string> seen;
+  engine::Links::SetLauncher([&](const std::vector<std::string>& argv) {
+    seen.push_back(argv.back());
+    return true;
+  });
+  engine::LogCapture log;
+  for (const char* bad : {"file:///etc/passwd", "javascript:alert(1)", "https://a.example/$(rm -rf ~)", "ftp://a.example/",
+                          "https://user@a.example/", "", "brewpop.example/privacy"})
+    EXPECT_FALSE(OpenSettingsLink(bad)) << bad;
+  EXPECT_TRUE(seen.empty()) << "nothing refused reached the opener";
+  EXPECT_TRUE(log.Contains("not an http(s) address"));
+  auto* link = GameObject::Create("Link");
+  link->AddComponent<engine::Button>();
+  auto* b = link->AddComponent<SettingsLinkButton>();
+  b->url = "http://brewpop.example/help?page=1";
+  b->Button()->Click();
+  EXPECT_EQ(seen, std::vector<std::string>{"http://brewpop.example/help?page=1"});
+  engine::Links::SetLauncher(nullptr);
+}
+
+TEST_F(SettingsTest, TheUniversalSwitchIsOnOnlyWhenEverySoundIsAndSwitchesThemAll) {
+  Build();
+  auto* sw = All<SettingsSoundToggleButton>(game).at(0);
+  ASSERT_TRUE(sw->universal);
+  AudioController::SetVolume(AudioType::Music, 1);
+  AudioController::SetVolume(AudioType::Sound, 0);
+  EXPECT_FALSE(sw->IsActive());
+  EXPECT_EQ(sw->imageRef->sprite, sw->disableSprite);
+  ButtonSounds();
+  sw->Button()->Click();
+  EXPECT_EQ(AudioController::GetVolume(AudioType::Music), 1);
+  EXPECT_EQ(AudioController::GetVolume(AudioType::Sound), 1);
+  EXPECT_EQ(sw->imageRef->sprite, sw->activeSprite);
+  EXPECT_EQ(ButtonSounds(), 1) << "switched on, then heard";
+  sw->Button()->Click();
+  EXPECT_EQ(AudioController::GetVolume(AudioType::Music), 0);
+  EXPECT_EQ(AudioController::GetVolume(AudioType::Sound), 0);
+  EXPECT_EQ(ButtonSounds(), 0) << "switched off first, so silent";
+
+  // The menu's separate switches govern their own type and follow changes made elsewhere.
+  auto menuSwitches = All<SettingsSoundToggleButton>(menu);
+  ASSERT_EQ(menuSwitches.size(), 2u);
+  AudioController::SetVolume(AudioType::Music, 1);
+  EXPECT_TRUE(menuSwitches[0]->IsActive()) << "music";
+  EXPECT_FALSE(menuSwitches[1]->IsActive()) << "sounds";
+  EXPECT_FALSE(sw->IsActive());
+  menuSwitches[1]->Button()->Click();
+  EXPECT_EQ(AudioController::GetVolume(AudioType::Music), 1);
+  EXPECT_TRUE(sw->IsActive()) << "both on now";
+}
+
+TEST_F(SettingsTest, TheVibrationSwitchFollowsTheHapticState) {
+  Build();
+  auto* sw = All<SettingsHapticToggleButton>(menu).at(0);
+  EXPECT_TRUE(sw->IsActive());
+  sw->Button()->Click();
+  EXPECT_FALSE(core::Haptic::IsActive());
+  EXPECT_EQ(sw->imageRef->sprite, sw->disableSprite);
+  core::Haptic::SetIsActive(true);
+  EXPECT_EQ(sw->imageRef->sprite, sw->activeSprite);
+}
+
+TEST_F(SettingsTest, SlidesUpOnGameTimeAndTheDimClosesItSilently) {
+  Build();
+  UIController::ShowPage<UISettings>();
+  Step(1);
+  EXPECT_LT(menu->panelRect->anchoredPosition.y, -1000) << "from below the screen";
+  EXPECT_FALSE(UIController::IsPopupOpened()) << "opened once the fade ends";
+  Step(20);
+  EXPECT_FLOAT_EQ(menu->panelRect->anchoredPosition.y, 0);
+  EXPECT_FLOAT_EQ(menu->backgroundImage->color.a, menu->fadeIntensity);
+  EXPECT_TRUE(UIController::IsPopupOpened());
+  EXPECT_EQ(engine::Time::timeScale(), 1) << "not a pause";
+  ButtonSounds();
+  menu->backgroundImage->gameObject().GetComponent<engine::PointerCallbacks>()->OnPress({});
+  Step(20);
+  EXPECT_FALSE(menu->IsOpened());
+  EXPECT_EQ(ButtonSounds(), 0) << "the dim closes without a sound";
+  UIController::ShowPage<UISettings>();
+  Step(20);
+  menu->closeButton->Click();
+  Step(20);
+  EXPECT_FALSE(menu->IsOpened());
+  EXPECT_EQ(ButtonSounds(), 1) << "the close button plays it";
+
+  // As the pause the in-level page stops the time at once and runs on unscaled time.
+  ASSERT_TRUE(UIGameSettings::ShowAsPause());
+  EXPECT_EQ(engine::Time::timeScale(), 0);
+  Step(20);
+  EXPECT_FLOAT_EQ(game->panelRect->anchoredPosition.y, 0);
+  EXPECT_FLOAT_EQ(game->backgroundImage->color.a, UIGameSettings::SHOWN_OPACITY);
+  game->Dismiss();
+  Step(20);
+  EXPECT_EQ(engine::Time::timeScale(), 1);
+  EXPECT_FALSE(game->IsPause());
+  UIController::ShowPage<UIGameSettings>();
+  Step(20);
+  EXPECT_EQ(engine::Time::timeScale(), 1) << "from the HUD's button it is no pause";
+}
+
+}  // namespace

@@ -1,0 +1,161 @@
+#include <algorithm>
+#include <cmath>
+
+#include "engine/scene/StaticState.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Layout.h"
+#include "ui/KeyCommands.h"
+#include "ui/NotchSaveArea.h"
+#include "ui/WidgetKit.h"
+#include "ui/pages/PopupLayouts.h"
+#include "ui/settings/SettingsButtons.h"
+#include "ui/settings/SettingsPages.h"
+
+using namespace engine;
+
+namespace ui {
+
+namespace {
+const Color kInk = Color::FromRGBA8(255, 230, 150);
+const Color kCard = Color::FromRGBA8(26, 20, 44, 245);
+const Color kRow = Color::FromRGBA8(52, 40, 84);
+const Color kOn = Color::FromRGBA8(120, 210, 110);
+const Color kOff = Color::FromRGBA8(96, 88, 120);
+constexpr float kRowHeight = 150, kRowGap = 20;
+
+// A switch: a rounded track with the knob at the right (on) or the left (off).
+std::shared_ptr<Sprite> SwitchSprite(bool on) {
+  static std::shared_ptr<Sprite> cached[2];
+  static const bool reset [[maybe_unused]] = StaticState::Register([] { cached[0].reset(), cached[1].reset(); });
+  if (cached[on]) return cached[on];
+  const int w = 128, h = 64;
+  const float r = h / 2.f, knobR = r - 7;
+  Color track = on ? kOn : kOff;
+  float knobX = on ? w - r : r;
+  std::vector<uint32_t> px(static_cast<size_t>(w) * h);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      float fx = x + 0.5f, fy = y + 0.5f;
+      float cx = std::clamp(fx, r, w - r);
+      float dTrack = std::hypot(fx - cx, fy - r);
+      float aTrack = std::clamp(r - dTrack + 0.5f, 0.f, 1.f);
+      float aKnob = std::clamp(knobR - std::hypot(fx - knobX, fy - r) + 0.5f, 0.f, 1.f);
+      Color c = track;
+      c.r += (1 - c.r) * aKnob, c.g += (1 - c.g) * aKnob, c.b += (1 - c.b) * aKnob;
+      px[static_cast<size_t>(y) * w + x] = Texture::Pack(c.WithAlpha(aTrack));
+    }
+  cached[on] = Sprite::Whole(Texture::FromPixels(w, h, std::move(px), on ? "switch on" : "switch off"));
+  return cached[on];
+}
+
+// One row of the column: a tappable bar with its label on the left.
+GameObject* Row(GameObject* column, const std::string& label) {
+  auto* row = Panel("Row " + label, column, kRow);
+  RectTransform::Of(row)->sizeOffset = {0, kRowHeight};
+  row->AddComponent<Button>();
+  auto* t = Label(row, label, 58, TextAlign::Left);
+  RectTransform::Of(&t->gameObject())->Stretch(50, 0, 0, 0);
+  t->color = kInk;
+  return row;
+}
+
+// Rows keep their gaps as spacers, so the panel's height is the sum of what is in the column.
+void Gap(GameObject* column, float height = kRowGap) {
+  auto* gap = GameObject::Create("Gap", column);
+  RectTransform::Of(gap)->sizeOffset = {0, height};
+}
+
+template <class T>
+T* Switch(GameObject* column, const std::string& label) {
+  GameObject* row = Row(column, label);
+  auto* image = Panel("Switch", row, Color::White(), false);
+  Place(image, {1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {192, 96}, {-40, 0});
+  image->GetComponent<Image>()->hitTarget = false;
+  auto* glow = Panel("Selection", row, Color{1, 1, 1, 0}, true);
+  RectTransform::Of(glow)->Stretch();
+  glow->GetComponent<Image>()->hitTarget = false;
+  glow->SetActive(false);
+  auto* s = row->AddComponent<T>();
+  s->imageRef = image->GetComponent<Image>();
+  s->selectionImage = glow->GetComponent<Image>();
+  s->activeSprite = SwitchSprite(true);
+  s->disableSprite = SwitchSprite(false);
+  s->Refresh();
+  Gap(column);
+  return s;
+}
+
+// The page, the dim, and the panel at the bottom with its column and close button.
+template <class P>
+P* SettingsFrame(GameObject* parent, const std::string& name, float dim) {
+  auto* o = GameObject::Create(name, parent);
+  RectTransform::Of(o)->Stretch();
+  o->AddComponent<Canvas>();
+  o->AddComponent<HitReceiver>();
+  auto* back = Panel("Background", o, Color{0, 0, 0, dim}, false);
+  RectTransform::Of(back)->Stretch();
+  auto* safe = GameObject::Create("Safe Area", o);
+  RectTransform::Of(safe)->Stretch();
+  NotchSaveArea::RegisterRect(RectTransform::Of(safe));
+  auto* panel = Panel("Panel", safe, kCard);
+  Place(panel, {0, 0}, {1, 0}, {0.5f, 0}, {-40, 600}, {0, 0});
+  auto* column = GameObject::Create("Content", panel);
+  RectTransform::Of(column)->Stretch(40, 40, 40, 30);
+  auto* layout = column->AddComponent<VerticalLayout>();
+  layout->childControlHeight = false;
+  auto* title = Label(column, "Settings", 80);
+  title->color = kInk;
+  RectTransform::Of(&title->gameObject())->sizeOffset = {0, 140};
+  auto* close = PopupButton(panel, "X", Color::FromRGBA8(240, 120, 120), {110, 110}, {0, 0}, 56);
+  Place(&close->gameObject(), {1, 1}, {1, 1}, {0.5f, 0.5f}, {110, 110}, {-70, -80});
+  auto* page = o->AddComponent<P>();
+  page->backgroundImage = back->GetComponent<Image>();
+  page->panelRect = RectTransform::Of(panel);
+  page->contentRect = RectTransform::Of(column);
+  page->closeButton = close;
+  return page;
+}
+
+// The privacy and terms links side by side; the row goes when neither has an address.
+void Links(GameObject* column) {
+  auto* group = GameObject::Create("Links", column);
+  RectTransform::Of(group)->sizeOffset = {0, 130};
+  group->AddComponent<SettingsElementsGroup>();
+  auto link = [&](const std::string& label, float x) -> GameObject* {
+    Button* b = PopupButton(group, "", kRow, {440, 110}, {0, 0}, 0);
+    Place(&b->gameObject(), {x, 0.5f}, {x, 0.5f}, {0.5f, 0.5f}, {440, 110}, {0, 0});
+    Label(&b->gameObject(), label, 44)->color = kInk;
+    return &b->gameObject();
+  };
+  link("Privacy policy", 0.25f)->AddComponent<SettingsPrivacyButton>();
+  link("Terms of use", 0.75f)->AddComponent<SettingsTermsButton>();
+}
+
+}  // namespace
+
+UISettings* BuildSettings(GameObject* parent) {
+  auto* page = SettingsFrame<UISettings>(parent, "Settings", 0.6f);
+  GameObject* column = &page->contentRect->gameObject();
+  Switch<SettingsSoundToggleButton>(column, "Music")->type = core::AudioType::Music;
+  Switch<SettingsSoundToggleButton>(column, "Sounds")->type = core::AudioType::Sound;
+  Switch<SettingsHapticToggleButton>(column, "Vibration");
+  Links(column);
+  return page;
+}
+
+UIGameSettings* BuildGameSettings(GameObject* parent) {
+  auto* page = SettingsFrame<UIGameSettings>(parent, "Game Settings", UIGameSettings::SHOWN_OPACITY);
+  GameObject* column = &page->contentRect->gameObject();
+  auto* sound = Switch<SettingsSoundToggleButton>(column, "Sound");
+  sound->universal = true;
+  sound->Init();
+  Switch<SettingsHapticToggleButton>(column, "Vibration");
+  Links(column);
+  // Enter resumes: the close button is the page's main button.
+  page->closeButton->gameObject().AddComponent<MainButton>();
+  auto* exit = PopupButton(column, "Leave level", Color::FromRGBA8(240, 120, 120), {0, 140}, {0, 0}, 58);
+  exit->gameObject().AddComponent<SettingsExitButton>();
+  return page;
+}
+
+}  // namespace ui
