@@ -34,6 +34,11 @@ engine::GameObject* FieldObject() {
 
 void CageSpecialEffect::LinkCageBehavior(CageBehavior* cage) { cageBehavior_ = cage; }
 
+void CageSpecialEffect::OnBubbleDisabled() {
+  if (CageBehavior* cage = cageBehavior_.Get()) cage->LoseCaptive(linkedBubble.Get());
+  engine::Destroy(&gameObject());
+}
+
 BubbleBehavior* CageBehavior::CapturedBubble() const { return isBubbleCaptured_ ? capturedBubble_.Get() : nullptr; }
 
 void CageBehavior::Awake() {
@@ -125,6 +130,19 @@ bool CageBehavior::TrySwallow(BubbleBehavior* b) {
   if (captureTweenCase_) captureTweenCase_->OnComplete(arrive);
   else arrive();
   return true;
+}
+
+void CageBehavior::LoseCaptive(BubbleBehavior* b) {
+  if (!isBubbleCaptured_ || !b || capturedBubble_.Get() != b) return;
+  isBubbleCaptured_ = isCapturing_ = false;
+  capturedBubble_.Reset();
+  KillActive(captureTweenCase_);
+  // A pooled bubble must not come back to life inside the cage.
+  if (b->transform().parent() == &transform()) b->transform().SetParent(FieldObject(), true);
+  if (engine::Body* body = b->RB()) body->SetSimulated(true);
+  if (isStunned_) return;
+  if (cageTrigger) cageTrigger->SetEnabled(true);
+  isMovementActive_ = true;
 }
 
 void CageBehavior::Stun(Vec3 direction) {

@@ -25,7 +25,8 @@ class CageSpecialEffect : public BubbleSpecialEffect {
   void OnMerged() override {}
   void OnBubbleCollided(BubbleBehavior*) override {}
   bool IsMergeAllowed() override { return false; }
-  void OnBubbleDisabled() override { engine::Destroy(&gameObject()); }
+  // A captive popped or taken off the field leaves the cage empty and free to roam.
+  void OnBubbleDisabled() override;
   bool IsDragAllowed() override { return false; }
   bool IsBubbleActive() override { return false; }
 
@@ -67,6 +68,8 @@ class CageBehavior : public engine::Component {
   void DisableMovement() { isMovementActive_ = false; }
   // Swallows `bubble` if the cage may: empty, not dazed, and the bubble free.
   bool TrySwallow(BubbleBehavior* bubble);
+  // The captive went (popped, cleared with the field): the cage lets go of it and roams again.
+  void LoseCaptive(BubbleBehavior* bubble);
 
   void OnContactBegin(const engine::Contact& contact) override;
   void OnContactEnd(const engine::Contact& contact) override;

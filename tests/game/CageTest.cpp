@@ -1,0 +1,232 @@
+// The wandering cage on a real playfield: what it swallows and refuses, the blows that stun it
+// and those that do not, the daze and the released bubble's pass-through, bombs, the heading
+// before and after the first wall, and the level lost when it swallows the last playable bubble.
+#include "engine/physics/Physics.h"
+#include "game/bubbles/PhysicsHelper.h"
+#include "game/obstacles/BombBehavior.h"
+#include "game/obstacles/CageBehavior.h"
+#include "game/obstacles/CrateSpecialEffect.h"
+#include "game/obstacles/IceSpecialEffect.h"
+#include "game/obstacles/ObstacleTemplates.h"
+#include "tests/game/FieldFixture.h"
+
+using namespace game;
+using engine::Vec2;
+using engine::Vec3;
+
+namespace {
+
+class CageTest : public fieldkit::FieldTest {
+ protected:
+  void Configure(LevelController& c) override { ObstacleTemplates::Install(c, obstacles); }
+  CageBehavior* CageAt(Vec3 at) {
+    engine::GameObject* o = ObstacleTemplates::Cage(obstacles.cage).Instantiate(&field->gameObject());
+    o->transform().SetPosition(at);
+    return o->GetComponent<CageBehavior>();
+  }
+  // A cage at `at` that has swallowed a fresh bubble and finished its flight to it.
+  CageBehavior* Carrying(Vec3 at, BubbleBehavior** held = nullptr) {
+    CageBehavior* cage = CageAt(at);
+    BubbleBehavior* b = Put(Branch::Bat, 1, at + Vec3{0.3f, 0, 0});
+    EXPECT_TRUE(cage->TrySwallow(b));
+    Step(25);  // 0.5 s: past the 0.3 s flight
+    EXPECT_FALSE(cage->IsCapturing());
+    if (held) *held = b;
+    return cage;
+  }
+  // The cage hears `bubble` strike it at `speed`.
+  static void Strike(CageBehavior* cage, BubbleBehavior* bubble, float speed) {
+    bubble->RB()->SetVelocity({speed, 0});
+    engine::Contact c;
+    c.collider = bubble->ColliderRef();
+    c.gameObject = &bubble->ColliderRef()->gameObject();
+    c.rigidbody = bubble->RB();
+    cage->OnContactBegin(c);
+  }
+  void Blast(Vec3 at) {
+    engine::GameObject* o = field->SpawnBomb();
+    ASSERT_TRUE(o);
+    o->transform().SetPosition(at);
+    o->GetComponent<BombBehavior>()->ForceExplode(0.05f);
+    Step(30);
+  }
+  ObstacleSettings obstacles;
+};
+
+TEST_F(CageTest, ItSwallowsAFreeBubbleAndCarriesItWhereverItFlies) {
+  CageBehavior* cage = CageAt({0, 0, 0});
+  auto* b = Put(Branch::Bat, 1, {0.5f, 0, 0});
+  Step(2);  // the capture area hears it
+  ASSERT_TRUE(cage->IsBubbleCaptured());
+  EXPECT_EQ(cage->CapturedBubble(), b);
+  ASSERT_TRUE(b->SpecialEffect());
+  EXPECT_EQ(b->SpecialEffect()->effectType, BubbleSpecialEffect::Type::Cage);
+  EXPECT_FALSE(b->SpecialEffect()->IsDragAllowed());
+  EXPECT_FALSE(b->SpecialEffect()->IsMergeAllowed());
+  EXPECT_FALSE(cage->IsMovementActive()) << "still while it flies to the bubble";
+  Step(20);
+  EXPECT_LT((cage->transform().position() - b->transform().position()).Length(), CageBehavior::kArrival + 0.05f);
+  EXPECT_TRUE(cage->IsMovementActive());
+  cage->transform().SetPosition({-1, 2, 0});
+  EXPECT_NEAR(b->transform().position().y, 2, 0.25f) << "the captive travels with the cage";
+}
+
+TEST_F(CageTest, IceCrateCagedAndMergingBubblesAreNeverSwallowed) {
+  CageBehavior* other = Carrying({2, 3, 0});
+  BubbleBehavior* caged = other->CapturedBubble();
+  auto* frozen = Put(Branch::Bat, 0, {-2, 0, 0});
+  LevelController::IceSpecialEffect()->SetHealth(2);
+  LevelController::IceSpecialEffect()->ApplyEffect(frozen);
+  auto* boxed = Put(Branch::Bat, 0, {0, 0, 0});
+  LevelController::CrateSpecialEffect()->SetHealth(2);
+  LevelController::CrateSpecialEffect()->ApplyEffect(boxed);
+  auto* m1 = Put(Branch::Clover, 0, {2, 0, 0});
+  auto* m2 = Put(Branch::Clover, 0, {2, -1, 0});
+  m1->StartMergin(m2);
+  m2->StartMergin(m1);
+  CageBehavior* cage = CageAt({0, -3, 0});
+  for (BubbleBehavior* b : {frozen, boxed, caged, m1})
+    EXPECT_FALSE(cage->TrySwallow(b)) << BranchName(b->Data().branch) << "/" << b->Data().stageId;
+  EXPECT_FALSE(cage->IsBubbleCaptured());
+  EXPECT_EQ(other->CapturedBubble(), caged);
+}
+
+TEST_F(CageTest, AnEmptyCageIsNeverStunnedByABlowOrABomb) {
+  CageBehavior* cage = CageAt({0, 0, 0});
+  auto* striker = Put(Branch::Clover, 0, {-3, -3, 0});
+  Strike(cage, striker, 8);
+  cage->Stun({1, 0, 0});
+  EXPECT_FALSE(cage->IsStunned());
+  Blast({0.8f, 0, 0});
+  EXPECT_FALSE(cage->IsStunned());
+}
+
+TEST_F(CageTest, OnlyABlowAtMinVelocityOrFasterStunsACarryingCage) {
+  BubbleBehavior* held = nullptr;
+  CageBehavior* cage = Carrying({0, 0, 0}, &held);
+  auto* striker = Put(Branch::Clover, 0, {-2, 0, 0});
+  struct Case {
+    float speed;
+    bool stuns;
+  };
+  for (Case c : {Case{0, false}, Case{cage->minVelocity - 0.001f, false}, Case{cage->minVelocity, true}}) {
+    Strike(cage, striker, c.speed);
+    EXPECT_EQ(cage->IsStunned(), c.stuns) << c.speed;
+  }
+  EXPECT_FALSE(cage->IsBubbleCaptured());
+  EXPECT_FALSE(held->SpecialEffect()) << "free of the cage";
+  EXPECT_EQ(held->transform().parent(), &field->gameObject().transform()) << "back on the field";
+  EXPECT_LT(held->transform().position().x, -0.5f) << "spat out towards the blow";
+}
+
+TEST_F(CageTest, ABombStunsACarryingCageThroughItsCaptive) {
+  BubbleBehavior* held = nullptr;
+  CageBehavior* cage = Carrying({0, 0, 0}, &held);
+  Blast({1, 0, 0});
+  EXPECT_TRUE(cage->IsStunned());
+  EXPECT_FALSE(held->SpecialEffect());
+}
+
+TEST_F(CageTest, ADazedCageSwallowsNothingUntilTheDazeEnds) {
+  BubbleBehavior* held = nullptr;
+  CageBehavior* cage = Carrying({0, 0, 0}, &held);
+  cage->Stun({1, 0, 0});
+  ASSERT_TRUE(cage->IsStunned());
+  EXPECT_FALSE(cage->IsMovementActive());
+  auto* free = Put(Branch::Clover, 0, {3, 3, 0});
+  EXPECT_FALSE(cage->TrySwallow(free));
+  EXPECT_FALSE(cage->TrySwallow(held)) << "nor the bubble it just spat out";
+  cage->Stun({1, 0, 0});  // a second blow while empty does nothing
+  Step(static_cast<int>(cage->stunDuration / 0.02f) - 5);
+  EXPECT_TRUE(cage->IsStunned());
+  Step(10);
+  EXPECT_FALSE(cage->IsStunned());
+  EXPECT_TRUE(cage->IsMovementActive());
+  EXPECT_TRUE(cage->TrySwallow(free));
+}
+
+TEST_F(CageTest, TheSpatOutBubblePassesThroughTheCageForHalfASecond) {
+  BubbleBehavior* held = nullptr;
+  CageBehavior* cage = Carrying({0, 0, 0}, &held);
+  auto ignoring = [&] { return engine::PhysicsWorld::Get().IsIgnoring(cage->cageCollider, held->ColliderRef()); };
+  EXPECT_FALSE(ignoring());
+  cage->Stun({1, 0, 0});
+  EXPECT_TRUE(ignoring());
+  Step(23);  // 0.46 s
+  EXPECT_TRUE(ignoring());
+  Step(4);
+  EXPECT_FALSE(ignoring()) << "solid to each other again after 0.5 s";
+  EXPECT_TRUE(cage->IsStunned()) << "and the capture area stays off for the whole daze";
+  EXPECT_FALSE(cage->cageTrigger->enabled());
+}
+
+TEST_F(CageTest, RemovingACarryingCageFreesItsCaptiveAndEndsAPassThrough) {
+  BubbleBehavior* held = nullptr;
+  CageBehavior* cage = Carrying({0, 0, 0}, &held);
+  cage->gameObject().SetActive(false);
+  EXPECT_FALSE(cage->IsBubbleCaptured());
+  Step(2);
+  EXPECT_EQ(held->transform().parent(), &field->gameObject().transform()) << "a frame later it is the field's again";
+  EXPECT_TRUE(held->gameObject().activeInHierarchy());
+
+  BubbleBehavior* spat = nullptr;
+  CageBehavior* other = Carrying({2, 2, 0}, &spat);
+  other->Stun({1, 0, 0});
+  other->gameObject().SetActive(false);
+  Step(1);  // a completed tween runs its end on the next update
+  EXPECT_FALSE(engine::PhysicsWorld::Get().IsIgnoring(other->cageCollider, spat->ColliderRef()));
+}
+
+TEST_F(CageTest, APoppedCaptiveLeavesTheCageEmptyAndTheBubbleOutOfIt) {
+  BubbleBehavior* held = nullptr;
+  CageBehavior* cage = Carrying({0, 0, 0}, &held);
+  held->Pop();
+  EXPECT_FALSE(cage->IsBubbleCaptured());
+  EXPECT_EQ(cage->CapturedBubble(), nullptr);
+  EXPECT_NE(held->transform().parent(), &cage->transform()) << "the pool never hands out a bubble inside a cage";
+  EXPECT_TRUE(cage->cageTrigger->enabled());
+  EXPECT_TRUE(cage->IsMovementActive());
+  EXPECT_TRUE(cage->TrySwallow(Put(Branch::Clover, 0, {0.4f, 0, 0})));
+}
+
+TEST_F(CageTest, ItFliesStraightUntilItsFirstWallContact) {
+  CageBehavior* cage = CageAt({0, 0, 0});
+  float heading = cage->TargetAngle();
+  Step(100);
+  EXPECT_EQ(cage->RotationDirection(), 0);
+  EXPECT_EQ(cage->TargetAngle(), heading);
+  Vec2 v = cage->gameObject().GetComponent<engine::Body>()->velocity();
+  ASSERT_GT(v.Length(), 0.01f) << "the wings moved it";
+  float rad = heading * 3.14159265f / 180;
+  EXPECT_NEAR(Vec2::Dot(v / v.Length(), {std::cos(rad), std::sin(rad)}), 1, 1e-3) << "along its heading";
+
+  auto* wall = engine::GameObject::Create("Wall", &field->gameObject());
+  wall->SetLayer(PhysicsHelper::LAYER_WALL);
+  engine::Contact c;
+  c.gameObject = wall;
+  cage->OnContactBegin(c);
+  EXPECT_NE(cage->RotationDirection(), 0);
+  float turned = std::fmod(heading - cage->TargetAngle() + 720, 360.f);
+  EXPECT_GE(turned, 180 - 60);
+  EXPECT_LE(turned, 180 + 60) << "back the way it came, give or take 60 degrees";
+}
+
+TEST_F(CageTest, SwallowingTheLastPlayableBubbleLosesTheLevelAfterTheCheck) {
+  MakeLevel(1, {{Branch::Clover, 0, 2}});
+  Start();
+  Step(20);
+  field->Clear();
+  // Twins held in a merge keep a pair on the field, so the stall check stays out of it.
+  auto* p1 = Put(Branch::Bat, 2, {-2, 3, 0});
+  auto* p2 = Put(Branch::Bat, 2, {2, 3, 0});
+  p1->StartMergin(p2);
+  p2->StartMergin(p1);
+  CageBehavior* cage = CageAt({0, -2, 0});
+  ASSERT_TRUE(cage->TrySwallow(Put(Branch::Clover, 0, {0.4f, -2, 0})));
+  Step(70);  // 1.4 s
+  EXPECT_TRUE(LevelController::IsGameplayActive());
+  Step(10);  // 1.6 s
+  EXPECT_FALSE(LevelController::IsGameplayActive()) << "nothing left to play: lost";
+}
+
+}  // namespace
