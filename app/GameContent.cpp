@@ -33,6 +33,7 @@ std::shared_ptr<GameContent> GameContent::Load(std::vector<std::string>& faults)
   };
   read([&] { c->clips = core::SoundSynth::LoadClips(); });
   read([&] { c->tween = core::TweenSettings::Load(); });
+  read([&] { c->fonts = core::FontSettings::Load(); });
   read([&] { c->bubbles = game::BubbleSettings::Load(); });
   read([&] {
     c->combos = game::ComboDatabase::Load();

@@ -1,6 +1,6 @@
 #pragma once
 // Everything the game reads from content, read once: levels with their pictures bound, the
-// synthesised sounds, the tween and bubble settings, how the game starts.
+// synthesised sounds, the fonts, the tween and bubble settings, how the game starts.
 #include <memory>
 #include <string>
 #include <vector>
@@ -8,6 +8,7 @@
 #include "app/StartupSettings.h"
 #include "core/audio/AudioController.h"
 #include "core/tween/TweenSettings.h"
+#include "core/util/FontSettings.h"
 #include "game/bubbles/BubbleTemplate.h"
 #include "game/combos/ComboDatabase.h"
 #include "game/levels/LevelData.h"
@@ -19,6 +20,7 @@ struct GameContent {
   std::shared_ptr<game::LevelDatabase> levels;
   std::shared_ptr<core::AudioClips> clips;
   core::TweenSettings tween;
+  core::FontSettings fonts;
   game::BubbleSettings bubbles;
   game::ComboDatabase combos;
   game::ObstacleSettings obstacles;

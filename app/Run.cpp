@@ -105,6 +105,7 @@ int Run(const Options& options) {
     std::fprintf(stderr, "brewpop: %s\n", error.c_str());
     return 1;
   }
+  content->fonts.Apply();
 
   if (plan.demo) {
     if (options.demo == "widgets") {

@@ -4,7 +4,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config
-  libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev fonts-dejavu-core
+  libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev fonts-dejavu-core libfontconfig-dev
   libbox2d-dev nlohmann-json3-dev libcurl4-openssl-dev libcairo2-dev
   googletest libgtest-dev libbenchmark-dev libcpp-httplib-dev
   clang libclang-rt-14-dev

@@ -1,6 +1,7 @@
 #include "engine/render/Text.h"
 
 #include <SDL_ttf.h>
+#include <fontconfig/fontconfig.h>
 
 #include <list>
 #include <map>
@@ -16,6 +17,13 @@ namespace engine {
 namespace {
 std::map<std::pair<int, int>, TTF_Font*> g_fonts;
 
+struct Choice {
+  std::string file, family;
+  bool resolved = false;
+};
+Choice g_choice[2];
+Choice& ChoiceFor(FontStyle style) { return g_choice[style == FontStyle::Bold ? 1 : 0]; }
+
 using Key = std::tuple<std::string, int, int, int, int>;
 struct Entry {
   Key key;
@@ -25,9 +33,51 @@ std::list<Entry> g_lru;
 std::map<Key, std::list<Entry>::iterator> g_index;
 }  // namespace
 
+std::string Fonts::DefaultFamily(FontStyle style) { return style == FontStyle::Bold ? "sans-serif:bold" : "sans-serif"; }
+
+std::string Fonts::FindFamily(const std::string& pattern) {
+  // A configuration of our own, destroyed after: nothing of the library's stays behind.
+  FcConfig* config = FcInitLoadConfigAndFonts();
+  if (!config) return "";
+  std::string file;
+  if (FcPattern* wanted = FcNameParse(reinterpret_cast<const FcChar8*>(pattern.c_str()))) {
+    FcConfigSubstitute(config, wanted, FcMatchPattern);
+    FcDefaultSubstitute(wanted);
+    FcResult result = FcResultNoMatch;
+    if (FcPattern* match = FcFontMatch(config, wanted, &result)) {
+      FcChar8* found = nullptr;
+      if (FcPatternGetString(match, FC_FILE, 0, &found) == FcResultMatch && found) file = reinterpret_cast<char*>(found);
+      FcPatternDestroy(match);
+    }
+    FcPatternDestroy(wanted);
+  }
+  FcConfigDestroy(config);
+  return file;
+}
+
+void Fonts::Use(FontStyle style, const std::string& file, const std::string& family) {
+  Choice& c = ChoiceFor(style);
+  c = {file, file.empty() && family.empty() ? DefaultFamily(style) : family, !file.empty()};
+  for (auto it = g_fonts.begin(); it != g_fonts.end();) {
+    if (it->first.second == static_cast<int>(style)) {
+      TTF_CloseFont(it->second);
+      it = g_fonts.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  TextCache::Clear();
+}
+
 std::string Fonts::Path(FontStyle style) {
-  return style == FontStyle::Bold ? "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"
-                                  : "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+  Choice& c = ChoiceFor(style);
+  if (!c.resolved) {
+    if (c.family.empty()) c.family = DefaultFamily(style);
+    c.file = FindFamily(c.family);
+    c.resolved = true;
+    if (c.file.empty()) Log::Error("[Fonts]: no font on this system matches '" + c.family + "'");
+  }
+  return c.file;
 }
 
 TTF_Font* Fonts::Get(int px, FontStyle style) {
@@ -38,19 +88,26 @@ TTF_Font* Fonts::Get(int px, FontStyle style) {
   px = std::clamp(px, 4, 512);
   auto key = std::make_pair(px, static_cast<int>(style));
   if (auto it = g_fonts.find(key); it != g_fonts.end()) return it->second;
-  TTF_Font* f = TTF_OpenFont(Path(style).c_str(), px);
+  std::string path = Path(style);
+  if (path.empty()) return nullptr;
+  TTF_Font* f = TTF_OpenFont(path.c_str(), px);
   if (!f) {
-    Log::Error("[Fonts]: cannot open " + Path(style) + ": " + TTF_GetError());
+    Log::Error("[Fonts]: cannot open " + path + ": " + TTF_GetError());
     return nullptr;
   }
   g_fonts[key] = f;
   return f;
 }
 
+void Fonts::UnloadStatic() {
+  for (FontStyle style : {FontStyle::Regular, FontStyle::Bold}) Use(style, "");
+}
+
 void Fonts::Shutdown() {
   TextCache::Clear();
   for (auto& [k, f] : g_fonts) TTF_CloseFont(f);
   g_fonts.clear();
+  for (Choice& c : g_choice) c = {};
   if (TTF_WasInit()) TTF_Quit();
 }
 

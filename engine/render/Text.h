@@ -4,6 +4,7 @@
 
 #include "engine/math/Math.h"
 #include "engine/render/Renderer.h"
+#include "engine/scene/StaticState.h"
 
 typedef struct _TTF_Font TTF_Font;
 
@@ -12,12 +13,25 @@ namespace engine {
 enum class FontStyle { Regular, Bold };
 enum class TextAlign { Left, Center, Right };
 
-// DejaVu fonts by pixel size, opened once.
+// The typefaces text is drawn in, by pixel size, each opened once. A style draws from the file it
+// was given, else from the system font configuration's best match for a family pattern, looked up
+// when the style is first drawn; unless told otherwise "sans-serif", bold for Bold.
 class Fonts {
  public:
   static TTF_Font* Get(int pixelSize, FontStyle style = FontStyle::Regular);
-  static void Shutdown();
+  // Draws `style` from `file`; an empty one looks `family` up instead (the default when both are
+  // empty). Sizes of that style opened before close.
+  static void Use(FontStyle style, const std::string& file, const std::string& family = "");
+  // The file `style` draws from; empty, with the pattern logged, when the system has no match.
   static std::string Path(FontStyle style);
+  // The file of the system's best match for a pattern such as "Sans:bold"; empty when none.
+  static std::string FindFamily(const std::string& pattern);
+  static std::string DefaultFamily(FontStyle style);
+  // Closes every font and returns each style to its default.
+  static void Shutdown();
+  // The same, keeping the font library open: a new runtime starts from the defaults.
+  static void UnloadStatic();
+  static inline const bool resetRegistered_ = engine::StaticState::Register(&UnloadStatic);
 };
 
 // Rendered lines of text as white textures, tinted when drawn; least recently used go first.

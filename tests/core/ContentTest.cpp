@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <set>
 
@@ -8,6 +9,8 @@
 #include "core/tween/TweenSettings.h"
 #include "core/util/Content.h"
 #include "core/util/Curve.h"
+#include "core/util/FontSettings.h"
+#include "engine/render/Text.h"
 #include "tests/support/TestKit.h"
 
 using namespace core;
@@ -73,6 +76,68 @@ TEST(SoundContent, AMissingClipFailsTheLoadWithFileAndField) {
     EXPECT_NE(m.find("clips.loseSound"), std::string::npos) << m;
   }
   Content::SetDirectory(before);
+}
+
+// The game's fonts are found when the content is read: shipped files must lie in the content and
+// be files, families must match a font of this system; every fault names the file and field.
+class FontContent : public testkit::EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    before = Content::Directory();
+    std::filesystem::create_directories(content.path() + "/settings");
+    std::filesystem::create_directories(content.path() + "/fonts");
+    std::filesystem::copy_file(engine::Fonts::Path(engine::FontStyle::Bold), content.File("fonts/Shipped.ttf"));
+    Content::SetDirectory(content.path());
+  }
+  void TearDown() override {
+    Content::SetDirectory(before);
+    EngineTest::TearDown();
+  }
+  void Write(const std::string& text) { std::ofstream(content.File("settings/fonts.json"), std::ios::trunc) << text; }
+  testkit::TempDir content;
+  std::string before;
+};
+
+TEST_F(FontContent, ShippedFilesAndFamiliesAreFoundAndApplied) {
+  FontSettings none = FontSettings::Load();  // no file: the defaults, found
+  EXPECT_EQ(none.regular, engine::Fonts::FindFamily(engine::Fonts::DefaultFamily(engine::FontStyle::Regular)));
+  EXPECT_EQ(none.bold, engine::Fonts::FindFamily(engine::Fonts::DefaultFamily(engine::FontStyle::Bold)));
+
+  Write(R"({"regular": {"family": "sans-serif"}, "bold": {"file": "fonts/Shipped.ttf"}})");
+  FontSettings s = FontSettings::Load();
+  EXPECT_EQ(s.regular, engine::Fonts::FindFamily("sans-serif"));
+  EXPECT_EQ(s.bold, content.File("fonts/Shipped.ttf"));
+  s.Apply();
+  EXPECT_EQ(engine::Fonts::Path(engine::FontStyle::Bold), content.File("fonts/Shipped.ttf"));
+  EXPECT_NE(engine::Fonts::Get(18, engine::FontStyle::Bold), nullptr);
+}
+
+TEST_F(FontContent, BadEntriesNameTheirFileAndField) {
+  struct Case {
+    const char* json;
+    const char* field;
+  };
+  for (Case c : {Case{R"({"bold": {"file": "fonts/Missing.ttf"}})", "bold.file"},
+                 Case{R"({"bold": {"file": "../../etc/hostname"}})", "bold.file"},
+                 Case{R"({"bold": {"file": "fonts"}})", "bold.file"},
+                 Case{R"({"bold": {"file": 3}})", "bold.file"},
+                 Case{R"({"regular": {"family": ""}})", "regular.family"},
+                 Case{R"({"regular": {"family": "sans", "file": "fonts/Shipped.ttf"}})", "'regular'"},
+                 Case{R"({"regular": {"fmaily": "sans"}})", "regular.fmaily"},
+                 Case{R"({"regular": "sans"})", "'regular'"},
+                 Case{R"({"italic": {"family": "sans"}})", "'italic'"},
+                 Case{R"([1, 2])", "expected"}}) {
+    Write(c.json);
+    try {
+      FontSettings::Load();
+      ADD_FAILURE() << c.json << " was accepted";
+    } catch (const ContentError& e) {
+      std::string m = e.what();
+      EXPECT_NE(m.find("settings/fonts.json"), std::string::npos) << m;
+      EXPECT_NE(m.find(c.field), std::string::npos) << c.json << ": " << m;
+    }
+  }
 }
 
 class TweenContent : public testkit::EngineTest {};

@@ -1,6 +1,8 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <filesystem>
+#include <fstream>
 #include <type_traits>
 
 #include "engine/render/Camera.h"
@@ -128,6 +130,32 @@ TEST_F(RenderTest, TextIsCachedAndDrawn) {
   Graphics::Render();
   EXPECT_EQ(TextCache::Size(), n);
   EXPECT_GT(TextCache::Measure("HELLO", 20).x, TextCache::Measure("HI", 20).x);
+}
+
+// Text draws from a file found at run time, or one it is given; a file that is no font draws
+// nothing and says so, and a shutdown returns to the defaults.
+TEST_F(RenderTest, FontsComeFromTheSystemOrAGivenFile) {
+  for (FontStyle style : {FontStyle::Regular, FontStyle::Bold}) {
+    std::string found = Fonts::Path(style);
+    ASSERT_FALSE(found.empty());
+    EXPECT_TRUE(std::filesystem::is_regular_file(found)) << found;
+    EXPECT_EQ(found, Fonts::FindFamily(Fonts::DefaultFamily(style)));
+    EXPECT_NE(Fonts::Get(20, style), nullptr);
+  }
+  std::string regular = Fonts::Path(FontStyle::Regular);
+  Fonts::Use(FontStyle::Bold, regular);
+  EXPECT_EQ(Fonts::Path(FontStyle::Bold), regular);
+  EXPECT_GT(TextCache::Measure("HELLO", 20, FontStyle::Bold).x, 0);
+
+  std::string notAFont = dir->File("not-a-font.ttf");
+  std::ofstream(notAFont) << "plain text";
+  Fonts::Use(FontStyle::Bold, notAFont);
+  EXPECT_EQ(Fonts::Get(20, FontStyle::Bold), nullptr);
+  EXPECT_EQ(TextCache::Get("HELLO", 20, FontStyle::Bold), nullptr);
+  EXPECT_NE(TextCache::Get("HELLO", 20, FontStyle::Regular), nullptr) << "the other style is untouched";
+
+  Fonts::Shutdown();
+  EXPECT_EQ(Fonts::Path(FontStyle::Bold), Fonts::FindFamily(Fonts::DefaultFamily(FontStyle::Bold)));
 }
 
 TEST_F(RenderTest, ParticlesLiveWhileAnyParticleLives) {
