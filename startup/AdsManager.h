@@ -141,6 +141,7 @@ class AdDummyController : public engine::Component {
   engine::Button* InterstitialCloseButton() const { return intClose_.Get(); }
   engine::Button* RewardedCloseButton() const { return rvClose_.Get(); }
   engine::Button* GetRewardButton() const { return rvGet_.Get(); }
+  engine::GameObject* RewardedScreen() const { return rewarded_.Get(); }
   // The banner strip's height in pixels.
   static constexpr float BANNER_HEIGHT = 50;
 

@@ -69,7 +69,8 @@ LoadingGraphics* LoadingGraphics::Build() {
   auto* bar = ui::Panel("Loading Bar", root, Color::FromRGBA8(50, 40, 80));
   ui::Place(bar, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {760, 60}, {0, -160});
   g->loadingbarObject = bar;
-  auto* fill = ui::Panel("Fill", bar, Color::FromRGBA8(255, 190, 80));
+  // Square: a filled image crops its picture, so rounded ends would stretch into points.
+  auto* fill = ui::Panel("Fill", bar, Color::FromRGBA8(255, 190, 80), false);
   engine::RectTransform::Of(fill)->Stretch(8, 8, 8, 8);
   g->loadingImage = fill->GetComponent<engine::Image>();
   g->loadingImage->type = engine::Image::Type::Filled;

@@ -12,6 +12,7 @@
 #include "engine/input/Keys.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Haptics.h"
+#include "engine/platform/Http.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Preferences.h"
 #include "engine/platform/Random.h"
@@ -164,6 +165,7 @@ int64_t Host::Run() {
   auto last = clock::now();
   int64_t frames = 0;
   while (!quit_ && (config_.frames < 0 || frames < config_.frames)) {
+    auto frameStart = clock::now();
     PumpEvents();
     if (quit_) break;
     float dt;
@@ -188,6 +190,10 @@ int64_t Host::Run() {
       auto spent = clock::now() - last;
       if (spent < budget) std::this_thread::sleep_for(budget - spent);
     }
+    // The hand-driven clock would race past a network answer (and its time-out) in a blink:
+    // while one is out, a headless frame lasts as long as the time it stands for.
+    if (config_.headless && HttpRequestsInFlight() > 0)
+      std::this_thread::sleep_until(frameStart + std::chrono::duration<double>(config_.headlessFrameTime));
     ++frames;
   }
   Application::NotifyQuitting();

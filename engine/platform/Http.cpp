@@ -2,6 +2,7 @@
 
 #include <curl/curl.h>
 
+#include <atomic>
 #include <mutex>
 
 #include "engine/platform/Workers.h"
@@ -98,20 +99,28 @@ HttpResult HttpGet(const std::string& url, double timeoutSeconds, size_t maxByte
   return Request(url, timeoutSeconds, true, maxBytes);
 }
 
-void HttpGetAsync(const std::string& url, double timeoutSeconds, std::function<void(HttpResult)> done) {
+namespace {
+std::atomic<int> inFlight{0};
+
+void Async(std::string url, double timeoutSeconds, bool get, std::function<void(HttpResult)> done) {
   Runtime* rt = &Runtime::Get();
-  Workers::Run([url, timeoutSeconds, done = std::move(done), rt] {
-    HttpResult r = HttpGet(url, timeoutSeconds);
+  ++inFlight;
+  Workers::Run([url = std::move(url), timeoutSeconds, get, done = std::move(done), rt] {
+    HttpResult r = get ? HttpGet(url, timeoutSeconds) : HttpHead(url, timeoutSeconds);
+    --inFlight;
     rt->Post([done, r] { done(r); });
   });
+}
+}  // namespace
+
+void HttpGetAsync(const std::string& url, double timeoutSeconds, std::function<void(HttpResult)> done) {
+  Async(url, timeoutSeconds, true, std::move(done));
 }
 
 void HttpHeadAsync(const std::string& url, double timeoutSeconds, std::function<void(HttpResult)> done) {
-  Runtime* rt = &Runtime::Get();
-  Workers::Run([url, timeoutSeconds, done = std::move(done), rt] {
-    HttpResult r = HttpHead(url, timeoutSeconds);
-    rt->Post([done, r] { done(r); });
-  });
+  Async(url, timeoutSeconds, false, std::move(done));
 }
+
+int HttpRequestsInFlight() { return inFlight.load(); }
 
 }  // namespace engine

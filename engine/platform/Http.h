@@ -20,5 +20,7 @@ void HttpHeadAsync(const std::string& url, double timeoutSeconds, std::function<
 // not followed.
 HttpResult HttpGet(const std::string& url, double timeoutSeconds, size_t maxBytes = 1 << 20);
 void HttpGetAsync(const std::string& url, double timeoutSeconds, std::function<void(HttpResult)> done);
+// Requests of the async calls still waiting for their answer.
+int HttpRequestsInFlight();
 
 }  // namespace engine

@@ -8,6 +8,8 @@
 #include "app/LoadingScene.h"
 #include "core/audio/AudioController.h"
 #include "core/save/SaveController.h"
+#include "core/save/SaveFormat.h"
+#include "engine/platform/Files.h"
 #include "engine/audio/Audio.h"
 #include "meta/lives/LivesSystem.h"
 #include "startup/GameLoading.h"
@@ -61,6 +63,17 @@ TEST_F(LoadingScene, AFreshStartTakesTheLivesFromTheConfigurationServer) {
   EXPECT_TRUE(startup::Initializer::Registered());
   EXPECT_EQ(meta::LivesSystem::MaxLivesCount(), 7);
   EXPECT_EQ(meta::LivesSystem::Lives(), 7) << "a fresh save starts full";
+  core::SaveController::Save(true, false);
+  auto bytes = engine::ReadBinaryFile(dir->File("save"));
+  ASSERT_TRUE(bytes);
+  core::SaveFileData file;
+  std::string err;
+  ASSERT_TRUE(core::DecodeSaveFile(bytes->data(), bytes->size(), file, err)) << err;
+  auto lives = std::find_if(file.entries.begin(), file.entries.end(),
+                            [](const auto& e) { return e.hash == core::SaveController::Hash("Lives"); });
+  ASSERT_NE(lives, file.entries.end());
+  ASSERT_TRUE(lives->json);
+  EXPECT_EQ(nlohmann::json::parse(*lives->json).value("MaxLivesCount", 0), 7) << *lives->json;
 }
 
 // One music plays from the loading screen into the game, unbroken, and follows the music switch.

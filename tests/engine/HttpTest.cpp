@@ -6,9 +6,11 @@
 
 #include <atomic>
 #include <chrono>
+#include <optional>
 #include <string>
 #include <thread>
 
+#include "engine/host/Host.h"
 #include "engine/platform/Http.h"
 #include "engine/scene/GameObject.h"
 #include "tests/support/TestKit.h"
@@ -128,6 +130,28 @@ TEST_F(HttpAsync, ResultArrivesOnTheMainLoop) {
   }
   EXPECT_TRUE(done);
   EXPECT_EQ(seenOn, mainId);
+}
+
+// A headless run drives its clock by hand; while an answer is out its frames last as long as the
+// time they stand for, so the answer (here the time-out) falls within the run as in a window.
+TEST(HttpAsyncHeadless, AHeadlessRunWaitsForAnAnswerOutInItsOwnTime) {
+  testkit::TempDir dir;
+  LocalServer server;
+  Host host;
+  HostConfig config;
+  config.dataDir = dir.path();
+  config.frames = 60;  // one second of game time
+  config.audio = false;
+  std::string error;
+  ASSERT_TRUE(host.Start(config, &error)) << error;
+  std::optional<HttpResult> answer;
+  HttpHeadAsync(server.Url("/hang"), 0.3, [&](HttpResult r) { answer = r; });
+  EXPECT_EQ(HttpRequestsInFlight(), 1);
+  host.Run();
+  host.Shutdown();
+  ASSERT_TRUE(answer) << "the run outlasted the 0.3 s wait";
+  EXPECT_EQ(answer->kind, HttpResult::Kind::ConnectionError);
+  EXPECT_EQ(HttpRequestsInFlight(), 0);
 }
 
 }  // namespace

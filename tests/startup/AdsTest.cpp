@@ -1,7 +1,14 @@
+#include <cmath>
+#include <cstdlib>
 #include <thread>
 
 #include "core/tween/Tween.h"
 #include "engine/platform/Log.h"
+#include "engine/platform/Screen.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Graphics.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/platform/Preferences.h"
 #include "engine/scene/Time.h"
 #include "startup/AdsManager.h"
@@ -58,6 +65,35 @@ TEST_F(AdsTest, TheRewardArrivesOnceOnTheMainLoop) {
   Step(2);
   EXPECT_EQ(results, std::vector<bool>{true});
   EXPECT_EQ(seenOn, mainId);
+}
+
+// Drawn, the test video covers the screen in its own tint with both choices on top of it.
+TEST_F(AdsTest, TheRewardedScreenDrawsItsTwoChoicesOverTheScreen) {
+  OpenGraphics(270, 480);
+  engine::GameObject::Create("Camera")->AddComponent<engine::Camera>()->backgroundColor = engine::Color::Black();
+  Start();
+  AdsManager::ShowRewardBasedVideo([](bool) {});
+  ASSERT_TRUE(Dummy()->IsRewardedVideoShown());
+  Step(1);
+  auto near = [](engine::Color a, engine::Color b) {
+    return std::abs(a.r - b.r) < 0.04f && std::abs(a.g - b.g) < 0.04f && std::abs(a.b - b.b) < 0.04f;
+  };
+  float sx = 270.f / engine::Screen::width(), sy = 480.f / engine::Screen::height();
+  // A point inside a widget just in from its left edge, clear of its centred label.
+  auto inside = [&](engine::GameObject* o) {
+    engine::Rect r = engine::RectTransform::Of(o)->ScreenBounds();
+    return std::pair<int, int>{static_cast<int>((r.x + r.w * 0.03f) * sx) + 1,
+                               static_cast<int>((engine::Screen::height() - (r.y + r.h * 0.5f)) * sy)};
+  };
+  auto [tx, ty] = inside(Dummy()->RewardedScreen());
+  EXPECT_TRUE(near(Pixel(tx, 20), engine::Color::FromRGBA8(90, 40, 110))) << "the screen's tint at the top";
+  for (engine::Button* b : {Dummy()->GetRewardButton(), Dummy()->RewardedCloseButton()}) {
+    auto [x, y] = inside(&b->gameObject());
+    engine::Color got = Pixel(x, y), want = b->gameObject().GetComponent<engine::Image>()->color;
+    EXPECT_TRUE(near(got, want)) << b->gameObject().name() << " at " << x << "," << y << " reads " << got.r << " " << got.g
+                                 << " " << got.b;
+  }
+  if (const char* shots = std::getenv("BREWPOP_TEST_SHOTS")) engine::Graphics::SaveScreenshot(std::string(shots) + "/dummy-rewarded.png");
 }
 
 TEST_F(AdsTest, ResultsFromAnotherThreadRunOnTheMainLoop) {
