@@ -48,6 +48,7 @@
 #include "ui/map/MapBehavior.h"
 #include "ui/pages/GamePages.h"
 #include "ui/pages/PageLayouts.h"
+#include "ui/pages/PopupLayouts.h"
 #include "ui/pages/UILevelQuitPopUp.h"
 #include "ui/FloatingCloud.h"
 #include "ui/tutorial/TutorialCanvasController.h"
@@ -100,6 +101,9 @@ std::shared_ptr<startup::ProjectInitSettings> GameModules(const GameContent& con
   assets().currencies.currencies = {coins};
   s->modules.push_back(currencies);
   auto lives = std::make_shared<meta::LivesSystemInitModule>();
+  // Lives on the rewards page: the heart, and for infinite lives the heart with its mark.
+  assets().lives.rewardPreviewSprite = ui::HeartSprite();
+  assets().lives.rewardInfiniteModePreviewTemplate = ui::InfiniteLivesTile;
   lives->livesData = &assets().lives;
   s->modules.push_back(lives);
   auto watch = std::make_shared<startup::NetworkCheckInitModule>();

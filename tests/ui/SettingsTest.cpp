@@ -1,3 +1,6 @@
+#include <cstdlib>
+#include <filesystem>
+
 #include "core/audio/AudioController.h"
 #include "core/haptic/Haptic.h"
 #include "core/save/SaveController.h"
@@ -5,6 +8,7 @@
 #include "engine/audio/Audio.h"
 #include "engine/platform/Links.h"
 #include "engine/platform/Log.h"
+#include "engine/render/Graphics.h"
 #include "engine/ui/Layout.h"
 #include "startup/AdsManager.h"
 #include "tests/support/TestKit.h"
@@ -133,6 +137,29 @@ TEST_F(SettingsTest, LinksWithoutAnAddressHideAndThePanelClosesUpOverThem) {
   privacy[0]->Button()->Click();
   ASSERT_EQ(opened.size(), 1u);
   EXPECT_EQ(opened[0], (std::vector<std::string>{"xdg-open", "https://brewpop.example/privacy"})) << "one argument, no shell";
+}
+
+// Drawn with both links, kept in $BREWPOP_PAGE_SHOTS when that names a folder.
+TEST_F(SettingsTest, WithBothLinksTheirRowShowsUnderTheSwitches) {
+  OpenGraphics(540, 960);
+  Build("https://brewpop.example/privacy", "https://brewpop.example/terms");
+  UIController::ShowPage<UISettings>();
+  Step(30);
+  auto links = All<SettingsPrivacyButton>(menu);
+  ASSERT_EQ(links.size(), 2u);
+  for (auto* l : links) EXPECT_TRUE(l->gameObject().activeInHierarchy());
+  auto* vibration = All<SettingsHapticToggleButton>(menu).at(0);
+  engine::Graphics::Render();
+  // Placed as drawn: their own row, clear of the switches, inside the panel.
+  engine::Rect link = links[0]->Rect()->ScreenBounds(), row = vibration->Rect()->ScreenBounds();
+  engine::Rect panel = menu->panelRect->ScreenBounds();
+  EXPECT_TRUE(link.y >= row.y + row.h || link.y + link.h <= row.y) << "no overlap with the last switch";
+  EXPECT_TRUE(panel.Contains(link.min()) && panel.Contains(link.max()));
+  std::string path = dir->File("settings_links.png");
+  ASSERT_TRUE(engine::Graphics::SaveScreenshot(path));
+  if (const char* keep = std::getenv("BREWPOP_PAGE_SHOTS"); keep && *keep && std::filesystem::is_directory(keep))
+    std::filesystem::copy_file(path, std::filesystem::path(keep) / "settings_links.png",
+                               std::filesystem::copy_options::overwrite_existing);
 }
 
 TEST(SettingsLinks, OnlyHttpAddressesAreOpened) {

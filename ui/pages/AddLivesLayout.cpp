@@ -37,7 +37,7 @@ void BuildAddLives(GameObject* parent) {
   RectTransform::Of(safe)->Stretch();
   NotchSaveArea::RegisterRect(RectTransform::Of(safe));
   auto* box = Panel("Panel", safe, kCard);
-  Place(box, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {860, 1000}, {0, 0});
+  Place(box, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {860, 950}, {0, 0});
   page->panel = RectTransform::Of(box);
   page->hidePos = {0, -2000, 0};
 
@@ -64,9 +64,11 @@ void BuildAddLives(GameObject* parent) {
   Place(page->fullObject, {0, 1}, {1, 1}, {0.5f, 0.5f}, {0, 100}, {0, -520});
   Label(page->fullObject, "Your lives are full!", 54)->color = kInk;
 
-  page->rvButton = PopupButton(box, "Watch a video: +1", Color::FromRGBA8(255, 200, 90), {640, 130}, {0, -140}, 50);
+  page->rvButton = PopupButton(box, "Watch a video: +1", Color::FromRGBA8(255, 200, 90), {640, 130}, {0, 0}, 50);
+  Place(&page->rvButton->gameObject(), {0.5f, 1}, {0.5f, 1}, {0.5f, 0.5f}, {640, 130}, {0, -660});
   page->rvButton->gameObject().AddComponent<MainButton>();
-  page->coinsButton = PopupButton(box, "", Color::FromRGBA8(120, 210, 110), {640, 130}, {0, -310}, 0);
+  page->coinsButton = PopupButton(box, "", Color::FromRGBA8(120, 210, 110), {640, 130}, {0, 0}, 0);
+  Place(&page->coinsButton->gameObject(), {0.5f, 1}, {0.5f, 1}, {0.5f, 0.5f}, {640, 130}, {0, -830});
   auto* refill = Label(&page->coinsButton->gameObject(), "Refill", 52, TextAlign::Left);
   RectTransform::Of(&refill->gameObject())->Stretch(60, 0, 0, 0);
   refill->color = kDark;

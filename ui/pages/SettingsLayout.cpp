@@ -105,7 +105,7 @@ P* SettingsFrame(GameObject* parent, const std::string& name, float dim) {
   layout->childControlHeight = false;
   auto* title = Label(column, "Settings", 80);
   title->color = kInk;
-  RectTransform::Of(&title->gameObject())->sizeOffset = {0, 140};
+  Place(&title->gameObject(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 140});
   auto* close = PopupButton(panel, "X", Color::FromRGBA8(240, 120, 120), {110, 110}, {0, 0}, 56);
   Place(&close->gameObject(), {1, 1}, {1, 1}, {0.5f, 0.5f}, {110, 110}, {-70, -80});
   auto* page = o->AddComponent<P>();
@@ -129,6 +129,8 @@ void Links(GameObject* column) {
   };
   link("Privacy policy", 0.25f)->AddComponent<SettingsPrivacyButton>();
   link("Terms of use", 0.75f)->AddComponent<SettingsTermsButton>();
+  // The stack skips it too, so the rows below close up as the panel does.
+  group->SetActive(group->GetComponent<SettingsElementsGroup>()->IsGroupActive());
 }
 
 }  // namespace

@@ -1,0 +1,122 @@
+// The pop-ups around a level on the real game scene, drawn: the rewards confirmation, the
+// add-lives panel and both settings pages. Each picture is kept in the test's folder, and also
+// in $BREWPOP_PAGE_SHOTS when that names a folder, to be looked at.
+#include <cstdlib>
+#include <filesystem>
+
+#include "app/GameScene.h"
+#include "core/time/LocalClock.h"
+#include "engine/render/Graphics.h"
+#include "engine/scene/Time.h"
+#include "game/flow/GameController.h"
+#include "game/flow/LevelController.h"
+#include "meta/currency/CurrencyController.h"
+#include "meta/lives/LivesSystem.h"
+#include "meta/lives/UIAddLivesPanel.h"
+#include "meta/rewards/CurrencyReward.h"
+#include "meta/rewards/LivesRewards.h"
+#include "meta/rewards/UIRewardsConfirmation.h"
+#include "tests/support/TestKit.h"
+#include "ui/UIController.h"
+#include "ui/pages/GamePages.h"
+#include "ui/pages/UILevelPopUp.h"
+#include "ui/settings/SettingsPages.h"
+
+namespace {
+
+class PopupPages : public testkit::EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    OpenGraphics(540, 960);
+  }
+  void Build(const app::GameSceneOptions& options) {
+    std::vector<std::string> faults;
+    content = app::GameContent::Load(faults);
+    ASSERT_TRUE(content) << faults.front();
+    std::string err;
+    ASSERT_TRUE(app::BuildGameScene(options, *content, scene, &err)) << err;
+  }
+  void Shot(const std::string& name) {
+    engine::Graphics::Render();
+    std::string path = dir->File(name);
+    ASSERT_TRUE(engine::Graphics::SaveScreenshot(path));
+    if (const char* keep = std::getenv("BREWPOP_PAGE_SHOTS"); keep && *keep && std::filesystem::is_directory(keep))
+      std::filesystem::copy_file(path, std::filesystem::path(keep) / name, std::filesystem::copy_options::overwrite_existing);
+  }
+  std::shared_ptr<app::GameContent> content;
+  app::GameSceneHandles scene;
+};
+
+TEST_F(PopupPages, TheConfirmationListsSeveralRewardsLivesFirst) {
+  ASSERT_NO_FATAL_FAILURE(Build({}));
+  Step(90);
+  auto life = std::make_shared<meta::LivesReward>();
+  life->livesAmount = 2;
+  auto infinite = std::make_shared<meta::LivesInfiniteModeReward>();
+  infinite->durationInMinutes = 120;
+  auto coins = std::make_shared<meta::CurrencyReward>();
+  coins->currencies = {{meta::CurrencyType::Coins, 1500}, {meta::CurrencyType::Coins, 250}};
+  meta::RewardsSet set;
+  set.rewards = {coins, life, infinite};
+  ASSERT_TRUE(meta::UIRewardsConfirmation::Display(set.GetPreviews(), nullptr));
+  Step(90);
+  auto* page = ui::UIController::GetPage<meta::UIRewardsConfirmation>();
+  ASSERT_EQ(page->Rewards().size(), 4u);
+  EXPECT_EQ(page->Rewards()[0].Behavior->text->text, "+2");
+  EXPECT_EQ(page->Rewards()[3].Behavior->text->text, "250");
+  for (auto& e : page->Rewards()) EXPECT_FLOAT_EQ(e.Behavior->Group()->alpha, 1) << e.Behavior->text->text;
+  Shot("rewards_confirmation.png");
+}
+
+TEST_F(PopupPages, TheAddLivesPanelCountsDownToTheNextLife) {
+  ASSERT_NO_FATAL_FAILURE(Build({}));
+  Step(90);
+  meta::LivesSystem::TakeLife(5);
+  meta::CurrencyController::Set(meta::CurrencyType::Coins, 1200);
+  game::GameController::OnLevelClickedCallback(0);
+  Step(30);
+  auto* panel = ui::UIController::GetPage<meta::UIAddLivesPanel>();
+  ASSERT_TRUE(panel && panel->IsOpened());
+  EXPECT_EQ(panel->livesAmountText->text, "0");
+  EXPECT_TRUE(panel->timerObject->activeSelf());
+  EXPECT_EQ(engine::Time::timeScale(), 0) << "the panel pauses the game";
+  std::string first = panel->timeText->text;
+  core::LocalClock::Advance(3 * core::LocalClock::TicksPerSecond);
+  Step(30);
+  EXPECT_NE(panel->timeText->text, first) << "the countdown runs while the game's time stands";
+  Shot("add_lives.png");
+
+  // A paid refill: the map's level pop-up opens while the panel slides out.
+  panel->coinsButton->Click();
+  Step(40);
+  EXPECT_EQ(meta::LivesSystem::Lives(), 5);
+  EXPECT_EQ(meta::CurrencyController::Get(meta::CurrencyType::Coins), 300);
+  EXPECT_TRUE(ui::UIController::IsDisplayed<ui::UILevelPopUp>());
+  EXPECT_EQ(engine::Time::timeScale(), 1);
+}
+
+TEST_F(PopupPages, BothSettingsPages) {
+  ASSERT_NO_FATAL_FAILURE(Build({}));
+  Step(90);
+  ui::UIController::ShowPage<ui::UISettings>();
+  Step(30);
+  auto* menu = ui::UIController::GetPage<ui::UISettings>();
+  ASSERT_TRUE(menu->IsOpened());
+  EXPECT_FLOAT_EQ(menu->panelRect->anchoredPosition.y, 0);
+  Shot("settings.png");
+  menu->closeButton->Click();
+  Step(30);
+
+  game::GameController::OnLevelStart(0);
+  Step(120);
+  ASSERT_TRUE(ui::UIController::IsDisplayed<ui::UIGame>());
+  ASSERT_TRUE(ui::UIGameSettings::ShowAsPause());
+  Step(30);
+  auto* pause = ui::UIController::GetPage<ui::UIGameSettings>();
+  EXPECT_TRUE(pause->IsOpened());
+  EXPECT_GT(pause->panelRect->sizeOffset.y, menu->panelRect->sizeOffset.y - 200) << "its rows, measured";
+  Shot("game_settings.png");
+}
+
+}  // namespace
