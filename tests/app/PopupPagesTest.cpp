@@ -6,6 +6,7 @@
 
 #include "app/GameScene.h"
 #include "core/time/LocalClock.h"
+#include "engine/input/Keys.h"
 #include "engine/render/Graphics.h"
 #include "engine/scene/Time.h"
 #include "game/flow/GameController.h"
@@ -20,6 +21,8 @@
 #include "ui/UIController.h"
 #include "ui/pages/GamePages.h"
 #include "ui/pages/UILevelPopUp.h"
+#include "ui/pages/UILevelQuitPopUp.h"
+#include "ui/settings/SettingsButtons.h"
 #include "ui/settings/SettingsPages.h"
 
 namespace {
@@ -117,6 +120,55 @@ TEST_F(PopupPages, BothSettingsPages) {
   EXPECT_TRUE(pause->IsOpened());
   EXPECT_GT(pause->panelRect->sizeOffset.y, menu->panelRect->sizeOffset.y - 200) << "its rows, measured";
   Shot("game_settings.png");
+}
+
+// The exit button of the in-level page: with infinite lives it leaves at once and costs nothing;
+// with a locked life it asks, and leaving takes the life and closes the page with the level.
+TEST_F(PopupPages, TheExitButtonLeavesByTheLivesRules) {
+  ASSERT_NO_FATAL_FAILURE(Build({}));
+  Step(90);
+  auto exit = [] {
+    std::vector<ui::SettingsExitButton*> found;
+    ui::UIController::GetPage<ui::UIGameSettings>()->gameObject().GetComponentsInChildren<ui::SettingsExitButton>(found);
+    return found.at(0);
+  };
+  auto* quit = ui::UIController::GetPage<ui::UILevelQuitPopUp>();
+  for (bool infinite : {true, false}) {
+    if (infinite) meta::LivesSystem::EnableInfiniteMode(3600);
+    else meta::LivesSystem::DisableInfiniteMode();
+    const int lives = meta::LivesSystem::Lives();
+    game::GameController::OnLevelStart(0);
+    Step(120);
+    ui::UIController::ShowPage<ui::UIGameSettings>();
+    Step(30);
+    exit()->Button()->Click();
+    Step(30);
+    if (!infinite) {
+      ASSERT_TRUE(quit->IsOpened()) << "a locked life: it asks first";
+      engine::Keys::Push(engine::Command::Confirm);  // Stay is the pop-up's main button
+      Step(30);
+      EXPECT_TRUE(ui::UIController::IsDisplayed<ui::UIGame>()) << "stayed";
+      EXPECT_EQ(meta::LivesSystem::Lives(), lives);
+      exit()->Button()->Click();
+      Step(30);
+      ui::UILevelQuitPopUp::Answer(true);
+      Step(60);  // the pop-up fades, then the page slides out
+    }
+    EXPECT_FALSE(quit->IsOpened());
+    EXPECT_FALSE(ui::UIController::IsDisplayed<ui::UIGame>()) << (infinite ? "infinite" : "locked");
+    EXPECT_FALSE(ui::UIController::IsDisplayed<ui::UIGameSettings>()) << "closed with the level";
+    EXPECT_EQ(meta::LivesSystem::Lives(), infinite ? lives : lives - 1);
+    Step(60);
+  }
+
+  // Escape away from a level closes the top pop-up: here the menu's settings.
+  ui::UIController::ShowPage<ui::UISettings>();
+  Step(30);
+  ASSERT_TRUE(ui::UIController::GetPage<ui::UISettings>()->IsOpened());
+  engine::Keys::Push(engine::Command::Back);
+  Step(30);
+  EXPECT_FALSE(ui::UIController::GetPage<ui::UISettings>()->IsOpened());
+  EXPECT_EQ(engine::Time::timeScale(), 1);
 }
 
 }  // namespace
