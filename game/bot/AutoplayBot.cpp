@@ -14,6 +14,7 @@
 #include "game/flow/GameController.h"
 #include "game/flow/LevelController.h"
 #include "game/obstacles/BubbleSpecialEffect.h"
+#include "game/obstacles/CageBehavior.h"
 #include "game/obstacles/TeleportBehavior.h"
 #include "game/playfield/LevelBehavior.h"
 #include "ui/UIController.h"
@@ -90,10 +91,15 @@ bool AutoplayBot::FieldSettled() const {
 }
 
 namespace {
-// Ice and crates are worn down by strikes; a cage is not the bot's business.
-bool IsObstacle(const BubbleBehavior* b) {
+// Ice and crates are worn down by strikes; a caged bubble is freed by striking its cage.
+bool IsObstacle(const BubbleBehavior* b) { return b->SpecialEffect() && !b->IsMerging(); }
+
+// What a shot at `b` must hit first: the cage holding it, or the bubble itself.
+const engine::GameObject* Target(const BubbleBehavior* b) {
   const BubbleSpecialEffect* e = b->SpecialEffect();
-  return e && e->EffectType() != BubbleSpecialEffect::Type::Cage && !b->IsMerging();
+  if (e && e->EffectType() == BubbleSpecialEffect::Type::Cage)
+    if (const CageBehavior* cage = static_cast<const CageSpecialEffect*>(e)->GetCageBehavior()) return &cage->gameObject();
+  return &b->gameObject();
 }
 
 // True when the first thing a bubble sent from `from` towards `to` would meet is `to`. The cast
@@ -114,8 +120,13 @@ bool ClearLine(const BubbleBehavior* from, const BubbleBehavior* to) {
   if (dist <= clearance) return true;
   uint32_t mask = (1u << PhysicsHelper::LAYER_BUBBLE) | (1u << PhysicsHelper::LAYER_WALL) | (1u << PhysicsHelper::LAYER_DEFAULT);
   Vec2 dir = (pb - pa) / dist;
-  auto hit = engine::PhysicsWorld::Get().CircleCast(pa + dir * clearance, radius, dir, dist - clearance, mask);
-  return hit && hit.collider && &hit.collider->gameObject() == &to->gameObject();
+  // The zones' areas and a cage's capture area do not stop a shot.
+  engine::PhysicsWorld& world = engine::PhysicsWorld::Get();
+  bool triggers = world.settings.queriesHitTriggers;
+  world.settings.queriesHitTriggers = false;
+  auto hit = world.CircleCast(pa + dir * clearance, radius, dir, dist - clearance, mask);
+  world.settings.queriesHitTriggers = triggers;
+  return hit && hit.collider && &hit.collider->gameObject() == Target(to);
 }
 }  // namespace
 

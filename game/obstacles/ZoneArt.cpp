@@ -145,7 +145,7 @@ void Frost(cairo_t* cr, double w, double h) {
 }
 
 void Spikes(cairo_t* cr, double w, double h) {
-  double core = h * 0.36, tip = (h - core) / 2;
+  double core = h * 0.28, tip = (h - core) / 2;
   int n = std::max(2, static_cast<int>(w / (tip * 1.4)));
   double step = w / n;
   // Teeth on both long sides.
