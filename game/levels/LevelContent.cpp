@@ -1,5 +1,8 @@
 #include "game/levels/LevelContent.h"
 
+#include <cmath>
+#include <cstdio>
+
 #include <nlohmann/json.hpp>
 
 #include "core/util/Content.h"
@@ -11,6 +14,12 @@ namespace game {
 using nlohmann::json;
 
 namespace {
+
+std::string Short(float v) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%g", static_cast<double>(v));
+  return text;
+}
 
 // The range each number of a level must lie in for the game to play it.
 struct Range {
@@ -43,6 +52,8 @@ constexpr size_t kLines = 32, kBombs = 100, kItems = 100, kLevels = 10000, kCata
 constexpr FloatRange kPosition{-100, 100};
 constexpr FloatRange kRotation{-3600, 3600};  // degrees
 constexpr FloatRange kScale{0.05, 20};
+// The playfield with its walls: an item placed beyond them would act on nothing, a cage fly off.
+constexpr float kFieldHalfWidth = 3.6f, kFieldHalfHeight = 4.6f;
 }  // namespace limits
 
 // Reads one file, collecting faults instead of stopping at the first.
@@ -314,6 +325,9 @@ std::shared_ptr<Level> ReadLevel(Reader& r, const json& o, const LevelDatabase& 
       s.type = r.Enum<Item>(it, at, "type", kItemCount, "Item", Item::BounceZone, true);
       if (!db.GetItem(s.type)) r.Fault(at + ".type", std::string("the item catalogue has no ") + ItemName(s.type));
       s.position = r.Vector(it, at, "position", {}, limits::kPosition);
+      if (std::abs(s.position.x) > limits::kFieldHalfWidth || std::abs(s.position.y) > limits::kFieldHalfHeight)
+        r.Fault(at + ".position", "(" + Short(s.position.x) + ", " + Short(s.position.y) +
+                                      ") lies outside the playfield (|x| <= 3.6, |y| <= 4.6)");
       s.rotation = r.Vector(it, at, "rotation", {}, limits::kRotation);
       s.scale = r.Vector(it, at, "scale", {1, 1, 1}, limits::kScale);
       level->items.push_back(s);

@@ -76,6 +76,8 @@ TEST_F(LevelContentTest, EveryFaultNamesItsFileAndField) {
        "c.json: field 'requirements.recipe.Ingridients[0].branch': the database has no family Eyeball"},
       {"item kind not in the catalogue", [](auto& f) { f["b.json"]["items"][0]["type"] = 3; },
        "b.json: field 'items[0].type': the item catalogue has no SpikesZone"},
+      {"item beyond the walls", [](auto& f) { f["b.json"]["items"][1]["position"] = {1, -5, 0}; },
+       "b.json: field 'items[1].position': (1, -5) lies outside the playfield (|x| <= 3.6, |y| <= 4.6)"},
       {"nothing to draw past the last level", [](auto& f) {
          for (const char* n : {"a.json", "b.json", "c.json"}) f[n]["canBeUsedInRandomizer"] = false;
        },
