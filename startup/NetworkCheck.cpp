@@ -12,6 +12,8 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/WidgetInput.h"
 #include "startup/Routine.h"
+#include "ui/KeyCommands.h"
+#include "ui/UIController.h"
 #include "ui/WidgetKit.h"
 
 namespace startup {
@@ -99,6 +101,20 @@ void NetworkCheckPopup::Init(const std::string& probeUrl) {
 
 void NetworkCheckPopup::Show(bool shown) {
   if (canvas) canvas->SetEnabled(shown);
+  ui::KeyCommands::suspended = shown;  // the game below takes no keys either
+}
+
+float NetworkCheckPopup::ResumedTimeScale() const {
+  // A pause page opened or closed behind the pop-up decides: the game stays still under one.
+  if (ui::UIController* c = ui::UIController::Instance()) return c->usePausePopups && ui::UIController::IsPausePopupOpened() ? 0.f : 1.f;
+  return savedTimeScale_;
+}
+
+void NetworkCheckPopup::LateUpdate() {
+  if (watch_ != Watch::Offline || !IsShown()) return;
+  // A pause page closing behind the pop-up hands the time back: the game still stands.
+  if (engine::Time::timeScale() != 0) engine::Time::SetTimeScale(0);
+  if (engine::Keys::Pressed(engine::Command::Confirm)) OnRetryButtonClicked();
 }
 
 void NetworkCheckPopup::Update() {
@@ -128,7 +144,7 @@ void NetworkCheckPopup::Update() {
       return;
     case Watch::Offline:
       if (IsShown()) return;
-      engine::Time::SetTimeScale(savedTimeScale_);
+      engine::Time::SetTimeScale(ResumedTimeScale());
       watch_ = Watch::Waiting;
       nextCheckAt_ = now + CHECK_INTERVAL;
       return;
@@ -167,7 +183,10 @@ void NetworkCheckPopup::OnPlayOfflineClicked() {
 
 void NetworkCheckPopup::OnDestroy() {
   *alive_ = false;
-  if (watch_ == Watch::Offline) engine::Time::SetTimeScale(savedTimeScale_);
+  if (watch_ == Watch::Offline) {
+    engine::Time::SetTimeScale(ResumedTimeScale());
+    ui::KeyCommands::suspended = false;
+  }
 }
 
 }  // namespace startup

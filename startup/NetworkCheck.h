@@ -69,11 +69,14 @@ class NetworkCheckPopup : public engine::Component {
 
  protected:
   void Update() override;
+  void LateUpdate() override;
   void OnDestroy() override;
 
  private:
   enum class Watch { Waiting, Probing, Offline };
   void Show(bool shown);
+  // The time scale the game goes on with once the pop-up is gone.
+  float ResumedTimeScale() const;
   Watch watch_ = Watch::Waiting;
   double nextCheckAt_ = 0;
   float savedTimeScale_ = 1;

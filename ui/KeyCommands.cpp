@@ -53,7 +53,7 @@ bool KeyCommands::IsLevelInPlay() {
 }
 
 bool KeyCommands::PauseLevel() {
-  if (!IsLevelInPlay()) return false;
+  if (suspended || !IsLevelInPlay()) return false;
   // The in-level settings are the pause; without them the quit pop-up asks instead.
   if (UIGameSettings::ShowAsPause()) return true;
   auto* hud = UIController::GetPage<UIGame>();
@@ -70,6 +70,7 @@ void KeyCommands::ToggleMute() {
 }
 
 bool KeyCommands::Run(engine::Command command) {
+  if (suspended && command != engine::Command::Mute) return false;
   switch (command) {
     case engine::Command::Back:
       if (IPopupWindow* top = UIController::TopPopup()) {

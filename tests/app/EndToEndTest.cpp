@@ -30,6 +30,7 @@
 #include "ui/settings/SettingsButtons.h"
 #include "ui/settings/SettingsPages.h"
 #include "engine/scene/Time.h"
+#include "startup/NetworkCheck.h"
 
 namespace {
 
@@ -221,6 +222,69 @@ TEST_F(EndToEnd, KeysPauseTheLevelPressTheMainButtonAndMute) {
   press(engine::Command::Mute);
   EXPECT_EQ(core::AudioController::GetVolume(core::AudioType::Music), 1.f);
   EXPECT_EQ(core::AudioController::GetVolume(core::AudioType::Sound), 1.f);
+}
+
+// The connection pop-up over a level and the pause share the game's time: whichever goes last
+// decides, and while the pop-up stands the keys reach only it (Enter retries).
+TEST_F(EndToEnd, TheConnectionPopUpAndThePauseHoldTheTimeTogether) {
+  ASSERT_NO_FATAL_FAILURE(Build({}));
+  auto press = [&](engine::Command c) {
+    engine::Keys::Push(c);
+    Step(30);
+  };
+  auto pause = [] { return ui::UIController::GetPage<ui::UIGameSettings>(); };
+  Step(60);
+  press(engine::Command::Confirm);
+  press(engine::Command::Confirm);
+  Step(90);
+  ASSERT_TRUE(game::LevelController::IsGameplayActive());
+
+  startup::NetworkConnection::deviceNetworkOverride = false;  // every probe answers no
+  startup::NetworkCheckPopup::forceCheck = true;
+  auto* popup = startup::NetworkCheckPopup::Build("http://127.0.0.1:9/");
+  auto offline = [&] {
+    for (int i = 0; i < 400 && !popup->IsShown(); ++i) Step(1);
+    return popup->IsShown();
+  };
+  ASSERT_TRUE(offline());
+  EXPECT_EQ(engine::Time::timeScale(), 0);
+  press(engine::Command::Back);
+  engine::Application::NotifyFocus(false);
+  Step(5);
+  engine::Application::NotifyFocus(true);
+  EXPECT_FALSE(pause()->IsOpened()) << "neither Escape nor a lost focus opens the pause under the pop-up";
+  engine::Keys::Push(engine::Command::Confirm);
+  Step(1);
+  EXPECT_TRUE(popup->IsLoading()) << "Enter retries";
+  Step(60);
+  ASSERT_TRUE(popup->IsShown());
+  popup->offlineButton->Click();
+  Step(1);
+  EXPECT_EQ(engine::Time::timeScale(), 1);
+  press(engine::Command::Back);
+  EXPECT_TRUE(pause()->IsOpened()) << "the keys are the game's again";
+
+  // Offline under an open pause: leaving the pop-up keeps the pause's stillness, and a pause
+  // closed behind the pop-up does not start the game under it.
+  for (bool closeBehind : {false, true}) {
+    SCOPED_TRACE(closeBehind ? "pause closed behind" : "pause kept");
+    popup = startup::NetworkCheckPopup::Build("http://127.0.0.1:9/");
+    if (!pause()->IsOpened()) press(engine::Command::Back);
+    ASSERT_TRUE(pause()->IsOpened());
+    ASSERT_TRUE(offline());
+    if (closeBehind) {
+      ui::UIController::HidePage<ui::UIGameSettings>();
+      Step(30);
+      EXPECT_FALSE(pause()->IsOpened());
+      EXPECT_EQ(engine::Time::timeScale(), 0) << "the pop-up still holds the game";
+    }
+    popup->offlineButton->Click();
+    Step(1);
+    EXPECT_EQ(engine::Time::timeScale(), closeBehind ? 1 : 0);
+    engine::Destroy(&popup->gameObject());
+    Step(1);
+  }
+  EXPECT_TRUE(game::LevelController::IsGameplayActive());
 }
 
 }  // namespace
