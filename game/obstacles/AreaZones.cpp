@@ -56,8 +56,9 @@ void AreaZoneBehavior::FixedUpdate() {
   // A popped bubble leaves no exit report; it goes back to the pool and must not be pushed there.
   std::erase_if(activeBubbles_, [](auto& h) { return !h || !h->gameObject().activeInHierarchy(); });
   float step = engine::Time::fixedDeltaTime();
-  for (BubbleBehavior* b : ActiveBubbles())
-    if (b->RB()) Push(b, step);
+  // By index, no copy: pushing never adds or removes bubbles.
+  for (size_t i = 0; i < activeBubbles_.size(); ++i)
+    if (BubbleBehavior* b = activeBubbles_[i].Get(); b && b->RB()) Push(b, step);
 }
 
 // Wind
