@@ -70,6 +70,10 @@ void CageBehavior::OnContactBegin(const engine::Contact& c) {
   if (!c.gameObject) return;
   if (c.gameObject->layer() == PhysicsHelper::LAYER_WALL) {
     ++wallContacts_;
+    // A wall built of several pieces can report two contacts from one strike; turning twice
+    // would point the cage back into the wall, so one step turns it once.
+    if (engine::Time::time() == lastWallTurnTime_) return;
+    lastWallTurnTime_ = engine::Time::time();
     targetAngle_ = targetAngle_ - 180 + static_cast<float>(engine::Random::Range(-60, 60));
     NewHeading();
     return;

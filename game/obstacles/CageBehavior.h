@@ -92,6 +92,7 @@ class CageBehavior : public engine::Component {
   engine::Handle<BubbleBehavior> capturedBubble_;
   float targetAngle_ = 0;
   float lastAngleRecalculationTime_ = 0;
+  float lastWallTurnTime_ = -1;
   int rotationDirection_ = 0;
   int wallContacts_ = 0;
   core::TweenHandle stunTweenCase_, collisionTweenCase_, captureTweenCase_;

@@ -205,10 +205,11 @@ TEST_F(CageTest, ItFliesStraightUntilItsFirstWallContact) {
   engine::Contact c;
   c.gameObject = wall;
   cage->OnContactBegin(c);
+  cage->OnContactBegin(c);  // a second piece of the same wall, in the same step
   EXPECT_NE(cage->RotationDirection(), 0);
   float turned = std::fmod(heading - cage->TargetAngle() + 720, 360.f);
   EXPECT_GE(turned, 180 - 60);
-  EXPECT_LE(turned, 180 + 60) << "back the way it came, give or take 60 degrees";
+  EXPECT_LE(turned, 180 + 60) << "back the way it came, give or take 60 degrees, and only once";
 }
 
 TEST_F(CageTest, SwallowingTheLastPlayableBubbleLosesTheLevelAfterTheCheck) {
