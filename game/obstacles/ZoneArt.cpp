@@ -85,6 +85,20 @@ void GravityRound(cairo_t* cr, double w, bool pull) {
   cairo_set_source_rgba(cr, c.r, c.g, c.b, 0.6);
   cairo_stroke(cr);
   cairo_set_dash(cr, nullptr, 0, 0);
+  // Arrows just inside the rim tell a pull (pointing in) from a push (pointing out) in a still.
+  cairo_set_line_width(cr, 4);
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+  cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+  cairo_set_source_rgba(cr, 1, 1, 1, 0.55);
+  double at = r * 0.8, size = std::max(6.0, r * 0.09), tip = pull ? -size : size;
+  for (int k = 0; k < 8; ++k) {
+    double a = k * kPi / 4 + kPi / 8, ca = std::cos(a), sa = std::sin(a);
+    double x = r + ca * at, y = r + sa * at;
+    cairo_move_to(cr, x - ca * tip - sa * size, y - sa * tip + ca * size);
+    cairo_line_to(cr, x, y);
+    cairo_line_to(cr, x - ca * tip + sa * size, y - sa * tip - ca * size);
+  }
+  cairo_stroke(cr);
   cairo_arc(cr, r, r, 9, 0, 2 * kPi);
   cairo_set_source_rgba(cr, 1, 1, 1, 0.8);
   cairo_fill(cr);
