@@ -1,6 +1,7 @@
 // The pop-ups around a level on the real game scene, drawn: the rewards confirmation, the
 // add-lives panel and both settings pages. Each picture is kept in the test's folder, and also
 // in $BREWPOP_PAGE_SHOTS when that names a folder, to be looked at.
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 
@@ -145,6 +146,12 @@ TEST_F(PopupPages, TheExitButtonLeavesByTheLivesRules) {
     Step(30);
     if (!infinite) {
       ASSERT_TRUE(quit->IsOpened()) << "a locked life: it asks first";
+      auto order = [](engine::GameObject* o) {
+        auto& kids = o->parent()->children();
+        return std::find_if(kids.begin(), kids.end(), [o](auto& k) { return k.get() == o; }) - kids.begin();
+      };
+      EXPECT_GT(order(&quit->gameObject()), order(&ui::UIController::GetPage<ui::UIGameSettings>()->gameObject()))
+          << "the question draws over the settings";
       engine::Keys::Push(engine::Command::Confirm);  // Stay is the pop-up's main button
       Step(30);
       EXPECT_TRUE(ui::UIController::IsDisplayed<ui::UIGame>()) << "stayed";

@@ -366,12 +366,13 @@ PageButtons BuildGamePages(GameObject* parent) {
   p.next = complete.main;
   p.completeMenu = complete.second;
   p.retry = BuildGameOver(parent);
+  // Under the pop-ups they open: the quit question shows over the in-level settings.
+  BuildSettings(parent);
+  BuildGameSettings(parent);
   BuildQuitPopUp(parent);
   BuildAddLives(parent);
   BuildRewardsConfirmation(parent);
   p.levelPlay = BuildLevelPopUp(parent);
-  BuildSettings(parent);
-  BuildGameSettings(parent);
   return p;
 }
 

@@ -129,8 +129,6 @@ void Links(GameObject* column) {
   };
   link("Privacy policy", 0.25f)->AddComponent<SettingsPrivacyButton>();
   link("Terms of use", 0.75f)->AddComponent<SettingsTermsButton>();
-  // The stack skips it too, so the rows below close up as the panel does.
-  group->SetActive(group->GetComponent<SettingsElementsGroup>()->IsGroupActive());
 }
 
 }  // namespace

@@ -33,7 +33,11 @@ float SettingsPage::RecalculatePanelSize() {
   for (auto& child : contentRect->gameObject().children()) {
     if (!child) continue;
     bool counts = child->activeSelf();
-    if (auto* group = child->GetComponent<SettingsElementsGroup>()) counts = group->IsGroupActive();
+    if (auto* group = child->GetComponent<SettingsElementsGroup>()) {
+      counts = group->IsGroupActive();
+      // The stack follows the sum: a group that adds nothing leaves no gap either.
+      child->SetActive(counts);
+    }
     if (counts) height += std::fabs(engine::RectTransform::Of(child.get())->sizeOffset.y);
   }
   panelRect->sizeOffset.y = height;
