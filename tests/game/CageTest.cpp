@@ -18,7 +18,11 @@ namespace {
 
 class CageTest : public fieldkit::FieldTest {
  protected:
-  void Configure(LevelController& c) override { ObstacleTemplates::Install(c, obstacles); }
+  void Configure(LevelController& c) override {
+    ObstacleTemplates::Install(c, obstacles);
+    db->items.push_back({Item::CageBehaviour, {"Cage", nullptr}});
+    ObstacleTemplates::BindItems(*db, obstacles);
+  }
   CageBehavior* CageAt(Vec3 at) {
     engine::GameObject* o = ObstacleTemplates::Cage(obstacles.cage).Instantiate(&field->gameObject());
     o->transform().SetPosition(at);
@@ -228,6 +232,28 @@ TEST_F(CageTest, SwallowingTheLastPlayableBubbleLosesTheLevelAfterTheCheck) {
   EXPECT_TRUE(LevelController::IsGameplayActive());
   Step(10);  // 1.6 s
   EXPECT_FALSE(LevelController::IsGameplayActive()) << "nothing left to play: lost";
+}
+
+TEST_F(CageTest, ALevelClosedOrStartedAgainWhileACageCarriesLeavesNothingBehind) {
+  Level& level = MakeLevel(4, {{Branch::Clover, 0, 4}});
+  level.items.push_back({Item::CageBehaviour, {0, 1, 0}, {}, {1, 1, 1}});
+  for (int round = 0; round < 2; ++round) {
+    Start();
+    Step(20);
+    ASSERT_EQ(field->ItemObjects().size(), 1u) << round;
+    auto* cage = field->ItemObjects()[0]->GetComponent<CageBehavior>();
+    ASSERT_TRUE(cage);
+    BubbleBehavior* b = Put(Branch::Clover, 0, {0.4f, 1, 0});
+    ASSERT_TRUE(cage->TrySwallow(b) || cage->IsBubbleCaptured());
+    Step(25);
+  }
+  LevelController::CloseLevel();
+  Step(3);
+  for (BubbleBehavior* b : field->GetBubbles()) EXPECT_FALSE(b->SpecialEffect()) << "no bubble left caged";
+  Start();
+  Step(60);
+  for (BubbleBehavior* b : field->GetBubbles())
+    EXPECT_EQ(b->transform().parent(), &field->gameObject().transform()) << "a pooled bubble never starts inside an old cage";
 }
 
 }  // namespace
