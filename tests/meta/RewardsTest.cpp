@@ -324,6 +324,49 @@ TEST_F(RewardsTest, ACoinHolderSellsForItsPriceOnceAndSharesItsFlagById) {
   EXPECT_FALSE(twin->gameObject().activeSelf()) << "an equal id shares the flag";
 }
 
+// A reward that can run out, as a skin already owned does.
+struct Limited : Reward {
+  bool gone = false;
+  void ApplyReward() override {}
+  bool CheckDisableState() const override { return gone; }
+};
+
+TEST_F(RewardsTest, AHolderHidesOnceItsRewardRunsOutWhileItsPageShows) {
+  auto limited = std::make_shared<Limited>();
+  auto set = std::make_shared<RewardsSet>();
+  set->rewards = {Coins({10}), limited};
+  auto* h = Holder<TimerRewardsHolder>(set, false);
+  h->Init(nullptr);
+  Step(1);
+  limited->gone = true;
+  h->MarkAsDirty();
+  Step(1);
+  EXPECT_TRUE(h->gameObject().activeSelf()) << "its page is not shown: no check";
+  EXPECT_TRUE(h->IsDirty());
+  engine::LogCapture log;
+  h->OnPageStateChanged(true);
+  EXPECT_FALSE(h->gameObject().activeSelf()) << "checked as the page shows";
+  EXPECT_FALSE(h->IsDirty());
+
+  auto* fresh = Holder<TimerRewardsHolder>(set, false);
+  fresh->saveID = "fresh";
+  Step(1);
+  EXPECT_FALSE(fresh->gameObject().activeSelf()) << "a set already run out hides at start";
+
+  // On a shown page the check runs in the frame after the view says so, and names the reward.
+  limited->gone = false;
+  auto* shown = Holder<TimerRewardsHolder>(set, false);
+  shown->saveID = "shown";
+  Step(1);
+  shown->OnPageStateChanged(true);
+  ASSERT_TRUE(shown->gameObject().activeSelf());
+  limited->gone = true;
+  shown->MarkAsDirty();
+  Step(1);
+  EXPECT_FALSE(shown->gameObject().activeSelf());
+  EXPECT_TRUE(log.Contains("Limited can no longer be given"));
+}
+
 TEST(RewardTexts, DurationsFollowTheirRule) {
   struct Case {
     double minutes;
