@@ -197,6 +197,8 @@ void GameLoading::Update() {
     case Stage::Check:
       if (checkNetworkConnection && !probeUrl.empty()) {
         stage_ = Stage::Checking;
+        checkStartedAt_ = now;
+        checkFailed_ = false;
         probe_ = std::make_unique<NetworkConnection>(probeUrl);
         std::shared_ptr<bool> alive = alive_;
         probe_->CheckConnection([this, alive](bool connected) {
@@ -205,7 +207,7 @@ void GameLoading::Update() {
           if (connected) {
             stage_ = Stage::Config;
           } else {
-            Fail("Connection error", true);
+            checkFailed_ = true;  // shown by Update once the check has been in view long enough
           }
         });
         return;
@@ -231,6 +233,12 @@ void GameLoading::Update() {
       stage_ = Stage::Modules;
       return;
     case Stage::Checking:
+      // A refused connection answers within a frame; the tap on retry must still show.
+      if (checkFailed_ && now >= checkStartedAt_ + MINIMUM_CHECK_TIME) {
+        checkFailed_ = false;
+        Fail("Connection error", true);
+      }
+      return;
     case Stage::Configuring:
     case Stage::Failed:
     case Stage::Done:

@@ -69,6 +69,8 @@ class LoadingGraphics : public engine::Component {
 class GameLoading : public engine::Component {
  public:
   static constexpr double MINIMUM_LOADING_TIME = 2.0;
+  // A failed check stays in view at least this long, so a retry reads as answered.
+  static constexpr double MINIMUM_CHECK_TIME = 0.5;
   static constexpr double READY_WARNING_TIME = 10.0;
 
   Initializer* initializer = nullptr;
@@ -110,8 +112,8 @@ class GameLoading : public engine::Component {
   Stage stage_ = Stage::Bootstrap;
   int frames_ = 0;
   size_t taskIndex_ = 0;
-  double minimumFinishTime_ = 0, readyWarningAt_ = 0;
-  bool warned_ = false, modulesStarted_ = false;
+  double minimumFinishTime_ = 0, readyWarningAt_ = 0, checkStartedAt_ = 0;
+  bool warned_ = false, modulesStarted_ = false, checkFailed_ = false;
   std::unique_ptr<NetworkConnection> probe_;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
   std::vector<std::string> shown_;

@@ -158,15 +158,23 @@ void NetworkCheckPopup::OnRetryButtonClicked() {
   if (textObject) textObject->SetActive(false);
   if (loadingObject) loadingObject->SetActive(true);
   std::shared_ptr<bool> alive = alive_;
-  networkConnection_->CheckConnection([this, alive](bool connected) {
-    if (!*alive) return;
+  double inViewUntil = engine::Time::realTime() + MINIMUM_RETRY_TIME;
+  networkConnection_->CheckConnection([this, alive, inViewUntil](bool connected) {
+    if (!*alive || !isLoading_) return;  // playing offline ended the retry
     if (connected) {
       Show(false);
-    } else {
+      isLoading_ = false;
+      return;
+    }
+    // A refusal answers within a frame; the busy text stays long enough for the tap to show.
+    Routines::Run([this, alive, inViewUntil] {
+      if (!*alive || !isLoading_) return false;
+      if (engine::Time::realTime() < inViewUntil) return true;
       if (textObject) textObject->SetActive(true);
       if (loadingObject) loadingObject->SetActive(false);
-    }
-    isLoading_ = false;
+      isLoading_ = false;
+      return false;
+    });
   });
 }
 

@@ -49,6 +49,7 @@ class NetworkConnection {
 class NetworkCheckPopup : public engine::Component {
  public:
   static constexpr double CHECK_INTERVAL = 5.0;
+  static constexpr double MINIMUM_RETRY_TIME = 0.5;  // a failed retry's busy text stays this long
   engine::Button* retryButton = nullptr;
   engine::Button* offlineButton = nullptr;  // play on without the network; the watch ends
   engine::GameObject* textObject = nullptr;

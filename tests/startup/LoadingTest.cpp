@@ -1,3 +1,11 @@
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <thread>
+
 #include "core/tween/Tween.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Screen.h"
@@ -139,6 +147,32 @@ TEST_F(LoadingTest, ConnectionErrorOffersRetryAndOfflinePlayAndStartsNothing) {
   EXPECT_EQ(modulesRun, 1) << "offline play starts the game without the check";
   EXPECT_FALSE(NetworkCheckPopup::Instance()) << "and without the in-game watch";
   EXPECT_TRUE(runtime->scenes().ActiveScene().Find("Game Part 0"));
+}
+
+// A refused connection answers at once; the check still shows long enough to be seen.
+TEST_F(LoadingTest, AQuickRefusalStillShowsTheCheckBeforeTheError) {
+  int fd = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t len = sizeof a;
+  bind(fd, reinterpret_cast<sockaddr*>(&a), len);
+  getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
+  close(fd);  // nobody listens there now: the connection is refused
+  NetworkConnection::deviceNetworkOverride = true;
+  GameLoading* loading = Make(true);
+  loading->probeUrl = "http://127.0.0.1:" + std::to_string(ntohs(a.sin_port)) + "/";
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    if (attempt) graphics->retryButton->Click();
+    double began = -1;
+    for (int i = 0; i < 300 && graphics->loadingMessageText->text != "Connection error"; ++i) {
+      if (began < 0 && graphics->loadingMessageText->text == "Checking connection..") began = engine::Time::realTime();
+      Run(1);
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));  // the refusal comes from a worker
+    }
+    ASSERT_EQ(graphics->loadingMessageText->text, "Connection error") << "attempt " << attempt;
+    EXPECT_GE(engine::Time::realTime() - began, GameLoading::MINIMUM_CHECK_TIME - 0.02) << "attempt " << attempt;
+  }
 }
 
 TEST_F(LoadingTest, AConfigurationThatNeverArrivesFailsAfterTwentySeconds) {

@@ -171,8 +171,11 @@ TEST_F(NetworkTest, AFailedRetryKeepsThePopUp) {
   auto* popup = NetworkCheckPopup::Build(server.Url("/empty"));
   NetworkCheckPopup::forceCheck = true;  // probe although the device reports a network
   ASSERT_TRUE(StepUntil([&] { return popup->IsShown(); }));
+  double tapped = engine::Time::realTime();
   popup->OnRetryButtonClicked();
   ASSERT_TRUE(StepUntil([&] { return !popup->IsLoading(); }));
+  EXPECT_GE(engine::Time::realTime() - tapped, NetworkCheckPopup::MINIMUM_RETRY_TIME - 1e-6)
+      << "a quick refusal still shows the check";
   EXPECT_TRUE(popup->IsShown());
   EXPECT_TRUE(popup->textObject->activeSelf());
   EXPECT_FALSE(popup->loadingObject->activeSelf());
