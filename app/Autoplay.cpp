@@ -54,7 +54,7 @@ AutoplayReport RunAutoplay(engine::Runtime& runtime, const AutoplayOptions& o) {
   float levelTime = 0;
   int attemptLevel = 0;
   bool shotStart = false, shotFlight = false, shotEnd = false, shotCombo = false, shotText = false, shotMap = false,
-       shotPopup = false, shotCoins = false, shotOver = false;
+       shotPopup = false, shotCoins = false, shotOver = false, shotLast = false;
   float menuTime = 0, pageTime = 0;
   bool fromPopup = false;
   int longestChain = 0, comboEffects = 0;
@@ -123,6 +123,7 @@ AutoplayReport RunAutoplay(engine::Runtime& runtime, const AutoplayOptions& o) {
       if (fromPopup) ++report.startsFromMap;
       fromPopup = false;
       levelTime = 0;
+      shotLast = false;
       attemptLevel = game::GameController::LevelID();
       longestChain = comboEffects = 0;
       listenToChains();
@@ -133,6 +134,9 @@ AutoplayReport RunAutoplay(engine::Runtime& runtime, const AutoplayOptions& o) {
     if (!shotStart && levelTime > 1.5f) shoot("autoplay-start.png"), shotStart = true;
     if (!shotFlight && AnyFlyingIcon()) shoot("autoplay-flight.png"), shotFlight = true;
     if (!shotText && AnyComboText()) shoot("autoplay-combo-text.png"), shotText = true;
+    // The field as the last turn is played: what a lost level was left with.
+    if (!shotLast && game::LevelController::Turn() >= game::LevelController::TurnsLimit())
+      shoot("autoplay-last-turn.png"), shotLast = true;
     if (levelTime > o.maxSecondsPerLevel) {
       // A bot that cannot finish gives the attempt up, as a player leaving the level would.
       finish(false);

@@ -16,6 +16,7 @@
 #include "app/GameScene.h"
 #include "engine/audio/Audio.h"
 #include "engine/platform/Files.h"
+#include "engine/render/Graphics.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Random.h"
 #include "engine/platform/Screen.h"
@@ -37,7 +38,7 @@ bool Number(const std::string& s, int& out) {
 
 const char* kUsage =
     "usage: brewpop-solve [--seeds N] [--levels FIRST-LAST] [--skill perfect|casual|both] [--jobs N]\n"
-    "                     [--csv FILE] [--plays FILE] [--plot FILE.png]\n"
+    "                     [--csv FILE] [--plays FILE] [--plot FILE.png] [--shots DIR]\n"
     "Plays each level with the bot once per seed and prints, per level and skill, the win rate and\n"
     "the turns the wins used as a share of the limit (mean and highest).\n"
     "  --skill   perfect: the best pair aimed true (default); casual: noisy aim and pull, now and then\n"
@@ -46,12 +47,13 @@ const char* kUsage =
     "  --csv     writes the table to FILE.\n"
     "  --plays   writes every play (level, skill, seed, won, turns, limit) to FILE as CSV.\n"
     "  --plot    draws the casual win rate and the perfect turn share per level (plays both skills).\n"
+    "  --shots   keeps pictures of every play (start, end) in DIR/LEVEL-SKILL-SEED/ (slower).\n"
     "Exit status 1 when the perfect bot loses a play.\n";
 
 struct Options {
   int seeds = 5, first = 1, last = -1, jobs = 1;
   bool perfect = true, casual = false;
-  std::string csv, plays, plot;
+  std::string csv, plays, plot, shots;
 };
 
 struct Task {
@@ -60,7 +62,8 @@ struct Task {
 };
 
 // One play from no save: a fresh runtime, the level opened at once, the bot at the controls.
-bool Play(const app::GameContent& content, const std::string& dir, const Task& t, tools::Play& out, std::string& err) {
+bool Play(const app::GameContent& content, const std::string& dir, const std::string& shots, const Task& t, tools::Play& out,
+          std::string& err) {
   std::error_code ec;
   std::filesystem::remove_all(dir, ec);
   if (!engine::DataDirectory::Set(dir, &err)) return false;
@@ -75,6 +78,10 @@ bool Play(const app::GameContent& content, const std::string& dir, const Task& t
   app::AutoplayOptions ao;
   ao.levels = 1;
   ao.maxSecondsPerLevel = 300;
+  if (!shots.empty()) {
+    ao.screenshotDir = shots + "/" + std::to_string(t.level) + (t.casual ? "-casual-" : "-perfect-") + std::to_string(t.seed);
+    std::filesystem::create_directories(ao.screenshotDir, ec);
+  }
   app::AutoplayReport r = app::RunAutoplay(*runtime, ao);
   runtime.reset();
   out = {};
@@ -97,13 +104,22 @@ bool Play(const app::GameContent& content, const std::string& dir, const Task& t
 
 // Plays every `jobs`-th task from `offset` and writes one line per play to `file`.
 int Worker(const app::GameContent& content, const std::vector<Task>& tasks, int offset, int jobs, const std::string& dir,
-           const std::string& file) {
+           const std::string& file, const std::string& shots) {
   engine::AudioDevice::Open(true);
+  if (!shots.empty() && !engine::Graphics::IsOpen()) {
+    engine::GraphicsConfig gc;
+    gc.headless = true;
+    std::string err;
+    if (!engine::Graphics::Init(gc, &err)) {
+      std::fprintf(stderr, "brewpop-solve: no pictures: %s\n", err.c_str());
+      return 1;
+    }
+  }
   std::ofstream out(file);
   for (size_t i = static_cast<size_t>(offset); i < tasks.size(); i += static_cast<size_t>(jobs)) {
     tools::Play p;
     std::string err;
-    if (!Play(content, dir, tasks[i], p, err)) {
+    if (!Play(content, dir, shots, tasks[i], p, err)) {
       std::fprintf(stderr, "brewpop-solve: %s\n", err.c_str());
       return 1;
     }
@@ -140,8 +156,8 @@ int main(int argc, char** argv) {
       ++i;
       continue;
     }
-    if ((a == "--csv" || a == "--plot" || a == "--plays") && hasNext && !next.empty() && next[0] != '-') {
-      (a == "--csv" ? o.csv : a == "--plot" ? o.plot : o.plays) = next;
+    if ((a == "--csv" || a == "--plot" || a == "--plays" || a == "--shots") && hasNext && !next.empty() && next[0] != '-') {
+      (a == "--csv" ? o.csv : a == "--plot" ? o.plot : a == "--plays" ? o.plays : o.shots) = next;
       ++i;
       continue;
     }
@@ -191,11 +207,11 @@ int main(int argc, char** argv) {
   for (int k = 0; k < jobs; ++k) {
     std::string dir = base + "/run" + std::to_string(k), file = base + "/plays" + std::to_string(k) + ".txt";
     if (jobs == 1) {
-      broken += Worker(*content, tasks, 0, 1, dir, file);
+      broken += Worker(*content, tasks, 0, 1, dir, file, o.shots);
       break;
     }
     pid_t pid = fork();
-    if (pid == 0) _exit(Worker(*content, tasks, k, jobs, dir, file));
+    if (pid == 0) _exit(Worker(*content, tasks, k, jobs, dir, file, o.shots));
     if (pid < 0) {
       std::fprintf(stderr, "brewpop-solve: cannot start a job\n");
       ++broken;

@@ -1,6 +1,8 @@
 #include "game/bot/AutoplayBot.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 #include <limits>
 
 #include "engine/physics/Physics.h"
@@ -102,6 +104,32 @@ const engine::GameObject* Target(const BubbleBehavior* b) {
   return &b->gameObject();
 }
 
+// A cast that only solid things stop: the zones' areas and a cage's capture area do not stop a shot.
+engine::RayHit SolidCast(Vec2 from, float radius, Vec2 dir, float dist, uint32_t mask) {
+  engine::PhysicsWorld& world = engine::PhysicsWorld::Get();
+  bool triggers = world.settings.queriesHitTriggers;
+  world.settings.queriesHitTriggers = false;
+  auto hit = world.CircleCast(from, radius, dir, dist, mask);
+  world.settings.queriesHitTriggers = triggers;
+  return hit;
+}
+
+bool SolidOverlap(Vec2 at, float radius, uint32_t mask) {
+  engine::PhysicsWorld& world = engine::PhysicsWorld::Get();
+  bool triggers = world.settings.queriesHitTriggers;
+  world.settings.queriesHitTriggers = false;
+  bool any = world.OverlapCircleAny(at, radius, mask);
+  world.settings.queriesHitTriggers = triggers;
+  return any;
+}
+
+// True when a wall stands within `dist` of `from` along `dir`. Cast from the shooter's own
+// centre: walls are never the shooter, and one right beside it counts.
+bool WallInTheWay(Vec2 from, Vec2 dir, float dist) {
+  auto hit = SolidCast(from, 0.38f, dir, dist, 1u << PhysicsHelper::LAYER_WALL);
+  return hit && hit.distance < dist;
+}
+
 // True when the first thing a bubble sent from `from` towards `to` would meet is `to`. The cast
 // starts just clear of the shooter, so the query never has to touch the world's state.
 bool ClearLine(const BubbleBehavior* from, const BubbleBehavior* to) {
@@ -113,29 +141,110 @@ bool ClearLine(const BubbleBehavior* from, const BubbleBehavior* to) {
       const TeleportBehavior* t = item ? item->GetComponent<TeleportBehavior>() : nullptr;
       if (!t || !t->Neighbour()) continue;
       Vec2 c = XY(t->teleportPosition());
-      float along = std::clamp(Vec2::Dot(c - pa, pb - pa) / std::max(dist * dist, 1e-6f), 0.f, 1.f);
+      // Ice or a crate lying on a portal is struck before the portal can take the shot.
+      if (IsObstacle(to) && (c - pb).Length() < 1.f) continue;
+      // Only a portal ahead takes the shot: one behind the shooter or past the target does not.
+      float along = Vec2::Dot(c - pa, pb - pa) / std::max(dist * dist, 1e-6f);
+      if (along <= 0 || along >= 1) continue;
       if ((pa + (pb - pa) * along - c).Length() < 0.7f) return false;
     }
   const float radius = 0.38f, clearance = 0.8f;
   if (dist <= clearance) return true;
   uint32_t mask = (1u << PhysicsHelper::LAYER_BUBBLE) | (1u << PhysicsHelper::LAYER_WALL) | (1u << PhysicsHelper::LAYER_DEFAULT);
   Vec2 dir = (pb - pa) / dist;
-  // The zones' areas and a cage's capture area do not stop a shot.
-  engine::PhysicsWorld& world = engine::PhysicsWorld::Get();
-  bool triggers = world.settings.queriesHitTriggers;
-  world.settings.queriesHitTriggers = false;
-  auto hit = world.CircleCast(pa + dir * clearance, radius, dir, dist - clearance, mask);
-  world.settings.queriesHitTriggers = triggers;
+  if (WallInTheWay(pa, dir, dist - 0.6f)) return false;
+  auto hit = SolidCast(pa + dir * clearance, radius, dir, dist - clearance, mask);
   return hit && hit.collider && &hit.collider->gameObject() == Target(to);
+}
+
+// True when a bubble sent from `from` to the free point `to` meets nothing on the way.
+bool ClearTo(const BubbleBehavior* from, Vec2 to) {
+  Vec2 pa = XY(from->transform().position());
+  float dist = (to - pa).Length();
+  const float radius = 0.38f, clearance = 0.8f;
+  if (dist <= clearance) return true;
+  if (LevelBehavior* field = LevelController::LevelBehavior())
+    for (const auto& item : field->ItemObjects()) {
+      const TeleportBehavior* t = item ? item->GetComponent<TeleportBehavior>() : nullptr;
+      if (!t || !t->Neighbour()) continue;
+      Vec2 c = XY(t->teleportPosition());
+      // Only a portal ahead takes the shot: one behind the shooter or past the target does not.
+      float along = Vec2::Dot(c - pa, to - pa) / std::max(dist * dist, 1e-6f);
+      if (along <= 0 || along >= 1) continue;
+      if ((pa + (to - pa) * along - c).Length() < 0.7f) return false;
+    }
+  uint32_t mask = (1u << PhysicsHelper::LAYER_BUBBLE) | (1u << PhysicsHelper::LAYER_WALL) | (1u << PhysicsHelper::LAYER_DEFAULT);
+  Vec2 dir = (to - pa) / dist;
+  if (WallInTheWay(pa, dir, dist)) return false;
+  auto hit = SolidCast(pa + dir * clearance, radius, dir, dist - clearance, mask);
+  return !hit || !hit.collider;
+}
+
+// The way round the walls between two twins: the free point, reachable from `from` in a straight
+// line, that lies nearest to `to` as a bubble rolls (around the walls, over a grid). False when no
+// such point brings the shooter closer.
+bool WayRound(const BubbleBehavior* from, const BubbleBehavior* to, Vec2& point) {
+  constexpr float kLeft = -3.05f, kBottom = -4.05f, kStep = 0.2f;
+  constexpr int kCols = 31, kRows = 43;
+  const uint32_t walls = 1u << PhysicsHelper::LAYER_WALL;
+  const uint32_t all = walls | (1u << PhysicsHelper::LAYER_BUBBLE) | (1u << PhysicsHelper::LAYER_DEFAULT);
+  auto centre = [&](int c, int r) { return Vec2{kLeft + (c + 0.5f) * kStep, kBottom + (r + 0.5f) * kStep}; };
+  auto cellOf = [&](Vec2 p, int& c, int& r) {
+    c = std::clamp(static_cast<int>((p.x - kLeft) / kStep), 0, kCols - 1);
+    r = std::clamp(static_cast<int>((p.y - kBottom) / kStep), 0, kRows - 1);
+  };
+  std::vector<int> steps(kCols * kRows, -1);
+  std::vector<char> open(kCols * kRows);
+  for (int r = 0; r < kRows; ++r)
+    for (int c = 0; c < kCols; ++c) open[static_cast<size_t>(r * kCols + c)] = !SolidOverlap(centre(c, r), 0.36f, walls);
+  Vec2 pa = XY(from->transform().position()), pb = XY(to->transform().position());
+  int c0, r0, cs, rs;
+  cellOf(pb, c0, r0);
+  cellOf(pa, cs, rs);
+  std::vector<int> queue{r0 * kCols + c0};
+  steps[static_cast<size_t>(queue[0])] = 0;
+  for (size_t q = 0; q < queue.size(); ++q) {
+    int i = queue[q], c = i % kCols, r = i / kCols;
+    for (auto [dc, dr] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
+      int nc = c + dc, nr = r + dr, n = nr * kCols + nc;
+      if (nc < 0 || nr < 0 || nc >= kCols || nr >= kRows || steps[static_cast<size_t>(n)] >= 0 || !open[static_cast<size_t>(n)]) continue;
+      steps[static_cast<size_t>(n)] = steps[static_cast<size_t>(i)] + 1;
+      queue.push_back(n);
+    }
+  }
+  int here = steps[static_cast<size_t>(rs * kCols + cs)];
+  if (here < 0) here = kCols * kRows;
+  struct Candidate {
+    float score;
+    Vec2 at;
+  };
+  std::vector<Candidate> candidates;
+  for (int i = 0; i < kCols * kRows; ++i) {
+    int d = steps[static_cast<size_t>(i)];
+    if (d < 0 || d > here - 2) continue;
+    Vec2 w = centre(i % kCols, i / kCols);
+    float toShooter = (w - pa).Length();
+    if (toShooter < 0.9f) continue;
+    candidates.push_back({d * kStep + 0.3f * toShooter, w});
+  }
+  std::sort(candidates.begin(), candidates.end(), [](const Candidate& a, const Candidate& b) { return a.score < b.score; });
+  for (const Candidate& k : candidates) {
+    if (SolidOverlap(k.at, 0.45f, all)) continue;
+    if (ClearTo(from, k.at)) {
+      point = k.at;
+      return true;
+    }
+  }
+  return false;
 }
 }  // namespace
 
-bool AutoplayBot::ChooseShot(BubbleBehavior*& bubble, Vec3& release) const { return ChooseAmong(false, bubble, release); }
+bool AutoplayBot::ChooseShot(BubbleBehavior*& bubble, Vec3& release) const { return ChooseAmong(false, true, bubble, release); }
 
 bool AutoplayBot::ChooseSkilledShot(BubbleBehavior*& bubble, Vec3& release) const {
   if (skill == Skill::Perfect) return ChooseShot(bubble, release);
-  bool idle = engine::Random::Value() < casualIdleShare;
-  if (!ChooseAmong(idle, bubble, release) && !(idle && ChooseAmong(false, bubble, release))) return false;
+  bool idle = engine::Random::Value() < casualIdleShare, round = engine::Random::Value() < casualPlanShare;
+  if (!ChooseAmong(idle, round, bubble, release) && !(idle && ChooseAmong(false, round, bubble, release))) return false;
   // A hand, not a ruler: the pull turns and stretches a little around the bubble.
   Vec3 at = bubble->transform().position();
   Vec2 pull = XY(release) - XY(at);
@@ -149,7 +258,7 @@ bool AutoplayBot::ChooseSkilledShot(BubbleBehavior*& bubble, Vec3& release) cons
   return true;
 }
 
-bool AutoplayBot::ChooseAmong(bool anyPair, BubbleBehavior*& bubble, Vec3& release) const {
+bool AutoplayBot::ChooseAmong(bool anyPair, bool planRound, BubbleBehavior*& bubble, Vec3& release) const {
   LevelBehavior* field = LevelController::LevelBehavior();
   if (!field) return false;
   const auto& list = field->GetBubbles();
@@ -170,16 +279,29 @@ bool AutoplayBot::ChooseAmong(bool anyPair, BubbleBehavior*& bubble, Vec3& relea
         clear = ClearLine(a, b);
         score = (clear ? 200.f : 0.f) + (a->Compare(b) ? 20.f : 0.f);
       } else {
-        if (!a->Compare(b) || !b->CanBeMerge() || !a->CanBeMerge()) continue;
+        // Any pair: the one that catches the eye, useful or not, and to a hurried eye two stages
+        // of one family can look alike.
+        bool alike = anyPair ? a->Data().branch == b->Data().branch : a->Compare(b);
+        if (!alike || !b->CanBeMerge() || !a->CanBeMerge()) continue;
         clear = ClearLine(a, b);
-        // Any pair: the one that catches the eye, useful or not.
         score = anyPair ? engine::Random::Range(0.f, 60.f) : Usefulness(a->Data().branch, a->Data().stageId) * 10.f;
       }
-      score += (clear ? 30.f : 0.f) - dist;
+      score += (clear ? 50.f : 0.f) - dist;
+      // The same bubble from the same spot as the last shot got nowhere: try something else.
+      if (a == lastShooter_ && (XY(a->transform().position()) - lastFrom_).Length() < 0.3f) score -= 80.f;
       if (score > bestScore) bestScore = score, from = a, to = b;
     }
   if (!from) return false;
   Vec2 pa = XY(from->transform().position()), pb = XY(to->transform().position());
+  // A wall between the twins: go round it, to a point in sight of the twin, and stop there.
+  Vec2 round;
+  if (planRound && !ClearLine(from, to) && WayRound(from, to, round)) {
+    float d = (round - pa).Length();
+    Vec2 r = pa - (round - pa) / d * std::clamp(0.3f + d * 0.24f, 0.4f, 2.4f);
+    bubble = from;
+    release = {r.x, r.y, 0};
+    return true;
+  }
   Vec2 dir = (pb - pa) / (pb - pa).Length();
   float dist = (pb - pa).Length();
   // Pull back far enough to reach the twin with some pace; the attraction does the rest. An
@@ -236,6 +358,8 @@ void AutoplayBot::Update() {
   BubbleBehavior* b = nullptr;
   Vec3 release;
   if (!ChooseSkilledShot(b, release)) return;
+  lastShooter_ = b;
+  lastFrom_ = XY(b->transform().position());
   Vec2 start = Screen(b->transform().position());
   Vec2 end = Screen(release);
   Queue(engine::PointerEvent::Type::Down, start, 1);

@@ -18,9 +18,10 @@ class AutoplayBot : public engine::Component {
   // a little off and now and then a pair that does nothing for the recipe.
   enum class Skill { Perfect, Casual };
   Skill skill = Skill::Perfect;
-  float casualAimDegrees = 7;      // spread of the casual aim (standard deviation)
-  float casualPullSpread = 0.25f;  // the casual pull is off by up to this share
-  float casualIdleShare = 0.2f;    // how often the casual player takes any pair at all
+  float casualAimDegrees = 13;     // spread of the casual aim (standard deviation)
+  float casualPullSpread = 0.45f;  // the casual pull is off by up to this share
+  float casualIdleShare = 0.3f;    // how often it takes any pair of a family, even of two stages
+  float casualPlanShare = 0.35f;   // how often it thinks of going round a wall in the way
   // The buttons it presses on the pages; any may be missing.
   engine::Button* playButton = nullptr;       // the menu's tap to play, when the level is off the map's screen
   engine::Button* levelPlayButton = nullptr;  // the level pop-up's Play
@@ -47,13 +48,15 @@ class AutoplayBot : public engine::Component {
   // Taps the next level's button on the map; false when it is not on screen.
   bool TapLevelOnMap();
   bool FieldSettled() const;
-  bool ChooseAmong(bool anyPair, BubbleBehavior*& bubble, engine::Vec3& release) const;
+  bool ChooseAmong(bool anyPair, bool planRound, BubbleBehavior*& bubble, engine::Vec3& release) const;
   struct Step {
     engine::PointerEvent::Type type;
     engine::Vec2 at;
     int wait;
   };
   std::deque<Step> steps_;
+  const BubbleBehavior* lastShooter_ = nullptr;  // compared, never followed
+  engine::Vec2 lastFrom_;
   int cooldown_ = 30, shots_ = 0, pageWait_ = 0, wins_ = 0;
 };
 
