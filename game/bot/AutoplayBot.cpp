@@ -195,8 +195,18 @@ bool WayRound(const BubbleBehavior* from, const BubbleBehavior* to, Vec2& point)
   };
   std::vector<int> steps(kCols * kRows, -1);
   std::vector<char> open(kCols * kRows);
+  // Portals count as walls here: the way round goes past them, not through them.
+  std::vector<Vec2> portals;
+  if (LevelBehavior* field = LevelController::LevelBehavior())
+    for (const auto& item : field->ItemObjects())
+      if (const TeleportBehavior* t = item ? item->GetComponent<TeleportBehavior>() : nullptr; t && t->Neighbour())
+        portals.push_back(XY(t->teleportPosition()));
   for (int r = 0; r < kRows; ++r)
-    for (int c = 0; c < kCols; ++c) open[static_cast<size_t>(r * kCols + c)] = !SolidOverlap(centre(c, r), 0.36f, walls);
+    for (int c = 0; c < kCols; ++c) {
+      bool free = !SolidOverlap(centre(c, r), 0.36f, walls);
+      for (Vec2 p : portals) free = free && (centre(c, r) - p).Length() >= 0.75f;
+      open[static_cast<size_t>(r * kCols + c)] = free;
+    }
   Vec2 pa = XY(from->transform().position()), pb = XY(to->transform().position());
   int c0, r0, cs, rs;
   cellOf(pb, c0, r0);

@@ -81,11 +81,17 @@ const std::string kFirstLine = "requirements.recipe.Ingridients[0]";
 
 // Every number has a range that makes sense for the game.
 const Case kNumbers[] = {
-    {"NumberPastAnyTypeInALevel", [](auto& t) { t.Replace("levels/level_001.json", "12", "1e400"); },
+    {"NumberPastAnyTypeInALevel", [](auto& t) {
+       t.Edit("levels/level_001.json", [](json& j) { j["turnsLimit"] = 12; });
+       t.Replace("levels/level_001.json", "12", "1e400");
+     },
      "levels/level_001.json: field 'turnsLimit': 1e400 is too large for any number"},
     {"NumberPastAnyTypeInTheTweens", [](auto& t) { t.Replace("settings/tween.json", "2.6", "1e400"); },
      "settings/tween.json: field 'customEasings[0].curve[0][3]': 1e400 is too large"},
-    {"WholeNumberPast63Bits", [](auto& t) { t.Replace("levels/level_001.json", "12", "10000000000000000000"); },
+    {"WholeNumberPast63Bits", [](auto& t) {
+       t.Edit("levels/level_001.json", [](json& j) { j["turnsLimit"] = 12; });
+       t.Replace("levels/level_001.json", "12", "10000000000000000000");
+     },
      "levels/level_001.json: field 'turnsLimit': 10000000000000000000 is out of range (1 .. 1000)"},
     {"TweenCountPast32Bits", [](auto& t) { t.Edit("settings/tween.json", [](json& j) { j["tweensUpdateCount"] = 4294967596; }); },
      "settings/tween.json: field 'tweensUpdateCount': a count of 0 .. 100000 is expected"},
