@@ -57,6 +57,11 @@ TEST_F(ObstacleSettingsTest, EachFaultNamesTheFileAndField) {
       {[](json& j) { j["crate"]["mass"] = 0; }, "field 'crate.mass'"},
       {[](json& j) { j["bomb"]["explosionDistance"] = "far"; }, "field 'bomb.explosionDistance'"},
       {[](json& j) { j.erase("teleport"); }, "field 'teleport': an object is expected"},
+      {[](json& j) { j["cage"]["captureDuration"] = 0; }, "field 'cage.captureDuration'"},
+      {[](json& j) { j["wind"]["template"] = "Gale"; }, "field 'wind.template': 'Gale' names no template"},
+      {[](json& j) { j["gravityRound"]["radius"] = 0; }, "field 'gravityRound.radius'"},
+      {[](json& j) { j["spikes"]["thickness"] = "thin"; }, "field 'spikes.thickness'"},
+      {[](json& j) { j.erase("iceZone"); }, "field 'iceZone': an object is expected"},
   };
   for (const Case& c : cases) {
     std::string fault = FaultWith(c.mutate);
