@@ -462,6 +462,10 @@ class CompletePageTest : public FlowTest {
     balance = ui::Label(&page->gameObject(), "", 40);
     balance->transform().SetLocalScale({1, 1, 1});
     page->currencyPanel = engine::RectTransform::Of(&balance->gameObject());
+    page->levelCompleteLabel = engine::GameObject::Create("Heading", &page->gameObject());
+    page->resultImage = engine::GameObject::Create("Result", &page->gameObject())->AddComponent<engine::Image>();
+    page->noThanksButton = engine::GameObject::Create("No Thanks", &page->gameObject());
+    page->continueButton = engine::GameObject::Create("Continue", &page->gameObject());
     page->Init();
     ui::FloatingCloud::RegisterCase(ui::FloatingCloudSettings("Coins", nullptr, {40, 40}));
   }
@@ -525,16 +529,40 @@ TEST_F(CompletePageTest, AWatchedVideoCountsToThreeTimesAndPaysItOnTop) {
   int reward = page->LastReward();
   Step(150);  // counted, bumped, landed
   ASSERT_EQ(meta::CurrencyController::Get(meta::CurrencyType::Coins), start + reward);
+  EXPECT_FALSE(page->NoThanksTappable()) << "before a video the page's own continue is the way on";
   page->MultiplyRewardButton();
   auto* dummy = startup::AdsManager::Dummy()->Controller();
   ASSERT_TRUE(dummy && dummy->IsRewardedVideoShown());
   dummy->GetRewardButton()->Click();
   Step(16);
   EXPECT_EQ(page->rewardText->text, "+" + std::to_string(reward * 3) + " <sprite name=Coins>");
+  EXPECT_FALSE(page->NoThanksTappable()) << "nothing to skip while the tripled coins fly";
   Step(150);
+  EXPECT_TRUE(page->NoThanksTappable());
+  EXPECT_TRUE(page->continueButton->activeSelf());
   EXPECT_EQ(meta::CurrencyController::Get(meta::CurrencyType::Coins), start + 4 * reward) << "the base and three times on top";
   EXPECT_TRUE(UIController::IsDisplayed<ui::UIComplete>()) << "the player moves on when ready";
   startup::SystemMessage::UnloadStatic();
+}
+
+TEST_F(CompletePageTest, TheHeadingPopsOverTheRecipesPictureAndThePageGoesInAQuarterSecond) {
+  auto potion = engine::Sprite::Whole(engine::Texture::White(), 1);
+  db->levels[0]->requirements.recipe.ResultPreview = potion;
+  Win();
+  EXPECT_LT(page->levelCompleteLabel->transform().localScale().x, 0.5f) << "the heading starts small";
+  EXPECT_EQ(page->resultImage->sprite, potion);
+  Step(10);
+  EXPECT_GT(page->levelCompleteLabel->transform().localScale().x, 1.02f) << "past its size at 0.2 s";
+  Step(20);
+  EXPECT_FLOAT_EQ(page->levelCompleteLabel->transform().localScale().x, 1);
+  page->OnNoThanks();
+  Step(1);
+  EXPECT_TRUE(UIController::IsDisplayed<ui::UIComplete>()) << "no-thanks is inert without a video";
+  page->OnMenu();
+  Step(11);
+  EXPECT_TRUE(page->Canvas()->enabled()) << "still fading at 0.22 s";
+  Step(3);
+  EXPECT_FALSE(UIController::IsDisplayed<ui::UIComplete>());
 }
 
 TEST_F(CompletePageTest, ARefusedVideoMovesOnLikeContinue) {

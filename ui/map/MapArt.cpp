@@ -20,8 +20,7 @@ constexpr float kW = 9, kH = 20;          // a chunk's size in local units
 const bool kReset [[maybe_unused]] = engine::StaticState::Register(&MapArt::UnloadStatic);
 
 struct Look {
-  Color bottom, top, path, pathEdge, speck;
-  float phase;
+  Color bottom, top, speck;
 };
 // The ground colour at a chunk's top is the next look's at its bottom, so the stack is seamless.
 const std::array<Color, 3> kGround = {Color::FromRGBA8(40, 84, 58), Color::FromRGBA8(70, 48, 104), Color::FromRGBA8(30, 62, 104)};
@@ -29,44 +28,62 @@ Look LookOf(int style) {
   Look l;
   l.bottom = kGround[static_cast<size_t>(style) % 3];
   l.top = kGround[static_cast<size_t>(style + 1) % 3];
-  l.path = Color::FromRGBA8(226, 196, 140);
-  l.pathEdge = Color::FromRGBA8(120, 86, 52);
   l.speck = style == 0 ? Color::FromRGBA8(120, 190, 110, 90) : style == 1 ? Color::FromRGBA8(200, 140, 230, 80)
                                                                          : Color::FromRGBA8(140, 210, 255, 80);
-  l.phase = 0.6f + style * 1.7f;
   return l;
 }
 
+// The path winds on one sine wave along the whole map: a level every 2 units, the wave's period
+// a whole number of levels in three chunks, so each chunk's path runs on into the next one's.
+constexpr float kWave = static_cast<float>(kPi / 3), kSway = 2.4f, kStep = 2;
+Vec2 PathPoint(int style, int k) {  // level k of the chunk, counted past its ends too
+  float x = kSway * std::sin(kWave * static_cast<float>(MapArt::kLevelsPerChunk * style + k) + kWave);
+  return {x, -kH / 2 + kStep / 2 + kStep * static_cast<float>(k)};
+}
+
 std::vector<Vec2> LevelPoints(int style) {
-  const Look l = LookOf(style);
   std::vector<Vec2> pts;
-  for (int i = 0; i < MapArt::kLevelsPerChunk; ++i) {
-    float y = -kH / 2 + 1.1f + i * (kH - 2.2f) / (MapArt::kLevelsPerChunk - 1);
-    float x = 2.5f * std::sin(i * 0.95f + l.phase);
-    pts.push_back({x, y});
-  }
+  for (int i = 0; i < MapArt::kLevelsPerChunk; ++i) pts.push_back(PathPoint(style, i));
   return pts;
 }
 
-// Local units to the background's pixels (origin top left).
-double PX(float x) { return (x + kW / 2) * kPpu; }
-double PY(float y) { return (kH / 2 - y) * kPpu; }
-
-// A smooth curve through the points (Catmull-Rom as cubic Béziers).
-void PathThrough(cairo_t* cr, const std::vector<Vec2>& p) {
-  cairo_move_to(cr, PX(p[0].x), PY(p[0].y));
+// A smooth curve through the points (Catmull-Rom as cubic Béziers), in the picture's units.
+template <class ToPicture>
+void PathThrough(cairo_t* cr, const std::vector<Vec2>& p, ToPicture to) {
+  Vec2 start = to(p[0]);
+  cairo_move_to(cr, start.x, start.y);
   for (size_t i = 0; i + 1 < p.size(); ++i) {
     Vec2 p0 = p[i == 0 ? 0 : i - 1], p1 = p[i], p2 = p[i + 1], p3 = p[i + 2 < p.size() ? i + 2 : i + 1];
-    Vec2 c1 = p1 + (p2 - p0) * (1.f / 6), c2 = p2 - (p3 - p1) * (1.f / 6);
-    cairo_curve_to(cr, PX(c1.x), PY(c1.y), PX(c2.x), PY(c2.y), PX(p2.x), PY(p2.y));
+    Vec2 c1 = to(p1 + (p2 - p0) * (1.f / 6)), c2 = to(p2 - (p3 - p1) * (1.f / 6)), e = to(p2);
+    cairo_curve_to(cr, c1.x, c1.y, c2.x, c2.y, e.x, e.y);
   }
+}
+
+// The track: a dark edge, the sandy way, stepping stones down its middle; `unit` picture units a local unit.
+template <class ToPicture>
+void StrokePath(cairo_t* cr, const std::vector<Vec2>& pts, double unit, ToPicture to) {
+  cairo_save(cr);
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+  cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+  PathThrough(cr, pts, to);
+  cairo_set_source_rgb(cr, 120 / 255.0, 86 / 255.0, 52 / 255.0);
+  cairo_set_line_width(cr, 1.25 * unit);
+  cairo_stroke_preserve(cr);
+  cairo_set_source_rgb(cr, 226 / 255.0, 196 / 255.0, 140 / 255.0);
+  cairo_set_line_width(cr, 0.95 * unit);
+  cairo_stroke_preserve(cr);
+  const double dash[] = {0.22 * unit, 0.5 * unit};
+  cairo_set_dash(cr, dash, 2, 0);
+  cairo_set_source_rgba(cr, 1, 1, 1, 0.45);
+  cairo_set_line_width(cr, 0.16 * unit);
+  cairo_stroke(cr);
+  cairo_restore(cr);
 }
 
 std::shared_ptr<engine::Sprite> Background(int style) {
   const Look l = LookOf(style);
-  std::vector<Vec2> pts = LevelPoints(style);
-  pts.insert(pts.begin(), Vec2{0, -kH / 2 - 0.5f});
-  pts.push_back({0, kH / 2 + 0.5f});
+  std::vector<Vec2> pts;  // past both edges, so the curve at each edge is the neighbour's
+  for (int k = -2; k < MapArt::kLevelsPerChunk + 2; ++k) pts.push_back(PathPoint(style, k));
   auto tex = engine::Paint(static_cast<int>(kW * kPpu), static_cast<int>(kH * kPpu), "map ground " + std::to_string(style),
                            [&](cairo_t* cr) {
     cairo_pattern_t* g = cairo_pattern_create_linear(0, kH * kPpu, 0, 0);
@@ -87,21 +104,7 @@ std::shared_ptr<engine::Sprite> Background(int style) {
       cairo_arc(cr, x, y, r, 0, 2 * kPi);
       cairo_fill(cr);
     }
-    // The path: a dark edge, the sandy track, then stepping stones down its middle.
-    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-    cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-    PathThrough(cr, pts);
-    engine::SetColor(cr, l.pathEdge);
-    cairo_set_line_width(cr, 1.25 * kPpu);
-    cairo_stroke_preserve(cr);
-    engine::SetColor(cr, l.path);
-    cairo_set_line_width(cr, 0.95 * kPpu);
-    cairo_stroke_preserve(cr);
-    const double dash[] = {0.22 * kPpu, 0.5 * kPpu};
-    cairo_set_dash(cr, dash, 2, 0);
-    cairo_set_source_rgba(cr, 1, 1, 1, 0.45);
-    cairo_set_line_width(cr, 0.16 * kPpu);
-    cairo_stroke(cr);
+    StrokePath(cr, pts, kPpu, [](Vec2 v) { return Vec2{(v.x + kW / 2) * kPpu, (kH / 2 - v.y) * kPpu}; });
   });
   return engine::Sprite::Whole(tex, kPpu, "map ground");
 }
@@ -255,17 +258,17 @@ void DrawStart(cairo_t* cr, double s) {
   const Color g = kGround[0];
   const double top = 44.4;  // the chunk's bottom edge
   cairo_set_source_rgb(cr, g.r, g.g, g.b);
-  cairo_rectangle(cr, 0, top, 100, 100 - top);
+  const double over = 0.8;  // the ground and path reach a little over the chunk: no seam between them
+  cairo_rectangle(cr, 0, top - over, 100, 100 - top + over);
   cairo_fill(cr);
-  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-  cairo_move_to(cr, 50, top - 1);  // the path comes in from the gate below
-  cairo_line_to(cr, 50, 80);
-  cairo_set_source_rgb(cr, 120 / 255.0, 86 / 255.0, 52 / 255.0);
-  cairo_set_line_width(cr, 1.25 / 9 * 100);
-  cairo_stroke_preserve(cr);
-  cairo_set_source_rgb(cr, 226 / 255.0, 196 / 255.0, 140 / 255.0);
-  cairo_set_line_width(cr, 0.95 / 9 * 100);
-  cairo_stroke(cr);
+  // The path comes up from beyond, on the same curve as chunk 0's.
+  std::vector<Vec2> pts;
+  for (int k = -4; k <= 1; ++k) pts.push_back(PathPoint(0, k));
+  cairo_save(cr);
+  cairo_rectangle(cr, 0, top - over, 100, 100);
+  cairo_clip(cr);
+  StrokePath(cr, pts, 100 / kW, [](Vec2 v) { return Vec2{(v.x + kW / 2) * 100 / kW, (-kH / 2 + 4 - v.y) * 100 / kW}; });
+  cairo_restore(cr);
   cairo_pattern_t* fade = cairo_pattern_create_linear(0, top, 0, 100);
   cairo_pattern_add_color_stop_rgba(fade, 0, 0, 0, 0, 0);
   cairo_pattern_add_color_stop_rgba(fade, 1, 0, 0, 0, 0.5);

@@ -154,14 +154,34 @@ void UIGame::ShowExitPopUp(bool asPause) {
 void UIComplete::Init() {
   FadingPage::Init();
   if (rewardText) rewardLabel_ = UIScaleAnimation(&rewardText->gameObject());
+  if (levelCompleteLabel) headingLabel_ = UIScaleAnimation(levelCompleteLabel);
   if (multiplyRewardButton) multiplyFade_ = UIFadeAnimation(multiplyRewardButton);
+  if (noThanksButton) noThanksFade_ = UIFadeAnimation(noThanksButton);
+  if (continueButton) continueFade_ = UIFadeAnimation(continueButton);
+}
+
+void UIComplete::SetNoThanks(bool tappable) {
+  if (auto* g = noThanksFade_.group()) g->interactable = tappable;
+}
+
+bool UIComplete::NoThanksTappable() const {
+  auto* g = noThanksFade_.group();
+  return g && g->interactable;
 }
 
 void UIComplete::PlayShowAnimation() {
+  // Everything from its start, at once; then the page builds up.
   rewardLabel_.Hide(1, 0, 0, true);
   multiplyFade_.Hide(0, 0, true);
   if (auto* g = multiplyFade_.group()) g->interactable = true;
+  noThanksFade_.Hide(0, 0, true);
+  SetNoThanks(false);
+  continueFade_.Hide(0, 0, true);
+  if (continueButton) continueButton->SetActive(true);
+  headingLabel_.Show(1.1f, 0.5f);
   game::Level* level = game::LevelController::Level();
+  if (resultImage) resultImage->sprite = level ? level->requirements.Recipe().ResultPreview : nullptr;
+  continueFade_.Show(0.3f);
   currentReward_ = level ? level->CoinsReward() : 0;
   engine::Handle<UIComplete> self(this);
   ShowRewardLabel(static_cast<float>(currentReward_), false, 0.3f, [self] {
@@ -176,6 +196,13 @@ void UIComplete::PlayShowAnimation() {
   });
   multiplyFade_.Show(0.4f);
   FadingPage::PlayShowAnimation();
+}
+
+void UIComplete::PlayHideAnimation() {
+  engine::Handle<UIPage> self(this);
+  fade_.Hide(HideDuration, 0, false, [self] {
+    if (self) UIController::OnPageClosed(self.Get());
+  });
 }
 
 void UIComplete::ShowRewardLabel(float amount, bool immediately, float duration, core::SimpleCallback onCompleted) {
@@ -207,10 +234,11 @@ void UIComplete::ShowRewardLabel(float amount, bool immediately, float duration,
 
 // The coins are paid when the first one lands, whatever the page does meanwhile; without a
 // flight (no balance on the page, no coin kind) they are paid at once.
-void UIComplete::FlyCoins(int amount) {
-  auto pay = [amount] {
+void UIComplete::FlyCoins(int amount, core::SimpleCallback onPaid) {
+  auto pay = [amount, onPaid] {
     if (meta::CurrencyController::IsInitialized() && amount > 0)
       meta::CurrencyController::Add(meta::CurrencyType::Coins, amount, "");
+    if (onPaid) onPaid();
   };
   const char* coins = meta::CurrencyName(meta::CurrencyType::Coins);
   if (!rewardText || !currencyPanel || !FloatingCloud::IsRegistered(coins)) {
@@ -231,11 +259,23 @@ void UIComplete::MultiplyRewardButton() {
       page->OnContinue();
       return;
     }
+    page->SetNoThanks(false);
+    page->noThanksFade_.Hide(0, 0, true);
     page->multiplyFade_.Hide(0, 0, true);
     if (auto* g = page->multiplyFade_.group()) g->interactable = false;
     int reward = page->currentReward_ * kMultiplier;
     page->ShowRewardLabel(static_cast<float>(reward), false, 0.3f, [self, reward] {
-      if (UIComplete* p = self.Get()) p->FlyCoins(reward);
+      UIComplete* p = self.Get();
+      if (!p) return;
+      p->FlyCoins(reward, [self] {
+        // Paid: both ways on are there again.
+        UIComplete* q = self.Get();
+        if (!q) return;
+        q->SetNoThanks(true);
+        q->noThanksFade_.Show(0.3f);
+        if (q->continueButton) q->continueButton->SetActive(true);
+        q->continueFade_.Show(0, 0, true);
+      });
     });
   }, "Default", true);
 }
@@ -243,6 +283,11 @@ void UIComplete::MultiplyRewardButton() {
 void UIComplete::OnContinue() {
   UIController::HidePage<UIComplete>();
   game::GameController::NextLevel();
+}
+
+void UIComplete::OnNoThanks() {
+  if (!NoThanksTappable()) return;  // inert until a video has paid
+  OnContinue();
 }
 
 void UIComplete::OnMenu() {

@@ -87,24 +87,33 @@ class UIGame : public FadingPage {
 class UIComplete : public FadingPage {
  public:
   static constexpr int kMultiplier = 3, kCoinsPerFlight = 10;
+  static constexpr float HideDuration = 0.25f;
+  engine::GameObject* levelCompleteLabel = nullptr;    // the heading, popped in
+  engine::Image* resultImage = nullptr;                // what the level's recipe made
   engine::Text* rewardText = nullptr;                  // "+" and the counted amount
   engine::RectTransform* currencyPanel = nullptr;      // the balance the coins fly to
   engine::GameObject* multiplyRewardButton = nullptr;  // the video offer
+  engine::GameObject* noThanksButton = nullptr;        // on without the video; live once a video has paid
+  engine::GameObject* continueButton = nullptr;
   void Init() override;
   void PlayShowAnimation() override;
+  void PlayHideAnimation() override;
   // Pops the reward line in and counts it up from 0 over `duration` (at once when `immediately`).
   void ShowRewardLabel(float rewardAmounts, bool immediately, float duration, core::SimpleCallback onCompleted);
   void MultiplyRewardButton();
   void OnContinue();
+  void OnNoThanks();
   void OnMenu();
   int LastReward() const { return currentReward_; }
+  bool NoThanksTappable() const;
 
  private:
-  void FlyCoins(int amount);
+  void FlyCoins(int amount, core::SimpleCallback onPaid = nullptr);
+  void SetNoThanks(bool tappable);
 
   int currentReward_ = 0;
-  UIScaleAnimation rewardLabel_;
-  UIFadeAnimation multiplyFade_;
+  UIScaleAnimation rewardLabel_, headingLabel_;
+  UIFadeAnimation multiplyFade_, noThanksFade_, continueFade_;
   core::TweenHandle countCase_, bumpCase_;
 };
 

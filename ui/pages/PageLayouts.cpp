@@ -145,9 +145,9 @@ const Color kGo = Color::FromRGBA8(120, 210, 110);
 const Color kBack = Color::FromRGBA8(180, 170, 220);
 const Color kStop = Color::FromRGBA8(240, 120, 120);
 
-const CardPage kComplete{"Level Complete", {820, 820}, "Brewed!", 96, nullptr, nullptr, 0,
-                         {{"Continue", kGo, 190, [](UIPage& p) { static_cast<UIComplete&>(p).OnContinue(); }},
-                          {"Menu", kBack, 50, [](UIPage& p) { static_cast<UIComplete&>(p).OnMenu(); }}}};
+const CardPage kComplete{"Level Complete", {820, 1120}, "Brewed!", 96, nullptr, nullptr, 0,
+                         {{"Continue", kGo, 180, [](UIPage& p) { static_cast<UIComplete&>(p).OnContinue(); }},
+                          {"Menu", kBack, 40, [](UIPage& p) { static_cast<UIComplete&>(p).OnMenu(); }}}};
 const CardPage kGameOver{"Game Over", {820, 720}, "Out of moves", 84, nullptr, nullptr, 0,
                          {{"Try again", Color::FromRGBA8(255, 190, 80), 190,
                            [](UIPage& p) { static_cast<UIGameOver&>(p).OnTryAgain(); }},
@@ -215,9 +215,9 @@ Button* BuildMainMenu(GameObject* parent) {
   }, {440, 150});
   Place(&play->gameObject(), {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {440, 150}, {0, 40});
   play->gameObject().AddComponent<MainButton>();
-  if (auto* t = play->gameObject().GetComponentInChildren<Text>()) RectTransform::Of(&t->gameObject())->Stretch(0, 44, 0, 6);
-  auto* levelText = Label(&play->gameObject(), "Level 1", 36);
-  RectTransform::Of(&levelText->gameObject())->Stretch(0, 14, 0, 96);
+  if (auto* t = play->gameObject().GetComponentInChildren<Text>()) RectTransform::Of(&t->gameObject())->Stretch(0, 58, 0, 4);
+  auto* levelText = Label(&play->gameObject(), "Level 1", 34);
+  RectTransform::Of(&levelText->gameObject())->Stretch(0, 10, 0, 94);
   levelText->color = Color::FromRGBA8(28, 20, 44, 200);
   menu->tapToPlayRect = &play->gameObject();
   Handle<Text> lt(levelText);
@@ -322,8 +322,19 @@ void BuildGameHud(GameObject* parent) {
 static BuiltCard BuildLevelComplete(GameObject* parent) {
   auto* complete = PageObject<UIComplete>(parent, kComplete.name);
   BuiltCard built = BuildCard(complete, kComplete);
+  // Top to bottom: the heading, what the level brewed, the coins won, then the ways on.
+  complete->levelCompleteLabel = built.card->GetChild(0);
+  auto* glow = Panel("Result", built.card, Color::FromRGBA8(255, 220, 140, 60));
+  glow->GetComponent<Image>()->sprite = RoundedSprite(96, 48);
+  glow->GetComponent<Image>()->hitTarget = false;
+  Place(glow, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {230, 230}, {0, 225});
+  auto* result = Panel("Picture", glow, Color::White(), false);
+  RectTransform::Of(result)->Stretch(16, 16, 16, 16);
+  complete->resultImage = result->GetComponent<Image>();
+  complete->resultImage->preserveAspect = true;
+  complete->resultImage->hitTarget = false;
   auto* reward = GameObject::Create("Reward", built.card);
-  Place(reward, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {520, 120}, {0, 110});
+  Place(reward, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {520, 120}, {0, 40});
   complete->rewardText = reward->AddComponent<Text>();
   complete->rewardText->fontSize = 80;
   // The balance the coins fly into, on the card's top edge.
@@ -331,10 +342,18 @@ static BuiltCard BuildLevelComplete(GameObject* parent) {
   Place(balance, {0.5f, 1}, {0.5f, 1}, {0.5f, 0.5f}, {300, 96}, {0, 0});
   complete->currencyPanel = CoinBalance(balance, 100, 72, 16);
   Handle<UIComplete> h(complete);
-  Button* triple = CardButton(built.card, "Video: x3", Color::FromRGBA8(255, 200, 90), 330, [h] {
+  Button* triple = CardButton(built.card, "Video: x3", Color::FromRGBA8(255, 200, 90), 410, [h] {
     if (h) h->MultiplyRewardButton();
   });
   complete->multiplyRewardButton = &triple->gameObject();
+  // A plain line under the offer: going on without the video.
+  Button* noThanks = MakeButton(built.card, "No, thanks", Color::Clear(), [h] {
+    if (h) h->OnNoThanks();
+  }, {420, 80});
+  Place(&noThanks->gameObject(), {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {420, 80}, {0, 318});
+  if (auto* label = noThanks->gameObject().GetComponentInChildren<Text>()) label->color = Color{1, 1, 1, 0.75f};
+  complete->noThanksButton = &noThanks->gameObject();
+  complete->continueButton = &built.main->gameObject();
   return built;
 }
 
