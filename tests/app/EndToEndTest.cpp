@@ -201,6 +201,7 @@ TEST_F(EndToEnd, KeysPauseTheLevelPressTheMainButtonAndMute) {
   press(engine::Command::Back);
   EXPECT_FALSE(quit()->IsOpened());
   EXPECT_TRUE(pause()->IsOpened());
+  EXPECT_FALSE(game::LevelController::IsGameplayActive()) << "still paused under the pause";
   press(engine::Command::Back);
   EXPECT_TRUE(game::LevelController::IsGameplayActive());
 

@@ -145,7 +145,8 @@ void UIGame::ShowExitPopUp(bool asPause) {
       game::GameController::CloseLevel();
       if (UIController::HasPage<UIGameSettings>() && UIController::IsDisplayed<UIGameSettings>())
         UIController::HidePage<UIGameSettings>();
-    } else {
+    } else if (!UIController::IsPausePopupOpened()) {
+      // Asked from the pause: the level stays paused until the pause closes too.
       game::LevelController::OnGamePopupClosed();
     }
   }, asPause);
