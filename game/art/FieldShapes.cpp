@@ -134,10 +134,11 @@ FieldOutline FieldShapes::Outline(const std::string& name) {
     return o;
   }
   if (name == "Splited") {
-    // A wall down the middle: two lanes, joined above and below it.
+    // A wall down the middle: two lanes, joined above and below it. Thick enough that twins on
+    // its two sides are out of each other's pull (centres 1.4 apart, the pull reaches 1.3).
     FieldOutline o = Box(0xFF9F7Au);
-    const float h = 0.2f;
-    o.solids = {{{0, 2.35f}, {h, 2.1f}, {h, -1.7f}, {0, -1.95f}, {-h, -1.7f}, {-h, 2.1f}}};
+    const float h = 0.3f;
+    o.solids = {{{0, 2.45f}, {h, 2.1f}, {h, -1.7f}, {0, -2.05f}, {-h, -1.7f}, {-h, 2.1f}}};
     return o;
   }
   if (name == "SideTriangle") {
