@@ -38,7 +38,7 @@ bool Number(const std::string& s, int& out) {
 
 const char* kUsage =
     "usage: brewpop-solve [--seeds N] [--levels FIRST-LAST] [--skill perfect|casual|both] [--jobs N]\n"
-    "                     [--csv FILE] [--plays FILE] [--plot FILE.png] [--shots DIR]\n"
+    "                     [--csv FILE] [--plays FILE] [--plot FILE.png] [--shots DIR] [--lift-limits]\n"
     "Plays each level with the bot once per seed and prints, per level and skill, the win rate and\n"
     "the turns the wins used as a share of the limit (mean and highest).\n"
     "  --skill   perfect: the best pair aimed true (default); casual: noisy aim and pull, now and then\n"
@@ -47,12 +47,14 @@ const char* kUsage =
     "  --csv     writes the table to FILE.\n"
     "  --plays   writes every play (level, skill, seed, won, turns, limit) to FILE as CSV.\n"
     "  --plot    draws the casual win rate and the perfect turn share per level (plays both skills).\n"
+    "  --lift-limits  plays every level with 999 turns: measures the turns a win takes, for fitting\n"
+    "            the limits (tools/fit-turn-limits.py); wins and shares are then of 999.\n"
     "  --shots   keeps pictures of every play (start, end) in DIR/LEVEL-SKILL-SEED/ (slower).\n"
     "Exit status 1 when the perfect bot loses a play.\n";
 
 struct Options {
   int seeds = 5, first = 1, last = -1, jobs = 1;
-  bool perfect = true, casual = false;
+  bool perfect = true, casual = false, lift = false;
   std::string csv, plays, plot, shots;
 };
 
@@ -146,6 +148,10 @@ int main(int argc, char** argv) {
       ++i;
       continue;
     }
+    if (a == "--lift-limits") {
+      o.lift = true;
+      continue;
+    }
     if (a == "--jobs" && hasNext && Number(next, o.jobs) && o.jobs >= 1 && o.jobs <= 16) {
       ++i;
       continue;
@@ -180,6 +186,8 @@ int main(int argc, char** argv) {
     return 1;
   }
   const int amount = content->levels->AmountOfLevels();
+  if (o.lift)
+    for (auto& level : content->levels->levels) level->turnsLimit = 999;
   if (o.last < 0) o.last = amount;
   if (o.first > amount) {
     std::fprintf(stderr, "brewpop-solve: there are %d levels\n", amount);
