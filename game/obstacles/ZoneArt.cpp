@@ -49,6 +49,18 @@ void Wind(cairo_t* cr, double w, double h) {
   cairo_set_source_rgba(cr, 0.75, 0.95, 1, 0.45);
   cairo_stroke(cr);
   cairo_set_dash(cr, nullptr, 0, 0);
+  // Faint arrow heads down the middle give the wind's way in a still picture.
+  double size = std::min(h * 0.22, 26.0);
+  cairo_set_line_width(cr, 5);
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+  cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+  cairo_set_source_rgba(cr, 0.8, 0.97, 1, 0.3);
+  for (double x = size * 3; x < w - size * 2; x += std::max(size * 5, 110.0)) {
+    cairo_move_to(cr, x - size, h / 2 - size);
+    cairo_line_to(cr, x, h / 2);
+    cairo_line_to(cr, x - size, h / 2 + size);
+  }
+  cairo_stroke(cr);
 }
 
 void Gravity(cairo_t* cr, double w, double h, bool pull) {
