@@ -501,8 +501,9 @@ void LevelBehavior::HandleInput() {
     return;
   }
   BubbleBehavior* held = selectedBubble_.Get();
-  if (held && (held->IsMerging() || !held->gameObject().activeInHierarchy())) {
-    // Claimed by a merge while held: the release launches nothing.
+  BubbleSpecialEffect* heldEffect = held ? held->SpecialEffect() : nullptr;
+  if (held && (held->IsMerging() || !held->gameObject().activeInHierarchy() || (heldEffect && !heldEffect->IsDragAllowed()))) {
+    // Claimed by a merge, or frozen, while held: the release launches nothing.
     selectedBubble_.Reset();
     TrajectoryController::EndDrag();
     held = nullptr;

@@ -377,11 +377,13 @@ TEST_F(PlayfieldFlowTest, AHeldBubbleThatLeavesTheFieldLaunchesNothing) {
   MakeLevel(1, {{Branch::Bat, 1, 1}});
   Start();
   Step(60);
+  enum class How { Merged, Delivered, Frozen };
   struct Case {
     const char* how;
-    bool delivered;
+    How what;
   };
-  for (Case c : {Case{"merged into its twin", false}, Case{"taken by the recipe", true}}) {
+  for (Case c : {Case{"merged into its twin", How::Merged}, Case{"taken by the recipe", How::Delivered},
+                 Case{"frozen in the hand", How::Frozen}}) {
     EmptyField();
     auto* held = Put(Branch::Bat, 1, {0, 0, 0});
     Step(20);
@@ -391,11 +393,14 @@ TEST_F(PlayfieldFlowTest, AHeldBubbleThatLeavesTheFieldLaunchesNothing) {
     ASSERT_EQ(field->SelectedBubble(), held) << c.how;
     engine::Input::Push({engine::PointerEvent::Type::Move, ScreenOf({0, -1.5f, 0}), 0});
     Step(1);
-    if (c.delivered) {
+    if (c.what == How::Delivered) {
       field->CheckRequirements(held);
-    } else {
+    } else if (c.what == How::Merged) {
       Put(Branch::Bat, 1, {0.4f, 0, 0});  // touching: the two merge
       Step(15);
+    } else {
+      LevelController::IceSpecialEffect()->ApplyEffect(held);  // as an ice zone would
+      Step(1);
     }
     EXPECT_EQ(field->SelectedBubble(), nullptr) << c.how;
     auto* stranger = Put(Branch::Clover, 0, {0, 2, 0});  // the pool may hand it the same object
