@@ -256,4 +256,17 @@ TEST_F(ZoneTest, LevelItemsBuildEveryZoneWhereTheLevelPutsIt) {
   EXPECT_NEAR(end.y, 0, 1e-4);
 }
 
+TEST_F(ZoneTest, ABubbleTakenOutOfThePhysicsAndMovedAwayLeavesTheArea) {
+  auto* g = Place<GravityZoneBehavior>(ObstacleTemplates::Gravity(obstacles.gravity), {0, -2, 0}, {3, 3, 1});
+  auto* b = Put(Branch::Bat, 0, {0, -1.5f, 0});
+  Step(3);
+  ASSERT_EQ(g->ActiveBubbles().size(), 1u);
+  b->RB()->SetSimulated(false);  // as a cage swallows it
+  Step(3);
+  b->transform().SetPosition({0, 3, 0});
+  Step(3);
+  b->RB()->SetSimulated(true);  // spat out far from the zone
+  Step(3);
+  EXPECT_TRUE(g->ActiveBubbles().empty()) << "no push follows it across the field";
+}
 }  // namespace
