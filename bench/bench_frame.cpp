@@ -1,10 +1,14 @@
 // The frame cost of the game with 20 to 160 bubbles on the field (every system; logic and
-// offscreen drawing timed and counted apart, with heap allocations per frame), and how fast a
-// headless autoplay level runs against the wall clock.
+// offscreen drawing timed and counted apart, with heap allocations per frame) against a floor:
+// the same bodies in a bare Box2D world without triggers, stepped once, with a flat pass over
+// every pair for the attraction. Also how fast a headless autoplay level runs against the wall
+// clock.
 #include <benchmark/benchmark.h>
+#include <box2d/box2d.h>
 
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <new>
@@ -12,6 +16,8 @@
 #include "app/Autoplay.h"
 #include "app/GameScene.h"
 #include "engine/audio/Audio.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsImpl.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Random.h"
@@ -19,6 +25,7 @@
 #include "engine/render/Graphics.h"
 #include "engine/scene/Runtime.h"
 #include "game/flow/GameController.h"
+#include "game/bubbles/BubbleBehavior.h"
 #include "game/flow/LevelController.h"
 #include "game/playfield/LevelBehavior.h"
 
@@ -59,6 +66,104 @@ struct Scene {
   }
 };
 
+// The game's bodies copied into a world of their own: same shapes, mass data, damping and
+// velocities, no triggers; the attraction is a flat pass over every pair of twins.
+struct FloorScene {
+  b2World world{b2Vec2(0, 0)};
+  std::vector<b2Body*> bubbles;
+  std::vector<const std::string*> kinds;
+  std::vector<engine::Handle<engine::Body>> originals;  // the game's body behind each of `bubbles`
+  game::AttractionSettings attraction = game::LevelController::ActiveAttractionSettings();
+  float dt = engine::Time::fixedDeltaTime();
+  engine::PhysicsSettings settings = engine::PhysicsWorld::Get().settings;
+
+  explicit FloorScene(b2World& source) {
+    world.SetGravity(source.GetGravity());
+    for (b2Body* b = source.GetBodyList(); b; b = b->GetNext()) {
+      b2BodyDef d;
+      d.type = b->GetType();
+      d.position = b->GetPosition();
+      d.angle = b->GetAngle();
+      d.linearVelocity = b->GetLinearVelocity();
+      d.angularVelocity = b->GetAngularVelocity();
+      d.linearDamping = b->GetLinearDamping();
+      d.angularDamping = b->GetAngularDamping();
+      d.gravityScale = b->GetGravityScale();
+      d.fixedRotation = b->IsFixedRotation();
+      d.bullet = b->IsBullet();
+      d.awake = b->IsAwake();
+      d.enabled = b->IsEnabled();
+      b2Body* copy = world.CreateBody(&d);
+      for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) {
+        if (f->IsSensor()) continue;
+        b2FixtureDef fd;
+        fd.shape = f->GetShape();
+        fd.density = f->GetDensity();
+        fd.friction = f->GetFriction();
+        fd.restitution = f->GetRestitution();
+        fd.filter = f->GetFilterData();
+        copy->CreateFixture(&fd);
+      }
+      if (d.type == b2_dynamicBody) {
+        b2MassData md;
+        b->GetMassData(&md);
+        copy->SetMassData(&md);
+      }
+      auto* body = reinterpret_cast<engine::Body*>(b->GetUserData().pointer);
+      auto* bubble = body ? body->gameObject().GetComponent<game::BubbleBehavior>() : nullptr;
+      if (bubble && d.type == b2_dynamicBody) {
+        bubbles.push_back(copy);
+        kinds.push_back(&bubble->gameObject().name());
+        originals.emplace_back(body);
+      }
+    }
+  }
+  // Steady play: a flick now and then, the same in both scenes, so neither settles to sleep.
+  void Flick(long frame) {
+    if (bubbles.empty()) return;
+    size_t i = static_cast<size_t>(frame / kFlickEvery) % bubbles.size();
+    float a = static_cast<float>(frame / kFlickEvery) * 2.39996f;  // the golden angle: every direction in turn
+    b2Vec2 v(3 * std::cos(a), 3 * std::sin(a));
+    bubbles[i]->SetLinearVelocity(v);
+    if (engine::Body* b = originals[i].Get()) b->SetVelocity({v.x, v.y});
+  }
+  static constexpr long kFlickEvery = 20;
+  void Step() {
+    world.Step(dt, settings.velocityIterations, settings.positionIterations);
+    const float reach = attraction.MaxAtrDistance;
+    for (size_t i = 0; i < bubbles.size(); ++i)
+      for (size_t j = i + 1; j < bubbles.size(); ++j) {
+        if (*kinds[i] != *kinds[j]) continue;
+        b2Vec2 d = bubbles[j]->GetPosition() - bubbles[i]->GetPosition();
+        float dist = d.Length();
+        if (dist > reach) continue;
+        // Each side of the overlap pulls both, as the bubbles do.
+        float f = attraction.MinMaxAttractionForce.Lerp(reach > 0 ? (reach - dist) / reach : 1.f);
+        b2Vec2 p = dist > 1e-5f ? (2 * f * dt / dist) * d : b2Vec2(0, 0);
+        bubbles[i]->ApplyLinearImpulseToCenter(p, true);
+        bubbles[j]->ApplyLinearImpulseToCenter(-p, true);
+      }
+  }
+};
+
+int Awake(b2World& w) {
+  int n = 0;
+  for (b2Body* b = w.GetBodyList(); b; b = b->GetNext()) n += b->IsAwake() && b->GetType() == b2_dynamicBody;
+  return n;
+}
+
+// Pairs of bubbles whose centres lie within the attraction's reach.
+int NearPairs(const std::vector<game::BubbleBehavior*>& bubbles) {
+  float reach = game::LevelController::ActiveAttractionSettings().MaxAtrDistance;
+  int n = 0;
+  for (size_t i = 0; i < bubbles.size(); ++i)
+    for (size_t j = i + 1; j < bubbles.size(); ++j) {
+      engine::Vec3 d = bubbles[i]->transform().position() - bubbles[j]->transform().position();
+      n += d.x * d.x + d.y * d.y <= reach * reach;
+    }
+  return n;
+}
+
 void BM_Frame(benchmark::State& state) {
   const size_t bubbles = static_cast<size_t>(state.range(0));
   engine::GraphicsConfig gc;
@@ -66,7 +171,7 @@ void BM_Frame(benchmark::State& state) {
   gc.width = 540;
   gc.height = 960;
   std::string err;
-  bool drawing = engine::Graphics::Init(gc, &err);
+  bool drawing = state.range(1) && engine::Graphics::Init(gc, &err);
   {
     Scene scene(11, false);
     scene.runtime->Step(120, 1.f / 60);  // the level is up and its initial spawn done
@@ -81,10 +186,15 @@ void BM_Frame(benchmark::State& state) {
     }
     scene.runtime->Step(30, 1.f / 60);
     if (drawing) engine::Graphics::Render();  // text and art made once
+    b2World& gameWorld = engine::PhysicsWorld::Get().impl().world;
+    auto floor = std::make_unique<FloorScene>(gameWorld);
     using clock = std::chrono::steady_clock;
-    double logicS = 0, drawS = 0;
-    long logicAllocs = 0, drawAllocs = 0;
+    double logicS = 0, drawS = 0, floorS = 0;
+    long logicAllocs = 0, drawAllocs = 0, frame = 0, allocatingFrames = 0;
     for (auto _ : state) {
+      // A merge takes bodies away and adds one: the floor copies the field again (not timed).
+      if (gameWorld.GetBodyCount() != floor->world.GetBodyCount()) floor = std::make_unique<FloorScene>(gameWorld);
+      if (frame++ % FloorScene::kFlickEvery == 0) floor->Flick(frame);
       long a0 = g_allocs;
       auto t0 = clock::now();
       scene.runtime->Step(1, 1.f / 60);
@@ -93,20 +203,34 @@ void BM_Frame(benchmark::State& state) {
       if (drawing) engine::Graphics::Render();
       auto t2 = clock::now();
       logicAllocs += a1 - a0;
+      allocatingFrames += a1 != a0;
       drawAllocs += g_allocs - a1;
+      floor->Step();
+      auto t3 = clock::now();
       logicS += std::chrono::duration<double>(t1 - t0).count();
       drawS += std::chrono::duration<double>(t2 - t1).count();
+      floorS += std::chrono::duration<double>(t3 - t2).count();
     }
     double it = static_cast<double>(state.iterations());
-    state.counters["bubbles"] = static_cast<double>(field ? field->GetBubbles().size() : 0);
+    std::vector<game::BubbleBehavior*> now = field ? field->GetBubbles() : std::vector<game::BubbleBehavior*>{};
+    state.counters["bubbles"] = static_cast<double>(now.size());
+    state.counters["near_pairs"] = NearPairs(now);
+    state.counters["awake_game"] = Awake(engine::PhysicsWorld::Get().impl().world);
+    state.counters["awake_floor"] = Awake(floor->world);
     state.counters["logic_us"] = logicS / it * 1e6;
-    state.counters["draw_us"] = drawS / it * 1e6;
+    state.counters["floor_us"] = floorS / it * 1e6;
+    state.counters["ratio_vs_floor"] = floorS > 0 ? logicS / floorS : 0;
     state.counters["allocs_per_frame_logic"] = static_cast<double>(logicAllocs) / it;
-    state.counters["allocs_per_frame_draw"] = static_cast<double>(drawAllocs) / it;
+    state.counters["allocating_frames_logic"] = static_cast<double>(allocatingFrames) / it;
+    if (drawing) {
+      state.counters["draw_us"] = drawS / it * 1e6;
+      state.counters["allocs_per_frame_draw"] = static_cast<double>(drawAllocs) / it;
+    }
   }
   if (drawing) engine::Graphics::Shutdown();
 }
-BENCHMARK(BM_Frame)->ArgName("bubbles")->Arg(20)->Arg(40)->Arg(80)->Arg(160)->Unit(benchmark::kMicrosecond);
+// draw 0: logic alone, many frames, for the ratio; draw 1: with offscreen drawing.
+BENCHMARK(BM_Frame)->ArgNames({"bubbles", "draw"})->ArgsProduct({{20, 40, 80, 160}, {0, 1}})->Unit(benchmark::kMicrosecond);
 
 void BM_AutoplayLevel(benchmark::State& state) {
   double simulated = 0, wall = 0;

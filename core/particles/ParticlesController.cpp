@@ -30,14 +30,23 @@ ParticleCase* ParticleCase::SetTarget(engine::GameObject* target) {
   return this;
 }
 
+namespace {
+// Whether any active particle system in `o`'s hierarchy is alive; asked every frame, so it
+// walks the tree instead of collecting it.
+bool AnyAlive(const engine::GameObject& o) {
+  if (!o.activeInHierarchy()) return false;
+  for (auto& c : o.components())
+    if (auto* p = dynamic_cast<engine::ParticleSystem*>(c.get()); p && !c->IsDestroyPending() && p->IsAlive())
+      return true;
+  for (auto& ch : o.children())
+    if (AnyAlive(*ch)) return true;
+  return false;
+}
+}  // namespace
+
 bool ParticleCase::IsAlive() const {
   auto* s = ParticleEffect.Get();
-  if (!s) return false;
-  std::vector<engine::ParticleSystem*> all;
-  s->gameObject().GetComponentsInChildren(all);
-  for (auto* p : all)
-    if (p->IsAlive()) return true;
-  return false;
+  return s && AnyAlive(s->gameObject());
 }
 
 void ParticleCase::Stop() {

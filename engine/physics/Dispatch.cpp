@@ -65,7 +65,7 @@ bool PhysicsWorld::Impl::WithinStayReach(const Collider* self, const Collider* o
 void PhysicsWorld::Impl::Dispatch() {
   dispatching.swap(events);
   events.clear();
-  beginIndex.clear();
+  beginIndex.Clear();
   for (auto& e : dispatching) {
     Collider* a = e.a.Get();
     Collider* b = e.b.Get();

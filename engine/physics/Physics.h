@@ -31,6 +31,28 @@ struct ContactPoint2D {
   float normalImpulse = 0;
 };
 
+// A contact's points, at most two as a manifold holds them: kept inline, so reports cost no heap.
+class ContactPoints {
+ public:
+  static constexpr size_t kMax = 2;
+  size_t size() const { return n_; }
+  bool empty() const { return n_ == 0; }
+  ContactPoint2D* begin() { return p_; }
+  ContactPoint2D* end() { return p_ + n_; }
+  const ContactPoint2D* begin() const { return p_; }
+  const ContactPoint2D* end() const { return p_ + n_; }
+  ContactPoint2D& operator[](size_t i) { return p_[i]; }
+  const ContactPoint2D& operator[](size_t i) const { return p_[i]; }
+  const ContactPoint2D& front() const { return p_[0]; }
+  void push_back(const ContactPoint2D& p) {
+    if (n_ < kMax) p_[n_++] = p;
+  }
+
+ private:
+  ContactPoint2D p_[kMax];
+  size_t n_ = 0;
+};
+
 // What one side of a contact hears: `collider` is the other side, `otherCollider` its own.
 struct Contact {
   Collider* collider = nullptr;
@@ -38,7 +60,7 @@ struct Contact {
   Body* rigidbody = nullptr;  // the other side's body, if it has one
   GameObject* gameObject = nullptr;  // the other collider's object
   Vec2 relativeVelocity;
-  std::vector<ContactPoint2D> contacts;
+  ContactPoints contacts;
   int contactCount() const { return static_cast<int>(contacts.size()); }
   const ContactPoint2D& GetContact(int i) const { return contacts[static_cast<size_t>(i)]; }
 };

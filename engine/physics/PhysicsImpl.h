@@ -22,6 +22,7 @@ class PairIndex {
   bool Find(uint64_t key, uint32_t& value) const;
   void Set(uint64_t key, uint32_t value);  // inserts or assigns; key 0 is not allowed
   void Erase(uint64_t key);
+  void Clear();  // keeps its room
   size_t size() const { return count_; }
 
  private:
@@ -50,10 +51,11 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
     Handle<Collider> a, b;
     Vec2 normal;  // from a to b
     Vec2 relative;
-    std::vector<ContactPoint2D> points;
+    ContactPoints points;
   };
   std::vector<Event> events;
-  std::unordered_map<b2Contact*, size_t> beginIndex;
+  PairIndex beginIndex;  // a touching contact's begin event in `events`, keyed by the contact's address
+  static uint64_t ContactKey(const b2Contact* c) { return reinterpret_cast<uintptr_t>(c); }
   struct Overlap {
     Handle<Collider> a, b;
     uint64_t sa, sb;

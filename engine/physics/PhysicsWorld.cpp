@@ -189,7 +189,7 @@ void PhysicsWorld::Impl::BeginContact(b2Contact* c) {
     b2Vec2 va = c->GetFixtureA()->GetBody()->GetLinearVelocity();
     b2Vec2 vb = c->GetFixtureB()->GetBody()->GetLinearVelocity();
     e.relative = {va.x - vb.x, va.y - vb.y};
-    beginIndex[c] = events.size();
+    beginIndex.Set(ContactKey(c), static_cast<uint32_t>(events.size()));
   }
   events.push_back(std::move(e));
 }
@@ -198,7 +198,7 @@ void PhysicsWorld::Impl::EndContact(b2Contact* c) {
   Collider* a = ColliderOf(c->GetFixtureA());
   Collider* b = ColliderOf(c->GetFixtureB());
   if (!a || !b) return;
-  beginIndex.erase(c);
+  beginIndex.Erase(ContactKey(c));
   Event e;
   e.a = a;
   e.b = b;
@@ -305,6 +305,12 @@ void PairIndex::Erase(uint64_t key) {
   }
   slots_[i] = {};
   --count_;
+}
+
+void PairIndex::Clear() {
+  if (count_ == 0) return;
+  std::fill(slots_.begin(), slots_.end(), Slot{});
+  count_ = 0;
 }
 
 void PairIndex::Grow() {
@@ -541,9 +547,9 @@ void PhysicsWorld::Impl::EndEngineOverlapsOfBody(const b2Body* b, bool holdAStep
 }
 
 void PhysicsWorld::Impl::PostSolve(b2Contact* c, const b2ContactImpulse* impulse) {
-  auto it = beginIndex.find(c);
-  if (it == beginIndex.end()) return;
-  Event& e = events[it->second];
+  uint32_t at = 0;
+  if (!beginIndex.Find(ContactKey(c), at)) return;
+  Event& e = events[at];
   for (size_t i = 0; i < e.points.size() && static_cast<int>(i) < impulse->count; ++i)
     e.points[i].normalImpulse = std::max(e.points[i].normalImpulse, impulse->normalImpulses[i]);
 }

@@ -41,6 +41,7 @@ struct State {
   Graphics::PassId nextPass = 1;
   DrawStats stats, last;
   std::vector<Renderer*> sorted;
+  std::vector<Pass> running;  // the frame's copy of the passes, its room kept
 };
 State g;
 }  // namespace
@@ -186,15 +187,17 @@ void Graphics::Render() {
   SDL_RenderSetViewport(g.renderer, &area);
   if (cam) {
     g.sorted = g.renderers;
-    std::stable_sort(g.sorted.begin(), g.sorted.end(), [](const Renderer* a, const Renderer* b) {
+    // Registration numbers make the order total: no stable sort, whose buffer comes from the heap.
+    std::sort(g.sorted.begin(), g.sorted.end(), [](const Renderer* a, const Renderer* b) {
       if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
       return a->registrationSeq_ < b->registrationSeq_;
     });
     for (Renderer* r : g.sorted) r->Draw(*cam);
   }
-  auto passes = g.passes;  // a pass may add or remove passes
-  for (auto& p : passes)
+  g.running = g.passes;  // a pass may add or remove passes
+  for (auto& p : g.running)
     if (p.draw) p.draw();
+  g.running.clear();
   g.last = g.stats;
 }
 

@@ -5,6 +5,7 @@
 
 #include <list>
 #include <map>
+#include <string_view>
 #include <tuple>
 
 #include "engine/platform/Log.h"
@@ -30,7 +31,9 @@ struct Entry {
   std::shared_ptr<Texture> texture;
 };
 std::list<Entry> g_lru;
-std::map<Key, std::list<Entry>::iterator> g_index;
+// Looked up by a view of the text: drawing a cached text copies nothing.
+using KeyView = std::tuple<std::string_view, int, int, int, int>;
+std::map<Key, std::list<Entry>::iterator, std::less<>> g_index;
 }  // namespace
 
 std::string Fonts::DefaultFamily(FontStyle style) { return style == FontStyle::Bold ? "sans-serif:bold" : "sans-serif"; }
@@ -114,11 +117,12 @@ void Fonts::Shutdown() {
 std::shared_ptr<Texture> TextCache::Get(const std::string& text, int px, FontStyle style, int wrapWidth,
                                         TextAlign align) {
   if (text.empty()) return nullptr;
-  Key key{text, px, static_cast<int>(style), wrapWidth, static_cast<int>(align)};
-  if (auto it = g_index.find(key); it != g_index.end()) {
+  KeyView view{text, px, static_cast<int>(style), wrapWidth, static_cast<int>(align)};
+  if (auto it = g_index.find(view); it != g_index.end()) {
     g_lru.splice(g_lru.begin(), g_lru, it->second);
     return it->second->texture;
   }
+  Key key{text, px, static_cast<int>(style), wrapWidth, static_cast<int>(align)};
   TTF_Font* font = Fonts::Get(px, style);
   if (!font) return nullptr;
   SDL_Color white{255, 255, 255, 255};

@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "engine/render/Graphics.h"
@@ -9,23 +11,30 @@
 
 namespace engine {
 
-void UIDrawContext::DrawTriangles(SDL_Texture* texture, const std::vector<Vec2>& local, const std::vector<Vec2>& uv,
-                                  Color c, const std::vector<int>& indices) const {
-  if (local.empty() || indices.empty()) return;
-  thread_local std::vector<SDL_Vertex> verts;
-  verts.clear();
-  for (size_t i = 0; i < local.size(); ++i) {
+namespace {
+// The most vertices one widget draws at once: a radial fill's fan.
+constexpr size_t kMaxFan = 64;
+constexpr size_t kMaxVertices = kMaxFan + 2;
+}  // namespace
+
+void UIDrawContext::DrawTriangles(SDL_Texture* texture, std::span<const Vec2> local, std::span<const Vec2> uv, Color c,
+                                  std::span<const int> indices) const {
+  if (local.empty() || indices.empty() || uv.size() < local.size()) return;
+  SDL_Vertex verts[kMaxVertices];
+  size_t n = std::min(local.size(), kMaxVertices);
+  for (size_t i = 0; i < n; ++i) {
     Vec2 p = toScreen * local[i];
-    verts.push_back(MakeVertex({p.x, screenHeight - p.y}, c, uv[i]));
+    verts[i] = MakeVertex({p.x, screenHeight - p.y}, c, uv[i]);
   }
-  Graphics::DrawGeometry(texture, verts.data(), static_cast<int>(verts.size()), indices.data(),
-                         static_cast<int>(indices.size()));
+  Graphics::DrawGeometry(texture, verts, static_cast<int>(n), indices.data(), static_cast<int>(indices.size()));
 }
 
 void UIDrawContext::DrawQuad(SDL_Texture* texture, Rect r, Rect uv, Color c) const {
   // uv.y is the top of the picture; local y goes up.
-  DrawTriangles(texture, {{r.x, r.y}, {r.x + r.w, r.y}, {r.x + r.w, r.y + r.h}, {r.x, r.y + r.h}},
-                {{uv.x, uv.y + uv.h}, {uv.x + uv.w, uv.y + uv.h}, {uv.x + uv.w, uv.y}, {uv.x, uv.y}}, c, {0, 1, 2, 0, 2, 3});
+  const Vec2 pos[4] = {{r.x, r.y}, {r.x + r.w, r.y}, {r.x + r.w, r.y + r.h}, {r.x, r.y + r.h}};
+  const Vec2 tuv[4] = {{uv.x, uv.y + uv.h}, {uv.x + uv.w, uv.y + uv.h}, {uv.x + uv.w, uv.y}, {uv.x, uv.y}};
+  static constexpr int kIdx[6] = {0, 1, 2, 0, 2, 3};
+  DrawTriangles(texture, pos, tuv, c, kIdx);
 }
 
 namespace {
@@ -86,19 +95,23 @@ void Image::DrawSliced(const UIDrawContext& ctx, SDL_Texture* tex, Rect r, Color
   float us[4] = {uv.x, uv.x + s.border[0] / tw, uv.x + uv.w - s.border[2] / tw, uv.x + uv.w};
   // v grows downward in the texture: the bottom of the sprite is uv.y + uv.h.
   float vs[4] = {uv.y + uv.h, uv.y + uv.h - s.border[1] / th, uv.y + s.border[3] / th, uv.y};
-  std::vector<Vec2> pos, tuv;
-  std::vector<int> idx;
+  Vec2 pos[16], tuv[16];
   for (int j = 0; j < 4; ++j)
     for (int i = 0; i < 4; ++i) {
-      pos.push_back({xs[i], ys[j]});
-      tuv.push_back({us[i], vs[j]});
+      pos[j * 4 + i] = {xs[i], ys[j]};
+      tuv[j * 4 + i] = {us[i], vs[j]};
     }
-  for (int j = 0; j < 3; ++j)
-    for (int i = 0; i < 3; ++i) {
-      int a = j * 4 + i;
-      idx.insert(idx.end(), {a, a + 1, a + 5, a, a + 5, a + 4});
-    }
-  ctx.DrawTriangles(tex, pos, tuv, c, idx);
+  static constexpr auto kIdx = [] {
+    std::array<int, 54> idx{};
+    size_t at = 0;
+    for (int j = 0; j < 3; ++j)
+      for (int i = 0; i < 3; ++i) {
+        int a = j * 4 + i;
+        for (int v : {a, a + 1, a + 5, a, a + 5, a + 4}) idx[at++] = v;
+      }
+    return idx;
+  }();
+  ctx.DrawTriangles(tex, pos, tuv, c, kIdx);
 }
 
 void Image::DrawFilled(const UIDrawContext& ctx, SDL_Texture* tex, Rect r, Rect uv, Color c) {
@@ -126,9 +139,12 @@ void Image::DrawFilled(const UIDrawContext& ctx, SDL_Texture* tex, Rect r, Rect 
   float start = kStart[std::clamp(fillOrigin, 0, 3)] * 3.14159265f / 180.f;
   float sweep = f * 2 * 3.14159265f * (fillClockwise ? -1.f : 1.f);
   Vec2 centre = r.center();
-  int steps = std::max(4, static_cast<int>(std::ceil(f * 64)));
-  std::vector<Vec2> pos{centre}, tuv{uvAt(centre)};
-  std::vector<int> idx;
+  int steps = std::clamp(static_cast<int>(std::ceil(f * kMaxFan)), 4, static_cast<int>(kMaxFan));
+  Vec2 pos[kMaxVertices], tuv[kMaxVertices];
+  int idx[3 * kMaxFan];
+  pos[0] = centre;
+  tuv[0] = uvAt(centre);
+  size_t n = 1, ni = 0;
   for (int i = 0; i <= steps; ++i) {
     float ang = start + sweep * static_cast<float>(i) / steps;
     Vec2 d{std::cos(ang), std::sin(ang)};
@@ -136,11 +152,12 @@ void Image::DrawFilled(const UIDrawContext& ctx, SDL_Texture* tex, Rect r, Rect 
     float tx = std::fabs(d.x) > 1e-6f ? (r.w / 2) / std::fabs(d.x) : 1e9f;
     float ty = std::fabs(d.y) > 1e-6f ? (r.h / 2) / std::fabs(d.y) : 1e9f;
     Vec2 p = centre + d * std::min(tx, ty);
-    pos.push_back(p);
-    tuv.push_back(uvAt(p));
-    if (i > 0) idx.insert(idx.end(), {0, i, i + 1});
+    pos[n] = p;
+    tuv[n++] = uvAt(p);
+    if (i > 0)
+      for (int v : {0, i, i + 1}) idx[ni++] = v;
   }
-  ctx.DrawTriangles(tex, pos, tuv, c, idx);
+  ctx.DrawTriangles(tex, {pos, n}, {tuv, n}, c, {idx, ni});
 }
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #pragma once
 // Drawable widgets: the base with colour and hit flag, and images (sprite or plain colour).
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "engine/render/Texture.h"
@@ -16,9 +17,10 @@ struct UIDrawContext {
   Rect rect;         // local
   float alpha = 1;
   float screenHeight = 0;
-  // Triangles in local units; converted to the device's top-left pixels here.
-  void DrawTriangles(SDL_Texture* texture, const std::vector<Vec2>& local, const std::vector<Vec2>& uv, Color c,
-                     const std::vector<int>& indices) const;
+  // Triangles in local units; converted to the device's top-left pixels here. Callers pass
+  // arrays of their own: a frame draws without touching the heap.
+  void DrawTriangles(SDL_Texture* texture, std::span<const Vec2> local, std::span<const Vec2> uv, Color c,
+                     std::span<const int> indices) const;
   void DrawQuad(SDL_Texture* texture, Rect local, Rect uv, Color c) const;
 };
 

@@ -52,8 +52,9 @@ Rect Layout::Inner(Rect r) const {
   return {r.x + padding.left, r.y + padding.bottom, r.w - padding.left - padding.right, r.h - padding.top - padding.bottom};
 }
 
-std::vector<RectTransform*> Layout::LayoutChildren() {
-  std::vector<RectTransform*> out;
+const std::vector<RectTransform*>& Layout::LayoutChildren() {
+  std::vector<RectTransform*>& out = kids_;
+  out.clear();
   for (auto& ch : gameObject().children()) {
     if (!ch->activeSelf()) continue;
     if (auto* le = ch->GetComponent<LayoutHints>(); le && le->ignoreLayout) continue;
@@ -64,7 +65,7 @@ std::vector<RectTransform*> Layout::LayoutChildren() {
 
 float VerticalLayout::preferredHeight() {
   float h = padding.top + padding.bottom;
-  auto kids = LayoutChildren();
+  const auto& kids = LayoutChildren();
   for (size_t i = 0; i < kids.size(); ++i) {
     h += childControlHeight ? PreferredHeight(&kids[i]->gameObject()) : kids[i]->size().y;
     if (i > 0) h += spacing;
@@ -75,8 +76,9 @@ float VerticalLayout::preferredHeight() {
 void VerticalLayout::Apply() {
   Rect r = RectTransform::Of(&gameObject())->rect();
   Rect inner = Inner(r);
-  auto kids = LayoutChildren();
-  std::vector<Vec2> sizes;
+  const auto& kids = LayoutChildren();
+  std::vector<Vec2>& sizes = sizes_;
+  sizes.clear();
   float total = 0;
   for (size_t i = 0; i < kids.size(); ++i) {
     GameObject* o = &kids[i]->gameObject();
@@ -106,7 +108,7 @@ int GridLayout::Columns(float width) const {
 void GridLayout::Apply() {
   Rect r = RectTransform::Of(&gameObject())->rect();
   Rect inner = Inner(r);
-  auto kids = LayoutChildren();
+  const auto& kids = LayoutChildren();
   if (kids.empty()) return;
   int cols = Columns(r.w);
   int rows = static_cast<int>((kids.size() + cols - 1) / cols);

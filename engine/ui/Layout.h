@@ -29,8 +29,13 @@ class Layout : public Component {
  protected:
   void OnEnable() override;
   void OnDisable() override;
-  std::vector<RectTransform*> LayoutChildren();
+  // The children it places, in a buffer of its own kept from frame to frame.
+  const std::vector<RectTransform*>& LayoutChildren();
   Rect Inner(Rect r) const;  // the rectangle inside the padding
+  std::vector<Vec2> sizes_;  // per child, while applying
+
+ private:
+  std::vector<RectTransform*> kids_;
 };
 
 class VerticalLayout : public Layout {

@@ -102,21 +102,41 @@ std::vector<std::vector<Text::Run>> Text::Parse(const std::string& text) {
   return out;
 }
 
+template <class F>
+float Text::Remeasured(Measured& m, int px, float wrapPx, F&& measure) {
+  if (m.px != px || m.wrap != wrapPx || m.style != style || m.text != text) {
+    m.value = measure();
+    m.text = text;
+    m.px = px;
+    m.wrap = wrapPx;
+    m.style = style;
+  }
+  return m.value;
+}
+
 float Text::preferredWidth() {
   int px = std::max(1, static_cast<int>(std::lround(fontSize)));
-  float w = 0;
-  for (auto& l : Layout(Parse(text), px, style, 0)) w = std::max(w, l.width);
+  float w = Remeasured(preferredW_, px, 0, [&] {
+    float widest = 0;
+    for (auto& l : Layout(Parse(text), px, style, 0)) widest = std::max(widest, l.width);
+    return widest;
+  });
   return w * fontSize / px;
 }
 
 float Text::preferredHeight() {
   int px = std::max(1, static_cast<int>(std::lround(fontSize)));
   float wrapW = wrap ? rectTransform()->rect().w * px / fontSize : 0;
-  size_t n = Layout(Parse(text), px, style, wrapW).size();
-  return n * LineHeight(px, style) * fontSize / px;
+  float h = Remeasured(preferredH_, px, wrapW, [&] {
+    return Layout(Parse(text), px, style, wrapW).size() * LineHeight(px, style);
+  });
+  return h * fontSize / px;
 }
 
 float Text::FittedSize(Rect r) {
+  if (fit_.text == text && fit_.fontSize == fontSize && fit_.minFontSize == minFontSize && fit_.w == r.w &&
+      fit_.h == r.h && fit_.style == style && fit_.wrap == wrap)
+    return fit_.size;
   float size = fontSize;
   auto paragraphs = Parse(text);
   while (size > minFontSize) {
@@ -128,6 +148,7 @@ float Text::FittedSize(Rect r) {
     if (w * k <= r.w + 0.5f && lines.size() * LineHeight(px, style) * k <= r.h + 0.5f) break;
     size = std::max(minFontSize, size - std::max(1.f, size * 0.05f));
   }
+  fit_ = {text, fontSize, minFontSize, r.w, r.h, size, style, wrap};
   return size;
 }
 
@@ -138,6 +159,7 @@ const std::vector<Text::Line>& Text::Lines(int px, float wrapPx) {
     cachedPx_ = px;
     cachedWrap_ = wrapPx;
     cachedStyle_ = style;
+    cachedLineHeight_ = LineHeight(px, style);
   }
   return cachedLines_;
 }
@@ -154,7 +176,7 @@ void Text::Draw(const UIDrawContext& ctx) {
   int px = std::max(1, static_cast<int>(std::lround(size * pixelsPerUnit)));
   float toLocal = 1.f / pixelsPerUnit;  // pixels of the rendered text to local units
   const std::vector<Line>& lines = Lines(px, wrap ? r.w * pixelsPerUnit : 0);
-  float lineH = LineHeight(px, style) * toLocal;
+  float lineH = cachedLineHeight_ * toLocal;
   float total = lines.size() * lineH;
   float top = verticalAlignment == VAlign::Top      ? r.y + r.h
               : verticalAlignment == VAlign::Bottom ? r.y + total

@@ -61,8 +61,27 @@ class Text : public Graphic {
   float cachedWrap_ = -1;
   FontStyle cachedStyle_ = FontStyle::Regular;
   std::vector<Line> cachedLines_;
+  float cachedLineHeight_ = 0;  // pixels, for cachedPx_ and cachedStyle_
   Vec2 MeasureRuns(const std::vector<std::vector<Run>>& lines, int pixelSize) const;
+  // The auto size for a rect, searched again only when the text, its sizes or the rect change.
   float FittedSize(Rect r);
+  struct Fit {
+    std::string text;
+    float fontSize = -1, minFontSize = -1, w = -1, h = -1, size = 0;
+    FontStyle style = FontStyle::Regular;
+    bool wrap = false;
+  } fit_;
+  // A preferred size, measured again only when the text, its pixel size or the wrap width change.
+  struct Measured {
+    std::string text;
+    int px = -1;
+    float wrap = -1;
+    FontStyle style = FontStyle::Regular;
+    float value = 0;
+  };
+  Measured preferredW_, preferredH_;
+  template <class F>
+  float Remeasured(Measured& m, int px, float wrap, F&& measure);
 };
 
 }  // namespace engine

@@ -49,7 +49,7 @@ void UISystem::RemoveLayout(Layout* g) {
 }
 
 struct UISystem::Walk {
-  std::vector<Item> items;
+  std::vector<Item>& items;
   float screenHeight = 0;
   size_t batches = 0;
 
@@ -94,39 +94,49 @@ struct UISystem::Walk {
   }
 };
 
-std::vector<UISystem::Item> UISystem::Collect() {
-  Walk w;
+void UISystem::Collect(std::vector<Item>& out) {
+  out.clear();
+  Walk w{out};
   w.screenHeight = static_cast<float>(Screen::height());
-  auto roots = canvases_;  // visiting never changes the list, but stay safe against it
-  for (auto& h : roots) {
+  roots_ = canvases_;  // visiting never changes the list, but stay safe against it
+  for (auto& h : roots_) {
     Canvas* c = h.Get();
     if (!c || !c->isActiveAndEnabled() || !c->isRootCanvas()) continue;
     w.Visit(&c->gameObject(), Affine2{}, Rect{}, 1, 0, 0, true, true, false);
   }
-  std::stable_sort(w.items.begin(), w.items.end(), [](const Item& a, const Item& b) { return a.order < b.order; });
-  return std::move(w.items);
+  // Stable by walk order; a stable sort would want a buffer from the heap every time.
+  for (size_t i = 0; i < out.size(); ++i) out[i].walk = i;
+  std::sort(out.begin(), out.end(),
+            [](const Item& a, const Item& b) { return a.order != b.order ? a.order < b.order : a.walk < b.walk; });
 }
 
 void UISystem::ApplyLayouts() {
   std::erase_if(layouts_, [](const Handle<Layout>& h) { return !h; });
-  auto depth = [](Layout* g) {
+  // Parents first; equal depths keep the order they were added in.
+  layoutOrder_.clear();
+  for (auto& h : layouts_) {
     int d = 0;
-    for (GameObject* o = g->gameObject().parent(); o; o = o->parent()) ++d;
-    return d;
-  };
-  auto list = layouts_;
-  std::stable_sort(list.begin(), list.end(), [&](auto& a, auto& b) { return depth(a.Get()) < depth(b.Get()); });
-  for (auto& h : list)
-    if (Layout* g = h.Get(); g && g->isActiveAndEnabled()) g->Apply();
+    for (GameObject* o = h.Get()->gameObject().parent(); o; o = o->parent()) ++d;
+    layoutOrder_.push_back({d, layoutOrder_.size(), h});
+  }
+  std::sort(layoutOrder_.begin(), layoutOrder_.end(),
+            [](const LayoutAt& a, const LayoutAt& b) { return a.depth != b.depth ? a.depth < b.depth : a.added < b.added; });
+  for (auto& at : layoutOrder_)
+    if (Layout* g = at.layout.Get(); g && g->isActiveAndEnabled()) g->Apply();
 }
 
 void UISystem::Draw() {
   ApplyLayouts();
-  for (auto& it : Collect()) it.graphic->Draw(it.ctx);
+  if (drawing_) return;  // a widget that draws the interface again gets nothing
+  drawing_ = true;
+  Collect(drawItems_);
+  for (auto& it : drawItems_) it.graphic->Draw(it.ctx);
+  drawing_ = false;
 }
 
 GameObject* UISystem::HitTest(Vec2 screen) {
-  auto items = Collect();
+  std::vector<Item>& items = hitItems_;
+  Collect(items);
   for (size_t i = items.size(); i-- > 0;) {
     const Item& it = items[i];
     if (!it.hittable) continue;

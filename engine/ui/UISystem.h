@@ -33,9 +33,10 @@ class UISystem {
     size_t batch;       // batches of equal order keep their walk order
     bool hittable;      // its canvas receives hits and no group above it lets hits pass
     bool interactable;  // every group above it is interactable
+    size_t walk = 0;    // place in the walk, which breaks ties of order
   };
-  // Walks every enabled root canvas; the result is sorted into drawing order.
-  std::vector<Item> Collect();
+  // Walks every enabled root canvas into `out` (its capacity kept), sorted into drawing order.
+  void Collect(std::vector<Item>& out);
   void ApplyLayouts();
   void Draw();
   GameObject* HitTest(Vec2 screen);
@@ -52,6 +53,16 @@ class UISystem {
   Runtime* owner_;
   std::vector<Handle<Canvas>> canvases_;
   std::vector<Handle<Layout>> layouts_;
+  // Buffers kept from frame to frame, so drawing and hit tests leave the heap alone.
+  std::vector<Item> drawItems_, hitItems_;
+  std::vector<Handle<Canvas>> roots_;
+  struct LayoutAt {
+    int depth;
+    size_t added;
+    Handle<Layout> layout;
+  };
+  std::vector<LayoutAt> layoutOrder_;
+  bool drawing_ = false;
   int passId_ = -1, hookStart_ = 0;
   Handle<GameObject> pressed_;     // where the press began
   Handle<GameObject> pressHandler_;  // what took the down, or would take the click

@@ -65,28 +65,31 @@ void BubbleGraphicsBehavior::SetTargetSquish(Vec2 direction, float force) {
 
 void BubbleGraphicsBehavior::Squish(const engine::ContactPoint2D& contact) {
   if (!gameObject().activeInHierarchy()) return;
-  Vec2 p = XY(transform().position()) - contact.point;
-  float strength = Clamp01(contact.normalImpulse * 0.5f);
-  float elapsed = 0;
-  engine::Handle<BubbleGraphicsBehavior> self(this);
-  squishSequence_ = core::Tween::InvokeSequence([self, p, strength, elapsed]() mutable {
-    BubbleGraphicsBehavior* g = self.Get();
-    if (!g) return false;
-    elapsed += engine::Time::deltaTime();
-    if (elapsed >= 0.4f) return false;  // the last written shape stays
-    float s = g->squishCurve.Evaluate(elapsed / 0.4f) * strength;
-    for (size_t i = 0; i < g->verticesRef_.size(); ++i) {
-      Vec2 v = XY(g->verticesRef_[i]);
-      Vec2 w = v + Normalise(v - p) * (g->maxForce * g->Weight(v, p) * s);
-      g->vertices_[i] = {w.x, w.y, 0};
-    }
-    g->Upload();
-    return true;
-  });
+  // A new impact replaces the wobble under way.
+  squishFrom_ = XY(transform().position()) - contact.point;
+  squishStrength_ = Clamp01(contact.normalImpulse * 0.5f);
+  squishElapsed_ = 0;
+  squishing_ = true;
+}
+
+void BubbleGraphicsBehavior::StepSquish() {
+  squishElapsed_ += engine::Time::deltaTime();
+  if (squishElapsed_ >= 0.4f) {
+    squishing_ = false;  // the last written shape stays
+    return;
+  }
+  float s = squishCurve.Evaluate(squishElapsed_ / 0.4f) * squishStrength_;
+  Vec2 p = squishFrom_;
+  for (size_t i = 0; i < verticesRef_.size(); ++i) {
+    Vec2 v = XY(verticesRef_[i]);
+    Vec2 w = v + Normalise(v - p) * (maxForce * Weight(v, p) * s);
+    vertices_[i] = {w.x, w.y, 0};
+  }
+  Upload();
 }
 
 void BubbleGraphicsBehavior::DoMerge(engine::GameObject* partner, core::SimpleCallback onComplete) {
-  core::Tween::StopCustomSequence(squishSequence_);
+  squishing_ = false;
   engine::Handle<BubbleGraphicsBehavior> self(this);
   engine::Handle<engine::GameObject> other(partner);
   float k = onComplete ? 0.f : 1.f;  // only the absorbed bubble slides onto its partner
@@ -129,6 +132,7 @@ void BubbleGraphicsBehavior::SetTeleport(TeleportBehavior* t) {
 }
 
 void BubbleGraphicsBehavior::LateUpdate() {
+  if (squishing_) StepSquish();
   TeleportBehavior* t = teleport_.Get();
   if (!t) return;
   Vec3 pos = transform().position();
@@ -145,9 +149,8 @@ void BubbleGraphicsBehavior::LateUpdate() {
 }
 
 void BubbleGraphicsBehavior::OnDisable() {
-  core::Tween::StopCustomSequence(squishSequence_);
+  squishing_ = false;
   core::Tween::StopCustomSequence(mergeSequence_);
-  squishSequence_.reset();
   mergeSequence_.reset();
   RestoreReference();  // back to the pool: its next use starts round
 }

@@ -29,7 +29,7 @@ class BubbleGraphicsBehavior : public engine::Component {
   void DoMerge(engine::GameObject* partner, core::SimpleCallback onComplete);
   void AbortMerge();
   void SetTeleport(TeleportBehavior* teleport);
-  bool IsSquishing() const { return core::TweenExtensions::ExistsAndActive(squishSequence_); }
+  bool IsSquishing() const { return squishing_; }
   bool IsMergingVisually() const { return core::TweenExtensions::ExistsAndActive(mergeSequence_); }
 
  protected:
@@ -41,10 +41,15 @@ class BubbleGraphicsBehavior : public engine::Component {
   float Weight(engine::Vec2 v, engine::Vec2 p) const;
   void Upload();
   void RestoreReference();
+  void StepSquish();
 
   engine::MeshRenderer* meshView_ = nullptr;
   std::vector<engine::Vec3> verticesRef_, vertices_;
-  core::TweenHandle squishSequence_, mergeSequence_;
+  core::TweenHandle mergeSequence_;
+  // The latest wobble, stepped in LateUpdate: impacts come every few frames and cost no heap.
+  bool squishing_ = false;
+  engine::Vec2 squishFrom_;
+  float squishStrength_ = 0, squishElapsed_ = 0;
   engine::Handle<TeleportBehavior> teleport_;
 };
 

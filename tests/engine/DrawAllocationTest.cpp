@@ -1,0 +1,84 @@
+// Once its texts and pictures are made, drawing a frame of widgets takes nothing from the heap:
+// quads, slices and fills are built in place, text metrics and layouts are kept between frames.
+#include "bench/AllocationCount.h"
+#include "engine/platform/Screen.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Graphics.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UISystem.h"
+#include "tests/support/TestKit.h"
+
+using namespace engine;
+
+namespace {
+
+class DrawAllocationTest : public testkit::EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    Screen::SetSize(1080, 1920);
+    OpenGraphics(270, 480);
+    GameObject::Create("cam")->AddComponent<Camera>();
+    root = GameObject::Create("Canvas");
+    root->AddComponent<Canvas>();
+    root->AddComponent<CanvasFit>();
+  }
+  GameObject* Widget(const std::string& name, GameObject* parent, Vec2 size) {
+    auto* o = GameObject::Create(name, parent);
+    RectTransform::Of(o)->sizeOffset = size;
+    return o;
+  }
+  long AllocationsOfOneFrame() {
+    long before = g_allocs;
+    Graphics::Render();
+    return g_allocs - before;
+  }
+  GameObject* root = nullptr;
+};
+
+TEST_F(DrawAllocationTest, AWarmFrameOfEveryKindOfWidgetAllocatesNothing) {
+  auto tex = Texture::FromPixels(16, 16, std::vector<uint32_t>(256, Texture::Pack({1, 1, 1, 1})), "panel");
+  auto sliced = Sprite::Whole(tex);
+  for (float& b : sliced->border) b = 4;
+  auto* list = Widget("list", root, {600, 1200});
+  list->AddComponent<VerticalLayout>()->spacing = 10;
+  struct Kind {
+    Image::Type type;
+    Image::FillMethod fill;
+  };
+  for (Kind k : {Kind{Image::Type::Simple, Image::FillMethod::Horizontal}, Kind{Image::Type::Sliced, Image::FillMethod::Horizontal},
+                 Kind{Image::Type::Filled, Image::FillMethod::Horizontal}, Kind{Image::Type::Filled, Image::FillMethod::Radial360}}) {
+    auto* img = Widget("image", list, {300, 100})->AddComponent<Image>();
+    img->sprite = sliced;
+    img->type = k.type;
+    img->fillMethod = k.fill;
+    img->fillAmount = 0.7f;
+  }
+  auto* fitted = Widget("fitted", list, {300, 80})->AddComponent<Text>();
+  fitted->text = "a label long enough to leave the small-string room";
+  fitted->autoSize = true;
+  fitted->fontSize = 60;
+  auto* wrapped = Widget("wrapped", list, {300, 200})->AddComponent<Text>();
+  wrapped->text = "several words that wrap onto more than one line";
+  wrapped->wrap = true;
+  wrapped->fontSize = 40;
+
+  // The texts' pictures are made here; a wrapped text's height follows the width its layout
+  // gave it in the frame before.
+  Graphics::Render();
+  Graphics::Render();
+  EXPECT_EQ(AllocationsOfOneFrame(), 0);
+  EXPECT_EQ(AllocationsOfOneFrame(), 0);
+
+  // What changes is laid out again, and the frame after that is quiet again.
+  fitted->text = "another label, also longer than the small-string room";
+  RectTransform::Of(&wrapped->gameObject())->sizeOffset = {200, 200};
+  Graphics::Render();
+  Graphics::Render();
+  EXPECT_EQ(AllocationsOfOneFrame(), 0);
+  EXPECT_EQ(AllocationsOfOneFrame(), 0);
+}
+
+}  // namespace
