@@ -9,7 +9,7 @@ A win takes some number of turns; a loss (with the limits lifted) counts as neve
 - a level that brings in something new (a shape, obstacle, zone or a higher stage) and a level
   whose note says "(breather)" aim at 95 % casual wins;
 - the others aim at a casual win rate falling from 92 % at level 11 to 60 % at the last level;
-- the perfect bot must win on seeds 1-10 with a turn to spare, whatever the aim.
+- the perfect bot must win on seeds 1-10 with a tenth of its turns to spare, whatever the aim.
 Prints per level the limit and the casual win rate on seeds 1-10 it gives.
 """
 import collections
@@ -17,6 +17,11 @@ import csv
 import json
 import os
 import sys
+
+
+def spare(turns):
+    """Turns the perfect bot keeps in hand: a tenth, at least one, so small changes to play do not tip a level."""
+    return max(1, (turns + 9) // 10)
 
 
 def features(level):
@@ -60,7 +65,7 @@ def main():
         else:
             aim = 0.95 if fresh or "(breather)" in level.get("note", "") else 0.92 - 0.32 * (number - 11) / max(1, last - 11)
             k = max(0, min(len(casual) - 1, round(aim * len(casual)) - 1))
-            limit = max(casual[k], max(perfect) + 1)
+            limit = max(casual[k], max(perfect) + spare(max(perfect)))
         if limit >= 10**6:
             sys.exit("level %d: too few casual wins to fit a limit" % number)
         level["turnsLimit"] = limit

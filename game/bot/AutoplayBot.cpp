@@ -303,7 +303,8 @@ bool AutoplayBot::ChooseAmong(bool anyPair, bool planRound, BubbleBehavior*& bub
     }
   if (!from) return false;
   Vec2 pa = XY(from->transform().position()), pb = XY(to->transform().position());
-  // A wall between the twins: go round it, to a point in sight of the twin, and stop there.
+  // A wall between the twins: go round it, to the reachable point nearest the twin along the way
+  // round, and stop there.
   Vec2 round;
   if (planRound && !ClearLine(from, to) && WayRound(from, to, round)) {
     float d = (round - pa).Length();
