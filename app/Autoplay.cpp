@@ -55,7 +55,7 @@ AutoplayReport RunAutoplay(engine::Runtime& runtime, const AutoplayOptions& o) {
   int attemptLevel = 0;
   bool shotStart = false, shotFlight = false, shotEnd = false, shotCombo = false, shotText = false, shotMap = false,
        shotPopup = false, shotCoins = false, shotOver = false, shotLast = false;
-  float menuTime = 0, pageTime = 0;
+  float menuTime = 0, popupTime = 0, completeTime = 0, overTime = 0;
   bool fromPopup = false;
   int longestChain = 0, comboEffects = 0;
   auto shoot = [&](const std::string& name) {
@@ -94,7 +94,6 @@ AutoplayReport RunAutoplay(engine::Runtime& runtime, const AutoplayOptions& o) {
       });
   };
   int sub = ui::UIController::OnPageOpenedEvent([&](ui::UIPage*, ui::PageKind k) {
-    pageTime = 0;
     if (k == ui::PageKind(typeid(ui::UILevelPopUp))) {
       fromPopup = true;
     } else if (k == ui::PageKind(typeid(ui::UIComplete))) {
@@ -110,15 +109,19 @@ AutoplayReport RunAutoplay(engine::Runtime& runtime, const AutoplayOptions& o) {
     report.simulatedSeconds += o.frameTime;
     if (o.render) engine::Graphics::Render();
     bool playing = game::LevelController::IsGameplayActive();
-    pageTime += o.frameTime;
+    // How long each page has stood, so a picture waits for its fade.
+    auto standing = [&](float& t, bool shown) { t = shown ? t + o.frameTime : 0; };
+    standing(popupTime, ui::UIController::IsDisplayed<ui::UILevelPopUp>());
+    standing(completeTime, ui::UIController::IsDisplayed<ui::UIComplete>());
+    standing(overTime, ui::UIController::IsDisplayed<ui::UIGameOver>());
     // The map once it has settled, the coins on their way, the crosses of a loss.
     bool onMap = !playing && ui::UIController::IsDisplayed<ui::UIMainMenu>() && !ui::UIController::IsPopupOpened();
     menuTime = onMap ? menuTime + o.frameTime : 0;
     if (!shotMap && menuTime > 0.6f) shoot("autoplay-map.png"), shotMap = true;
-    if (!shotPopup && pageTime > 0.2f && ui::UIController::IsDisplayed<ui::UILevelPopUp>()) shoot("autoplay-popup.png"), shotPopup = true;
-    if (!shotCoins && ui::FloatingCloud::RunningCount() > 0 && pageTime > 0.9f && ui::UIController::IsDisplayed<ui::UIComplete>())
+    if (!shotPopup && popupTime > 0.2f) shoot("autoplay-popup.png"), shotPopup = true;
+    if (!shotCoins && ui::FloatingCloud::RunningCount() > 0 && completeTime > 0.9f)
       shoot("autoplay-complete.png"), shotCoins = true;
-    if (!shotOver && pageTime > 0.6f && ui::UIController::IsDisplayed<ui::UIGameOver>()) shoot("autoplay-gameover.png"), shotOver = true;
+    if (!shotOver && overTime > 0.8f) shoot("autoplay-gameover.png"), shotOver = true;
     if (playing && !wasPlaying) {
       if (fromPopup) ++report.startsFromMap;
       fromPopup = false;

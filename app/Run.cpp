@@ -14,6 +14,7 @@
 #include "core/util/Content.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Log.h"
+#include "game/bot/AutoplayBot.h"
 
 namespace app {
 
@@ -139,6 +140,8 @@ int Run(const Options& options) {
       host.Shutdown();
       return 1;
     }
+    // The third level's first attempt is given away, so the run shows a game over and a retry too.
+    if (handles.bot) handles.bot->giveAwayLevel = 2;
   } else {
     LoadingOptions lo;
     lo.settings = content->startup;

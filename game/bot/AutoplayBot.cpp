@@ -324,6 +324,24 @@ bool AutoplayBot::ChooseAmong(bool anyPair, bool planRound, BubbleBehavior*& bub
   return true;
 }
 
+bool AutoplayBot::ChooseWastedShot(BubbleBehavior*& bubble, Vec3& release) const {
+  LevelBehavior* field = LevelController::LevelBehavior();
+  engine::Camera* cam = engine::Camera::main();
+  if (!field || !cam) return false;
+  Vec2 centre = XY(cam->transform().position());
+  for (BubbleBehavior* b : field->GetBubbles()) {
+    if (!b->IsActive() || b->IsMerging() || b->SpecialEffect()) continue;
+    Vec2 at = XY(b->transform().position());
+    Vec2 out = at - centre;
+    out = out.Length() > 1e-3f ? out / out.Length() : Vec2{0, 1};
+    Vec2 r = at - out * 1.2f;  // pulled towards the middle, it flies out to the wall
+    bubble = b;
+    release = {r.x, r.y, 0};
+    return true;
+  }
+  return false;
+}
+
 void AutoplayBot::Update() {
   if (!steps_.empty()) {
     Step& s = steps_.front();
@@ -348,7 +366,8 @@ void AutoplayBot::Update() {
       return;
     }
     if (ui::UIController::IsDisplayed<ui::UIGameOver>()) {
-      if (++pageWait_ > 40) PressButton(tryAgainButton), pageWait_ = 0;
+      if (GameController::LevelID() == giveAwayLevel) gaveAway_ = true;
+      if (++pageWait_ > 100) PressButton(tryAgainButton), pageWait_ = 0;  // long enough to read the results
       return;
     }
     if (ui::UIController::HasPage<ui::UILevelPopUp>() && ui::UIController::IsDisplayed<ui::UILevelPopUp>()) {
@@ -368,7 +387,8 @@ void AutoplayBot::Update() {
   if (!LevelController::IsGameplayActive() || ui::UIController::IsPopupOpened() || !FieldSettled()) return;
   BubbleBehavior* b = nullptr;
   Vec3 release;
-  if (!ChooseSkilledShot(b, release)) return;
+  bool giveAway = GameController::LevelID() == giveAwayLevel && !gaveAway_;
+  if (!(giveAway ? ChooseWastedShot(b, release) : ChooseSkilledShot(b, release))) return;
   lastShooter_ = b;
   lastFrom_ = XY(b->transform().position());
   Vec2 start = Screen(b->transform().position());

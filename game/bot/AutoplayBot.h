@@ -30,11 +30,16 @@ class AutoplayBot : public engine::Component {
   int backToMapEvery = 2;                        // wins between two trips through the map; 0: never
   engine::Button* tryAgainButton = nullptr;
   bool pressPageButtons = true;
+  // The first attempt at this level index is given away, its turns spent against the walls, so a
+  // run shows the game-over page and the try again; -1: none.
+  int giveAwayLevel = -1;
   float settleSpeed = 0.25f;  // the field counts as settled below this speed
 
   int Shots() const { return shots_; }
   // Chooses a shot now: the bubble to pull and the world point to release at. False when none.
   bool ChooseShot(BubbleBehavior*& bubble, engine::Vec3& release) const;
+  // A shot that serves nothing: a free bubble sent out against the nearest wall.
+  bool ChooseWastedShot(BubbleBehavior*& bubble, engine::Vec3& release) const;
   // As the bot's skill plays it: the casual player's choice and hand are noisy.
   bool ChooseSkilledShot(BubbleBehavior*& bubble, engine::Vec3& release) const;
 
@@ -58,6 +63,7 @@ class AutoplayBot : public engine::Component {
   const BubbleBehavior* lastShooter_ = nullptr;  // compared, never followed
   engine::Vec2 lastFrom_;
   int cooldown_ = 30, shots_ = 0, pageWait_ = 0, wins_ = 0;
+  bool gaveAway_ = false;
 };
 
 }  // namespace game

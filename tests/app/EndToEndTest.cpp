@@ -11,6 +11,7 @@
 #include "core/save/SaveFormat.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Random.h"
+#include "game/bot/AutoplayBot.h"
 #include "game/controls/ControlsData.h"
 #include "game/controls/TrajectoryController.h"
 #include "game/flow/FloatingTextController.h"
@@ -293,6 +294,33 @@ TEST_F(EndToEnd, TheConnectionPopUpAndThePauseHoldTheTimeTogether) {
 namespace {
 
 // Seeds recorded by the solver (level 4, solver seeds 356 and 1088): an extra stage-1 bubble made
+TEST_F(EndToEnd, TheBotGoesThroughTheMapAndItsPopUpLosesWhenToldAndTriesAgain) {
+  app::GameSceneOptions o;
+  o.autoplay = true;
+  ASSERT_NO_FATAL_FAILURE(Build(o));
+  ASSERT_TRUE(scene.bot);
+  scene.bot->giveAwayLevel = 1;
+  app::AutoplayOptions ao;
+  ao.levels = 4;
+  const int lives = meta::LivesSystem::Lives();
+  app::AutoplayReport report = app::RunAutoplay(*runtime, ao);
+  ASSERT_EQ(report.results.size(), 4u);
+  struct Expect {
+    int level;
+    bool won;
+  };
+  const Expect expected[] = {{0, true}, {1, false}, {1, true}, {2, true}};
+  for (size_t i = 0; i < 4; ++i) {
+    EXPECT_EQ(report.results[i].level, expected[i].level) << "attempt " << i;
+    EXPECT_EQ(report.results[i].won, expected[i].won) << "attempt " << i;
+  }
+  EXPECT_EQ(report.results[1].turns, report.results[1].turnsLimit) << "the given-away attempt spent every turn";
+  // The first level begins from the map's pop-up, the second by continue, its retry from the
+  // game-over page, and the third, after a trip back to the menu, from the map again.
+  EXPECT_EQ(report.startsFromMap, 2);
+  EXPECT_EQ(meta::LivesSystem::Lives(), lives - 1) << "the loss took its one life";
+}
+
 // while the first flew to its slot merged past the recipe's stage, and the field ended empty with
 // moves in hand. The shortfall now goes back to the queue and the level is played to its end.
 class StuckLevelRegression : public EndToEnd, public ::testing::WithParamInterface<uint64_t> {};
