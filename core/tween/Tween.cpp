@@ -102,7 +102,7 @@ TweenHandle Tween::DelayedCall(float delay, SimpleCallback callback, bool unscal
 
 TweenHandle Tween::DoFloat(float start, float result, float time, SimpleFloatCallback callback, float delay,
                            bool unscaledTime, UpdateMethod method) {
-  return StartCase(std::make_shared<SystemTweenCases::Float>(start, result, std::move(callback)), time, delay, unscaledTime, method);
+  return StartCase(std::make_shared<SystemTweenCases::Float<SimpleFloatCallback>>(start, result, std::move(callback)), time, delay, unscaledTime, method);
 }
 
 TweenHandle Tween::DoWaitForCondition(std::function<void(TweenCase*)> callback, bool unscaledTime, UpdateMethod method) {

@@ -1,6 +1,8 @@
 #pragma once
 #include <array>
 #include <memory>
+#include <type_traits>
+#include <utility>
 
 #include "core/tween/TweenCase.h"
 #include "engine/scene/Component.h"
@@ -36,6 +38,11 @@ class Tween : public engine::Component {
                                  UpdateMethod method = UpdateMethod::Update);
   static TweenHandle DoFloat(float start, float result, float time, SimpleFloatCallback callback, float delay = 0,
                              bool unscaledTime = false, UpdateMethod method = UpdateMethod::Update);
+  // The same with the setter's own type kept: each step calls it directly, not through a std::function.
+  template <class Setter>
+    requires std::is_invocable_v<std::decay_t<Setter>&, float>
+  static TweenHandle DoFloat(float start, float result, float time, Setter&& setter, float delay = 0,
+                             bool unscaledTime = false, UpdateMethod method = UpdateMethod::Update);
   static TweenHandle DoWaitForCondition(std::function<void(TweenCase*)> callback, bool unscaledTime = false,
                                         UpdateMethod method = UpdateMethod::Update);
   static TweenHandle NextFrame(SimpleCallback callback, int framesOffset = 0, bool unscaledTime = false,
@@ -67,6 +74,45 @@ std::shared_ptr<T> StartCase(std::shared_ptr<T> c, float time, float delay, bool
   c->SetDelay(delay)->SetDuration(time)->SetUnscaledMode(unscaled)->SetUpdateMethod(method);
   c->StartTween();
   return c;
+}
+
+// Whether a setter can be called: an empty std::function or a null pointer cannot.
+template <class F>
+bool Callable(const F& f) {
+  if constexpr (std::is_constructible_v<bool, const F&>) return static_cast<bool>(f);
+  else return true;
+}
+
+namespace SystemTweenCases {
+
+// A float from start to result, handed to a setter of any callable type each step.
+template <class Setter>
+class Float : public TweenCase {
+ public:
+  Float(float start, float result, Setter setter) : start_(start), result_(result), setter_(std::move(setter)) {
+    needsValidation_ = false;
+  }
+  bool Validate() override { return true; }
+  void Invoke(float) override {
+    if (Callable(setter_)) setter_(start_ + (result_ - start_) * Interpolate(state));
+  }
+  void DefaultComplete() override {
+    if (Callable(setter_)) setter_(result_);
+  }
+
+ private:
+  float start_, result_;
+  Setter setter_;
+};
+
+}  // namespace SystemTweenCases
+
+template <class Setter>
+  requires std::is_invocable_v<std::decay_t<Setter>&, float>
+TweenHandle Tween::DoFloat(float start, float result, float time, Setter&& setter, float delay, bool unscaledTime,
+                           UpdateMethod method) {
+  return StartCase(std::make_shared<SystemTweenCases::Float<std::decay_t<Setter>>>(start, result, std::forward<Setter>(setter)),
+                   time, delay, unscaledTime, method);
 }
 
 }  // namespace core

@@ -23,7 +23,7 @@ template <class V, class F>
 TweenHandle Value(GameObject* go, const engine::Object* target, V start, V result, F apply, float time, float delay,
                   bool unscaled, UpdateMethod method) {
   if (!go) return nullptr;
-  auto c = std::make_shared<ValueCase<V>>(go, target, start, result, std::move(apply));
+  auto c = std::make_shared<ValueCase<V, F>>(go, target, start, result, std::move(apply));
   return StartCase(c, time, delay, unscaled, method);
 }
 

@@ -18,24 +18,6 @@ class Default : public TweenCase {
   void DefaultComplete() override {}
 };
 
-class Float : public TweenCase {
- public:
-  Float(float start, float result, SimpleFloatCallback cb) : start_(start), result_(result), cb_(std::move(cb)) {
-    needsValidation_ = false;
-  }
-  bool Validate() override { return true; }
-  void Invoke(float) override {
-    if (cb_) cb_(start_ + (result_ - start_) * Interpolate(state));
-  }
-  void DefaultComplete() override {
-    if (cb_) cb_(result_);
-  }
-
- private:
-  float start_, result_;
-  SimpleFloatCallback cb_;
-};
-
 class Condition : public TweenCase {
  public:
   explicit Condition(std::function<void(TweenCase*)> cb) : cb_(std::move(cb)) { needsValidation_ = false; }
@@ -76,11 +58,11 @@ inline engine::Color LerpUnclamped(engine::Color a, engine::Color b, float t) { 
 engine::Quat LerpUnclamped(engine::Quat a, engine::Quat b, float t);
 
 // A value case: start read from the target at creation, result given; every step applies
-// start + (result - start) * eased progress, and the end applies exactly the result.
-template <class Value>
+// start + (result - start) * eased progress, and the end applies exactly the result. The
+// factories give the setter's own type, so a step calls it directly.
+template <class Value, class Apply = std::function<void(const Value&)>>
 class ValueCase : public TweenCase {
  public:
-  using Apply = std::function<void(const Value&)>;
   ValueCase(engine::GameObject* parent, const engine::Object* target, Value start, Value result, Apply apply)
       : target_(target), start_(start), result_(result), apply_(std::move(apply)) {
     parentObject = parent;

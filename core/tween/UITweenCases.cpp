@@ -12,8 +12,8 @@ template <class C, class V, class Get, class Set>
 TweenHandle On(C* target, V result, Get get, Set set, float time, float delay, bool unscaled, UpdateMethod m) {
   if (!target) return nullptr;
   Handle<C> h(target);
-  auto c = std::make_shared<ValueCase<V>>(&target->gameObject(), target, get(*target), result,
-                                          [h, set](const V& v) { set(*h.Get(), v); });
+  auto apply = [h, set](const V& v) { set(*h.Get(), v); };
+  auto c = std::make_shared<ValueCase<V, decltype(apply)>>(&target->gameObject(), target, get(*target), result, apply);
   return StartCase(c, time, delay, unscaled, m);
 }
 }  // namespace
