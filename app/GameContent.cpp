@@ -1,5 +1,7 @@
 #include "app/GameContent.h"
 
+#include <future>
+
 #include "core/audio/SoundSynth.h"
 #include "core/util/Content.h"
 #include "core/util/Curve.h"
@@ -20,6 +22,8 @@ std::shared_ptr<GameContent> GameContent::Load(std::vector<std::string>& faults)
     return nullptr;
   }
   auto c = std::make_shared<GameContent>();
+  // The sounds take longest: they are made on workers while the rest is read here.
+  auto sounds = std::async(std::launch::async, [] { return core::SoundSynth::LoadClips(); });
   c->levels = game::LevelContent::LoadGame(faults);
   auto read = [&](auto&& load) {
     try {
@@ -31,7 +35,7 @@ std::shared_ptr<GameContent> GameContent::Load(std::vector<std::string>& faults)
       faults.push_back(std::string("content: ") + e.what());
     }
   };
-  read([&] { c->clips = core::SoundSynth::LoadClips(); });
+  read([&] { c->clips = sounds.get(); });
   read([&] { c->tween = core::TweenSettings::Load(); });
   read([&] { c->fonts = core::FontSettings::Load(); });
   read([&] { c->bubbles = game::BubbleSettings::Load(); });

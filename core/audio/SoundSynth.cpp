@@ -1,6 +1,10 @@
 #include "core/audio/SoundSynth.h"
 
 #include <algorithm>
+#include <atomic>
+#include <exception>
+#include <system_error>
+#include <thread>
 #include <cmath>
 #include <numbers>
 
@@ -89,6 +93,10 @@ struct Voice {
     float lpA = lowpass > 0 ? 1 - std::exp(-kTwoPi * lowpass * dt) : 1;
     float hpA = highpass > 0 ? 1 / (1 + kTwoPi * highpass * dt) : 0;
     float ratio = to / from;
+    const bool glides = ratio != 1;
+    // The decay after the attack, stepped by one factor per sample (in double: no drift over a loop).
+    const double decayStep = std::exp(-static_cast<double>(dt) / decay);
+    double decayed = 1;
     for (size_t i = 0; i < n; ++i) {
       size_t at = start + i;
       if (at >= out.size()) {
@@ -96,7 +104,7 @@ struct Voice {
         at %= out.size();
       }
       float t = i * dt, u = length > 0 ? t / length : 0;
-      float freq = from * std::pow(ratio, u);
+      float freq = glides ? from * std::pow(ratio, u) : from;
       if (vibratoRate > 0) freq *= 1 + vibratoDepth * std::sin(kTwoPi * vibratoRate * t);
       phase += freq * dt;
       phase -= std::floor(phase);
@@ -115,7 +123,14 @@ struct Voice {
         hpIn = s;
         s = hpOut;
       }
-      float env = t < attack ? t / attack : sustain + (1 - sustain) * std::exp(-(t - attack) / decay);
+      float env;
+      if (t < attack) {
+        env = t / attack;
+      } else {
+        if (decayed == 1) decayed = std::exp(-static_cast<double>(t - attack) / decay);  // the first sample past the attack
+        else decayed *= decayStep;
+        env = sustain + (1 - sustain) * static_cast<float>(decayed);
+      }
       float tail = std::min(1.f, (length - t) / 0.004f);  // no click at the end
       if (wobbleRate > 0) env *= 1 - wobbleDepth * 0.5f * (1 + std::sin(kTwoPi * wobbleRate * t));
       out[at] += s * env * tail * gain;
@@ -178,9 +193,11 @@ std::vector<float> SoundSynth::RenderLoop(const json& recipe, const std::string&
   std::vector<float> out(static_cast<size_t>(steps * step * kSampleRate), 0.f);
   if (!recipe.contains("tracks") || !recipe["tracks"].is_array() || recipe["tracks"].empty())
     Bad(field + ".tracks", "a non-empty list is expected");
-  Noise rng{seed};
   const json& tracks = recipe["tracks"];
-  for (size_t k = 0; k < tracks.size(); ++k) {
+  // Each track on a thread of its own, into its own buffer, with its own noise: the loop is the
+  // longest sound to make, and the tracks never read each other.
+  auto track = [&](size_t k, std::vector<float>& buf) {
+    Noise rng{seed + 0x9E3779B97F4A7C15ull * k};
     std::string f = field + ".tracks[" + std::to_string(k) + "]";
     Voice v = Voice::Read(tracks[k], f);
     float ring = Num(tracks[k], "ring", 1, f, 0.05f, 16);  // how many note lengths a note sounds
@@ -212,7 +229,7 @@ std::vector<float> SoundSynth::RenderLoop(const json& recipe, const std::string&
           note.from = note.to = NoteFrequency(one, nf);
           note.from *= 1 + detune * rng.Next();
           note.to = note.from;
-          note.Render(out, static_cast<size_t>(at * step * kSampleRate), len * step * ring, true, rng);
+          note.Render(buf, static_cast<size_t>(at * step * kSampleRate), len * step * ring, true, rng);
           if (plus == std::string::npos) break;
           pos = plus + 1;
         }
@@ -220,7 +237,33 @@ std::vector<float> SoundSynth::RenderLoop(const json& recipe, const std::string&
       at += len;
     }
     if (at > steps) Bad(f + ".notes", "runs " + std::to_string(at) + " steps, longer than the loop's " + std::to_string(steps));
+  };
+  std::vector<std::vector<float>> parts(tracks.size());
+  std::vector<std::exception_ptr> errors(tracks.size());
+  auto run = [&](size_t k) {
+    try {
+      parts[k].assign(out.size(), 0.f);
+      track(k, parts[k]);
+    } catch (...) {
+      errors[k] = std::current_exception();
+    }
+  };
+  std::vector<std::thread> threads;
+  for (size_t k = 1; k < tracks.size() && k < SoundSynth::kMaxWorkers; ++k) {
+    try {
+      threads.emplace_back(run, k);
+    } catch (const std::system_error&) {
+      break;  // no thread to be had: this one makes the rest
+    }
   }
+  run(0);
+  for (size_t k = threads.size() + 1; k < tracks.size(); ++k) run(k);
+  for (auto& t : threads) t.join();
+  // The first fault in track order is the one told, as if they had been made one by one.
+  for (auto& e : errors)
+    if (e) std::rethrow_exception(e);
+  for (auto& part : parts)
+    for (size_t i = 0; i < out.size(); ++i) out[i] += part[i];
   SoftLimit(out, Num(recipe, "gain", 1, field, 0, 8));
   return out;
 }
@@ -237,18 +280,63 @@ std::shared_ptr<AudioClips> SoundSynth::LoadClips(const std::string& relativePat
   auto clips = std::make_shared<AudioClips>();
   try {
     if (!j.is_object() || !j.contains("clips") || !j["clips"].is_object()) Bad("clips", "an object of recipes is expected");
-    for (auto& [name, member] : AudioClips::Fields()) {
-      std::string field = std::string(name) == "music" ? "music" : "clips." + std::string(name);
+    // Each clip is rendered on a worker of its own; the first fault in field order is the one told.
+    struct Job {
+      const char* name = nullptr;
+      ClipRef AudioClips::*member = nullptr;
+      std::string field;
       const json* recipe = nullptr;
-      if (std::string(name) == "music") {
-        if (j.contains("music")) recipe = &j["music"];
+      bool loop = false;
+      std::vector<int16_t> pcm;
+      std::exception_ptr error;
+    };
+    std::vector<Job> jobs;
+    for (auto& [name, member] : AudioClips::Fields()) {
+      Job job;
+      job.name = name;
+      job.member = member;
+      job.loop = std::string(name) == "music";
+      job.field = job.loop ? "music" : "clips." + std::string(name);
+      if (job.loop) {
+        if (j.contains("music")) job.recipe = &j["music"];
       } else if (j["clips"].contains(name)) {
-        recipe = &j["clips"][name];
+        job.recipe = &j["clips"][name];
       }
-      if (!recipe) Bad(field, "is missing");
-      uint64_t seed = static_cast<uint32_t>(StringHash(name));
-      auto samples = std::string(name) == "music" ? RenderLoop(*recipe, field, seed) : RenderEffect(*recipe, field, seed);
-      (*clips).*member = engine::AudioClip::FromPCM(name, ToPcm(samples), kSampleRate);
+      jobs.push_back(std::move(job));
+    }
+    auto render = [](Job& job) {
+      try {
+        if (!job.recipe) Bad(job.field, "is missing");
+        const json& recipe = *job.recipe;
+        uint64_t seed = static_cast<uint32_t>(StringHash(job.name));
+        job.pcm = ToPcm(job.loop ? RenderLoop(recipe, job.field, seed) : RenderEffect(recipe, job.field, seed));
+      } catch (...) {
+        job.error = std::current_exception();
+      }
+    };
+    // The loop is the longest: it goes first, the effects share the other workers.
+    std::vector<Job*> order;
+    for (Job& job : jobs) order.push_back(&job);
+    std::stable_partition(order.begin(), order.end(), [](const Job* job) { return job->loop; });
+    std::atomic<size_t> next{0};
+    auto work = [&] {
+      for (size_t i; (i = next++) < order.size();) render(*order[i]);
+    };
+    unsigned cores = std::max(2u, std::thread::hardware_concurrency());
+    size_t workers = std::min<size_t>({order.size(), cores - 1, kMaxWorkers});
+    std::vector<std::thread> threads;
+    for (size_t w = 1; w < workers; ++w) {
+      try {
+        threads.emplace_back(work);
+      } catch (const std::system_error&) {
+        break;  // fewer workers: the queue is shared, so nothing is left undone
+      }
+    }
+    work();
+    for (auto& t : threads) t.join();
+    for (Job& job : jobs) {
+      if (job.error) std::rethrow_exception(job.error);
+      (*clips).*(job.member) = engine::AudioClip::FromPCM(job.name, std::move(job.pcm), kSampleRate);
     }
   } catch (const ContentError& e) {
     throw ContentError(Content::Path(relativePath) + ": " + e.what());

@@ -21,7 +21,9 @@ class SoundSynth {
   static std::vector<int16_t> ToPcm(const std::vector<float>& samples);
   static float NoteFrequency(const std::string& note, const std::string& field);  // "A4" = 440, "F#3", "Bb2"
 
-  // Every clip of AudioClips from one recipe file; throws ContentError naming the file and field.
+  // Every clip of AudioClips from one recipe file, rendered on up to kMaxWorkers threads; throws
+  // ContentError naming the file and field.
+  static constexpr size_t kMaxWorkers = 8;
   static std::shared_ptr<AudioClips> LoadClips(const std::string& relativePath = "audio/sounds.json");
 };
 

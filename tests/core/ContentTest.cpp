@@ -59,6 +59,42 @@ TEST(SoundContent, NotesAndBadRecipesNameTheirField) {
   } catch (const ContentError& e) {
     EXPECT_NE(std::string(e.what()).find("music.tracks[0].notes[1]"), std::string::npos) << e.what();
   }
+  // Tracks are made side by side; the fault told is the first in track order.
+  try {
+    SoundSynth::RenderLoop(
+        nlohmann::json::parse(R"({"steps":4,"tracks":[{"notes":["C4"]},{"notes":["Q4"]},{"wave":"organ","notes":[]}]})"),
+        "music", 1);
+    ADD_FAILURE();
+  } catch (const ContentError& e) {
+    EXPECT_NE(std::string(e.what()).find("music.tracks[1].notes[0]"), std::string::npos) << e.what();
+  }
+}
+
+TEST(SoundContent, ClipsMadeSideBySideComeOutTheSameEveryTimeAndTellTheirFirstFault) {
+  auto a = SoundSynth::LoadClips(), b = SoundSynth::LoadClips();
+  for (auto& [name, member] : AudioClips::Fields()) EXPECT_EQ(((*a).*member)->samples(), ((*b).*member)->samples()) << name;
+
+  // Two clips broken: the one earlier in the list of clips is named.
+  nlohmann::json j = nlohmann::json::parse(std::ifstream(Content::Path("audio/sounds.json")));
+  const auto& fields = AudioClips::Fields();
+  std::vector<std::string> effects;
+  for (auto& [name, member] : fields)
+    if (std::string(name) != "music") effects.push_back(name);
+  ASSERT_GE(effects.size(), 3u);
+  j["clips"][effects[1]]["layers"] = nlohmann::json::array();
+  j["clips"][effects[2]]["layers"][0]["wave"] = "organ";
+  testkit::TempDir d;
+  std::string before = Content::Directory();
+  std::filesystem::create_directories(d.path() + "/audio");
+  std::ofstream(d.File("audio/sounds.json")) << j.dump();
+  Content::SetDirectory(d.path());
+  try {
+    SoundSynth::LoadClips();
+    ADD_FAILURE();
+  } catch (const ContentError& e) {
+    EXPECT_NE(std::string(e.what()).find("clips." + effects[1] + ".layers"), std::string::npos) << e.what();
+  }
+  Content::SetDirectory(before);
 }
 
 TEST(SoundContent, AMissingClipFailsTheLoadWithFileAndField) {
