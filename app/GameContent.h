@@ -13,6 +13,7 @@
 #include "game/combos/ComboDatabase.h"
 #include "game/levels/LevelData.h"
 #include "game/obstacles/ObstacleSettings.h"
+#include "game/powerups/PUSettings.h"
 
 namespace app {
 
@@ -25,6 +26,7 @@ struct GameContent {
   game::ComboDatabase combos;
   game::ObstacleSettings obstacles;
   StartupSettings startup;
+  game::PUDatabase powerUps;
 
   // Every fault is appended with its file and field; none when any file cannot be used.
   // The physics layers are checked too, in a world of their own.

@@ -68,6 +68,7 @@ struct Assets {
   meta::CurrencyDatabase currencies;
   game::GameData gameData;
   ui::MapData map;
+  game::PUDatabase powerUps;
 };
 Assets& assets() {
   static Assets a;
@@ -186,7 +187,10 @@ bool BuildGameScene(const GameSceneOptions& options, const GameContent& content,
   controllers->AddComponent<ui::TutorialController>()->tutorialCanvasController = ui::TutorialCanvasController::Build(nullptr);
   assets().map = ui::MapArt::GameMapData();
   controllers->AddComponent<ui::MapBehavior>()->data = &assets().map;
-  controllers->AddComponent<game::PowerUpController>();
+  assets().powerUps = content.powerUps;
+  auto* powerUps = controllers->AddComponent<game::PowerUpController>();
+  powerUps->database = &assets().powerUps;
+  powerUps->activateSound = content.clips ? content.clips->powerUpSound : nullptr;
   controllers->AddComponent<game::InputController>();
   controllers->AddComponent<ui::KeyCommands>();
   auto* gc = controllers->AddComponent<game::GameController>();

@@ -30,6 +30,7 @@ const std::vector<std::pair<const char*, ClipRef AudioClips::*>>& AudioClips::Fi
       {"cageVomitSound", &AudioClips::cageVomitSound},
       {"bombExplosionSound", &AudioClips::bombExplosionSound},
       {"bombWickSound", &AudioClips::bombWickSound},
+      {"powerUpSound", &AudioClips::powerUpSound},
       {"music", &AudioClips::music},
   };
   return f;

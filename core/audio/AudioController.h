@@ -20,7 +20,7 @@ using ClipRef = std::shared_ptr<engine::AudioClip>;
 struct AudioClips {
   ClipRef buttonSound, loseSound, winSound, requirementMetSound, bouncePlatformSound, launchBubbleSound, bubbleHitSound,
       bubbleFuseSound, bubblePopSound, iceCrackSound, crateCrackSound, freezingSound, cageEatSound, cageHitSound,
-      cageVomitSound, bombExplosionSound, bombWickSound;
+      cageVomitSound, bombExplosionSound, bombWickSound, powerUpSound;
   ClipRef music;
   // Field names as the content uses them; for loaders and checks.
   static const std::vector<std::pair<const char*, ClipRef AudioClips::*>>& Fields();

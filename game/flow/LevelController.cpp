@@ -221,6 +221,18 @@ void LevelController::CancelEffectCheck() { KillActive(effectCheckTweenCase_); }
 void LevelController::AdjustTurnsLimit(int amount) {
   turnsLimit_ += amount;
   onTurnChanged_.Invoke();
+  // A player who paid for moves after the last turn plays them: the pending loss is off.
+  if (instance_ && turn_ < turnsLimit_) instance_->CancelGameOver();
+}
+
+bool LevelController::IsGameOverPending() {
+  return instance_ && core::TweenExtensions::ExistsAndActive(instance_->gameOverCase_);
+}
+
+void LevelController::CancelGameOver() {
+  KillActive(gameOverCase_);
+  if (levelBehavior_) levelBehavior_->OnTapHappened.Unsubscribe(tapSubscription_);
+  tapSubscription_ = 0;
 }
 
 void LevelController::SetAttractionSettings(const AttractionSettings& settings) {

@@ -71,7 +71,10 @@ class LevelController : public engine::Component {
   static void OnRequirementDone(int id);
   static void OnSpecialEffectAdded();
   static void CancelEffectCheck();
+  // Moves that bring the limit back above the turns made call off a pending loss.
   static void AdjustTurnsLimit(int amount);
+  // The last turn is made and the 2 s until the loss are running.
+  static bool IsGameOverPending();
   static void SetAttractionSettings(const AttractionSettings& settings);
   static void ResetAttractionSettings();
   static void OnGamePopupOpened() { paused_ = true; }
@@ -99,6 +102,7 @@ class LevelController : public engine::Component {
   static void ReportDueEnd();
   static bool DeliveryPending();
   void Tapped();
+  void CancelGameOver();
 
   core::TweenHandle gameOverCase_;
   int tapSubscription_ = 0, launchSubscription_ = 0, selectSubscription_ = 0;

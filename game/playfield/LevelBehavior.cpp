@@ -340,7 +340,10 @@ std::vector<BubbleBehavior*> LevelBehavior::RefillAfterDelivery() {
 }
 
 std::optional<BubblesPair> LevelBehavior::GetPair(Branch branch, int stageIndex, bool spawnNew) {
-  auto fits = [&](BubbleBehavior* b) { return b->Data().branch == branch && b->Data().stageId == stageIndex && !b->SpecialEffect(); };
+  // A bubble already claimed by a merge is not free to pair.
+  auto fits = [&](BubbleBehavior* b) {
+    return b->Data().branch == branch && b->Data().stageId == stageIndex && !b->SpecialEffect() && !b->IsMerging();
+  };
   const std::vector<BubbleBehavior*> list = GetBubbles();
   size_t first = list.size();
   for (size_t i = 0; i + 1 < list.size(); ++i)

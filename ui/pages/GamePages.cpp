@@ -6,6 +6,7 @@
 #include "game/flow/GameController.h"
 #include "game/playfield/LevelBehavior.h"
 #include "game/playfield/RequirementBehavior.h"
+#include "game/powerups/PowerUpController.h"
 #include "core/audio/AudioController.h"
 #include "core/tween/Tween.h"
 #include "core/tween/TweenCases.h"
@@ -117,6 +118,7 @@ void UIGame::OnDestroy() { game::LevelController::OnTurnChanged().Unsubscribe(tu
 void UIGame::OnLevelStarted(int levelId) {
   startedLevel_ = levelId;
   if (levelText) levelText->text = "LEVEL " + std::to_string(levelId + 1);
+  game::PowerUpController::OnLevelLoaded(levelId);
 }
 
 void UIGame::UpdateMoves() {

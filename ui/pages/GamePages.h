@@ -16,6 +16,8 @@ class RequirementBehavior;
 
 namespace ui {
 
+class PUUIController;
+
 // The main menu laid over the level map: lives, coins, settings and the level to play next.
 class UIMainMenu : public FadingPage {
  public:
@@ -54,6 +56,9 @@ class UIGame : public FadingPage {
   engine::Image* requirementsResultImage = nullptr;
   engine::RectTransform* requirementsParent = nullptr;
   engine::Text* comboText = nullptr;
+  PUUIController* powerUpsUIController = nullptr;
+
+  PUUIController* PowerUpsUIController() const { return powerUpsUIController; }
 
   engine::Image* RequirementsResultImage() const { return requirementsResultImage; }
   engine::RectTransform* RequirementsParent() const { return requirementsParent; }

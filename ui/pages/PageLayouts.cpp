@@ -24,6 +24,7 @@
 #include "ui/pages/UILevelPopUp.h"
 #include "ui/pages/UILevelQuitPopUp.h"
 #include "ui/settings/SettingsPages.h"
+#include "ui/powerups/PowerUpLayouts.h"
 
 using namespace engine;
 
@@ -317,6 +318,7 @@ void BuildGameHud(GameObject* parent) {
   grid->spacing = {18, 0};
   grid->childAlignment = BoxAlign::MiddleLeft;
   hud->requirementsParent = sr;
+  BuildPowerUpBar(safe, hud);
 }
 
 static BuiltCard BuildLevelComplete(GameObject* parent) {
@@ -392,6 +394,7 @@ PageButtons BuildGamePages(GameObject* parent) {
   BuildAddLives(parent);
   BuildRewardsConfirmation(parent);
   p.levelPlay = BuildLevelPopUp(parent);
+  BuildPUPurchasePanel(parent);
   return p;
 }
 

@@ -1,0 +1,94 @@
+#include "ui/powerups/PUUIPurchasePanel.h"
+
+#include "core/audio/AudioController.h"
+#include "engine/platform/Log.h"
+#include "game/flow/LevelController.h"
+#include "game/powerups/PowerUpController.h"
+#include "meta/currency/CurrencyController.h"
+#include "startup/AdsManager.h"
+#include "ui/NotchSaveArea.h"
+#include "ui/UIController.h"
+
+namespace ui {
+
+namespace {
+void Click() { core::AudioController::PlayNamed(&core::AudioClips::buttonSound); }
+}  // namespace
+
+void PUUIPurchasePanel::Show(game::PUSettings* settings) {
+  if (!UIController::HasPage<PUUIPurchasePanel>()) {
+    engine::Log::Error("PUUIPurchasePanel is not found in the scene!");
+    return;
+  }
+  settings_ = settings;
+  UIController::ShowPage<PUUIPurchasePanel>();
+}
+
+void PUUIPurchasePanel::Init() {
+  FadingPage::Init();
+  if (safeAreaTransform) NotchSaveArea::RegisterRect(safeAreaTransform);
+  engine::Handle<PUUIPurchasePanel> self(this);
+  auto hook = [self](engine::Button* b, void (PUUIPurchasePanel::*action)()) {
+    if (b) b->AddListener([self, action] {
+      if (self) (self.Get()->*action)();
+    });
+  };
+  hook(smallCloseButton, &PUUIPurchasePanel::Close);
+  hook(bigCloseButton, &PUUIPurchasePanel::Close);
+  hook(purchaseButton, &PUUIPurchasePanel::PurchaseCurrency);
+  hook(purchaseRVButton, &PUUIPurchasePanel::PurchaseVideo);
+}
+
+void PUUIPurchasePanel::PlayShowAnimation() {
+  if (!settings_) {
+    engine::Log::Error("PUSettings is not set for PUUIPurchasePanel!");
+    return;
+  }
+  if (currencyPanel) currencyPanel->Redraw();
+  if (powerUpPurchasePreview) powerUpPurchasePreview->sprite = settings_->Icon();
+  if (powerUpPurchaseDescriptionText) powerUpPurchaseDescriptionText->text = settings_->Description();
+  if (powerUpPurchasePriceText) powerUpPurchasePriceText->text = std::to_string(settings_->Price());
+  if (powerUpPurchaseAmountText) powerUpPurchaseAmountText->text = "x" + std::to_string(settings_->PurchaseAmount());
+  if (powerUpPurchaseIcon)
+    if (meta::Currency* c = meta::CurrencyController::GetCurrency(settings_->CurrencyType())) powerUpPurchaseIcon->sprite = c->icon;
+  bool byCurrency = settings_->PurchaseOption() == game::PUSettings::PurchaseType::Currency;
+  if (purchaseButton) purchaseButton->gameObject().SetActive(byCurrency);
+  if (purchaseRVButton) purchaseRVButton->gameObject().SetActive(!byCurrency);
+  if (auto* g = gameObject().GetComponent<engine::WidgetGroup>()) g->alpha = 1;
+  UIController::OnPageOpened(this);
+}
+
+void PUUIPurchasePanel::PlayHideAnimation() { UIController::OnPageClosed(this); }
+
+void PUUIPurchasePanel::Close() {
+  Click();
+  UIController::HidePage<PUUIPurchasePanel>();
+}
+
+void PUUIPurchasePanel::PurchaseCurrency() {
+  Click();
+  game::PUSettings* s = settings_;
+  if (!s || !game::PowerUpController::PurchasePowerUp(s->Type())) return;
+  UIController::HidePage<PUUIPurchasePanel>([s] { UseIfItSavesTheLevel(s); });
+}
+
+void PUUIPurchasePanel::PurchaseVideo() {
+  Click();
+  game::PUSettings* s = settings_;
+  if (!s) return;
+  startup::AdsManager::ShowRewardBasedVideo(
+      [s](bool rewarded) {
+        if (!rewarded) return;
+        game::PowerUpController::AddPowerUp(s->Type(), s->PurchaseAmount());
+        UIController::HidePage<PUUIPurchasePanel>([s] { UseIfItSavesTheLevel(s); });
+      },
+      std::string("PU") + game::PUTypeName(s->Type()), true);
+}
+
+void PUUIPurchasePanel::UseIfItSavesTheLevel(game::PUSettings* s) {
+  // Otherwise the 2 s that were left when the panel opened could run out before the press.
+  if (s && s->Type() == game::PUType::MoreMoves && game::LevelController::IsGameOverPending())
+    game::PowerUpController::UsePowerUp(game::PUType::MoreMoves);
+}
+
+}  // namespace ui

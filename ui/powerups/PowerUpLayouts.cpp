@@ -1,0 +1,201 @@
+#include "ui/powerups/PowerUpLayouts.h"
+
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Layout.h"
+#include "game/art/PowerUpArt.h"
+#include "meta/currency/CurrencyWidgets.h"
+#include "ui/KeyCommands.h"
+#include "ui/NotchSaveArea.h"
+#include "ui/WidgetKit.h"
+#include "ui/pages/GamePages.h"
+#include "ui/powerups/PUUIController.h"
+#include "ui/powerups/PUUIPurchasePanel.h"
+
+using namespace engine;
+
+namespace ui {
+
+namespace {
+
+const Color kInk = Color::FromRGBA8(255, 230, 150);
+const Color kCard = Color::FromRGBA8(26, 20, 44, 235);
+const Color kDark = Color::FromRGBA8(28, 20, 44);
+constexpr float kButtonSize = 150;
+
+// A picture that never takes the pointer: presses belong to the button under it.
+Image* Picture(GameObject* parent, const std::string& name, std::shared_ptr<Sprite> sprite, Color color = Color::White()) {
+  auto* o = Panel(name, parent, color, false);
+  auto* img = o->GetComponent<Image>();
+  img->sprite = std::move(sprite);
+  img->preserveAspect = true;
+  img->hitTarget = false;
+  return img;
+}
+
+Text* Caption(GameObject* parent, const std::string& text, float size, Color color) {
+  Text* t = Label(parent, text, size);
+  t->color = color;
+  t->hitTarget = false;
+  return t;
+}
+
+// A button that plays no sound of its own: its actions choose when to.
+Button* SilentButton(GameObject* parent, const std::string& name, Color color, Vec2 size) {
+  auto* o = Panel(name, parent, color);
+  RectTransform::Of(o)->sizeOffset = size;
+  return o->AddComponent<Button>();
+}
+
+GameObject* BuildButton(GameObject* parent) {
+  auto* root = Panel("Power Up", parent, Color::White());
+  RectTransform::Of(root)->sizeOffset = {kButtonSize, kButtonSize};
+  root->AddComponent<Button>();
+  auto* solid = Panel("Solid", root, Color::White());
+  RectTransform::Of(solid)->Stretch(8, 8, 8, 8);
+  solid->GetComponent<Image>()->hitTarget = false;
+  auto* ui = root->AddComponent<PUCustomUIBehavior>();
+  ui->backgroundImage = root->GetComponent<Image>();
+  ui->backgroundSolidImage = solid->GetComponent<Image>();
+
+  auto* elements = GameObject::Create("Default", root);
+  RectTransform::Of(elements)->Stretch();
+  ui->defaultElementsObjects = elements;
+  ui->iconImage = Picture(elements, "Icon", nullptr);
+  RectTransform::Of(&ui->iconImage->gameObject())->Stretch(16, 16, 16, 16);
+
+  auto* busy = Panel("Busy", elements, Color{0.05f, 0.03f, 0.1f, 0.55f});
+  RectTransform::Of(busy)->Stretch(8, 8, 8, 8);
+  busy->GetComponent<Image>()->hitTarget = false;
+  busy->SetActive(false);
+  ui->busyStateVisualsObject = busy;
+
+  auto* timer = GameObject::Create("Timer", elements);
+  RectTransform::Of(timer)->Stretch(10, 10, 10, 10);
+  ui->timerBackground = Picture(timer, "Ring", game::PowerUpArt::TimerRing(), kInk);
+  RectTransform::Of(&ui->timerBackground->gameObject())->Stretch();
+  ui->timerBackground->type = Image::Type::Filled;
+  ui->timerBackground->fillMethod = Image::FillMethod::Radial360;
+  ui->timerBackground->fillOrigin = 2;
+  ui->timerText = Caption(timer, "", 56, Color::White());
+  timer->SetActive(false);
+  ui->timerObject = timer;
+
+  auto badgeAt = [&](GameObject* o) { Place(o, {1, 1}, {1, 1}, {0.5f, 0.5f}, {60, 60}, {-14, -14}); };
+  auto* amount = Picture(elements, "Amount", game::PowerUpArt::Badge());
+  badgeAt(&amount->gameObject());
+  ui->amountContainerObject = &amount->gameObject();
+  ui->amountText = Caption(&amount->gameObject(), "0", 34, kDark);
+  auto* buy = Picture(elements, "Buy", game::PowerUpArt::Plus());
+  badgeAt(&buy->gameObject());
+  ui->amountPurchaseObject = &buy->gameObject();
+
+  auto* outline = Panel("Selected", root, kInk.WithAlpha(0.8f));
+  RectTransform::Of(outline)->Stretch(-6, -6, -6, -6);
+  outline->GetComponent<Image>()->hitTarget = false;
+  outline->SetActive(false);
+  ui->selectedOutlineObject = outline;
+
+  auto* lock = GameObject::Create("Lock", root);
+  RectTransform::Of(lock)->Stretch();
+  auto* padlock = Picture(lock, "Padlock", game::PowerUpArt::Lock());
+  RectTransform::Of(&padlock->gameObject())->Stretch(34, 44, 34, 10);
+  ui->lockText = Caption(lock, "LEVEL 1", 30, Color::White());
+  Place(&ui->lockText->gameObject(), {0, 0}, {1, 0}, {0.5f, 0}, {0, 44}, {0, 6});
+  lock->SetActive(false);
+  ui->lockStateObject = lock;
+
+  ui->bounce.bounceDuration = 0.25f;
+  ui->bounce.bounceScaleX.keys = {{0, 1, 0, 0}, {0.35f, 0.86f, 0, 0}, {0.7f, 1.06f, 0, 0}, {1, 1, 0, 0}};
+  ui->bounce.bounceScaleY.keys = {{0, 1, 0, 0}, {0.35f, 1.1f, 0, 0}, {0.7f, 0.96f, 0, 0}, {1, 1, 0, 0}};
+  ui->bounce.bounceScaleZ.keys = {{0, 1, 0, 0}};
+  return root;
+}
+
+}  // namespace
+
+void BuildPowerUpBar(GameObject* safe, UIGame* hud) {
+  auto* barObj = GameObject::Create("Power Ups", safe);
+  Place(barObj, {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {4 * kButtonSize + 3 * 28, kButtonSize}, {0, 232});
+  auto* grid = barObj->AddComponent<GridLayout>();
+  grid->cellSize = {kButtonSize, kButtonSize};
+  grid->spacing = {28, 0};
+  grid->childAlignment = BoxAlign::MiddleCenter;
+  auto* bar = safe->AddComponent<PUUIController>();
+  bar->containerTransform = RectTransform::Of(barObj);
+  bar->itemTemplate = BuildButton;
+  auto* box = Panel("Floating Text", safe, kCard);
+  Place(box, {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {900, 80}, {0, 400});
+  box->GetComponent<Image>()->hitTarget = false;
+  bar->floatingTextRect = RectTransform::Of(box);
+  bar->floatingText = Caption(box, "", 44, kInk);
+  RectTransform::Of(&bar->floatingText->gameObject())->Stretch(20, 10, 20, 10);
+  hud->powerUpsUIController = bar;
+}
+
+void BuildPUPurchasePanel(GameObject* parent) {
+  auto* o = GameObject::Create("Power Up Purchase", parent);
+  RectTransform::Of(o)->Stretch();
+  o->AddComponent<Canvas>();
+  o->AddComponent<HitReceiver>();
+  auto* panel = o->AddComponent<PUUIPurchasePanel>();
+  auto* dim = Panel("Dim", o, Color{0, 0, 0, 0.55f}, false);
+  RectTransform::Of(dim)->Stretch();
+  auto* safeObj = GameObject::Create("Safe Area", o);
+  RectTransform::Of(safeObj)->Stretch();
+  panel->safeAreaTransform = RectTransform::Of(safeObj);
+  auto* card = Panel("Card", safeObj, kCard);
+  Place(card, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {820, 980});
+
+  // The wallet on the card's top edge.
+  auto* wallet = Panel("Balance", card, kCard);
+  Place(wallet, {0.5f, 1}, {0.5f, 1}, {0.5f, 0.5f}, {300, 96});
+  auto* coinsObj = GameObject::Create("Coins", wallet);
+  RectTransform::Of(coinsObj)->Stretch(20, 0, 100, 0);
+  auto* coins = coinsObj->AddComponent<meta::CurrencyUIPanelSimple>();
+  coins->text = Label(coinsObj, "0", 48, TextAlign::Right);
+  coins->Init(meta::CurrencyType::Coins);
+  auto* coin = Picture(wallet, "Coin", CoinSprite());
+  Place(&coin->gameObject(), {1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {72, 72}, {-16, 0});
+  panel->currencyPanel = coins;
+
+  Button* small = SilentButton(card, "Close", Color::FromRGBA8(240, 120, 120), {90, 90});
+  Place(&small->gameObject(), {1, 1}, {1, 1}, {1, 1}, {90, 90}, {-20, -20});
+  Caption(&small->gameObject(), "X", 44, kDark);
+  panel->smallCloseButton = small;
+
+  auto* iconGround = Panel("Preview", card, Color::FromRGBA8(60, 48, 96));
+  Place(iconGround, {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {260, 260}, {0, -110});
+  panel->powerUpPurchasePreview = Picture(iconGround, "Icon", nullptr);
+  RectTransform::Of(&panel->powerUpPurchasePreview->gameObject())->Stretch(24, 24, 24, 24);
+  panel->powerUpPurchaseAmountText = Caption(iconGround, "x1", 60, kInk);
+  Place(&panel->powerUpPurchaseAmountText->gameObject(), {1, 0}, {1, 0}, {0.5f, 0.5f}, {140, 80}, {0, 10});
+
+  auto* line = GameObject::Create("Description", card);
+  Place(line, {0, 1}, {1, 1}, {0.5f, 1}, {-100, 160}, {0, -400});
+  panel->powerUpPurchaseDescriptionText = line->AddComponent<Text>();
+  panel->powerUpPurchaseDescriptionText->fontSize = 46;
+
+  Button* buy = SilentButton(card, "Buy", Color::FromRGBA8(120, 210, 110), {420, 130});
+  Place(&buy->gameObject(), {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {420, 130}, {0, 200});
+  panel->powerUpPurchaseIcon = Picture(&buy->gameObject(), "Currency", CoinSprite());
+  Place(&panel->powerUpPurchaseIcon->gameObject(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {80, 80}, {-70, 0});
+  panel->powerUpPurchasePriceText = Caption(&buy->gameObject(), "100", 60, kDark);
+  Place(&panel->powerUpPurchasePriceText->gameObject(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {200, 100}, {50, 0});
+  buy->gameObject().AddComponent<MainButton>();
+  panel->purchaseButton = buy;
+
+  Button* video = SilentButton(card, "Watch", Color::FromRGBA8(255, 200, 90), {420, 130});
+  Place(&video->gameObject(), {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {420, 130}, {0, 200});
+  auto* film = Picture(&video->gameObject(), "Video", game::PowerUpArt::Video());
+  Place(&film->gameObject(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {90, 90}, {-110, 0});
+  auto* watch = Caption(&video->gameObject(), "Watch", 54, kDark);
+  Place(&watch->gameObject(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {240, 100}, {50, 0});
+  panel->purchaseRVButton = video;
+
+  Button* big = SilentButton(card, "No thanks", Color::FromRGBA8(180, 170, 220), {420, 110});
+  Place(&big->gameObject(), {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {420, 110}, {0, 60});
+  Caption(&big->gameObject(), "No thanks", 44, kDark);
+  panel->bigCloseButton = big;
+}
+
+}  // namespace ui
