@@ -9,7 +9,11 @@
 namespace game {
 
 PUTimer::PUTimer(float d, core::SimpleCallback onCompleted) : duration(d), startTime(engine::Time::time()), isActive(true) {
-  delayTweenCase_ = core::Tween::DelayedCall(duration, std::move(onCompleted));
+  // Inactive before the callback runs: whoever watches the timer sees it over. The case dies with the timer.
+  delayTweenCase_ = core::Tween::DelayedCall(duration, [this, done = std::move(onCompleted)] {
+    isActive = false;
+    if (done) done();
+  });
 }
 
 PUTimer::~PUTimer() { core::TweenExtensions::KillActive(delayTweenCase_); }
