@@ -282,7 +282,7 @@ void BuildGameHud(GameObject* parent) {
   auto* hud = PageObject<UIGame>(parent, "Game");
   GameObject* safe = SafeContent(&hud->gameObject());
   auto* bar = Panel("Top Bar", safe, kCard);
-  Place(bar, {0, 1}, {1, 1}, {0.5f, 1}, {-40, 130}, {0, -14});
+  Place(bar, {0, 1}, {1, 1}, {0.5f, 1}, {-40, 112}, {0, -14});
   // One label serves the page's level text and the level number widget over the pages.
   hud->levelText = Label(bar, "LEVEL 1", 56, TextAlign::Left);
   RectTransform::Of(&hud->levelText->gameObject())->Stretch(40, 0, 0, 0);
@@ -302,7 +302,7 @@ void BuildGameHud(GameObject* parent) {
   RectTransform::Of(gear)->Stretch(12, 12, 12, 12);
   // The combo counter under the bar, transparent until something shows it.
   hud->comboText = Label(safe, "", 64);
-  Place(&hud->comboText->gameObject(), {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {400, 90}, {0, -150});
+  Place(&hud->comboText->gameObject(), {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {400, 90}, {0, -250});
   hud->comboText->color = Color::FromRGBA8(255, 236, 120, 0);
   auto* recipe = Panel("Recipe", safe, kCard);
   Place(recipe, {0, 0}, {1, 0}, {0.5f, 0}, {-40, 200}, {0, 14});

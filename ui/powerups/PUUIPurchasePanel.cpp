@@ -55,10 +55,17 @@ void PUUIPurchasePanel::PlayShowAnimation() {
   if (purchaseButton) purchaseButton->gameObject().SetActive(byCurrency);
   if (purchaseRVButton) purchaseRVButton->gameObject().SetActive(!byCurrency);
   if (auto* g = gameObject().GetComponent<engine::WidgetGroup>()) g->alpha = 1;
+  // A win or loss that falls due while the player shops waits for the panel to close.
+  pausedLevel_ = game::LevelController::IsLevelRunning();
+  if (pausedLevel_) game::LevelController::OnGamePopupOpened();
   UIController::OnPageOpened(this);
 }
 
-void PUUIPurchasePanel::PlayHideAnimation() { UIController::OnPageClosed(this); }
+void PUUIPurchasePanel::PlayHideAnimation() {
+  if (pausedLevel_) game::LevelController::OnGamePopupClosed();
+  pausedLevel_ = false;
+  UIController::OnPageClosed(this);
+}
 
 void PUUIPurchasePanel::Close() {
   Click();

@@ -41,6 +41,7 @@ class PUUIPurchasePanel : public FadingPage, public IPopupWindow, public IPauseP
   // A pack of extra moves bought while the last turn's loss is pending is spent at once.
   static void UseIfItSavesTheLevel(game::PUSettings* settings);
   static inline game::PUSettings* settings_ = nullptr;
+  bool pausedLevel_ = false;
 };
 
 }  // namespace ui

@@ -20,7 +20,7 @@ namespace {
 const Color kInk = Color::FromRGBA8(255, 230, 150);
 const Color kCard = Color::FromRGBA8(26, 20, 44, 235);
 const Color kDark = Color::FromRGBA8(28, 20, 44);
-constexpr float kButtonSize = 150;
+constexpr float kButtonSize = 104;
 
 // A picture that never takes the pointer: presses belong to the button under it.
 Image* Picture(GameObject* parent, const std::string& name, std::shared_ptr<Sprite> sprite, Color color = Color::White()) {
@@ -61,7 +61,7 @@ GameObject* BuildButton(GameObject* parent) {
   RectTransform::Of(elements)->Stretch();
   ui->defaultElementsObjects = elements;
   ui->iconImage = Picture(elements, "Icon", nullptr);
-  RectTransform::Of(&ui->iconImage->gameObject())->Stretch(16, 16, 16, 16);
+  RectTransform::Of(&ui->iconImage->gameObject())->Stretch(12, 12, 12, 12);
 
   auto* busy = Panel("Busy", elements, Color{0.05f, 0.03f, 0.1f, 0.55f});
   RectTransform::Of(busy)->Stretch(8, 8, 8, 8);
@@ -76,15 +76,15 @@ GameObject* BuildButton(GameObject* parent) {
   ui->timerBackground->type = Image::Type::Filled;
   ui->timerBackground->fillMethod = Image::FillMethod::Radial360;
   ui->timerBackground->fillOrigin = 2;
-  ui->timerText = Caption(timer, "", 56, Color::White());
+  ui->timerText = Caption(timer, "", 46, Color::White());
   timer->SetActive(false);
   ui->timerObject = timer;
 
-  auto badgeAt = [&](GameObject* o) { Place(o, {1, 1}, {1, 1}, {0.5f, 0.5f}, {60, 60}, {-14, -14}); };
+  auto badgeAt = [&](GameObject* o) { Place(o, {1, 1}, {1, 1}, {0.5f, 0.5f}, {48, 48}, {-10, -10}); };
   auto* amount = Picture(elements, "Amount", game::PowerUpArt::Badge());
   badgeAt(&amount->gameObject());
   ui->amountContainerObject = &amount->gameObject();
-  ui->amountText = Caption(&amount->gameObject(), "0", 34, kDark);
+  ui->amountText = Caption(&amount->gameObject(), "0", 28, kDark);
   auto* buy = Picture(elements, "Buy", game::PowerUpArt::Plus());
   badgeAt(&buy->gameObject());
   ui->amountPurchaseObject = &buy->gameObject();
@@ -98,9 +98,9 @@ GameObject* BuildButton(GameObject* parent) {
   auto* lock = GameObject::Create("Lock", root);
   RectTransform::Of(lock)->Stretch();
   auto* padlock = Picture(lock, "Padlock", game::PowerUpArt::Lock());
-  RectTransform::Of(&padlock->gameObject())->Stretch(34, 44, 34, 10);
-  ui->lockText = Caption(lock, "LEVEL 1", 30, Color::White());
-  Place(&ui->lockText->gameObject(), {0, 0}, {1, 0}, {0.5f, 0}, {0, 44}, {0, 6});
+  RectTransform::Of(&padlock->gameObject())->Stretch(26, 30, 26, 6);
+  ui->lockText = Caption(lock, "LEVEL 1", 21, Color::White());
+  Place(&ui->lockText->gameObject(), {0, 0}, {1, 0}, {0.5f, 0}, {0, 30}, {0, 4});
   lock->SetActive(false);
   ui->lockStateObject = lock;
 
@@ -115,7 +115,8 @@ GameObject* BuildButton(GameObject* parent) {
 
 void BuildPowerUpBar(GameObject* safe, UIGame* hud) {
   auto* barObj = GameObject::Create("Power Ups", safe);
-  Place(barObj, {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {4 * kButtonSize + 3 * 28, kButtonSize}, {0, 232});
+  // Between the top bar and the field, where no bubble goes.
+  Place(barObj, {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {4 * kButtonSize + 3 * 28, kButtonSize}, {0, -134});
   auto* grid = barObj->AddComponent<GridLayout>();
   grid->cellSize = {kButtonSize, kButtonSize};
   grid->spacing = {28, 0};
@@ -124,10 +125,11 @@ void BuildPowerUpBar(GameObject* safe, UIGame* hud) {
   bar->containerTransform = RectTransform::Of(barObj);
   bar->itemTemplate = BuildButton;
   auto* box = Panel("Floating Text", safe, kCard);
-  Place(box, {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {900, 80}, {0, 400});
+  Place(box, {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {900, 80}, {0, -310});
   box->GetComponent<Image>()->hitTarget = false;
   bar->floatingTextRect = RectTransform::Of(box);
   bar->floatingText = Caption(box, "", 44, kInk);
+  bar->floatingText->wrap = true;
   RectTransform::Of(&bar->floatingText->gameObject())->Stretch(20, 10, 20, 10);
   hud->powerUpsUIController = bar;
 }
@@ -174,6 +176,7 @@ void BuildPUPurchasePanel(GameObject* parent) {
   Place(line, {0, 1}, {1, 1}, {0.5f, 1}, {-100, 160}, {0, -400});
   panel->powerUpPurchaseDescriptionText = line->AddComponent<Text>();
   panel->powerUpPurchaseDescriptionText->fontSize = 46;
+  panel->powerUpPurchaseDescriptionText->wrap = true;
 
   Button* buy = SilentButton(card, "Buy", Color::FromRGBA8(120, 210, 110), {420, 130});
   Place(&buy->gameObject(), {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {420, 130}, {0, 200});

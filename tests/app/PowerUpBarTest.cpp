@@ -1,0 +1,267 @@
+// The power-up bar and the purchase panel in the game scene on the shipped content, pressed as a
+// player presses them: stock, lock, busy state, countdown, sounds and haptics, coins and videos.
+#include <algorithm>
+
+#include "app/GameScene.h"
+#include "core/audio/AudioController.h"
+#include "engine/audio/Audio.h"
+#include "engine/platform/Haptics.h"
+#include "engine/platform/Random.h"
+#include "game/flow/GameController.h"
+#include "game/flow/LevelController.h"
+#include "game/playfield/LevelBehavior.h"
+#include "game/powerups/PUBehaviors.h"
+#include "game/powerups/PowerUpController.h"
+#include "meta/currency/CurrencyController.h"
+#include "startup/AdsManager.h"
+#include "tests/support/TestKit.h"
+#include "core/haptic/Haptic.h"
+#include "ui/UIController.h"
+#include "ui/pages/GamePages.h"
+#include "ui/powerups/PUUIController.h"
+#include "ui/powerups/PUUIPurchasePanel.h"
+
+namespace {
+
+using game::PowerUpController;
+using game::PUType;
+using ui::PUUIPurchasePanel;
+
+class PowerUpBarTest : public testkit::EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    OpenGraphics(540, 960);
+    engine::Random::Seed(2024);
+    std::vector<std::string> faults;
+    content = app::GameContent::Load(faults);
+    ASSERT_TRUE(content) << faults.front();
+    std::string err;
+    app::GameSceneHandles handles;
+    ASSERT_TRUE(app::BuildGameScene({}, *content, handles, &err)) << err;
+    Step(80);  // the first frame, and the ads' first load
+  }
+  // Level number `number` (from 1) in play, its field spawned.
+  void Play(int number) {
+    game::GameController::OnLevelStart(number - 1);
+    Step(90);
+  }
+  static ui::PUUIBehavior* Button(PUType type) {
+    ui::PUUIController* bar = PowerUpController::PowerUpsUIController();
+    return bar ? bar->ButtonOf(type) : nullptr;
+  }
+  static void SetStock(PUType type, int amount) {
+    PowerUpController::AddPowerUp(type, amount - PowerUpController::Amount(type));
+  }
+  static bool Shown(engine::GameObject* o) { return o && o->activeInHierarchy(); }
+  // Presses the button and reports what the press was heard as.
+  struct Press {
+    int buttonSounds = 0, haptics = 0;
+  };
+  Press PressButton(PUType type) {
+    engine::AudioDevice::ClearHistory();
+    engine::HapticsDevice::ResetRecord();
+    Button(type)->GetButton()->Click();
+    Press p;
+    for (const engine::PlayRecord& r : engine::AudioDevice::History()) p.buttonSounds += r.clip == content->clips->buttonSound->name();
+    p.haptics = engine::HapticsDevice::RequestCount();
+    return p;
+  }
+  static bool PanelOpen() { return ui::UIController::IsDisplayed<PUUIPurchasePanel>(); }
+  static PUUIPurchasePanel* Panel() { return ui::UIController::GetPage<PUUIPurchasePanel>(); }
+  static startup::AdDummyController* Ads() {
+    return startup::AdsManager::Dummy() ? startup::AdsManager::Dummy()->Controller() : nullptr;
+  }
+  std::shared_ptr<app::GameContent> content;
+};
+
+TEST_F(PowerUpBarTest, EachButtonShowsItsStockAndIsLockedBelowItsLevel) {
+  ui::PUUIController* bar = PowerUpController::PowerUpsUIController();
+  ASSERT_TRUE(bar);
+  ASSERT_EQ(bar->UIBehaviors().size(), 4u);
+  for (auto* b : bar->UIBehaviors()) EXPECT_FALSE(b->gameObject().activeSelf()) << "hidden until a level starts";
+  Play(20);
+  struct Case {
+    PUType type;
+    bool locked;
+    const char* lockText;
+  };
+  // Required levels 12, 20, 34, 40: level 20 itself unlocks the pair.
+  const Case cases[] = {{PUType::MoreMoves, false, ""}, {PUType::OnePair, false, ""},
+                        {PUType::Magnet, true, "LEVEL 34"}, {PUType::Bombs, true, "LEVEL 40"}};
+  for (const Case& c : cases) {
+    ui::PUUIBehavior* b = Button(c.type);
+    ASSERT_TRUE(b);
+    SCOPED_TRACE(game::PUTypeName(c.type));
+    EXPECT_TRUE(b->IsActive() && b->gameObject().activeSelf());
+    EXPECT_EQ(b->IsLocked(), c.locked);
+    EXPECT_EQ(Shown(b->lockStateObject), c.locked);
+    EXPECT_EQ(Shown(b->defaultElementsObjects), !c.locked);
+    if (c.locked) EXPECT_EQ(b->lockText->text, c.lockText);
+    EXPECT_EQ(b->amountText->text, std::to_string(PowerUpController::Amount(c.type)));
+  }
+  SetStock(PUType::OnePair, 0);
+  EXPECT_FALSE(Shown(Button(PUType::OnePair)->amountContainerObject));
+  EXPECT_TRUE(Shown(Button(PUType::OnePair)->amountPurchaseObject)) << "the buy badge";
+
+  // A locked button ignores presses, even with stock.
+  SetStock(PUType::Magnet, 3);
+  Press p = PressButton(PUType::Magnet);
+  EXPECT_EQ(PowerUpController::Amount(PUType::Magnet), 3);
+  EXPECT_FALSE(Button(PUType::Magnet)->Behavior()->IsBusy());
+  EXPECT_EQ(p.haptics, 0);
+  EXPECT_EQ(p.buttonSounds, 0);
+  EXPECT_FALSE(PanelOpen());
+}
+
+TEST_F(PowerUpBarTest, AUseClicksAndBuzzesAFailedPairOnlyBuzzesAndSaysWhy) {
+  Play(40);
+  int turns = game::LevelController::TurnsLimit();
+  Press used = PressButton(PUType::MoreMoves);
+  EXPECT_EQ(game::LevelController::TurnsLimit(), turns + 3);
+  EXPECT_EQ(used.buttonSounds, 1);
+  EXPECT_EQ(used.haptics, 1);
+  EXPECT_EQ(engine::HapticsDevice::LastRequest().amplitude, core::BaseHapticWrapper::Amplitude(core::Haptic::HAPTIC_MEDIUM.Intensity));
+  ui::PUUIController* bar = PowerUpController::PowerUpsUIController();
+  EXPECT_TRUE(Shown(&bar->floatingTextRect->gameObject()));
+  EXPECT_EQ(bar->floatingText->text, "+3 MOVES!");
+  Step(1);
+  EXPECT_EQ(Button(PUType::MoreMoves)->amountText->text, "1");
+
+  // Nothing on the field can make a pair for the recipe.
+  for (game::BubbleBehavior* b : game::LevelController::LevelBehavior()->GetBubbles()) {
+    game::LevelController::LevelBehavior()->RemoveBubble(b);
+    b->gameObject().SetActive(false);
+  }
+  Press failed = PressButton(PUType::OnePair);
+  EXPECT_EQ(PowerUpController::Amount(PUType::OnePair), 2) << "costs nothing";
+  EXPECT_EQ(failed.buttonSounds, 0);
+  EXPECT_EQ(failed.haptics, 1) << "a press that fails still buzzes";
+  EXPECT_EQ(bar->floatingText->text, "ONE OF THE ELEMENTS ISN'T AVAILABLE!");
+  Step(120);
+  EXPECT_FALSE(Shown(&bar->floatingTextRect->gameObject())) << "the message rises and goes";
+}
+
+TEST_F(PowerUpBarTest, ABusyButtonIgnoresPressesEvenWithAnEmptyStock) {
+  Play(40);
+  SetStock(PUType::Bombs, 1);
+  PressButton(PUType::Bombs);
+  Step(1);
+  ASSERT_EQ(PowerUpController::Amount(PUType::Bombs), 0);
+  EXPECT_TRUE(Shown(Button(PUType::Bombs)->busyStateVisualsObject));
+  Press p = PressButton(PUType::Bombs);
+  EXPECT_FALSE(PanelOpen()) << "busy: no purchase panel";
+  EXPECT_EQ(p.buttonSounds + p.haptics, 0);
+  Step(110);  // past the 2 s
+  EXPECT_FALSE(Shown(Button(PUType::Bombs)->busyStateVisualsObject));
+  p = PressButton(PUType::Bombs);
+  EXPECT_TRUE(PanelOpen());
+  EXPECT_EQ(p.buttonSounds, 1);
+  EXPECT_EQ(p.haptics, 0) << "opening the panel does not buzz";
+}
+
+TEST_F(PowerUpBarTest, TheMagnetsButtonCountsDownOnItsRingAndStopsWithTheLevel) {
+  Play(40);
+  PressButton(PUType::Magnet);
+  Step(2);
+  ui::PUUIBehavior* b = Button(PUType::Magnet);
+  ASSERT_TRUE(b->IsTimerActive());
+  EXPECT_TRUE(Shown(b->timerObject));
+  EXPECT_EQ(b->timerText->text, "15");
+  Step(250);  // 5 s
+  EXPECT_NEAR(b->timerBackground->fillAmount, 10.f / 15, 0.02f);
+  EXPECT_EQ(b->timerText->text, "10");
+  EXPECT_LT(b->iconImage->color.a, 0.5f) << "the icon dims while the ring runs";
+  game::LevelController::CloseLevel();
+  Step(2);
+  EXPECT_FALSE(b->IsTimerActive());
+  EXPECT_FALSE(Shown(b->timerObject));
+  EXPECT_FLOAT_EQ(b->iconImage->color.a, 1);
+}
+
+TEST_F(PowerUpBarTest, ThePanelSellsAPackForCoinsAndStaysOpenWhenTheCoinsAreShort) {
+  Play(40);
+  SetStock(PUType::Bombs, 0);
+  PressButton(PUType::Bombs);
+  ASSERT_TRUE(PanelOpen());
+  PUUIPurchasePanel* panel = Panel();
+  game::PUSettings* s = Button(PUType::Bombs)->Settings();
+  EXPECT_EQ(panel->Settings(), s);
+  EXPECT_EQ(panel->powerUpPurchasePriceText->text, std::to_string(s->Price()));
+  EXPECT_EQ(panel->powerUpPurchaseAmountText->text, "x" + std::to_string(s->PurchaseAmount()));
+  EXPECT_EQ(panel->powerUpPurchaseDescriptionText->text, s->Description());
+  EXPECT_TRUE(Shown(&panel->purchaseButton->gameObject()));
+  EXPECT_FALSE(Shown(&panel->purchaseRVButton->gameObject()));
+  EXPECT_FALSE(game::LevelController::IsGameplayActive()) << "the panel pauses the level";
+
+  meta::CurrencyController::Set(meta::CurrencyType::Coins, s->Price() - 1);
+  panel->purchaseButton->Click();
+  Step(30);
+  EXPECT_TRUE(PanelOpen()) << "too few coins: the panel stays";
+  EXPECT_EQ(PowerUpController::Amount(PUType::Bombs), 0);
+  meta::CurrencyController::Set(meta::CurrencyType::Coins, s->Price() + 5);
+  panel->purchaseButton->Click();
+  Step(30);
+  EXPECT_FALSE(PanelOpen());
+  EXPECT_EQ(PowerUpController::Amount(PUType::Bombs), s->PurchaseAmount());
+  EXPECT_EQ(meta::CurrencyController::Get(meta::CurrencyType::Coins), 5);
+  EXPECT_TRUE(game::LevelController::IsGameplayActive());
+  EXPECT_EQ(Button(PUType::Bombs)->amountText->text, std::to_string(s->PurchaseAmount()));
+}
+
+TEST_F(PowerUpBarTest, AVideoClosedEarlyGivesNothingAndAWatchedOneGivesThePack) {
+  Play(40);
+  SetStock(PUType::Magnet, 0);
+  PressButton(PUType::Magnet);
+  ASSERT_TRUE(PanelOpen());
+  PUUIPurchasePanel* panel = Panel();
+  ASSERT_TRUE(Shown(&panel->purchaseRVButton->gameObject())) << "the magnet is earned by video";
+  EXPECT_FALSE(Shown(&panel->purchaseButton->gameObject()));
+  ASSERT_TRUE(Ads());
+  panel->purchaseRVButton->Click();
+  ASSERT_TRUE(Ads()->IsRewardedVideoShown());
+  Ads()->RewardedCloseButton()->Click();
+  Step(5);
+  EXPECT_EQ(PowerUpController::Amount(PUType::Magnet), 0);
+  EXPECT_TRUE(PanelOpen()) << "no reward: the panel stays";
+  Step(80);  // the next video loads
+  panel->purchaseRVButton->Click();
+  ASSERT_TRUE(Ads()->IsRewardedVideoShown());
+  Ads()->GetRewardButton()->Click();
+  Step(5);
+  EXPECT_EQ(PowerUpController::Amount(PUType::Magnet), Button(PUType::Magnet)->Settings()->PurchaseAmount());
+  EXPECT_FALSE(PanelOpen());
+}
+
+// The mend: a player who buys moves during the 2 s after the last turn plays on with them.
+TEST_F(PowerUpBarTest, MovesBoughtDuringTheGameOverTimerSaveTheLevel) {
+  struct Case {
+    const char* name;
+    int stock;
+  };
+  for (const Case& c : {Case{"from the stock", 1}, Case{"bought in the panel", 0}}) {
+    SCOPED_TRACE(c.name);
+    Play(40);
+    SetStock(PUType::MoreMoves, c.stock);
+    meta::CurrencyController::Set(meta::CurrencyType::Coins, 1000);
+    game::LevelBehavior* field = game::LevelController::LevelBehavior();
+    for (int i = game::LevelController::TurnsLeft(); i > 0; --i) field->OnBubbleLaunched.Invoke(nullptr);
+    ASSERT_TRUE(game::LevelController::IsGameOverPending());
+    Step(90);  // 1.5 s of the 2 s
+    PressButton(PUType::MoreMoves);
+    if (c.stock == 0) {
+      ASSERT_TRUE(PanelOpen());
+      Step(120);  // the panel pauses the level: the timer stands
+      Panel()->purchaseButton->Click();
+      Step(1);
+    }
+    EXPECT_FALSE(game::LevelController::IsGameOverPending());
+    EXPECT_EQ(game::LevelController::TurnsLeft(), 3);
+    Step(200);
+    EXPECT_TRUE(game::LevelController::IsLevelRunning()) << "the level goes on";
+    EXPECT_FALSE(ui::UIController::IsDisplayed<ui::UIGameOver>());
+    game::LevelController::CloseLevel();
+  }
+}
+
+}  // namespace
