@@ -5,6 +5,7 @@
 #include "game/obstacles/BombBehavior.h"
 #include "game/obstacles/ObstacleTemplates.h"
 #include "game/powerups/PUBehaviors.h"
+#include "game/powerups/PUReward.h"
 #include "game/powerups/PowerUpController.h"
 #include "meta/currency/CurrencyController.h"
 #include "startup/RemoteConfig.h"
@@ -378,6 +379,39 @@ TEST_F(PowerUpSettingsTest, ATypeWithoutABehaviourIsReportedAndChangesNothing) {
   EXPECT_FALSE(PowerUpController::GetPowerUpBehavior(PUType::Bombs));
   EXPECT_EQ(log.Count("[Power Ups]: Power up with type Bombs isn't registered."), 4u);
   EXPECT_EQ(SaveOf(PUType::Bombs)->Amount, -1) << "never given a stock";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PowerUpTest, APowerUpRewardAddsItsEntriesAndShowsEachWithItsIcon) {
+  PUReward reward;
+  reward.powerUps = {{PUType::MoreMoves, 2}, {PUType::Bombs, 1}, {PUType::MoreMoves, 3}};
+  reward.ApplyReward();
+  EXPECT_EQ(Stock(PUType::MoreMoves), 7);
+  EXPECT_EQ(Stock(PUType::Bombs), 3);
+  EXPECT_EQ(SaveOf(PUType::MoreMoves)->Amount, 7);
+
+  meta::RewardPreviews previews = reward.GetRewardPreviews();
+  ASSERT_EQ(previews.size(), 3u);
+  EXPECT_EQ(previews[0]->Text(), "+2");
+  EXPECT_EQ(previews[1]->Text(), "+1");
+  EXPECT_EQ(previews[1]->Icon(), Behaviour<PUBombsBehavior>(PUType::Bombs)->Settings()->Icon());
+  EXPECT_TRUE(previews[1]->Icon());
+  EXPECT_EQ(reward.ViewType(), std::type_index(typeid(PURewardView)));
+
+  engine::GameObject* o = engine::GameObject::Create("view");
+  auto* plain = engine::GameObject::Create("plain", o)->AddComponent<engine::Text>();
+  auto* formatted = engine::GameObject::Create("formatted", o)->AddComponent<engine::Text>();
+  auto* icon = engine::GameObject::Create("icon", o)->AddComponent<engine::Image>();
+  PURewardView view;
+  view.powerUps = {{PUType::Bombs, icon, plain, ""}, {PUType::MoreMoves, nullptr, formatted, "x{0}"}, {PUType::Magnet, nullptr, nullptr}};
+  meta::SingleReward holder;
+  view.Init(&reward, &holder);
+  EXPECT_EQ(plain->text, "1");
+  EXPECT_EQ(formatted->text, "x3") << "the last entry of a type is what the view shows";
+  EXPECT_EQ(icon->sprite, Behaviour<PUBombsBehavior>(PUType::Bombs)->Settings()->Icon());
 }
 
 }  // namespace
