@@ -253,6 +253,28 @@ TEST_F(MapTest, APopupCancelsTheDragAndClosingItGivesInputBack) {
   Drag(0.5f, 0.45f, 5);
   EXPECT_TRUE(map->IsDragging());
   EXPECT_NEAR(ScreenOf(map->FindLevel(25)).y, was - 0.05f * kScreenH, 1.f);
+
+  // A glide stops where it is when a pop-up opens.
+  Pointer(PointerEvent::Type::Up, At(0.35f));
+  ASSERT_TRUE(map->IsMoving());
+  UIController::ShowPage<PopupPage>();
+  EXPECT_FALSE(map->IsMoving());
+  held = map->LowestLoadedChunk()->Position();
+  Step(30);
+  EXPECT_EQ(map->LowestLoadedChunk()->Position(), held);
+  UIController::HidePage<PopupPage>();
+
+  // A spring cut short by a pop-up finishes once it closes: the map never rests past an end.
+  map->ShowFirstLevel();
+  Drag(0.3f, 0.9f, 10);
+  Pointer(PointerEvent::Type::Up, At(0.9f));
+  Step(3);
+  UIController::ShowPage<PopupPage>();
+  EXPECT_GT(map->LowestLoadedChunk()->Position(), data.firstChunkMaxLevelVerticalOffset + 0.01f);
+  Step(30);
+  UIController::HidePage<PopupPage>();
+  Step(20);
+  EXPECT_NEAR(map->LowestLoadedChunk()->Position(), data.firstChunkMaxLevelVerticalOffset, 1e-4f);
 }
 
 TEST_F(MapTest, OnlyOpenedAndCurrentLevelsAnswerATap) {

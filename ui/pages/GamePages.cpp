@@ -44,12 +44,25 @@ void UIMainMenu::SettingsButton() {
 void UIMainMenu::PlayShowAnimation() {
   if (settingsButton) settingsButton->SetActive(HasSettingsPage());
   ShowTapToPlay(false);
+  if (coinsLabelScalable) {
+    coinsPop_ = UIScaleAnimation(coinsLabelScalable);
+    coinsPop_.Show(1.1f, 0.5f);
+  }
   MapBehavior::EnableScroll();
+  if (indicator) {
+    core::TweenExtensions::KillActive(indicatorCase_);
+    indicator->transform().SetLocalScale({0, 0, 1});
+    indicatorCase_ = core::DOScale(indicator, {1, 1, 1}, 0.5f);
+    if (indicatorCase_) indicatorCase_->SetEasing(core::Ease::Type::BackOut);
+  }
   FadingPage::PlayShowAnimation();
 }
 
 void UIMainMenu::PlayHideAnimation() {
   HideTapToPlayText(true);
+  core::TweenExtensions::KillActive(indicatorCase_);
+  if (coinsLabelScalable) coinsLabelScalable->transform().SetLocalScale({0, 0, 1});
+  if (indicator) indicator->transform().SetLocalScale({0, 0, 1});
   MapBehavior::DisableScroll();
   FadingPage::PlayHideAnimation();
 }
@@ -57,6 +70,7 @@ void UIMainMenu::PlayHideAnimation() {
 void UIMainMenu::OnDestroy() {
   core::TweenExtensions::KillActive(tapToPlayPingPong_);
   core::TweenExtensions::KillActive(tapToPlayPop_);
+  core::TweenExtensions::KillActive(indicatorCase_);
 }
 
 void UIMainMenu::ShowTapToPlay(bool immediately) {

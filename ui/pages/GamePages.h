@@ -22,6 +22,8 @@ class PUUIController;
 class UIMainMenu : public FadingPage {
  public:
   engine::GameObject* tapToPlayRect = nullptr;  // the tap-to-play button, popped in and pulsing
+  engine::GameObject* coinsLabelScalable = nullptr;  // the coin of the balance, popped in
+  engine::GameObject* indicator = nullptr;           // the lives heart, grown in
   engine::GameObject* settingsButton = nullptr;
   // The page the settings button opens; without one registered the button stays hidden.
   PageKind settingsPage = typeid(void);
@@ -45,7 +47,8 @@ class UIMainMenu : public FadingPage {
  private:
   bool HasSettingsPage() const;
   int lastPopupLevel_ = -1;
-  core::TweenHandle tapToPlayPingPong_, tapToPlayPop_;
+  core::TweenHandle tapToPlayPingPong_, tapToPlayPop_, indicatorCase_;
+  UIScaleAnimation coinsPop_;
 };
 
 // The HUD of a level in play.

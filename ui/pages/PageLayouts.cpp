@@ -196,7 +196,8 @@ Button* BuildMainMenu(GameObject* parent) {
   auto* indicator = top->AddComponent<meta::LivesIndicator>();
   indicator->livesCountText = livesCount;
   indicator->durationText = livesTime;
-  CoinBalance(top, 110, 80, 24);
+  menu->coinsLabelScalable = &CoinBalance(top, 110, 80, 24)->gameObject();
+  menu->indicator = heart;
   // The settings under the bar's right end, round like the map's buttons.
   Handle<UIMainMenu> mh(menu);
   Button* settings = MakeButton(m, "", Color::FromRGBA8(180, 170, 220), [mh] {
