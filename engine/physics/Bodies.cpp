@@ -32,6 +32,7 @@ void Body::OnEnable() {
   def.userData.pointer = reinterpret_cast<uintptr_t>(this);
   body_ = m.world.CreateBody(&def);
   syncedVersion_ = transform().Version();
+  angleKnown_ = false;
   m.bodies.push_back(this);
   // Colliders at or below this object now hang on this body.
   for (Collider* c : m.colliders)

@@ -106,20 +106,26 @@ void PhysicsWorld::Impl::Dispatch() {
   CompactOverlaps();
   // Our circles' centres after the step: far pairs are passed over without a look-up.
   for (Collider* c : engineTriggers) {
-    slotCentre[static_cast<size_t>(c->engineSlot_)] = c->body_ ? EngineCentre(c) : b2Vec2(0, 0);
-    slotReach[static_cast<size_t>(c->engineSlot_)] = c->body_ ? c->stayReach_ : 0;
+    auto slot = static_cast<size_t>(c->engineSlot_);
+    float reach = c->body_ ? c->stayReach_ : 0;
+    slotCentre[slot] = c->body_ ? EngineCentre(c) : b2Vec2(0, 0);
+    slotReach[slot] = reach > 0 ? Widened(reach) * Widened(reach) : 0;  // squared; 0 hears all
   }
+  // Entries present now lose their freshness in this walk; the ones handlers add keep it.
   size_t n = overlaps.size();
   for (size_t i = 0; i < n; ++i) {
-    if (overlaps[i].fresh) continue;
+    if (overlaps[i].fresh) {
+      overlaps[i].fresh = false;
+      continue;
+    }
     bool hears[2] = {true, true};
     if (overlaps[i].engine) {
       auto la = static_cast<size_t>(overlaps[i].slotA), lb = static_cast<size_t>(overlaps[i].slotB);
       float ra = slotReach[la], rb = slotReach[lb];
       if (ra > 0 || rb > 0) {
         float d2 = b2DistanceSquared(slotCentre[la], slotCentre[lb]);
-        hears[0] = ra <= 0 || d2 <= Widened(ra) * Widened(ra);
-        hears[1] = rb <= 0 || d2 <= Widened(rb) * Widened(rb);
+        hears[0] = ra <= 0 || d2 <= ra;
+        hears[1] = rb <= 0 || d2 <= rb;
         if (!hears[0] && !hears[1]) continue;
       }
     }
@@ -133,7 +139,6 @@ void PhysicsWorld::Impl::Dispatch() {
       Deliver(self, ListenersOf(self), [&](Component* c) { c->OnOverlapStay(other); });
     }
   }
-  for (size_t i = 0; i < n; ++i) overlaps[i].fresh = false;
 }
 
 // Queries

@@ -114,6 +114,10 @@ class Body : public Component {
   float linearDamping_ = 0, angularDamping_ = 0.05f, mass_ = 1, gravityScale_ = 1;
   bool freezeRotation_ = false, simulated_ = true;
   uint32_t syncedVersion_ = 0;
+  // The z angle (degrees) last written to or read from the transform at syncedVersion_: saves
+  // reading it back from the rotation every step.
+  float syncedAngle_ = 0;
+  bool angleKnown_ = false;
 };
 
 class Collider : public Component {

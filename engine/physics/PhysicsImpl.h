@@ -96,7 +96,7 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
   size_t slotStride = 0;  // slots per row of the bit tables
   std::vector<uint64_t> pairBits, seenBits;
   std::vector<b2Vec2> slotCentre;  // after the step, for the stay reach
-  std::vector<float> slotReach;
+  std::vector<float> slotReach;   // squared and a hair wide; 0 for none
   int32_t TakeSlot();
   void ReleaseSlot(int32_t slot);
   size_t PairBit(int32_t a, int32_t b) const {

@@ -568,7 +568,9 @@ void PhysicsWorld::Impl::SyncToWorld() {
     const Transform& t = r->transform();
     if (t.Version() != r->syncedVersion_) {
       Vec3 p = t.position();
-      r->body_->SetTransform({p.x, p.y}, t.rotation().ZDegrees() * kDeg2Rad);
+      r->syncedAngle_ = t.rotation().ZDegrees();
+      r->angleKnown_ = true;
+      r->body_->SetTransform({p.x, p.y}, r->syncedAngle_ * kDeg2Rad);
       r->syncedVersion_ = t.Version();
     }
   }
@@ -596,8 +598,19 @@ void PhysicsWorld::Impl::SyncFromWorld() {
     Vec3 cur = t.position();
     float angle = b->GetAngle() * kRad2Deg;
     bool rotates = !b->IsFixedRotation();
+    // Read before the position is written, which moves the version on.
+    float now = !rotates                                                ? 0
+                : r->angleKnown_ && t.Version() == r->syncedVersion_ ? r->syncedAngle_
+                                                                      : t.rotation().ZDegrees();
     if (cur.x != p.x || cur.y != p.y) t.SetPosition({p.x, p.y, cur.z});
-    if (rotates && std::fabs(t.rotation().ZDegrees() - angle) > 1e-4f) t.SetRotation(Quat::AxisAngle({0, 0, 1}, angle));
+    if (rotates) {
+      if (std::fabs(now - angle) > 1e-4f) {
+        t.SetRotation(Quat::AxisAngle({0, 0, 1}, angle));
+        now = angle;
+      }
+      r->syncedAngle_ = now;
+      r->angleKnown_ = true;
+    }
     r->syncedVersion_ = t.Version();
   }
   // Moving a body moves its colliders with it; that is no reshaping.

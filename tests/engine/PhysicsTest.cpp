@@ -198,6 +198,23 @@ TEST_F(PhysicsTest, BodyKindsImpulsesForcesAndDamping) {
   EXPECT_NEAR(rb->velocity().x, 10 / std::pow(1.1f, 50.f), 1e-3);
 }
 
+TEST_F(PhysicsTest, ASpinningBodyTurnsItsObjectPastAHalfTurnAndARotationSetByHandIsKept) {
+  auto* a = Ball("a", {0, 0});
+  auto* rb = BodyOf(a);
+  rb->SetAngularDamping(0);
+  rb->SetAngularVelocity(180);  // degrees a second
+  auto wrapped = [](float deg) { return std::remainder(deg, 360.f); };
+  for (int i = 1; i <= 75; ++i) {
+    Step(1, 0.02f);
+    ASSERT_NEAR(wrapped(a->transform().rotation().ZDegrees() - 3.6f * i), 0, 0.05f) << "step " << i;
+  }
+  // Turned by hand between steps: the body starts again from there.
+  a->transform().SetRotation(Quat::AxisAngle({0, 0, 1}, 10));
+  rb->SetAngularVelocity(0);
+  Step(3, 0.02f);
+  EXPECT_NEAR(a->transform().rotation().ZDegrees(), 10, 0.05f);
+}
+
 TEST_F(PhysicsTest, ABodyWithItsCollidersOffKeepsItsMassAndMovesUnderAnImpulse) {
   PhysicsWorld::Get().settings.gravity = {0, 0};
   auto* a = Ball("a", {0, 0});
