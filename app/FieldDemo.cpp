@@ -96,7 +96,7 @@ class DemoDirector : public Component {
     if (wobbleTimer_ > 0.45f) {
       wobbleTimer_ = 0;
       if (BubbleBehavior* w = wobbler.Get(); w && w->gameObject().activeInHierarchy()) {
-        ContactPoint2D c;
+        ContactPoint c;
         Vec3 p = w->transform().position();
         c.point = {p.x + 0.3f, p.y - 0.25f};
         c.normalImpulse = 2.5f;

@@ -4,7 +4,7 @@
 namespace startup {
 
 // A start-up module: knows how to start one service. `Core` modules are always in the list;
-// `Order` ranks them in the editor's list.
+// `Order` ranks a module among the others.
 class InitModule {
  public:
   virtual ~InitModule() = default;

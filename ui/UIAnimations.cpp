@@ -11,7 +11,7 @@ using core::TweenExtensions::KillActive;
 UIFadeAnimation::UIFadeAnimation(engine::GameObject* target) {
   if (!target) return;
   auto* g = target->GetComponent<engine::WidgetGroup>();
-  canvasGroup_ = g ? g : target->AddComponent<engine::WidgetGroup>();
+  group_ = g ? g : target->AddComponent<engine::WidgetGroup>();
 }
 
 void UIFadeAnimation::Show(float duration, float delay, bool immediately, core::SimpleCallback onCompleted) {
@@ -24,7 +24,7 @@ void UIFadeAnimation::Hide(float duration, float delay, bool immediately, core::
 
 void UIFadeAnimation::Run(float from, float to, float duration, float delay, bool immediately,
                           core::SimpleCallback onCompleted) {
-  engine::WidgetGroup* g = canvasGroup_.Get();
+  engine::WidgetGroup* g = group_.Get();
   if (!g) {
     engine::Log::Error("[UIFadeAnimation]: The opacity group is missing! Pass it to the constructor.");
     if (onCompleted) onCompleted();

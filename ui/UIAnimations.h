@@ -11,14 +11,14 @@ class UIFadeAnimation {
   UIFadeAnimation() = default;
   // Takes the object's group opacity, adding one when missing.
   explicit UIFadeAnimation(engine::GameObject* target);
-  explicit UIFadeAnimation(engine::WidgetGroup* group) : canvasGroup_(group) {}
+  explicit UIFadeAnimation(engine::WidgetGroup* group) : group_(group) {}
   void Show(float duration = 0.3f, float delay = 0, bool immediately = false, core::SimpleCallback onCompleted = nullptr);
   void Hide(float duration = 0.3f, float delay = 0, bool immediately = false, core::SimpleCallback onCompleted = nullptr);
-  engine::WidgetGroup* group() const { return canvasGroup_.Get(); }
+  engine::WidgetGroup* group() const { return group_.Get(); }
 
  private:
   void Run(float from, float to, float duration, float delay, bool immediately, core::SimpleCallback onCompleted);
-  engine::Handle<engine::WidgetGroup> canvasGroup_;
+  engine::Handle<engine::WidgetGroup> group_;
   core::TweenHandle fadeTweenCase_;
 };
 

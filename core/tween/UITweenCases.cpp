@@ -37,7 +37,7 @@ TweenHandle DOAnchoredPosition(engine::Graphic* t, Vec2 p, float time, float del
   return t ? DOAnchoredPosition(t->rectTransform(), p, time, delay, unscaled, m) : nullptr;
 }
 
-TweenHandle DOSizeDelta(engine::RectTransform* t, Vec2 s, float time, float delay, bool unscaled, UpdateMethod m) {
+TweenHandle DOSizeOffset(engine::RectTransform* t, Vec2 s, float time, float delay, bool unscaled, UpdateMethod m) {
   return On(t, s, [](engine::RectTransform& r) { return r.sizeOffset; },
             [](engine::RectTransform& r, Vec2 v) { r.sizeOffset = v; }, time, delay, unscaled, m);
 }

@@ -17,7 +17,7 @@ TweenHandle DOAnchoredPosition(engine::RectTransform* target, engine::Vec2 posit
                                bool unscaled = false, UpdateMethod method = UpdateMethod::Update);
 TweenHandle DOAnchoredPosition(engine::Graphic* target, engine::Vec2 position, float time, float delay = 0,
                                bool unscaled = false, UpdateMethod method = UpdateMethod::Update);
-TweenHandle DOSizeDelta(engine::RectTransform* target, engine::Vec2 size, float time, float delay = 0,
+TweenHandle DOSizeOffset(engine::RectTransform* target, engine::Vec2 size, float time, float delay = 0,
                         bool unscaled = false, UpdateMethod method = UpdateMethod::Update);
 TweenHandle DOFillAmount(engine::Image* target, float amount, float time, float delay = 0, bool unscaled = false,
                          UpdateMethod method = UpdateMethod::Update);

@@ -40,7 +40,7 @@ class InputAction {
  public:
   explicit InputAction(std::string name) : name_(std::move(name)) {}
   const std::string& name() const { return name_; }
-  Vec2 ReadVector2() const { return Input::PointerPosition(); }
+  Vec2 ReadPosition() const { return Input::PointerPosition(); }
   bool WasPressedThisFrame() const { return Input::PressedThisFrame(); }
   bool WasReleasedThisFrame() const { return Input::ReleasedThisFrame(); }
   bool IsPressed() const { return Input::IsPressed(); }

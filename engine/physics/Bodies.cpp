@@ -157,7 +157,7 @@ void Collider::OnDisable() {
   std::erase(m.colliders, this);
 }
 
-Body* Collider::attachedRigidbody() const { return rigidbody_.Get(); }
+Body* Collider::attachedBody() const { return attachedBody_.Get(); }
 
 void Collider::MarkShapeDirty() { shapeDirty_ = true; }
 
@@ -197,7 +197,7 @@ bool Collider::UpdateShapesInPlace(const Mat4&) { return false; }
 
 // The body's frame as its object's transform places it (the Box2D body may not be synced yet).
 Mat4 PhysicsWorld::Impl::BodyFrameInverse(const Collider* c) const {
-  const Transform& t = c->rigidbody_ ? c->rigidbody_->transform() : c->transform();
+  const Transform& t = c->attachedBody_ ? c->attachedBody_->transform() : c->transform();
   Vec3 p = t.position();
   return Mat4::TRS({p.x, p.y, 0}, Quat::AxisAngle({0, 0, 1}, t.rotation().ZDegrees()), {1, 1, 1}).InverseAffine();
 }
@@ -207,7 +207,7 @@ void PhysicsWorld::Impl::Attach(Collider* c) {
   Body* rb = nullptr;
   for (GameObject* o = &c->gameObject(); o && !rb; o = o->parent())
     if (auto* r = o->GetComponent<Body>(); r && r->body_) rb = r;
-  c->rigidbody_ = rb;
+  c->attachedBody_ = rb;
   if (rb) {
     c->body_ = rb->body_;
   } else {
@@ -256,11 +256,11 @@ void PhysicsWorld::Impl::Detach(Collider* c) {
     world.DestroyBody(c->ownStatic_);  // takes the fixtures with it
   } else if (c->body_) {
     for (b2Fixture* f : c->fixtures_) c->body_->DestroyFixture(f);
-    if (Body* rb = c->rigidbody_.Get()) rb->ApplyMass();
+    if (Body* rb = c->attachedBody_.Get()) rb->ApplyMass();
   }
   c->fixtures_.clear();
   c->body_ = c->ownStatic_ = nullptr;
-  c->rigidbody_.Reset();
+  c->attachedBody_.Reset();
   c->attached_ = false;
 }
 
@@ -278,11 +278,11 @@ void PhysicsWorld::Impl::Reshape(Collider* c) {
     // Placed as before relative to the body: nothing to rebuild.
   } else if (c->engineResolved_ && c->CircleInBodyFrame(m, c->engineCentre_, c->engineRadius_)) {
     // No fixture: the next resolve sees the new circle; its weight still counts, as a sensor's does.
-    if (Body* rb = c->rigidbody_.Get()) rb->ApplyMass();
+    if (Body* rb = c->attachedBody_.Get()) rb->ApplyMass();
   } else if (c->UpdateShapesInPlace(m)) {
     // Refresh the broad-phase proxies without moving the body.
     c->body_->SetTransform(c->body_->GetPosition(), c->body_->GetAngle());
-    if (Body* rb = c->rigidbody_.Get()) rb->ApplyMass();
+    if (Body* rb = c->attachedBody_.Get()) rb->ApplyMass();
   } else {
     Detach(c);
     Attach(c);

@@ -27,7 +27,7 @@ void Deliver(Collider* self, const std::vector<Handle<Component>>& listeners, F&
 const std::vector<Handle<Component>>& PhysicsWorld::Impl::ListenersOf(Collider* c) {
   // Its own object's components, then its body's object's; kept until either list changes.
   GameObject& own = c->gameObject();
-  Body* rb = c->attachedRigidbody();
+  Body* rb = c->attachedBody();
   GameObject* above = rb && &rb->gameObject() != &own ? &rb->gameObject() : nullptr;
   Collider::Listeners& l = c->listeners_;
   if (l.valid && l.above == above && l.ownVersion == own.ComponentsVersion() &&
@@ -81,7 +81,7 @@ void PhysicsWorld::Impl::Dispatch() {
           Contact col;
           col.collider = other;
           col.otherCollider = self;
-          col.rigidbody = other->attachedRigidbody();
+          col.body = other->attachedBody();
           col.gameObject = &other->gameObject();
           col.relativeVelocity = side == 0 ? e.relative : -e.relative;
           col.contacts = e.points;

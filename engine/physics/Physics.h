@@ -25,7 +25,7 @@ struct Material {
   float bounciness = 0;
 };
 
-struct ContactPoint2D {
+struct ContactPoint {
   Vec2 point;
   Vec2 normal;  // from the other collider towards this one
   float normalImpulse = 0;
@@ -37,19 +37,19 @@ class ContactPoints {
   static constexpr size_t kMax = 2;
   size_t size() const { return n_; }
   bool empty() const { return n_ == 0; }
-  ContactPoint2D* begin() { return p_; }
-  ContactPoint2D* end() { return p_ + n_; }
-  const ContactPoint2D* begin() const { return p_; }
-  const ContactPoint2D* end() const { return p_ + n_; }
-  ContactPoint2D& operator[](size_t i) { return p_[i]; }
-  const ContactPoint2D& operator[](size_t i) const { return p_[i]; }
-  const ContactPoint2D& front() const { return p_[0]; }
-  void push_back(const ContactPoint2D& p) {
+  ContactPoint* begin() { return p_; }
+  ContactPoint* end() { return p_ + n_; }
+  const ContactPoint* begin() const { return p_; }
+  const ContactPoint* end() const { return p_ + n_; }
+  ContactPoint& operator[](size_t i) { return p_[i]; }
+  const ContactPoint& operator[](size_t i) const { return p_[i]; }
+  const ContactPoint& front() const { return p_[0]; }
+  void push_back(const ContactPoint& p) {
     if (n_ < kMax) p_[n_++] = p;
   }
 
  private:
-  ContactPoint2D p_[kMax];
+  ContactPoint p_[kMax];
   size_t n_ = 0;
 };
 
@@ -57,12 +57,12 @@ class ContactPoints {
 struct Contact {
   Collider* collider = nullptr;
   Collider* otherCollider = nullptr;
-  Body* rigidbody = nullptr;  // the other side's body, if it has one
+  Body* body = nullptr;  // the other side's body, if it has one
   GameObject* gameObject = nullptr;  // the other collider's object
   Vec2 relativeVelocity;
   ContactPoints contacts;
   int contactCount() const { return static_cast<int>(contacts.size()); }
-  const ContactPoint2D& GetContact(int i) const { return contacts[static_cast<size_t>(i)]; }
+  const ContactPoint& GetContact(int i) const { return contacts[static_cast<size_t>(i)]; }
 };
 
 struct RayHit {
@@ -129,7 +129,7 @@ class Collider : public Component {
   void SetOffset(Vec2 o);
   Material material() const { return material_; }
   void SetMaterial(Material m);
-  Body* attachedRigidbody() const;
+  Body* attachedBody() const;
   bool OverlapPoint(Vec2 p) const;
   uint64_t Sequence() const { return seq_; }  // creation order, for deterministic query results
 
@@ -155,8 +155,8 @@ class Collider : public Component {
   Vec2 offset_{};
   Material material_{};
   b2Body* body_ = nullptr;       // the body the fixtures hang on
-  b2Body* ownStatic_ = nullptr;  // a static body of its own when no rigidbody is above it
-  Handle<Body> rigidbody_;
+  b2Body* ownStatic_ = nullptr;  // a static body of its own when no body is above it
+  Handle<Body> attachedBody_;
   uint32_t syncedVersion_ = 0;
   uint32_t syncedLayerVersion_ = 0;
   bool shapeDirty_ = true;

@@ -63,7 +63,7 @@ void BubbleGraphicsBehavior::SetTargetSquish(Vec2 direction, float force) {
   Upload();
 }
 
-void BubbleGraphicsBehavior::Squish(const engine::ContactPoint2D& contact) {
+void BubbleGraphicsBehavior::Squish(const engine::ContactPoint& contact) {
   if (!gameObject().activeInHierarchy()) return;
   // A new impact replaces the wobble under way.
   squishFrom_ = XY(transform().position()) - contact.point;

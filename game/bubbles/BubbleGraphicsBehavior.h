@@ -25,7 +25,7 @@ class BubbleGraphicsBehavior : public engine::Component {
 
   void SetData(const BubbleData& data);
   void SetTargetSquish(engine::Vec2 direction, float force);
-  void Squish(const engine::ContactPoint2D& contact);
+  void Squish(const engine::ContactPoint& contact);
   void DoMerge(engine::GameObject* partner, core::SimpleCallback onComplete);
   void AbortMerge();
   void SetTeleport(TeleportBehavior* teleport);

@@ -12,8 +12,8 @@ class InputController : public engine::Component {
   static const engine::InputAction& PointAction() { return point_; }
 
  protected:
-  void Awake() override { mousePosition_ = point_.ReadVector2(); }
-  void Update() override { mousePosition_ = point_.ReadVector2(); }
+  void Awake() override { mousePosition_ = point_.ReadPosition(); }
+  void Update() override { mousePosition_ = point_.ReadPosition(); }
 
  private:
   static inline engine::InputAction point_{"Point"}, click_{"Click"};

@@ -17,7 +17,7 @@ using engine::Vec3;
 namespace {
 BubbleBehavior* BubbleOf(engine::Collider* c) {
   if (!c || !c->gameObject().CompareTag(PhysicsHelper::TAG_BUBBLE)) return nullptr;
-  engine::Body* body = c->attachedRigidbody();
+  engine::Body* body = c->attachedBody();
   return body ? body->gameObject().GetComponent<BubbleBehavior>() : c->gameObject().GetComponent<BubbleBehavior>();
 }
 Vec2 Unit(Vec2 v) {

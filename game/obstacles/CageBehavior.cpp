@@ -23,7 +23,7 @@ namespace {
 constexpr float kDegToRad = 3.14159265358979f / 180;
 BubbleBehavior* BubbleOf(engine::Collider* c) {
   if (!c || !c->gameObject().CompareTag(PhysicsHelper::TAG_BUBBLE)) return nullptr;
-  engine::Body* body = c->attachedRigidbody();
+  engine::Body* body = c->attachedBody();
   return body ? body->gameObject().GetComponent<BubbleBehavior>() : c->gameObject().GetComponent<BubbleBehavior>();
 }
 engine::GameObject* FieldObject() {
@@ -79,7 +79,7 @@ void CageBehavior::OnContactBegin(const engine::Contact& c) {
     return;
   }
   if (!isBubbleCaptured_ || isCapturing_ || !c.gameObject->CompareTag(PhysicsHelper::TAG_BUBBLE)) return;
-  engine::GameObject* owner = c.rigidbody ? &c.rigidbody->gameObject() : c.gameObject;
+  engine::GameObject* owner = c.body ? &c.body->gameObject() : c.gameObject;
   auto* striker = owner->GetComponent<BubbleBehavior>();
   if (!striker || !striker->RB() || striker->RB()->velocity().Length() < minVelocity) return;
   Vec3 d = transform().position() - striker->transform().position();

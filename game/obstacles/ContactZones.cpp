@@ -33,7 +33,7 @@ Vec3 InsideUnitSphere() {
 
 void ContactZoneBehavior::OnContactBegin(const engine::Contact& c) {
   if (!c.gameObject || !c.gameObject->CompareTag(PhysicsHelper::TAG_BUBBLE)) return;
-  engine::GameObject* owner = c.rigidbody ? &c.rigidbody->gameObject() : c.gameObject;
+  engine::GameObject* owner = c.body ? &c.body->gameObject() : c.gameObject;
   if (auto* b = owner->GetComponent<BubbleBehavior>(); b && b->gameObject().activeInHierarchy()) OnBubbleStruck(b);
 }
 

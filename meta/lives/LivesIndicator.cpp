@@ -8,8 +8,8 @@
 namespace meta {
 
 void LivesIndicator::Awake() {
-  canvasGroup_ = gameObject().GetComponent<engine::WidgetGroup>();
-  if (!canvasGroup_) canvasGroup_ = gameObject().AddComponent<engine::WidgetGroup>();
+  group_ = gameObject().GetComponent<engine::WidgetGroup>();
+  if (!group_) group_ = gameObject().AddComponent<engine::WidgetGroup>();
 }
 
 void LivesIndicator::Start() {
@@ -67,13 +67,13 @@ void LivesIndicator::Apply(const LivesStatus& s) {
 
 void LivesIndicator::Show() {
   core::TweenExtensions::KillActive(fade_);
-  canvasGroup_->alpha = 0;
-  fade_ = core::DOFade(canvasGroup_, 1, 0.3f);
+  group_->alpha = 0;
+  fade_ = core::DOFade(group_, 1, 0.3f);
 }
 
 void LivesIndicator::Hide() {
   core::TweenExtensions::KillActive(fade_);
-  fade_ = core::DOFade(canvasGroup_, 0, 0.3f);
+  fade_ = core::DOFade(group_, 0, 0.3f);
 }
 
 }  // namespace meta

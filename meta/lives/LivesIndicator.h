@@ -44,7 +44,7 @@ class LivesIndicator : public engine::Component {
   void OnDisable() override;
 
  private:
-  engine::WidgetGroup* canvasGroup_ = nullptr;
+  engine::WidgetGroup* group_ = nullptr;
   core::TweenHandle fade_;
   bool addButtonEnabled_ = false;
   int subscription_ = 0;

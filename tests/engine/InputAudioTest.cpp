@@ -29,7 +29,7 @@ TEST_F(InputTest, ScriptedPointerGivesPressHoldAndReleaseInTheirFrames) {
   std::vector<Seen> frames;
   for (int i = 0; i < 8; ++i) {
     Step(1, 0.02f);
-    frames.push_back({click.WasPressedThisFrame(), click.WasReleasedThisFrame(), click.IsPressed(), point.ReadVector2()});
+    frames.push_back({click.WasPressedThisFrame(), click.WasReleasedThisFrame(), click.IsPressed(), point.ReadPosition()});
   }
   // Frames end at 0.02, 0.04, ... ; the press lands in frame 3 (0.06), the release in frame 7 (0.14).
   EXPECT_FALSE(frames[1].pressed);

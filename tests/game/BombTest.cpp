@@ -27,7 +27,7 @@ class BombTest : public fieldkit::FieldTest {
     bubble->RB()->SetVelocity({speed, 0});
     engine::Contact c;
     c.gameObject = &bubble->gameObject();
-    c.rigidbody = bubble->RB();
+    c.body = bubble->RB();
     bomb->OnContactBegin(c);
   }
   IceSpecialEffect* Freeze(BubbleBehavior* b, int health) {

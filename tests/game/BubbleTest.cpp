@@ -256,7 +256,7 @@ TEST_F(BubbleTest, ALaunchRestoresTheMeshAndAMergeStopsTheWobble) {
   b->Launch({-2.5f, 0.3f, 0});
   EXPECT_EQ(b->Graphics()->CurrentVertices(), b->Graphics()->VerticesRef()) << "exactly the reference shape";
 
-  engine::ContactPoint2D contact;
+  engine::ContactPoint contact;
   contact.point = {0.4f, 0};
   contact.normalImpulse = 3;
   b->Graphics()->Squish(contact);

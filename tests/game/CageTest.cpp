@@ -44,7 +44,7 @@ class CageTest : public fieldkit::FieldTest {
     engine::Contact c;
     c.collider = bubble->ColliderRef();
     c.gameObject = &bubble->ColliderRef()->gameObject();
-    c.rigidbody = bubble->RB();
+    c.body = bubble->RB();
     cage->OnContactBegin(c);
   }
   void Blast(Vec3 at) {

@@ -42,7 +42,7 @@ class ZoneTest : public fieldkit::FieldTest {
     engine::Contact c;
     c.collider = b->ColliderRef();
     c.gameObject = &b->ColliderRef()->gameObject();
-    c.rigidbody = b->RB();
+    c.body = b->RB();
     zone->OnContactBegin(c);
   }
   static void MergePair(BubbleBehavior* a, BubbleBehavior* b) {
