@@ -97,7 +97,9 @@ TEST_F(PowerUpBarTest, EachButtonShowsItsStockAndIsLockedBelowItsLevel) {
     EXPECT_EQ(b->IsLocked(), c.locked);
     EXPECT_EQ(Shown(b->lockStateObject), c.locked);
     EXPECT_EQ(Shown(b->defaultElementsObjects), !c.locked);
-    if (c.locked) EXPECT_EQ(b->lockText->text, c.lockText);
+    if (c.locked) {
+      EXPECT_EQ(b->lockText->text, c.lockText);
+    }
     EXPECT_EQ(b->amountText->text, std::to_string(PowerUpController::Amount(c.type)));
   }
   SetStock(PUType::OnePair, 0);
