@@ -1,6 +1,12 @@
 // Power-ups on a real playfield: the first stock and what the remote record may change, spending
 // and buying, and what each of the four does to the field and for how long.
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <nlohmann/json.hpp>
+
 #include "core/save/SaveController.h"
+#include "core/util/Content.h"
 #include "engine/platform/Log.h"
 #include "game/obstacles/BombBehavior.h"
 #include "game/obstacles/ObstacleTemplates.h"
@@ -412,6 +418,52 @@ TEST_F(PowerUpTest, APowerUpRewardAddsItsEntriesAndShowsEachWithItsIcon) {
   EXPECT_EQ(plain->text, "1");
   EXPECT_EQ(formatted->text, "x3") << "the last entry of a type is what the view shows";
   EXPECT_EQ(icon->sprite, Behaviour<PUBombsBehavior>(PUType::Bombs)->Settings()->Icon());
+}
+
+}  // namespace
+
+namespace {
+
+// The shipped power-up settings changed one field at a time: each fault names the file and the field.
+TEST(PowerUpContent, EachFaultOfTheSettingsNamesTheFileAndField) {
+  std::string previous = core::Content::Directory();
+  nlohmann::json shipped = core::Content::LoadJson("settings/powerups.json");
+  testkit::TempDir dir;
+  core::Content::SetDirectory(dir.path());
+  std::filesystem::create_directories(dir.File("settings"));
+  auto faultWith = [&](const std::function<void(nlohmann::json&)>& mutate) -> std::string {
+    nlohmann::json j = shipped;
+    mutate(j);
+    std::ofstream(dir.File("settings/powerups.json")) << j.dump(2);
+    try {
+      PUDatabase db = PUDatabase::Load();
+      EXPECT_EQ(db.powerUps.size(), 4u);
+    } catch (const core::ContentError& e) {
+      return e.what();
+    }
+    return "";
+  };
+  EXPECT_EQ(faultWith([](nlohmann::json&) {}), "");
+  struct Case {
+    std::function<void(nlohmann::json&)> mutate;
+    std::string field;
+  };
+  const Case cases[] = {
+      {[](nlohmann::json& j) { j["powerUps"] = 3; }, "field 'powerUps': a list is expected"},
+      {[](nlohmann::json& j) { j["powerUps"][1].erase("type"); }, "field 'powerUps[1].type': is missing"},
+      {[](nlohmann::json& j) { j["powerUps"][1]["type"] = 7; }, "field 'powerUps[1].type': 7 is outside 0...3"},
+      {[](nlohmann::json& j) { j["powerUps"][2]["type"] = 0; }, "field 'powerUps[2].type': MoreMoves is listed twice"},
+      {[](nlohmann::json& j) { j["powerUps"][0]["requiredLevel"] = 0; }, "field 'powerUps[0].requiredLevel': 0 is outside"},
+      {[](nlohmann::json& j) { j["powerUps"][3]["purchaseAmount"] = 0; }, "field 'powerUps[3].purchaseAmount': 0 is outside"},
+      {[](nlohmann::json& j) { j["powerUps"][0]["price"] = "cheap"; }, "field 'powerUps[0].price': a whole number is expected"},
+      {[](nlohmann::json& j) { j["powerUps"][2]["magnetDuration"] = -1; }, "field 'powerUps[2].magnetDuration'"},
+      {[](nlohmann::json& j) { j["powerUps"][2]["attractionSettings"] = 1; }, "field 'powerUps[2].attractionSettings': an object"},
+  };
+  for (const Case& c : cases) {
+    std::string fault = faultWith(c.mutate);
+    EXPECT_NE(fault.find("powerups.json: " + c.field), std::string::npos) << fault;
+  }
+  core::Content::SetDirectory(previous);
 }
 
 }  // namespace
