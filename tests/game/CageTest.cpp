@@ -1,6 +1,9 @@
 // The wandering cage on a real playfield: what it swallows and refuses, the blows that stun it
 // and those that do not, the daze and the released bubble's pass-through, bombs, the heading
 // before and after the first wall, and the level lost when it swallows the last playable bubble.
+#include <cmath>
+
+#include "engine/anim/Animator.h"
 #include "engine/physics/Physics.h"
 #include "game/bubbles/PhysicsHelper.h"
 #include "game/obstacles/BombBehavior.h"
@@ -123,6 +126,18 @@ TEST_F(CageTest, OnlyABlowAtMinVelocityOrFasterStunsACarryingCage) {
   EXPECT_LT(held->transform().position().x, -0.5f) << "spat out towards the blow";
 }
 
+TEST_F(CageTest, ABubbleFlungAtACarryingCageStunsItThroughThePhysics) {
+  BubbleBehavior* held = nullptr;
+  CageBehavior* cage = Carrying({0, 0, 0}, &held);
+  cage->DisableMovement();
+  auto* striker = Put(Branch::Clover, 0, {-2, 0, 0});
+  striker->RB()->SetGravityScale(0);
+  striker->RB()->SetVelocity({8, 0});
+  for (int i = 0; i < 30 && !cage->IsStunned(); ++i) Step(1);
+  EXPECT_TRUE(cage->IsStunned()) << "the blow reached the cage";
+  EXPECT_FALSE(held->SpecialEffect());
+}
+
 TEST_F(CageTest, ABombStunsACarryingCageThroughItsCaptive) {
   BubbleBehavior* held = nullptr;
   CageBehavior* cage = Carrying({0, 0, 0}, &held);
@@ -134,9 +149,15 @@ TEST_F(CageTest, ABombStunsACarryingCageThroughItsCaptive) {
 TEST_F(CageTest, ADazedCageSwallowsNothingUntilTheDazeEnds) {
   BubbleBehavior* held = nullptr;
   CageBehavior* cage = Carrying({0, 0, 0}, &held);
+  float damping = held->RB()->linearDamping();
   cage->Stun({1, 0, 0});
   ASSERT_TRUE(cage->IsStunned());
   EXPECT_FALSE(cage->IsMovementActive());
+  EXPECT_NEAR(held->RB()->velocity().x, -cage->launchForce * damping / held->RB()->mass(), 1e-4)
+      << "spat out with launchForce times its damping, back along the blow";
+  EXPECT_NEAR(held->RB()->velocity().y, 0, 1e-5);
+  EXPECT_TRUE(cage->stunParticles->isPlaying());
+  EXPECT_TRUE(cage->cageAnimator->GetBool(engine::Animator::StringToHash("IsStunned")));
   auto* free = Put(Branch::Clover, 0, {3, 3, 0});
   EXPECT_FALSE(cage->TrySwallow(free));
   EXPECT_FALSE(cage->TrySwallow(held)) << "nor the bubble it just spat out";
@@ -146,6 +167,9 @@ TEST_F(CageTest, ADazedCageSwallowsNothingUntilTheDazeEnds) {
   Step(10);
   EXPECT_FALSE(cage->IsStunned());
   EXPECT_TRUE(cage->IsMovementActive());
+  EXPECT_TRUE(cage->cageTrigger->enabled()) << "the capture area is back";
+  EXPECT_FALSE(cage->stunParticles->isPlaying());
+  EXPECT_FALSE(cage->cageAnimator->GetBool(engine::Animator::StringToHash("IsStunned")));
   EXPECT_TRUE(cage->TrySwallow(free));
 }
 
@@ -214,6 +238,34 @@ TEST_F(CageTest, ItFliesStraightUntilItsFirstWallContact) {
   float turned = std::fmod(heading - cage->TargetAngle() + 720, 360.f);
   EXPECT_GE(turned, 180 - 60);
   EXPECT_LE(turned, 180 + 60) << "back the way it came, give or take 60 degrees, and only once";
+}
+
+TEST_F(CageTest, PressedIntoAWallItTakesANewHeadingOnlyAfterTheStuckTime) {
+  auto* wall = engine::GameObject::Create("Wall", &field->gameObject());
+  wall->SetLayer(PhysicsHelper::LAYER_WALL);
+  engine::Contact c;
+  c.gameObject = wall;
+  const int stuckSteps = static_cast<int>(CageBehavior::STUCK_RESET_TIME / 0.02f);
+  for (bool stays : {true, false}) {
+    CageBehavior* cage = CageAt({0, 0, 0});
+    Step(1);
+    cage->DisableMovement();  // no wing beats: only the wall turns it
+    cage->OnContactBegin(c);
+    if (!stays) cage->OnContactEnd(c);
+    float heading = cage->TargetAngle();
+    Step(stuckSteps - 5);
+    EXPECT_EQ(cage->TargetAngle(), heading) << "not before " << CageBehavior::STUCK_RESET_TIME << " s";
+    int changed = 0;
+    // A fresh heading is a whole number; a draw may repeat the old one, so watch a few resets.
+    for (int i = 0; i < 4; ++i) {
+      float before = cage->TargetAngle();
+      Step(stuckSteps + 10);
+      changed += cage->TargetAngle() != before;
+      EXPECT_EQ(cage->TargetAngle(), std::round(cage->TargetAngle()));
+    }
+    EXPECT_EQ(changed > 0, stays) << (stays ? "still pressed there: freed" : "the wall let go: left alone");
+    cage->gameObject().SetActive(false);
+  }
 }
 
 TEST_F(CageTest, SwallowingTheLastPlayableBubbleLosesTheLevelAfterTheCheck) {

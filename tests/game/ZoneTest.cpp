@@ -4,6 +4,8 @@
 #include <cmath>
 
 #include "engine/physics/Physics.h"
+#include "engine/scene/Time.h"
+#include "game/controls/ControlsData.h"
 #include "game/obstacles/AreaZones.h"
 #include "game/obstacles/ContactZones.h"
 #include "game/obstacles/CrateSpecialEffect.h"
@@ -74,6 +76,43 @@ TEST_F(ZoneTest, WindGivesItsEntryImpulseOncePerStay) {
   EXPECT_GT(b->RB()->velocity().x, once.x * 0.9f) << "after leaving, a new entry pushes again";
 }
 
+TEST_F(ZoneTest, TheEntryImpulseRunsAlongTheTurnedWindScaledByDampingAndStep) {
+  float step = engine::Time::fixedDeltaTime();
+  ASSERT_TRUE(BubblesPhysicsData::Instance());
+  // The entry first drops every bubble to the least damping; the impulse scales with that.
+  float damping = BubblesPhysicsData::Instance()->BubbleDragMin();
+  for (float degrees : {0.f, 90.f, 210.f}) {
+    auto* wind = Place<WindZoneBehavior>(ObstacleTemplates::Wind(obstacles.wind), {-2, 0, 0}, {4, 2, 1}, degrees);
+    auto* b = Put(Branch::Bat, 0, {0, 0, 0});
+    b->RB()->SetVelocity({0, 0});
+    b->RB()->SetLinearDamping(2);
+    wind->OnOverlapBegin(b->ColliderRef());
+    float rad = degrees * 3.14159265f / 180;
+    float speed = obstacles.wind.initialForce * damping * step / b->RB()->mass();
+    EXPECT_NEAR(b->RB()->velocity().x, std::cos(rad) * speed, 1e-4) << degrees;
+    EXPECT_NEAR(b->RB()->velocity().y, std::sin(rad) * speed, 1e-4) << degrees;
+    wind->gameObject().SetActive(false);
+  }
+}
+
+TEST_F(ZoneTest, WhileABubbleIsInTheWindEveryBubbleKeepsTheLeastDamping) {
+  auto* data = BubblesPhysicsData::Instance();
+  ASSERT_TRUE(data);
+  float settle = data->MinDragDuration() + data->DragTransitionDuration() + 0.2f;
+  auto* wind = Place<WindZoneBehavior>(ObstacleTemplates::Wind(obstacles.wind), {-3, 2, 0}, {6, 1.5f, 1});
+  wind->force = wind->sideForce = 0;  // only the damping is watched
+  auto* inside = Put(Branch::Bat, 0, {-1, 2, 0});
+  auto* outside = Put(Branch::Clover, 0, {0, -3, 0});
+  inside->RB()->SetGravityScale(0);
+  Step(static_cast<int>(settle / 0.02f));
+  ASSERT_TRUE(wind->Contains(inside));
+  EXPECT_NEAR(outside->RB()->linearDamping(), data->BubbleDragMin(), 1e-4) << "held down by the wind's every step";
+  inside->transform().SetPosition({0, -1, 0});
+  Step(static_cast<int>(settle / 0.02f));
+  ASSERT_FALSE(wind->Contains(inside));
+  EXPECT_NEAR(outside->RB()->linearDamping(), data->BubbleDragMax(), 1e-3) << "eased back once the wind is empty";
+}
+
 TEST_F(ZoneTest, WindTurnsBubblesAsideOnlyWithinSideZoneSizeOfItsFarEnd) {
   // From (-2, 0) to (2, 0); the far end is (2, 0).
   auto* wind = Place<WindZoneBehavior>(ObstacleTemplates::Wind(obstacles.wind), {-2, 0, 0}, {4, 2, 1});
@@ -111,7 +150,9 @@ TEST_F(ZoneTest, LinearGravityIsFullAHairAboveItsBottomEdgeAndNothingOnItOrAZone
                  Case{{0, 0.001f}, {0, 6}},      // a hair above: all of it
                  Case{{0.5f, 1.5f}, {0, 3}},     // half way up
                  Case{{0, 3}, {0, 0}},           // a zone height up: faded out
-                 Case{{-3, 0.6f}, {0, 4.8f}}}) { // past positionB the half-line goes on
+                 Case{{-3, 0.6f}, {0, 4.8f}},    // past positionB the half-line goes on
+                 // beside positionA the half-line ends: pushed away from that corner
+                 Case{{2, 0.5f}, Vec2{1, 0.5f} / std::sqrt(1.25f) * (6 * (1 - std::sqrt(1.25f) / 3))}}) {
     Vec2 got = g->ImpulseAt(c.p, 1);
     EXPECT_NEAR(got.x, c.impulse.x, 1e-3) << c.p.x << "," << c.p.y;
     EXPECT_NEAR(got.y, c.impulse.y, 1e-2) << c.p.x << "," << c.p.y;
@@ -211,6 +252,20 @@ TEST_F(ZoneTest, SpikesPopAnyBubbleAndGiveItsMaterialAndAMergingPartnersBack) {
   }
   EXPECT_FALSE(m2->gameObject().activeSelf()) << "the partner went too";
   EXPECT_FALSE(frozen->SpecialEffect()) << "popping took the ice off";
+}
+
+TEST_F(ZoneTest, SpikesRefillTheFieldFromTheQueueTheyGaveTo) {
+  Level& level = MakeLevel(4, {Requirement(Branch::Bat, 2, 3)});
+  Start();
+  Step(120);
+  field->Clear();
+  level.SpawnQueue().clear();
+  auto* zone = Place<SpikesZoneBehavior>(ObstacleTemplates::SpikesZone(obstacles.spikes), {0, -3.5f, 0}, {3, 1, 1});
+  Put(Branch::Bat, 0, {-2, 2, 0});
+  auto* spiked = Put(Branch::Clover, 1, {2, 2, 0});
+  Strike(zone, spiked);
+  EXPECT_TRUE(level.SpawnQueue().empty()) << "both stage-0 clovers came straight back onto the field";
+  EXPECT_EQ(field->BubbleCount(), 3);
 }
 
 TEST_F(ZoneTest, TheBouncePadKicksAFreeBubbleTowardsItsPositionButNotAMergingOne) {
