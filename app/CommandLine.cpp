@@ -2,6 +2,8 @@
 
 #include <charconv>
 
+#include "app/StartupSettings.h"
+
 namespace app {
 
 namespace {
@@ -117,7 +119,7 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, st
     } else if (a == "--probe-url" || a == "--config-url") {
       std::string& url = a == "--probe-url" ? o.probeUrl : o.configUrl;
       if (!value(url)) return std::nullopt;
-      if (url.rfind("http://", 0) != 0 && url.rfind("https://", 0) != 0) {
+      if (!StartupSettings::IsWebAddress(url)) {
         error = "option " + a + " takes an http or https address, not '" + url + "'";
         return std::nullopt;
       }

@@ -2,12 +2,15 @@
 
 #include "core/util/Content.h"
 #include "core/util/Curve.h"
+#include "engine/platform/Links.h"
 #include "startup/RemoteConfig.h"
 
 namespace app {
 
 bool StartupSettings::IsWebAddress(const std::string& url) {
-  return url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0;
+  // Well formed as a whole, not only by its start: a space, a line end or a stray quote would
+  // reach the request and the log as they are.
+  return engine::Links::IsSafeWebLink(url);
 }
 
 std::string StartupSettings::RecordFault(const std::string& key, const nlohmann::json& value) {

@@ -34,6 +34,20 @@ bool Field(const nlohmann::json& o, const char* name, T& out, std::string& fault
   return true;
 }
 
+// A count or delay below `least` would give or take what it must not: a negative starting
+// balance is a debt, a negative delay lets interstitials follow each other at once. (Prices and
+// the lives' values are judged by their readers, which keep the rest of the record.)
+bool Count(const nlohmann::json& o, const char* name, int& out, int least, std::string& fault, const std::string& at = "") {
+  int value = out;
+  if (!Field(o, name, value, fault, at)) return false;
+  if (value < least) {
+    fault = at + name + " must be " + (least == 0 ? std::string("0 or more") : "at least " + std::to_string(least));
+    return false;
+  }
+  out = value;
+  return true;
+}
+
 bool IsObject(const nlohmann::json& o, std::string& fault) {
   if (o.is_object()) return true;
   fault = "must be an object";
@@ -64,6 +78,7 @@ bool PowerUpsRemoteConfigData::Read(const nlohmann::json& o, std::string& fault)
       return false;
     }
     PowerUp p;
+    // Each entry's values are judged by the power-ups, which refuse an unusable entry alone.
     if (!Field(e, "name", p.name, fault, at) || !Field(e, "defaultCount", p.defaultCount, fault, at) ||
         !Field(e, "currency", p.currency, fault, at) || !Field(e, "price", p.price, fault, at) ||
         !Field(e, "purchaseCount", p.purchaseCount, fault, at))
@@ -81,8 +96,8 @@ const PowerUpsRemoteConfigData::PowerUp* PowerUpsRemoteConfigData::GetPowerUp(co
 }
 
 bool AdsRemoteConfigData::Read(const nlohmann::json& o, std::string& fault) {
-  return IsObject(o, fault) && Field(o, "minLevel", minLevel, fault) && Field(o, "intDelay", intDelay, fault) &&
-         Field(o, "intSDelay", intSDelay, fault) && Field(o, "intFSDelay", intFSDelay, fault) &&
+  return IsObject(o, fault) && Count(o, "minLevel", minLevel, 0, fault) && Count(o, "intDelay", intDelay, 0, fault) &&
+         Count(o, "intSDelay", intSDelay, 0, fault) && Count(o, "intFSDelay", intFSDelay, 0, fault) &&
          Field(o, "useBanner", useBanner, fault) && Field(o, "useInterstitials", useInterstitials, fault);
 }
 
@@ -103,7 +118,7 @@ bool CurrencyRemoteConfigData::Read(const nlohmann::json& o, std::string& fault)
       return false;
     }
     Currency c{entry.begin().key(), 0};
-    if (!Field(entry, c.name.c_str(), c.defaultCount, fault, at + ".")) return false;
+    if (!Count(entry, c.name.c_str(), c.defaultCount, 0, fault, at + ".")) return false;
     array.push_back(std::move(c));
   }
   return true;

@@ -73,7 +73,10 @@ void UIAddLivesPanel::Init() {
     if (!ParseCurrency(remote->currency, type))
       engine::Log::Warning("[Lives]: the refill's currency \"" + remote->currency + "\" is no currency; " +
                            CurrencyName(type) + " it stays.");
-    refillPrice = CurrencyAmount{type, remote->price};
+    // A price below nothing would pay the buyer: the authored price stays.
+    if (remote->price >= 0) refillPrice = CurrencyAmount{type, remote->price};
+    else engine::Log::Warning("[Lives]: the refill's price of " + std::to_string(remote->price) + " is below 0; " +
+                              std::to_string(refillPrice.amount) + " it stays.");
   }
   if (currencyImage && CurrencyController::IsInitialized())
     if (Currency* c = CurrencyController::GetCurrency(refillPrice.currencyType)) currencyImage->sprite = c->icon;

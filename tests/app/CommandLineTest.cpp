@@ -49,6 +49,8 @@ TEST(CommandLine, RefusesMalformedInputNamingTheOption) {
       {{"--window", "99999999999x5"}, "--window"}, {{"--demo", "menu"}, "--demo"},
       {{"--probe-url", "file:///etc/passwd"}, "--probe-url"}, {{"--config-url"}, "--config-url"},
       {{"--config-url", "example.org"}, "--config-url"},
+      {{"--probe-url", "http://a b.example/"}, "--probe-url"}, {{"--config-url", "https://a.example/c\njson"}, "--config-url"},
+      {{"--probe-url", "http://"}, "--probe-url"}, {{"--config-url", "https://a.example:99999/"}, "--config-url"},
   };
   for (const auto& c : cases) {
     std::string err;

@@ -136,6 +136,22 @@ TEST_F(AddLivesPanelTest, TheRemotePriceIsTakenEvenWhenItsCurrencyIsUnknown) {
   startup::RemoteConfigController::UnloadStatic();
 }
 
+TEST_F(AddLivesPanelTest, ARemotePriceBelowNothingKeepsTheAuthoredOneAndSellsNothingForFree) {
+  engine::LogCapture log;
+  Start(R"({"lives": {"price": -900}})");
+  int authored = panel->RefillPrice().amount;
+  ASSERT_GT(authored, 0);
+  EXPECT_TRUE(log.Contains("[Lives]: the refill's price of -900 is below 0"));
+  LivesSystem::TakeLife(4);
+  CurrencyController::Set(CurrencyType::Coins, 0);
+  Open();
+  panel->coinsButton->Click();
+  EXPECT_EQ(CurrencyController::Get(CurrencyType::Coins), 0) << "no coins paid to the buyer";
+  EXPECT_EQ(LivesSystem::Lives(), 1);
+  EXPECT_TRUE(Open_());
+  startup::RemoteConfigController::UnloadStatic();
+}
+
 TEST_F(AddLivesPanelTest, AWatchedVideoGivesALifeAboveTheMaximumAndAnUnwatchedOneNothing) {
   Start();
   StartAds();

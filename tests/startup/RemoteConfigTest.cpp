@@ -55,4 +55,31 @@ TEST_F(RemoteConfigTest, RecordsKeepTheirDefaultsForWhatTheTextLeavesOut) {
   EXPECT_TRUE(log.Contains("[Remote Config] Failed to parse config for key 'bad'. Please check the format of the remote config data."));
 }
 
+TEST_F(RemoteConfigTest, ACountOrDelayBelowItsFloorIsARecordThatDoesNotFit) {
+  struct Case {
+    const char* key;
+    const char* object;
+    const char* fault;  // empty: the record is read
+  };
+  const Case cases[] = {
+      {"currencies", R"({"defaultCount": [{"Coins": -50}]})", "defaultCount[0].Coins must be 0 or more"},
+      {"ads", R"({"intDelay": -30})", "intDelay must be 0 or more"},
+      {"ads", R"({"intFSDelay": -1})", "intFSDelay must be 0 or more"},
+      {"ads", R"({"minLevel": -2})", "minLevel must be 0 or more"},
+      {"ads", R"({"intDelay": 0, "intSDelay": 0, "intFSDelay": 0, "minLevel": 0})", ""},
+  };
+  for (const Case& c : cases) {
+    std::string key = c.key, fault;
+    bool read = key == "currencies" ? RemoteConfigController::Parse<CurrencyRemoteConfigData>(c.object, fault).has_value()
+                                    : RemoteConfigController::Parse<AdsRemoteConfigData>(c.object, fault).has_value();
+    EXPECT_EQ(read, !*c.fault) << c.key << " " << c.object;
+    EXPECT_EQ(fault, c.fault) << c.key << " " << c.object;
+  }
+  // Delivered, such a record is absent: its reader keeps every default.
+  engine::LogCapture log;
+  RemoteConfigController::Init(R"({"ads": {"minLevel": 7, "intDelay": -30}})");
+  EXPECT_FALSE(RemoteConfigController::TryGetConfig<AdsRemoteConfigData>("ads"));
+  EXPECT_TRUE(log.Contains("'ads': intDelay must be 0 or more"));
+}
+
 }  // namespace
