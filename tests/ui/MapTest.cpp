@@ -186,6 +186,22 @@ TEST_F(MapTest, PastTheLastLevelTheFirstHiddenButtonIsHeldAtItsMark) {
   EXPECT_NEAR(endMark(), l, 1e-4f) << "springs back to the end";
 }
 
+TEST_F(MapTest, WithEveryLevelDoneTheMapOpensOnTheLastOneWithTheEndInView) {
+  amount = 24;
+  for (int done : {24, 30}) {  // a level past the last can be played, so the highest can pass it
+    reached = done;
+    Open();
+    Step(20);
+    const MapLevelBehavior* last = map->FindLevel(23);
+    ASSERT_NE(last, nullptr) << "highest " << done;
+    EXPECT_EQ(last->state(), MapLevelBehavior::State::Opened);
+    const MapChunkBehavior* end = ChunkOfLevel(24);
+    ASSERT_NE(end, nullptr);
+    EXPECT_NEAR(end->FirstDisabledLevelPostion(), data.lastLevelVerticalOffset, 1e-4f) << "sprung to the end";
+    engine::DestroyNow(&map->gameObject());
+  }
+}
+
 TEST_F(MapTest, AFlickGlidesForAsLongAsItsLastMoveWasFast) {
   infinite = true;
   reached = 25;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <map>
 #include <string>
+#include <utility>
 
 #include "engine/render/Painter.h"
 #include "engine/scene/StaticState.h"
@@ -301,6 +302,29 @@ void DrawStart(cairo_t* cr, double s) {
   cairo_fill(cr);
 }
 
+// Where the path runs on past the last level: a signpost that more is brewing.
+void DrawEndSign(cairo_t* cr, double s) {
+  cairo_scale(cr, s, s);
+  cairo_set_source_rgb(cr, 0.42, 0.28, 0.16);  // post
+  cairo_rectangle(cr, 46, 40, 8, 58);
+  cairo_fill(cr);
+  engine::RoundedRect(cr, 4, 14, 92, 40, 6);  // board
+  cairo_set_source_rgb(cr, 0.62, 0.43, 0.24);
+  cairo_fill_preserve(cr);
+  cairo_set_source_rgb(cr, 0.36, 0.22, 0.12);
+  cairo_set_line_width(cr, 2.5);
+  cairo_stroke(cr);
+  cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
+  cairo_set_source_rgb(cr, 1, 0.93, 0.75);
+  for (auto [line, y] : {std::pair{"More brews", 31.0}, std::pair{"coming soon", 47.0}}) {
+    cairo_set_font_size(cr, 13);
+    cairo_text_extents_t e;
+    cairo_text_extents(cr, line, &e);
+    cairo_move_to(cr, 50 - e.width / 2 - e.x_bearing, y);
+    cairo_show_text(cr, line);
+  }
+}
+
 void DrawCircle(cairo_t* cr, double s) {
   cairo_scale(cr, s, s);
   cairo_set_source_rgba(cr, 0, 0, 0, 0.35);  // shadow
@@ -378,6 +402,7 @@ MapChunkLayout MapArt::Layout(int style) {
     l.decorations.push_back({props[i % props.size()], {std::clamp(x, -3.7f, 3.7f), mid.y}, size, i % 2 == 1});
   }
   l.bottom = {Picture("map start", 360, 360, DrawStart), {0, -kH / 2 - 0.5f}, kW, false};
+  l.endSign = {Picture("map end sign", 200, 200, DrawEndSign), {}, 2.6f, false};
   return l;
 }
 

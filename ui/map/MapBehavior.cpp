@@ -92,12 +92,19 @@ const std::vector<int>& MapBehavior::TemplateLevelCounts() const {
   return levelCounts_;
 }
 
+int MapBehavior::OpeningLevel() {
+  const int m = std::max(0, MaxLevelReached());
+  if (MapLinker::InfiniteLevels()) return m;
+  // Past the last level (every level done) the map opens on the last one, with the end in view.
+  return std::max(0, std::min(m, MapLinker::AmountOfLevels() - 1));
+}
+
 int MapBehavior::GetLastReachedChunkId(int& totalLevelsCount) const {
   totalLevelsCount = 0;
   if (!data || data->chunks.empty()) return 0;
   const std::vector<int>& counts = TemplateLevelCounts();
   if (std::all_of(counts.begin(), counts.end(), [](int v) { return v <= 0; })) return 0;
-  const int m = std::max(0, MaxLevelReached());
+  const int m = OpeningLevel();
   for (int k = 0;; ++k) {
     totalLevelsCount += counts[static_cast<size_t>(k) % counts.size()];
     if (totalLevelsCount > m) return k;
@@ -127,7 +134,9 @@ void MapBehavior::Show() {
   MapChunkBehavior* chunk = CreateChunk(c);
   if (!chunk) return;
   chunk->Init(c, total - chunk->LevelsCount());
-  float offset = data->currentLevelVerticalOffset - chunk->CurrentLevelPosition();
+  const int open = OpeningLevel();
+  float at = open == MaxLevelReached() ? chunk->CurrentLevelPosition() : chunk->LevelPosition(open);
+  float offset = data->currentLevelVerticalOffset - at;
   if (c == 0) offset = std::min(offset, F());
   loadedChunks_.push_back(chunk);
   OpenAt(offset);

@@ -56,6 +56,8 @@ class MapBehavior : public engine::Component {
   void OnDestroy() override;
 
  private:
+  // The level the map opens on: the highest reached, or the last one once all are done.
+  static int OpeningLevel();
   int GetLastReachedChunkId(int& totalLevelsCount) const;
   const std::vector<int>& TemplateLevelCounts() const;
   MapChunkBehavior* CreateChunk(int chunkId);  // linked to the map, not yet given its levels

@@ -30,6 +30,14 @@ float MapChunkBehavior::FirstDisabledLevelLocalPostion() const {
   return (y + Height() / 2) / h;
 }
 
+float MapChunkBehavior::LevelPosition(int levelId) const {
+  int i = levelId - startLevelCount_;
+  float h = map_ ? map_->MapVisibleRectHeight() : 0;
+  if (i < 0 || i >= LevelsCount() || h <= 0) return -1;
+  float y = levels[static_cast<size_t>(i)]->transform().localPosition().y * transform().localScale().y;
+  return (y + Height() / 2) / h;
+}
+
 void MapChunkBehavior::Init(int chunkId, int startLevelCount) {
   chunkId_ = chunkId;
   startLevelCount_ = startLevelCount;
@@ -53,6 +61,10 @@ void MapChunkBehavior::Init(int chunkId, int startLevelCount) {
     }
   }
   if (bottom) bottom->SetActive(startLevelCount == 0);
+  if (endMark) {
+    endMark->SetActive(firstDisabledLevel_ != nullptr);
+    if (firstDisabledLevel_) endMark->transform().SetLocalPosition(firstDisabledLevel_->transform().localPosition());
+  }
 }
 
 void MapChunkBehavior::SetPosition(float y) {

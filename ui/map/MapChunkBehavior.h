@@ -15,6 +15,7 @@ class MapChunkBehavior : public engine::Component {
  public:
   engine::SpriteRenderer* background = nullptr;  // its size is the chunk's extent
   engine::GameObject* bottom = nullptr;          // shown under the very first chunk only
+  engine::GameObject* endMark = nullptr;         // stands in for the first level that does not exist
   std::vector<MapLevelBehavior*> levels;         // in level order
 
   void SetMap(MapBehavior* map) { map_ = map; }
@@ -28,6 +29,9 @@ class MapChunkBehavior : public engine::Component {
   int LevelsCount() const { return static_cast<int>(levels.size()); }
   float Position() const { return position_; }
   float CurrentLevelPosition() const { return currentLevelPosition_; }
+  // The height of a level's button above the chunk's bottom edge in screen heights, or -1 when
+  // the level is not in this chunk.
+  float LevelPosition(int levelId) const;
   MapLevelBehavior* FirstDisabledLevel() const { return firstDisabledLevel_; }
   bool HasDisabledLevels() const { return firstDisabledLevel_ != nullptr; }
   float Height() const;          // world units

@@ -44,6 +44,10 @@ engine::GameObject* BuildMapChunk(const MapChunkLayout& layout, engine::GameObje
     chunk->bottom = &SpriteChild(root, "Bottom", layout.bottom.sprite, layout.bottom.position, layout.bottom.height,
                                  kDecorationOrder + 1)->gameObject();
   }
+  if (layout.endSign.sprite) {
+    chunk->endMark = &SpriteChild(root, "End Sign", layout.endSign.sprite, {}, layout.endSign.height, kMarkOrder)->gameObject();
+    chunk->endMark->SetActive(false);
+  }
   const float d = layout.buttonRadius * 2;
   for (size_t i = 0; i < layout.levels.size(); ++i) {
     auto* o = engine::GameObject::Create("Level " + std::to_string(i), root);

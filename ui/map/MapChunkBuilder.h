@@ -27,6 +27,7 @@ struct MapChunkLayout {
   std::vector<engine::Vec2> levels;            // button centres, in level order
   std::vector<MapDecoration> decorations;
   MapDecoration bottom;                        // under the very first chunk; none without a sprite
+  MapDecoration endSign;                       // where the levels run out; its position is the first missing level's
   MapButtonArt buttons;
   float buttonRadius = 0.62f;
 };
