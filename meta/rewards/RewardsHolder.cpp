@@ -177,6 +177,12 @@ void TimerRewardsHolder::Update() {
 }
 
 void TimerRewardsHolder::Redraw() {
+  // A claim later than now (the clock set back, or a save from elsewhere) would hold the reward
+  // until that date comes round: the wait starts again from now instead, one duration at most.
+  if (save_ && Elapsed(save_) < 0) {
+    save_->value = LocalClock::ToBinaryUtc(LocalClock::UtcNowTicks());
+    core::SaveController::MarkAsSaveIsRequired();
+  }
   bool available = IsAvailable();
   if (button) button->interactable = available;
   if (!timerText) return;
@@ -184,7 +190,6 @@ void TimerRewardsHolder::Redraw() {
     timerText->text = DEFAULT_BUTTON_TEXT;
   } else {
     int64_t duration = static_cast<int64_t>(timerDurationInMinutes) * 60 * LocalClock::TicksPerSecond;
-    // A clock set back since the claim counts as claimed now: never more than the whole duration.
     int64_t left = std::min(duration, duration - Elapsed(save_));
     int64_t s = std::max<int64_t>(0, left) / LocalClock::TicksPerSecond;
     int64_t h = s / 3600, m = s / 60 % 60, sec = s % 60;

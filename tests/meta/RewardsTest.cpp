@@ -250,6 +250,18 @@ TEST_F(RewardsTest, TheTimerCountsDownFromTheClaimAndSaysFree) {
   LocalClock::Advance(-10 * kMinute);
   Step(1);
   EXPECT_EQ(h->timerText->text, "1:30:00");
+  LocalClock::Advance(90 * kMinute + kSecond);
+  Step(1);
+  EXPECT_EQ(h->timerText->text, "FREE") << "a clock set back holds the reward one duration, not until the old claim's time";
+
+  // A claim stamped a year ahead (a save from elsewhere) is waited out from now, not till then.
+  auto* save = core::SaveController::GetSaveObject<core::SimpleLongSave>("TimerProduct_" + h->saveID);
+  save->value = LocalClock::ToBinaryUtc(LocalClock::UtcNowTicks() + 365 * 24 * 60 * kMinute);
+  Step(1);
+  EXPECT_EQ(h->timerText->text, "1:30:00");
+  LocalClock::Advance(90 * kMinute + kSecond);
+  Step(1);
+  EXPECT_EQ(h->timerText->text, "FREE");
 }
 
 TEST_F(RewardsTest, AVideoHolderGivesOnlyForAWatchedVideoAndStaysHiddenOnceObtained) {
