@@ -70,6 +70,9 @@ TEST_F(CageTest, ItSwallowsAFreeBubbleAndCarriesItWhereverItFlies) {
   EXPECT_EQ(b->SpecialEffect()->effectType, BubbleSpecialEffect::Type::Cage);
   EXPECT_FALSE(b->SpecialEffect()->IsDragAllowed());
   EXPECT_FALSE(b->SpecialEffect()->IsMergeAllowed());
+  EXPECT_FALSE(b->IsActive()) << "a caged bubble cannot be picked up nor counts as playable";
+  EXPECT_FALSE(b->RB()->simulated()) << "out of the physics while held";
+  EXPECT_FALSE(cage->cageTrigger->enabled()) << "one captive at a time";
   EXPECT_FALSE(cage->IsMovementActive()) << "still while it flies to the bubble";
   Step(20);
   EXPECT_LT((cage->transform().position() - b->transform().position()).Length(), CageBehavior::kArrival + 0.05f);
@@ -171,6 +174,26 @@ TEST_F(CageTest, ADazedCageSwallowsNothingUntilTheDazeEnds) {
   EXPECT_FALSE(cage->stunParticles->isPlaying());
   EXPECT_FALSE(cage->cageAnimator->GetBool(engine::Animator::StringToHash("IsStunned")));
   EXPECT_TRUE(cage->TrySwallow(free));
+}
+
+TEST_F(CageTest, ABubbleThatWaitedInTheCaptureAreaIsSwallowedOnceTheDazeEnds) {
+  BubbleBehavior* held = nullptr;
+  CageBehavior* cage = Carrying({0, 0, 0}, &held);
+  cage->Stun({0, -1, 0});  // the captive goes up and away
+  cage->DisableMovement();
+  auto* waiting = Put(Branch::Clover, 0, {0.5f, 0, 0});
+  waiting->RB()->SetGravityScale(0);
+  Step(10);
+  ASSERT_TRUE(cage->IsStunned());
+  EXPECT_FALSE(cage->IsBubbleCaptured()) << "the capture area is off while dazed";
+  cage->gameObject().GetComponent<engine::Body>()->SetVelocity({0, 0});
+  waiting->RB()->SetVelocity({0, 0});
+  waiting->transform().SetPosition(cage->transform().position() + Vec3{0.5f, 0, 0});
+  Step(static_cast<int>(cage->stunDuration / 0.02f) - 8);  // just past the daze
+  EXPECT_FALSE(cage->IsStunned());
+  // Both bodies lie still and asleep; the first wing beat wakes the cage.
+  for (int i = 0; i < 25 && !cage->IsBubbleCaptured(); ++i) Step(1);
+  EXPECT_EQ(cage->CapturedBubble(), waiting) << "it stayed inside the area, so it is taken soon after the daze";
 }
 
 TEST_F(CageTest, TheSpatOutBubblePassesThroughTheCageForHalfASecond) {
