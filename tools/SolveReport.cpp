@@ -6,14 +6,15 @@
 #include <cstdio>
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 
 namespace tools {
 
 std::string ToLine(const Play& p) {
   char buf[256];
-  std::snprintf(buf, sizeof buf, "%d %d %d %d %d %d %d %d %.3f %.3f %.3f", p.level, p.seed, p.casual ? 1 : 0, p.won ? 1 : 0,
-                p.turns, p.limit, p.chain, p.effects, p.seconds, p.simulated, p.wall);
+  std::snprintf(buf, sizeof buf, "%d %d %d %d %d %d %d %d %.3f %.3f %.3f %d", p.level, p.seed, p.casual ? 1 : 0, p.won ? 1 : 0,
+                p.turns, p.limit, p.chain, p.effects, p.seconds, p.simulated, p.wall, p.powerUps);
   return buf;
 }
 
@@ -23,7 +24,25 @@ bool FromLine(const std::string& line, Play& p) {
   in >> p.level >> p.seed >> casual >> won >> p.turns >> p.limit >> p.chain >> p.effects >> p.seconds >> p.simulated >> p.wall;
   p.casual = casual != 0;
   p.won = won != 0;
+  if (!in) return false;
+  in >> p.powerUps;
   return static_cast<bool>(in);
+}
+
+std::string PowerUpLine(const std::vector<Play>& plays) {
+  int presses = 0, helped = 0, helpedWins = 0;
+  std::set<int> levels;
+  for (const Play& p : plays) {
+    if (p.powerUps <= 0) continue;
+    presses += p.powerUps;
+    ++helped;
+    helpedWins += p.won;
+    levels.insert(p.level);
+  }
+  std::string s = "power-ups: extra moves pressed " + std::to_string(presses) + " times in " + std::to_string(helped) + " of " +
+                  std::to_string(plays.size()) + " plays (" + std::to_string(helpedWins) + " of them won)";
+  for (auto it = levels.begin(); it != levels.end(); ++it) s += (it == levels.begin() ? "; levels " : ", ") + std::to_string(*it);
+  return s + "\n";
 }
 
 std::vector<LevelRow> Summarise(const std::vector<Play>& plays, const game::LevelDatabase& db) {

@@ -12,6 +12,7 @@ struct Play {
   bool casual = false, won = false;
   int turns = 0, limit = 0, chain = 0, effects = 0;
   double seconds = 0, simulated = 0, wall = 0;
+  int powerUps = 0;  // extra-moves presses that saved a last turn
 };
 std::string ToLine(const Play& p);
 bool FromLine(const std::string& line, Play& p);
@@ -31,6 +32,8 @@ struct LevelRow {
 
 std::vector<LevelRow> Summarise(const std::vector<Play>& plays, const game::LevelDatabase& db);
 std::string Table(const std::vector<LevelRow>& rows, const std::vector<Play>& plays);
+// How often the bot pressed the extra-moves button, and in which plays.
+std::string PowerUpLine(const std::vector<Play>& plays);
 bool WritePlays(const std::vector<Play>& plays, const std::string& path, std::string* error);
 bool WriteCsv(const std::vector<LevelRow>& rows, const std::string& path, std::string* error);
 // The casual win rate as bars and the perfect bot's turn share (mean, highest) as lines, per level.

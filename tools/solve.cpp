@@ -38,7 +38,7 @@ bool Number(const std::string& s, int& out) {
 
 const char* kUsage =
     "usage: brewpop-solve [--seeds N] [--levels FIRST-LAST] [--skill perfect|casual|both] [--jobs N]\n"
-    "                     [--csv FILE] [--plays FILE] [--plot FILE.png] [--shots DIR] [--lift-limits]\n"
+    "                     [--csv FILE] [--plays FILE] [--plot FILE.png] [--shots DIR] [--lift-limits] [--powerups]\n"
     "Plays each level with the bot once per seed and prints, per level and skill, the win rate and\n"
     "the turns the wins used as a share of the limit (mean and highest).\n"
     "  --skill   perfect: the best pair aimed true (default); casual: noisy aim and pull, now and then\n"
@@ -50,6 +50,8 @@ const char* kUsage =
     "  --lift-limits  plays every level with 999 turns: measures the turns a win takes, for fitting\n"
     "            the limits (tools/fit-turn-limits.py); wins and shares are then of 999.\n"
     "  --shots   keeps pictures of every play (start, end) in DIR/LEVEL-SKILL-SEED/ (slower).\n"
+    "  --powerups  the bot presses the extra-moves button when its last turn would lose the level,\n"
+    "            as a player may; the report says how often it did.\n"
     "Exit status 1 when the perfect bot loses a play.\n";
 
 struct Options {
@@ -57,6 +59,8 @@ struct Options {
   bool perfect = true, casual = false, lift = false;
   std::string csv, plays, plot, shots;
 };
+
+bool usePowerUps = false;  // set once before the jobs fork
 
 struct Task {
   int level, seed;
@@ -77,6 +81,7 @@ bool Play(const app::GameContent& content, const std::string& dir, const std::st
   app::GameSceneHandles h;
   if (!app::BuildGameScene(o, content, h, &err)) return false;
   if (h.bot) h.bot->skill = t.casual ? game::AutoplayBot::Skill::Casual : game::AutoplayBot::Skill::Perfect;
+  if (h.bot) h.bot->usePowerUps = usePowerUps;
   app::AutoplayOptions ao;
   ao.levels = 1;
   ao.maxSecondsPerLevel = 300;
@@ -85,8 +90,10 @@ bool Play(const app::GameContent& content, const std::string& dir, const std::st
     std::filesystem::create_directories(ao.screenshotDir, ec);
   }
   app::AutoplayReport r = app::RunAutoplay(*runtime, ao);
+  const int powerUps = h.bot ? h.bot->PowerUpsUsed() : 0;
   runtime.reset();
   out = {};
+  out.powerUps = powerUps;
   out.level = t.level;
   out.seed = t.seed;
   out.casual = t.casual;
@@ -146,6 +153,10 @@ int main(int argc, char** argv) {
     }
     if (a == "--seeds" && hasNext && Number(next, o.seeds) && o.seeds > 0) {
       ++i;
+      continue;
+    }
+    if (a == "--powerups") {
+      usePowerUps = true;
       continue;
     }
     if (a == "--lift-limits") {
@@ -255,6 +266,7 @@ int main(int argc, char** argv) {
   for (auto& p : plays) simulated += p.simulated, wall += p.wall;
   std::printf("%.0f simulated seconds in %.1f s of play time: %.0f simulated seconds per second\n", simulated, wall,
               wall > 0 ? simulated / wall : 0.0);
+  if (usePowerUps) std::printf("%s", tools::PowerUpLine(plays).c_str());
   std::string err;
   if (!o.csv.empty() && !tools::WriteCsv(rows, o.csv, &err)) {
     std::fprintf(stderr, "brewpop-solve: %s\n", err.c_str());

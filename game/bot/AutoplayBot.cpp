@@ -19,10 +19,12 @@
 #include "game/obstacles/CageBehavior.h"
 #include "game/obstacles/TeleportBehavior.h"
 #include "game/playfield/LevelBehavior.h"
+#include "game/powerups/PowerUpController.h"
 #include "ui/UIController.h"
 #include "ui/map/MapBehavior.h"
 #include "ui/pages/GamePages.h"
 #include "ui/pages/UILevelPopUp.h"
+#include "ui/powerups/PUUIController.h"
 
 namespace game {
 
@@ -342,6 +344,18 @@ bool AutoplayBot::ChooseWastedShot(BubbleBehavior*& bubble, Vec3& release) const
   return false;
 }
 
+bool AutoplayBot::SaveTheLevel() {
+  if (!LevelController::IsGameOverPending()) return false;
+  ui::PUUIController* bar = PowerUpController::PowerUpsUIController();
+  ui::PUUIBehavior* button = bar ? bar->ButtonOf(PUType::MoreMoves) : nullptr;
+  PUBehavior* moves = button ? button->Behavior() : nullptr;
+  if (!moves || !button->IsActive() || button->IsLocked() || moves->IsBusy() || PowerUpController::Amount(PUType::MoreMoves) <= 0)
+    return false;
+  PressButton(button->GetButton());
+  ++powerUpsUsed_;
+  return true;
+}
+
 void AutoplayBot::Update() {
   if (!steps_.empty()) {
     Step& s = steps_.front();
@@ -384,7 +398,9 @@ void AutoplayBot::Update() {
       return;
     }
   }
-  if (!LevelController::IsGameplayActive() || ui::UIController::IsPopupOpened() || !FieldSettled()) return;
+  if (!LevelController::IsGameplayActive() || ui::UIController::IsPopupOpened()) return;
+  if (usePowerUps && SaveTheLevel()) return;
+  if (!FieldSettled()) return;
   BubbleBehavior* b = nullptr;
   Vec3 release;
   bool giveAway = GameController::LevelID() == giveAwayLevel && !gaveAway_;

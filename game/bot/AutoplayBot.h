@@ -34,8 +34,11 @@ class AutoplayBot : public engine::Component {
   // run shows the game-over page and the try again; -1: none.
   int giveAwayLevel = -1;
   float settleSpeed = 0.25f;  // the field counts as settled below this speed
+  // With the last turn made and the loss pending, the bot presses the extra-moves button when it can.
+  bool usePowerUps = false;
 
   int Shots() const { return shots_; }
+  int PowerUpsUsed() const { return powerUpsUsed_; }
   // Chooses a shot now: the bubble to pull and the world point to release at. False when none.
   bool ChooseShot(BubbleBehavior*& bubble, engine::Vec3& release) const;
   // A shot that serves nothing: a free bubble sent out against the nearest wall.
@@ -53,6 +56,8 @@ class AutoplayBot : public engine::Component {
   // Taps the next level's button on the map; false when it is not on screen.
   bool TapLevelOnMap();
   bool FieldSettled() const;
+  // Presses the extra-moves button when the level would otherwise be lost; false when it cannot.
+  bool SaveTheLevel();
   bool ChooseAmong(bool anyPair, bool planRound, BubbleBehavior*& bubble, engine::Vec3& release) const;
   struct Step {
     engine::PointerEvent::Type type;
@@ -62,7 +67,7 @@ class AutoplayBot : public engine::Component {
   std::deque<Step> steps_;
   const BubbleBehavior* lastShooter_ = nullptr;  // compared, never followed
   engine::Vec2 lastFrom_;
-  int cooldown_ = 30, shots_ = 0, pageWait_ = 0, wins_ = 0;
+  int cooldown_ = 30, shots_ = 0, pageWait_ = 0, wins_ = 0, powerUpsUsed_ = 0;
   bool gaveAway_ = false;
 };
 

@@ -7,6 +7,7 @@
 #include "engine/audio/Audio.h"
 #include "engine/platform/Haptics.h"
 #include "engine/platform/Random.h"
+#include "game/bot/AutoplayBot.h"
 #include "game/flow/GameController.h"
 #include "game/flow/LevelController.h"
 #include "game/playfield/LevelBehavior.h"
@@ -262,6 +263,34 @@ TEST_F(PowerUpBarTest, MovesBoughtDuringTheGameOverTimerSaveTheLevel) {
     Step(200);
     EXPECT_TRUE(game::LevelController::IsLevelRunning()) << "the level goes on";
     EXPECT_FALSE(ui::UIController::IsDisplayed<ui::UIGameOver>());
+    game::LevelController::CloseLevel();
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The bot saves a last turn through the same button a player presses, and only while it has stock.
+TEST_F(PowerUpBarTest, TheBotPressesExtraMovesOnlyWhenItsLastTurnWouldLose) {
+  for (int stock : {1, 0}) {
+    SCOPED_TRACE(stock);
+    Play(40);
+    SetStock(PUType::MoreMoves, stock);
+    game::LevelBehavior* field = game::LevelController::LevelBehavior();
+    for (int i = game::LevelController::TurnsLeft(); i > 0; --i) field->OnBubbleLaunched.Invoke(nullptr);
+    // The bot takes over at the last turn.
+    auto* bot = engine::GameObject::Create("Bot")->AddComponent<game::AutoplayBot>();
+    bot->pressPageButtons = false;
+    bot->usePowerUps = true;
+    Step(40);
+    EXPECT_EQ(bot->PowerUpsUsed(), stock);
+    EXPECT_EQ(PowerUpController::Amount(PUType::MoreMoves), 0);
+    EXPECT_EQ(game::LevelController::TurnsLeft(), stock ? 3 : 0);
+    EXPECT_FALSE(PanelOpen()) << "an empty stock is not bought";
+    Step(80);
+    EXPECT_EQ(game::LevelController::IsLevelRunning(), stock > 0) << "saved only by the press";
+    engine::DestroyNow(&bot->gameObject());
     game::LevelController::CloseLevel();
   }
 }

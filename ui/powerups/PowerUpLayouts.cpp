@@ -46,9 +46,13 @@ Button* SilentButton(GameObject* parent, const std::string& name, Color color, V
   return o->AddComponent<Button>();
 }
 
+constexpr float kButtonSpacing = 28;
+
+// Each new button takes the next slot of the row: placed once, so its place is right before any layout pass.
 GameObject* BuildButton(GameObject* parent) {
+  const float slot = static_cast<float>(parent->children().size());
   auto* root = Panel("Power Up", parent, Color::White());
-  RectTransform::Of(root)->sizeOffset = {kButtonSize, kButtonSize};
+  Place(root, {0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {kButtonSize, kButtonSize}, {slot * (kButtonSize + kButtonSpacing), 0});
   root->AddComponent<Button>();
   auto* solid = Panel("Solid", root, Color::White());
   RectTransform::Of(solid)->Stretch(8, 8, 8, 8);
@@ -116,11 +120,7 @@ GameObject* BuildButton(GameObject* parent) {
 void BuildPowerUpBar(GameObject* safe, UIGame* hud) {
   auto* barObj = GameObject::Create("Power Ups", safe);
   // Between the top bar and the field, where no bubble goes.
-  Place(barObj, {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {4 * kButtonSize + 3 * 28, kButtonSize}, {0, -134});
-  auto* grid = barObj->AddComponent<GridLayout>();
-  grid->cellSize = {kButtonSize, kButtonSize};
-  grid->spacing = {28, 0};
-  grid->childAlignment = BoxAlign::MiddleCenter;
+  Place(barObj, {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {4 * kButtonSize + 3 * kButtonSpacing, kButtonSize}, {0, -134});
   auto* bar = safe->AddComponent<PUUIController>();
   bar->containerTransform = RectTransform::Of(barObj);
   bar->itemTemplate = BuildButton;
