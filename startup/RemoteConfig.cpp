@@ -144,49 +144,52 @@ std::vector<std::map<std::string, int>> CurrencyRemoteConfigData::SerializedList
 
 std::map<std::string, std::string> RemoteConfigController::Cut(const std::string& t) {
   std::map<std::string, std::string> out;
+  // The end of the string that opens at `q` (the index of its closing quote), or npos.
+  auto stringEnd = [&t](size_t q) {
+    for (size_t k = q + 1; k < t.size(); ++k) {
+      if (t[k] == '\\') ++k;
+      else if (t[k] == '"') return k;
+    }
+    return std::string::npos;
+  };
   size_t i = 0;
   while (i < t.size()) {
     if (t[i] != '"') {
       ++i;
       continue;
     }
-    // A candidate: "key" then white space, a colon, white space and an opening brace.
-    size_t close = t.find('"', i + 1);
+    // Every string is read whole, so a quoted "key": { inside a string value opens no entry.
+    size_t close = stringEnd(i);
     if (close == std::string::npos) break;
-    if (close == i + 1) {  // an empty key is no key
-      i = close;
-      continue;
-    }
     size_t j = close + 1;
     while (j < t.size() && std::isspace(static_cast<unsigned char>(t[j]))) ++j;
-    if (j >= t.size() || t[j] != ':') {
-      i = close;  // the closing quote may open the next candidate
-      continue;
+    bool candidate = close > i + 1 && j < t.size() && t[j] == ':';  // an empty key is no key
+    if (candidate) {
+      ++j;
+      while (j < t.size() && std::isspace(static_cast<unsigned char>(t[j]))) ++j;
+      candidate = j < t.size() && t[j] == '{';
     }
-    ++j;
-    while (j < t.size() && std::isspace(static_cast<unsigned char>(t[j]))) ++j;
-    if (j >= t.size() || t[j] != '{') {
-      i = close;
+    if (!candidate) {
+      i = close + 1;
       continue;
     }
     // Braces inside string values (with their escapes) do not count.
     int depth = 0;
-    bool inString = false;
     size_t k = j;
     for (; k < t.size(); ++k) {
       char ch = t[k];
-      if (inString) {
-        if (ch == '\\') ++k;
-        else if (ch == '"') inString = false;
-        continue;
+      if (ch == '"') {
+        k = stringEnd(k);
+        if (k == std::string::npos) break;
+      } else if (ch == '{') {
+        ++depth;
+      } else if (ch == '}' && --depth == 0) {
+        break;
       }
-      if (ch == '"') inString = true;
-      else if (ch == '{') ++depth;
-      else if (ch == '}' && --depth == 0) break;
     }
     // Never balanced: no entry, and every key after it lies inside it, so none is a record.
     // (Going on with the next quote made an unclosed text cost its length squared.)
-    if (k >= t.size()) break;
+    if (k == std::string::npos || k >= t.size()) break;
     out[t.substr(i + 1, close - i - 1)] = t.substr(j, k - j + 1);
     i = k + 1;
   }

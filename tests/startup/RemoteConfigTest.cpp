@@ -25,6 +25,10 @@ TEST_F(RemoteConfigTest, TheTextIsCutIntoKeyedObjectsByCountingBraces) {
       {R"({"open": {"never": 1)", {}},
       {R"({"ok": {"v": 1}, "open": {"x": 1, "inner": {"y": 2})", {{"ok", R"({"v": 1})"}}},  // inner lies in open
       {"{\"m\"\n:\n{\"v\":1}}", {{"m", R"({"v":1})"}}},
+      // A quoted key inside a string value is text, not an entry that swallows the real one.
+      {R"({"note": "write \"lives\": {\"maxCount\": 99} to change", "lives": {"maxCount": 3}})", {{"lives", R"({"maxCount": 3})"}}},
+      {R"({"note": "a \"b\": {", "lives": {"maxCount": 3}})", {{"lives", R"({"maxCount": 3})"}}},
+      {R"({"lives": {"note": "\\", "maxCount": 3}})", {{"lives", R"({"note": "\\", "maxCount": 3})"}}},  // an escaped backslash ends nothing
   };
   for (const Case& c : cases) EXPECT_EQ(RemoteConfigController::Cut(c.text), c.entries) << c.text;
 }
