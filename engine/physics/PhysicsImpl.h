@@ -97,6 +97,7 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
   std::vector<uint64_t> pairBits, seenBits;
   std::vector<b2Vec2> slotCentre;  // after the step, for the stay reach
   std::vector<float> slotReach;   // squared and a hair wide; 0 for none
+  std::vector<int32_t> slotCircle;  // a slot's entry in `circles` during a resolve, else -1
   int32_t TakeSlot();
   void ReleaseSlot(int32_t slot);
   size_t PairBit(int32_t a, int32_t b) const {

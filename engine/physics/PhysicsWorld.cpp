@@ -366,6 +366,7 @@ int32_t PhysicsWorld::Impl::TakeSlot() {
   if (slotCentre.size() < static_cast<size_t>(slotCount)) {
     slotCentre.resize(slotStride);
     slotReach.resize(slotStride);
+    slotCircle.resize(slotStride, -1);
   }
   return s;
 }
@@ -399,10 +400,12 @@ void PhysicsWorld::Impl::ResolveCircleTriggers() {
   ++resolveStamp;
   if (resolveStamp == 0) resolveStamp = 1;
   circles.clear();
+  std::fill(slotCircle.begin(), slotCircle.end(), -1);
   float maxR = 0;
   for (Collider* c : engineTriggers) {
     b2Body* b = c->body_;
     if (!b || !b->IsEnabled() || c->engineHold_ == resolveStamp) continue;
+    slotCircle[static_cast<size_t>(c->engineSlot_)] = static_cast<int32_t>(circles.size());
     b2Vec2 p = EngineCentre(c);
     circles.push_back({p, c->engineRadius_, c, 0, 0, c->Sequence(), b, c->engineSlot_, c->gameObject().layer(),
                        b->GetType() == b2_dynamicBody, Stirring(b)});
@@ -443,6 +446,8 @@ void PhysicsWorld::Impl::ResolveCircleTriggers() {
             uint32_t j = cellOrder[at];
             if (j <= i) continue;
             const Circle& o = circles[j];
+            // Two sleepers keep what they had (see the ends below): nothing to test.
+            if (!k.stirring && !o.stirring) continue;
             if (!CirclesTouchFast(k.p, k.r, o.p, o.r)) continue;
             // Box2D's rules (see EnginePairAllowed) on what the circle already holds.
             if (k.body == o.body || (!k.dynamic && !o.dynamic) || !((matrix[k.layer] >> o.layer) & 1u)) continue;
@@ -461,6 +466,14 @@ void PhysicsWorld::Impl::ResolveCircleTriggers() {
   for (size_t i = 0, n = overlaps.size(); i < n; ++i) {
     Overlap& o = overlaps[i];
     if (!o.engine || o.gone || TestBit(seenBits, PairBit(o.slotA, o.slotB))) continue;
+    // Two sleepers in this resolve, still allowed to pair: kept, read from the circles alone.
+    int32_t ia = slotCircle[static_cast<size_t>(o.slotA)], ib = slotCircle[static_cast<size_t>(o.slotB)];
+    if (ia >= 0 && ib >= 0) {
+      const Circle &ka = circles[static_cast<size_t>(ia)], &kb = circles[static_cast<size_t>(ib)];
+      if (!ka.stirring && !kb.stirring && ka.body != kb.body && (ka.dynamic || kb.dynamic) &&
+          ((matrix[ka.layer] >> kb.layer) & 1u) && (ignored.empty() || !ignored.count(PairKey(o.sa, o.sb))))
+        continue;
+    }
     Collider* a = o.a.Get();
     Collider* b = o.b.Get();
     if (a && b && a->body_ && b->body_ && a->body_->IsEnabled() && b->body_->IsEnabled() && !Stirring(a->body_) &&

@@ -5,6 +5,10 @@
 
 namespace engine {
 
+void Component::Idle(uint8_t phase) {
+  if (updateSlot_ != UINT32_MAX && Runtime::Exists()) Runtime::Get().MarkIdle(updateSlot_, phase);
+}
+
 Component::~Component() {
   if (Runtime::Exists()) Runtime::Get().UnregisterComponent(this);
 }

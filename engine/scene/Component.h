@@ -30,9 +30,10 @@ class Component : public Object {
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
-  virtual void Update() {}
-  virtual void FixedUpdate() {}
-  virtual void LateUpdate() {}
+  // The defaults tell the runtime that this kind has nothing to do there: it stops calling them.
+  virtual void Update() { Idle(kIdleUpdate); }
+  virtual void FixedUpdate() { Idle(kIdleFixedUpdate); }
+  virtual void LateUpdate() { Idle(kIdleLateUpdate); }
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
 
@@ -56,6 +57,8 @@ class Component : public Object {
   bool destroyPending_ = false;
   bool destroyed_ = false;
   uint32_t updateSlot_ = UINT32_MAX;
+  static constexpr uint8_t kIdleFixedUpdate = 1, kIdleUpdate = 2, kIdleLateUpdate = 4;
+  void Idle(uint8_t phase);
 
   void SyncEnabledState();  // calls OnEnable/OnDisable when the effective state changed
   void RunAwake();

@@ -72,6 +72,7 @@ void Runtime::DrainPosted() {
 void Runtime::RegisterComponent(Component* c) {
   c->updateSlot_ = static_cast<uint32_t>(components_.size());
   components_.push_back(c);
+  idle_.push_back(0);
 }
 
 void Runtime::UnregisterComponent(Component* c) {
@@ -95,23 +96,26 @@ void Runtime::RunPendingStarts() {
 }
 
 template <class F>
-void Runtime::ForEachLive(F&& f) {
+void Runtime::ForEachLive(uint8_t phase, F&& f) {
   ++iterating_;
   // Components added during the pass wait for the next frame (they have not started).
   size_t n = components_.size();
   for (size_t i = 0; i < n; ++i) {
+    if (idle_[i] & phase) continue;
     Component* c = components_[i];
     if (c && c->started_ && c->enabledCalled_ && !c->destroyPending_) f(c);
   }
   --iterating_;
   if (iterating_ == 0 && holes_ > 64 && holes_ * 2 > components_.size()) {
     size_t w = 0;
-    for (Component* c : components_)
-      if (c) {
+    for (size_t r = 0; r < components_.size(); ++r)
+      if (Component* c = components_[r]) {
         c->updateSlot_ = static_cast<uint32_t>(w);
+        idle_[w] = idle_[r];
         components_[w++] = c;
       }
     components_.resize(w);
+    idle_.resize(w);
     holes_ = 0;
   }
 }
@@ -137,7 +141,7 @@ void Runtime::Frame(float dt) {
     k.accumulator -= k.fixedDeltaTime;
     k.fixedTime += k.fixedDeltaTime;
     k.inFixedStep = true;
-    ForEachLive([](Component* c) { c->FixedUpdate(); });
+    ForEachLive(Component::kIdleFixedUpdate, [](Component* c) { c->FixedUpdate(); });
     RunHooks(Phase::FixedStep);
     RunHooks(Phase::Physics);
     k.inFixedStep = false;
@@ -145,9 +149,9 @@ void Runtime::Frame(float dt) {
   if (k.accumulator < 0) k.accumulator = 0;
 
   RunPendingStarts();
-  ForEachLive([](Component* c) { c->Update(); });
+  ForEachLive(Component::kIdleUpdate, [](Component* c) { c->Update(); });
   RunHooks(Phase::Update);
-  ForEachLive([](Component* c) { c->LateUpdate(); });
+  ForEachLive(Component::kIdleLateUpdate, [](Component* c) { c->LateUpdate(); });
   RunHooks(Phase::AfterUpdate);
   FlushDestroys();
   RunHooks(Phase::Render);

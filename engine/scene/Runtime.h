@@ -68,7 +68,10 @@ class Runtime {
   void QueueStart(Component* c);
   void RunPendingStarts();
   template <class F>
-  void ForEachLive(F&& f);
+  void ForEachLive(uint8_t phase, F&& f);
+  void MarkIdle(uint32_t slot, uint8_t phase) {
+    if (slot < idle_.size()) idle_[slot] |= phase;
+  }
   void RunHooks(Phase p);
   void DrainPosted();
   void DestroyObjectNow(GameObject* o);
@@ -77,6 +80,8 @@ class Runtime {
   Clock clock_;
   std::unique_ptr<SceneManager> scenes_;
   std::vector<Component*> components_;
+  // Per slot of components_: the per-frame calls its kind does not override, skipped unread.
+  std::vector<uint8_t> idle_;
   size_t holes_ = 0;
   int iterating_ = 0;
   std::vector<Handle<Component>> pendingStart_;

@@ -181,3 +181,49 @@ TEST_F(LifecycleTest, LookupsFollowComponentsAsTheyComeAndGo) {
 }
 
 }  // namespace
+
+namespace {
+
+// Kinds that override one per-frame call each, over a base that overrides none.
+class Still : public Component {};
+struct Counts {
+  int update = 0, fixed = 0, late = 0;
+};
+class Ticks : public Still {
+ public:
+  Counts* counts = nullptr;
+
+ protected:
+  void Update() override { ++counts->update; }
+};
+class LateTicks : public Ticks {
+ protected:
+  void LateUpdate() override { ++counts->late; }
+  void FixedUpdate() override { ++counts->fixed; }
+};
+
+TEST_F(LifecycleTest, KindsWithoutPerFrameWorkAreSkippedAndTheRestKeepTheirCallsThroughChurn) {
+  Counts a, b;
+  std::vector<GameObject*> still;
+  for (int i = 0; i < 200; ++i) {
+    still.push_back(GameObject::Create("still"));
+    still.back()->AddComponent<Still>();
+  }
+  auto* first = GameObject::Create("first")->AddComponent<LateTicks>();
+  first->counts = &a;
+  Step(2, 0.02f);
+  // Most slots emptied: the runtime closes the gaps, and what each kind skips moves along.
+  for (int i = 0; i < 150; ++i) Destroy(still[static_cast<size_t>(i)]);
+  Step(2, 0.02f);
+  auto* second = GameObject::Create("second")->AddComponent<Ticks>();
+  second->counts = &b;
+  Counts before = a;
+  Step(5, 0.02f);
+  EXPECT_EQ(a.update - before.update, 5);
+  EXPECT_EQ(a.late - before.late, 5);
+  EXPECT_EQ(a.fixed - before.fixed, 5);
+  EXPECT_GE(b.update, 4);  // from the frame after it started
+  EXPECT_EQ(b.late, 0);
+}
+
+}  // namespace

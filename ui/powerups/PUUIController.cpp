@@ -204,8 +204,10 @@ PUUIBehavior* PUUIController::ButtonOf(game::PUType type) const {
 }
 
 void PUUIController::Update() {
-  for (PUUIBehavior* button : UIBehaviors())
-    if (game::PUBehavior* b = button->Behavior(); b && b->IsDirty()) button->Redraw();
+  // Every frame: the handles are walked by index, with no list of the live ones built.
+  for (size_t i = 0; i < uiBehaviors_.size(); ++i)
+    if (PUUIBehavior* button = uiBehaviors_[i].Get())
+      if (game::PUBehavior* b = button->Behavior(); b && b->IsDirty()) button->Redraw();
 }
 
 void PUUIController::OnLevelLoaded(int levelNumber) {
