@@ -44,7 +44,7 @@ BubbleBehavior* CageBehavior::CapturedBubble() const { return isBubbleCaptured_ 
 void CageBehavior::Awake() {
   if (cageTrigger) cageTrigger->SetEnabled(true);
   if (cageAnimator) {
-    cageAnimator->SetBool(kStunned, false);
+    cageAnimator->SetBool(ANIMATOR_STUN_HASH, false);
     engine::Handle<CageBehavior> self(this);
     cageAnimator->onEvent = [self](const std::string& name) {
       if (self && name == kWingEvent) self->OnWingAnimationCallback();
@@ -119,7 +119,7 @@ bool CageBehavior::TrySwallow(BubbleBehavior* b) {
   }
   if (rb_) rb_->SetVelocity({0, 0});
   core::AudioController::PlayNamed(&core::AudioClips::cageEatSound);
-  if (cageAnimator) cageAnimator->SetTrigger(kCapture);
+  if (cageAnimator) cageAnimator->SetTrigger(ANIMATOR_CAPTURE_TRIGGER_HASH);
   float distance = (b->transform().position() - transform().position()).Length();
   KillActive(captureTweenCase_);
   captureTweenCase_ = core::DoFollow(&gameObject(), &b->gameObject(), distance / std::max(0.01f, captureDuration), kArrival);
@@ -175,7 +175,7 @@ void CageBehavior::Stun(Vec3 direction) {
     }
   }
   isStunned_ = true;
-  if (cageAnimator) cageAnimator->SetBool(kStunned, true);
+  if (cageAnimator) cageAnimator->SetBool(ANIMATOR_STUN_HASH, true);
   core::AudioController::PlayNamed(&core::AudioClips::cageVomitSound);
   core::AudioController::PlayNamed(&core::AudioClips::cageHitSound);
   if (stunParticles) stunParticles->Play();
@@ -189,7 +189,7 @@ void CageBehavior::Stun(Vec3 direction) {
 void CageBehavior::EndStun() {
   isStunned_ = false;
   if (cageTrigger) cageTrigger->SetEnabled(true);
-  if (cageAnimator) cageAnimator->SetBool(kStunned, false);
+  if (cageAnimator) cageAnimator->SetBool(ANIMATOR_STUN_HASH, false);
   if (stunParticles) stunParticles->Stop();
   isMovementActive_ = true;
 }

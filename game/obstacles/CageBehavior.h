@@ -39,8 +39,9 @@ class CageBehavior : public engine::Component {
   static constexpr float STUCK_RESET_TIME = 3;
   static constexpr float kPassThrough = 0.5f;   // the spat-out bubble and the cage ignore each other
   static constexpr float kArrival = 0.2f;       // the capture flight ends this close to the bubble
-  static inline const char* const kStunned = "IsStunned";
-  static inline const char* const kCapture = "Capture";
+  // The animation controller's bool "IsStunned" and trigger "Capture".
+  static inline const int ANIMATOR_STUN_HASH = engine::Animator::StringToHash("IsStunned");
+  static inline const int ANIMATOR_CAPTURE_TRIGGER_HASH = engine::Animator::StringToHash("Capture");
   static inline const char* const kWingEvent = "Wing";
 
   engine::CircleCollider* cageCollider = nullptr;

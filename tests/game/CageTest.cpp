@@ -161,6 +161,8 @@ TEST_F(CageTest, ADazedCageSwallowsNothingUntilTheDazeEnds) {
   EXPECT_NEAR(held->RB()->velocity().y, 0, 1e-5);
   EXPECT_TRUE(cage->stunParticles->isPlaying());
   EXPECT_TRUE(cage->cageAnimator->GetBool(engine::Animator::StringToHash("IsStunned")));
+  Step(1);
+  EXPECT_EQ(cage->cageAnimator->CurrentStateName(), "Stunned") << "the dazed animation plays";
   auto* free = Put(Branch::Clover, 0, {3, 3, 0});
   EXPECT_FALSE(cage->TrySwallow(free));
   EXPECT_FALSE(cage->TrySwallow(held)) << "nor the bubble it just spat out";
