@@ -1,6 +1,7 @@
 #include "core/particles/ParticlesController.h"
 #include "core/save/SaveController.h"
 #include "core/tween/Tween.h"
+#include "engine/platform/Application.h"
 #include "engine/platform/Log.h"
 #include "engine/scene/Time.h"
 #include "game/controls/TrajectoryController.h"
@@ -515,6 +516,40 @@ TEST_F(CompletePageTest, TheRewardCountsUpThenTenCoinsFlyAndTheFirstPays) {
   EXPECT_EQ(meta::CurrencyController::Get(meta::CurrencyType::Coins), start + reward) << "paid once";
   EXPECT_GE(paidAt, 0);
   EXPECT_GT(biggest, 1.05f) << "the balance bumps as coins land";
+}
+
+// The reward is won with the level: closing the game, or leaving it, before the coins land
+// pays it at once, and the landing later pays nothing more.
+TEST_F(CompletePageTest, ClosingOrLeavingTheGameBeforeTheCoinsLandStillPaysOnce) {
+  struct Case {
+    const char* what;
+    int steps;  // frames after the win
+    bool quit;  // else the window loses its focus
+  };
+  for (Case c : {Case{"closed while counting", 4, true}, Case{"closed while the coins fly", 50, true},
+                 Case{"left while counting", 4, false}}) {
+    SCOPED_TRACE(c.what);
+    int start = meta::CurrencyController::Get(meta::CurrencyType::Coins);
+    Win();
+    ASSERT_TRUE(UIController::IsDisplayed<ui::UIComplete>());
+    int reward = page->LastReward();
+    ASSERT_GT(reward, 0);
+    Step(c.steps);
+    ASSERT_EQ(meta::CurrencyController::Get(meta::CurrencyType::Coins), start) << "not landed yet";
+    if (c.quit) {
+      engine::Application::NotifyQuitting();
+      EXPECT_FALSE(core::SaveController::IsSaveRequired()) << "written before the process ends";
+    } else {
+      engine::Application::NotifyFocus(false);
+      engine::Application::NotifyFocus(true);
+    }
+    EXPECT_EQ(meta::CurrencyController::Get(meta::CurrencyType::Coins), start + reward);
+    Step(150);
+    EXPECT_EQ(ui::FloatingCloud::RunningCount(), 0u);
+    EXPECT_EQ(meta::CurrencyController::Get(meta::CurrencyType::Coins), start + reward) << "paid once";
+    page->OnMenu();
+    Step(30);
+  }
 }
 
 TEST_F(CompletePageTest, AWatchedVideoCountsToThreeTimesAndPaysItOnTop) {

@@ -8,8 +8,10 @@
 #include "game/playfield/RequirementBehavior.h"
 #include "game/powerups/PowerUpController.h"
 #include "core/audio/AudioController.h"
+#include "core/save/SaveController.h"
 #include "core/tween/Tween.h"
 #include "core/tween/TweenCases.h"
+#include "engine/platform/Application.h"
 #include "startup/AdsManager.h"
 #include "ui/FloatingCloud.h"
 #include "game/flow/LevelController.h"
@@ -175,6 +177,35 @@ void UIComplete::Init() {
   if (multiplyRewardButton) multiplyFade_ = UIFadeAnimation(multiplyRewardButton);
   if (noThanksButton) noThanksFade_ = UIFadeAnimation(noThanksButton);
   if (continueButton) continueFade_ = UIFadeAnimation(continueButton);
+  if (appSubscriptions_.empty()) {
+    // Closing the game, or leaving it, while the coins fly must not lose them: they are paid
+    // at once and written, since the save itself was taken just before.
+    engine::Handle<UIComplete> self(this);
+    appSubscriptions_.push_back(engine::Application::OnQuitting([self] {
+      if (UIComplete* p = self.Get(); p && p->PayOwed()) core::SaveController::Save(false, false);
+    }));
+    appSubscriptions_.push_back(engine::Application::OnFocusChanged([self](bool hasFocus) {
+      if (UIComplete* p = self.Get(); p && !hasFocus && p->PayOwed()) core::SaveController::Save(false, true);
+    }));
+  }
+}
+
+void UIComplete::OnDestroy() {
+  for (int id : appSubscriptions_) engine::Application::Unsubscribe(id);
+  appSubscriptions_.clear();
+  PayOwed();
+}
+
+bool UIComplete::PayOwed() {
+  bool paid = false;
+  for (Owed& owed : owed_) {
+    if (*owed <= 0) continue;
+    if (meta::CurrencyController::IsInitialized()) meta::CurrencyController::Add(meta::CurrencyType::Coins, *owed, "");
+    *owed = 0;
+    paid = true;
+  }
+  owed_.clear();
+  return paid;
 }
 
 void UIComplete::SetNoThanks(bool tappable) {
@@ -200,15 +231,27 @@ void UIComplete::PlayShowAnimation() {
   if (resultImage) resultImage->sprite = level ? level->requirements.Recipe().ResultPreview : nullptr;
   continueFade_.Show(0.3f);
   currentReward_ = level ? level->CoinsReward() : 0;
+  // Won now, paid when the first coin lands (or at once if the game closes first).
+  Owed owed = std::make_shared<int>(currentReward_);
+  std::erase_if(owed_, [](const Owed& o) { return *o <= 0; });
+  owed_.push_back(owed);
   engine::Handle<UIComplete> self(this);
-  ShowRewardLabel(static_cast<float>(currentReward_), false, 0.3f, [self] {
+  ShowRewardLabel(static_cast<float>(currentReward_), false, 0.3f, [self, owed] {
     UIComplete* page = self.Get();
-    if (!page || !page->rewardText) return;
+    if (!page) return;
+    if (!page->rewardText) {
+      page->FlyCoins(owed);  // nothing to fly from: paid at once
+      return;
+    }
     // The line bumps, then the coins fly; the balance grows when the first one lands.
     core::TweenExtensions::KillActive(page->bumpCase_);
     page->bumpCase_ = core::DOPushScale(&page->rewardText->gameObject(), {1.1f, 1.1f, 1}, {1, 1, 1}, 0.2f, 0.2f);
-    if (page->bumpCase_) page->bumpCase_->OnComplete([self] {
-      if (UIComplete* p = self.Get()) p->FlyCoins(p->currentReward_);
+    if (!page->bumpCase_) {
+      page->FlyCoins(owed);
+      return;
+    }
+    page->bumpCase_->OnComplete([self, owed] {
+      if (UIComplete* p = self.Get()) p->FlyCoins(owed);
     });
   });
   multiplyFade_.Show(0.4f);
@@ -251,10 +294,11 @@ void UIComplete::ShowRewardLabel(float amount, bool immediately, float duration,
 
 // The coins are paid when the first one lands, whatever the page does meanwhile; without a
 // flight (no balance on the page, no coin kind) they are paid at once.
-void UIComplete::FlyCoins(int amount, core::SimpleCallback onPaid) {
-  auto pay = [amount, onPaid] {
-    if (meta::CurrencyController::IsInitialized() && amount > 0)
-      meta::CurrencyController::Add(meta::CurrencyType::Coins, amount, "");
+void UIComplete::FlyCoins(Owed owed, core::SimpleCallback onPaid) {
+  auto pay = [owed, onPaid] {
+    if (meta::CurrencyController::IsInitialized() && *owed > 0)
+      meta::CurrencyController::Add(meta::CurrencyType::Coins, *owed, "");
+    *owed = 0;
     if (onPaid) onPaid();
   };
   const char* coins = meta::CurrencyName(meta::CurrencyType::Coins);
@@ -281,10 +325,12 @@ void UIComplete::MultiplyRewardButton() {
     page->multiplyFade_.Hide(0, 0, true);
     if (auto* g = page->multiplyFade_.group()) g->interactable = false;
     int reward = page->currentReward_ * kMultiplier;
-    page->ShowRewardLabel(static_cast<float>(reward), false, 0.3f, [self, reward] {
+    Owed owed = std::make_shared<int>(reward);
+    page->owed_.push_back(owed);
+    page->ShowRewardLabel(static_cast<float>(reward), false, 0.3f, [self, owed] {
       UIComplete* p = self.Get();
       if (!p) return;
-      p->FlyCoins(reward, [self] {
+      p->FlyCoins(owed, [self] {
         // Paid: both ways on are there again.
         UIComplete* q = self.Get();
         if (!q) return;

@@ -1,6 +1,7 @@
 #pragma once
 // The pages the game flow moves between.
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "core/tween/TweenCase.h"
@@ -114,12 +115,18 @@ class UIComplete : public FadingPage {
   void OnMenu();
   int LastReward() const { return currentReward_; }
   bool NoThanksTappable() const;
+  void OnDestroy() override;
+  // Pays at once every reward whose coins have not landed yet; true when one was owed.
+  bool PayOwed();
 
  private:
-  void FlyCoins(int amount, core::SimpleCallback onPaid = nullptr);
+  using Owed = std::shared_ptr<int>;  // coins won and not yet paid; 0 once paid
+  void FlyCoins(Owed owed, core::SimpleCallback onPaid = nullptr);
   void SetNoThanks(bool tappable);
 
   int currentReward_ = 0;
+  std::vector<Owed> owed_;
+  std::vector<int> appSubscriptions_;
   UIScaleAnimation rewardLabel_, headingLabel_;
   UIFadeAnimation multiplyFade_, noThanksFade_, continueFade_;
   core::TweenHandle countCase_, bumpCase_;
