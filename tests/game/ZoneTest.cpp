@@ -274,8 +274,13 @@ TEST_F(ZoneTest, TheBouncePadKicksAFreeBubbleTowardsItsPositionButNotAMergingOne
   auto* b = Put(Branch::Bat, 0, {0, -1, 0});
   auto* m1 = Put(Branch::Clover, 0, {2, -1, 0});
   MergePair(m1, Put(Branch::Clover, 0, {2, -2, 0}));
+  auto* bystander = Put(Branch::Bat, 1, {-2, -3, 0});
+  bystander->RB()->SetLinearDamping(2);
   Strike(pad, b);
   Strike(pad, m1);
+  ASSERT_TRUE(BubblesPhysicsData::Instance());
+  EXPECT_NEAR(bystander->RB()->linearDamping(), BubblesPhysicsData::Instance()->BubbleDragMin(), 1e-5)
+      << "a kick drops every bubble to the least damping";
   EXPECT_GT(b->RB()->velocity().y, 0) << "towards the pad above";
   EXPECT_LE(b->RB()->velocity().Length(), 5 / b->RB()->mass() + 1e-3) << "a unit vector times force";
   EXPECT_EQ(m1->RB()->velocity().Length(), 0);
