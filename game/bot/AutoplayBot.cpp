@@ -19,6 +19,8 @@
 #include "game/obstacles/CageBehavior.h"
 #include "game/obstacles/TeleportBehavior.h"
 #include "game/playfield/LevelBehavior.h"
+#include "game/powerups/PUBehavior.h"
+#include "game/powerups/PUSettings.h"
 #include "game/powerups/PowerUpController.h"
 #include "ui/UIController.h"
 #include "ui/map/MapBehavior.h"
@@ -356,6 +358,16 @@ bool AutoplayBot::SaveTheLevel() {
   return true;
 }
 
+bool AutoplayBot::UseAPowerUp() {
+  for (PUType type : {PUType::OnePair, PUType::Magnet, PUType::Bombs}) {
+    PUBehavior* b = PowerUpController::GetPowerUpBehavior(type);
+    const PUSettings* s = b ? b->Settings() : nullptr;
+    if (!s || PowerUpController::Amount(type) <= 0 || GameController::LevelID() + 1 < s->RequiredLevel()) continue;
+    if (PowerUpController::UsePowerUp(type)) return ++powerUpsUsed_, true;
+  }
+  return false;
+}
+
 void AutoplayBot::Update() {
   if (!steps_.empty()) {
     Step& s = steps_.front();
@@ -404,7 +416,11 @@ void AutoplayBot::Update() {
   BubbleBehavior* b = nullptr;
   Vec3 release;
   bool giveAway = GameController::LevelID() == giveAwayLevel && !gaveAway_;
-  if (!(giveAway ? ChooseWastedShot(b, release) : ChooseSkilledShot(b, release))) return;
+  if (!(giveAway ? ChooseWastedShot(b, release) : ChooseSkilledShot(b, release))) {
+    // Nothing to play: a casual player stuck like this reaches for a power-up it has.
+    if (!giveAway && usePowerUps && skill == Skill::Casual && UseAPowerUp()) cooldown_ = 90;
+    return;
+  }
   lastShooter_ = b;
   lastFrom_ = XY(b->transform().position());
   Vec2 start = Screen(b->transform().position());

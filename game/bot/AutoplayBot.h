@@ -34,7 +34,8 @@ class AutoplayBot : public engine::Component {
   // run shows the game-over page and the try again; -1: none.
   int giveAwayLevel = -1;
   float settleSpeed = 0.25f;  // the field counts as settled below this speed
-  // With the last turn made and the loss pending, the bot presses the extra-moves button when it can.
+  // With the last turn made and the loss pending, the bot presses the extra-moves button when it can;
+  // a casual bot with nothing to play also reaches for another power-up it has.
   bool usePowerUps = false;
 
   int Shots() const { return shots_; }
@@ -58,6 +59,9 @@ class AutoplayBot : public engine::Component {
   bool FieldSettled() const;
   // Presses the extra-moves button when the level would otherwise be lost; false when it cannot.
   bool SaveTheLevel();
+
+  // The first power-up in stock and unlocked of the ready pair, the magnet and the bombs; false when none.
+  bool UseAPowerUp();
   bool ChooseAmong(bool anyPair, bool planRound, BubbleBehavior*& bubble, engine::Vec3& release) const;
   struct Step {
     engine::PointerEvent::Type type;
