@@ -113,8 +113,10 @@ bool CurrencyRemoteConfigData::Read(const nlohmann::json& o, std::string& fault)
   for (size_t i = 0; i < it->size(); ++i) {
     const auto& entry = (*it)[i];
     std::string at = "defaultCount[" + std::to_string(i) + "]";
-    if (!entry.is_object() || entry.empty()) {
-      fault = at + " must be an object such as {\"Coins\": 0}";
+    // One member only: the reader keeps no order of members, so "the first" of several would be
+    // whichever sorts first, not the one written first.
+    if (!entry.is_object() || entry.size() != 1) {
+      fault = at + " must be an object of one currency such as {\"Coins\": 0}";
       return false;
     }
     Currency c{entry.begin().key(), 0};

@@ -67,6 +67,9 @@ TEST_F(RemoteConfigTest, ACountOrDelayBelowItsFloorIsARecordThatDoesNotFit) {
   };
   const Case cases[] = {
       {"currencies", R"({"defaultCount": [{"Coins": -50}]})", "defaultCount[0].Coins must be 0 or more"},
+      {"currencies", R"({"defaultCount": [{"Coins": 50, "Bonus": 1}]})",
+       "defaultCount[0] must be an object of one currency such as {\"Coins\": 0}"},  // not read as Bonus
+      {"currencies", R"({"defaultCount": [{}]})", "defaultCount[0] must be an object of one currency such as {\"Coins\": 0}"},
       {"ads", R"({"intDelay": -30})", "intDelay must be 0 or more"},
       {"ads", R"({"intFSDelay": -1})", "intFSDelay must be 0 or more"},
       {"ads", R"({"minLevel": -2})", "minLevel must be 0 or more"},
