@@ -258,18 +258,23 @@ void DrawStart(cairo_t* cr, double s) {
   cairo_scale(cr, s, s);
   const Color g = kGround[0];
   const double top = 44.4;  // the chunk's bottom edge
+  // Ground and path are drawn apart, then laid on with their top feathered over the chunk's
+  // lowest strip: a hard edge there would filter into a dark line.
+  const double edge = top - 2.5;
+  cairo_push_group(cr);
   cairo_set_source_rgb(cr, g.r, g.g, g.b);
-  const double over = 0.8;  // the ground and path reach a little over the chunk: no seam between them
-  cairo_rectangle(cr, 0, top - over, 100, 100 - top + over);
+  cairo_rectangle(cr, 0, edge, 100, 100 - edge);
   cairo_fill(cr);
   // The path comes up from beyond, on the same curve as chunk 0's.
   std::vector<Vec2> pts;
   for (int k = -4; k <= 1; ++k) pts.push_back(PathPoint(0, k));
-  cairo_save(cr);
-  cairo_rectangle(cr, 0, top - over, 100, 100);
-  cairo_clip(cr);
   StrokePath(cr, pts, 100 / kW, [](Vec2 v) { return Vec2{(v.x + kW / 2) * 100 / kW, (-kH / 2 + 4 - v.y) * 100 / kW}; });
-  cairo_restore(cr);
+  cairo_pop_group_to_source(cr);
+  cairo_pattern_t* feather = cairo_pattern_create_linear(0, edge, 0, top);
+  cairo_pattern_add_color_stop_rgba(feather, 0, 0, 0, 0, 0);
+  cairo_pattern_add_color_stop_rgba(feather, 1, 0, 0, 0, 1);
+  cairo_mask(cr, feather);
+  cairo_pattern_destroy(feather);
   cairo_pattern_t* fade = cairo_pattern_create_linear(0, top, 0, 100);
   cairo_pattern_add_color_stop_rgba(fade, 0, 0, 0, 0, 0);
   cairo_pattern_add_color_stop_rgba(fade, 1, 0, 0, 0, 0.5);

@@ -217,9 +217,12 @@ Button* BuildMainMenu(GameObject* parent) {
   }, {440, 150});
   Place(&play->gameObject(), {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {440, 150}, {0, 40});
   play->gameObject().AddComponent<MainButton>();
-  if (auto* t = play->gameObject().GetComponentInChildren<Text>()) RectTransform::Of(&t->gameObject())->Stretch(0, 58, 0, 4);
-  auto* levelText = Label(&play->gameObject(), "Level 1", 34);
-  RectTransform::Of(&levelText->gameObject())->Stretch(0, 10, 0, 94);
+  if (auto* t = play->gameObject().GetComponentInChildren<Text>()) {
+    t->fontSize = 54;
+    RectTransform::Of(&t->gameObject())->Stretch(0, 62, 0, 6);
+  }
+  auto* levelText = Label(&play->gameObject(), "Level 1", 30);
+  RectTransform::Of(&levelText->gameObject())->Stretch(0, 6, 0, 104);
   levelText->color = Color::FromRGBA8(28, 20, 44, 200);
   menu->tapToPlayRect = &play->gameObject();
   Handle<Text> lt(levelText);
