@@ -437,17 +437,18 @@ void PhysicsWorld::Impl::ResolveCircleTriggers() {
       cellOrder[cellStart[static_cast<size_t>(k.cy) * w + k.cx]++] = i;
     }
     // cellStart[c] now ends cell c; the cell before it ends where c begins.
+    // Two sleepers keep what they had (see the ends below): every pair is seen from a side that
+    // moves, stirring pairs once, a stirring circle and a sleeper from the stirring one.
     for (uint32_t i = 0; i < circles.size(); ++i) {
       const Circle& k = circles[i];
+      if (!k.stirring) continue;
       for (int32_t y = std::max(0, k.cy - 1); y <= std::min(h - 1, k.cy + 1); ++y)
         for (int32_t x = std::max(0, k.cx - 1); x <= std::min(w - 1, k.cx + 1); ++x) {
           size_t c = static_cast<size_t>(y) * w + x;
           for (uint32_t at = c == 0 ? 0 : cellStart[c - 1]; at < cellStart[c]; ++at) {
             uint32_t j = cellOrder[at];
-            if (j <= i) continue;
             const Circle& o = circles[j];
-            // Two sleepers keep what they had (see the ends below): nothing to test.
-            if (!k.stirring && !o.stirring) continue;
+            if (j == i || (o.stirring && j < i)) continue;
             if (!CirclesTouchFast(k.p, k.r, o.p, o.r)) continue;
             // Box2D's rules (see EnginePairAllowed) on what the circle already holds.
             if (k.body == o.body || (!k.dynamic && !o.dynamic) || !((matrix[k.layer] >> o.layer) & 1u)) continue;
