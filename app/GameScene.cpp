@@ -194,6 +194,7 @@ bool BuildGameScene(const GameSceneOptions& options, const GameContent& content,
   controllers->AddComponent<game::InputController>();
   controllers->AddComponent<ui::KeyCommands>();
   auto* gc = controllers->AddComponent<game::GameController>();
+  assets().gameData.infiniteLevels = db && db->infiniteLevels;
   gc->gameData = &assets().gameData;
   gc->uiController = uic;
   if (options.autoplay) {

@@ -350,6 +350,7 @@ std::shared_ptr<LevelDatabase> LevelContent::Load(const std::string& dir, std::v
     r.Fault("", "an object is expected");
     return nullptr;
   }
+  db->infiniteLevels = r.Bool(*root, "", "infiniteLevels", false);
   ReadFamilies(r, *root, *db);
   ReadCatalogue<LevelShape, LevelShapeType>(r, *root, "shapes", kLevelShapeTypeCount, "LevelShapeType", db->levelShapes);
   ReadCatalogue<LevelBackground, LevelBackgroundType>(r, *root, "backgrounds", kLevelBackgroundTypeCount,

@@ -200,6 +200,8 @@ class LevelDatabase {
   std::vector<LevelShape> levelShapes;
   std::vector<LevelBackground> levelBackgrounds;
   std::vector<EvolutionBranch> branches;
+  // Whether the map shows buttons past the last level; play past it draws a level either way.
+  bool infiniteLevels = false;
 
   const std::vector<LevelItem>& Items() const { return items; }
   const std::vector<LevelShape>& LevelShapes() const { return levelShapes; }

@@ -53,6 +53,14 @@ TEST_F(LevelContentTest, TheTestDatabaseLoadsWhole) {
   EXPECT_EQ(b.Items()[1], (ItemSave{Item::Teleport, {1, -2, 0}, {0, 0, 45}, {1.5f, 1.5f, 1}}));
   EXPECT_EQ(db->GetBranch(Branch::Clover)->stages.size(), 4u);
   EXPECT_EQ(db->levels[2]->coinsReward, 20) << "fields left out keep their defaults";
+  EXPECT_FALSE(db->infiniteLevels) << "without the flag the map ends at the last level";
+
+  files["database.json"]["infiniteLevels"] = true;
+  ASSERT_TRUE(LoadWith([](auto&) {}).empty());
+  std::vector<std::string> g;
+  auto endless = LevelContent::Load(dir.path(), g);
+  ASSERT_TRUE(endless);
+  EXPECT_TRUE(endless->infiniteLevels);
 }
 
 TEST_F(LevelContentTest, EveryFaultNamesItsFileAndField) {
@@ -82,6 +90,8 @@ TEST_F(LevelContentTest, EveryFaultNamesItsFileAndField) {
          for (const char* n : {"a.json", "b.json", "c.json"}) f[n]["canBeUsedInRandomizer"] = false;
        },
        "database.json: field 'levels': no level has canBeUsedInRandomizer set"},
+      {"map flag that is not a flag", [](auto& f) { f["database.json"]["infiniteLevels"] = "yes"; },
+       "database.json: field 'infiniteLevels': true or false is expected"},
       {"bad colour", [](auto& f) { f["database.json"]["families"][1]["backgroundColor"] = "green"; },
        "database.json: field 'families[1].backgroundColor'"},
       {"missing level file", [](auto& f) { f["database.json"]["levels"].push_back("d.json"); }, "d.json: cannot be read"},
