@@ -37,9 +37,16 @@ void PUSettings::InitialiseSave(const startup::PowerUpsRemoteConfigData::PowerUp
 }
 
 std::optional<std::string> CheckRemoteEntry(const startup::PowerUpsRemoteConfigData::PowerUp& e) {
-  if (e.defaultCount < 0) return "field 'defaultCount': " + std::to_string(e.defaultCount) + " is below 0";
-  if (e.price < 0) return "field 'price': " + std::to_string(e.price) + " is below 0";
-  if (e.purchaseCount < 1) return "field 'purchaseCount': " + std::to_string(e.purchaseCount) + " is below 1";
+  // The bounds of the authored file: a count near the int range would wrap a stock into a debt on the next pack.
+  auto outside = [](const char* field, int v, int least) -> std::optional<std::string> {
+    if (v < least) return std::string("field '") + field + "': " + std::to_string(v) + " is below " + std::to_string(least);
+    if (v > MAX_REMOTE_COUNT)
+      return std::string("field '") + field + "': " + std::to_string(v) + " is above " + std::to_string(MAX_REMOTE_COUNT);
+    return std::nullopt;
+  };
+  if (auto f = outside("defaultCount", e.defaultCount, 0)) return f;
+  if (auto f = outside("price", e.price, 0)) return f;
+  if (auto f = outside("purchaseCount", e.purchaseCount, 1)) return f;
   return std::nullopt;
 }
 

@@ -126,6 +126,7 @@ struct PUDatabase {
 };
 
 // A remote entry the game can use, or the reason it cannot (its field named).
+inline constexpr int MAX_REMOTE_COUNT = 1'000'000;
 std::optional<std::string> CheckRemoteEntry(const startup::PowerUpsRemoteConfigData::PowerUp& entry);
 
 }  // namespace game

@@ -1,5 +1,9 @@
 #include "game/powerups/PowerUpController.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+
 #include "core/save/SaveController.h"
 #include "engine/platform/Log.h"
 #include "engine/scene/GameObject.h"
@@ -14,6 +18,12 @@ namespace game {
 namespace {
 void NotRegistered(PUType type) {
   engine::Log::Warning(std::string("[Power Ups]: Power up with type ") + PUTypeName(type) + " isn't registered.");
+}
+
+// A stock read from an old or edited save may sit near the int range: a pack tops it up, never wraps it negative.
+int Added(int stock, int amount) {
+  int64_t sum = int64_t{stock} + amount;
+  return static_cast<int>(std::clamp<int64_t>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 }  // namespace
 
@@ -121,7 +131,7 @@ bool PowerUpController::PurchasePowerUp(PUType type) {
   if (!s) return false;
   if (!meta::CurrencyController::HasAmount(s->currencyType, s->price)) return false;
   meta::CurrencyController::Substract(s->currencyType, s->price, "PUPurchase");
-  if (s->Save()) s->Save()->Amount += s->purchaseAmount;
+  if (s->Save()) s->Save()->Amount = Added(s->Save()->Amount, s->purchaseAmount);
   core::SaveController::MarkAsSaveIsRequired();
   if (auto* bar = powerUpsUIController_.Get()) bar->RedrawPanels();
   return true;
@@ -131,7 +141,7 @@ void PowerUpController::AddPowerUp(PUType type, int amount) {
   PUBehavior* b = Find(type);
   PUSettings* s = b ? b->Settings() : nullptr;
   if (!s || !s->Save()) return;
-  s->Save()->Amount += amount;
+  s->Save()->Amount = Added(s->Save()->Amount, amount);
   core::SaveController::MarkAsSaveIsRequired();
   if (auto* bar = powerUpsUIController_.Get()) bar->RedrawPanels();
 }

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <nlohmann/json.hpp>
 
 #include "core/save/SaveController.h"
@@ -287,14 +288,17 @@ TEST_F(PowerUpTest, TheMagnetPullsHarderForItsTimeAndALevelsEndRestoresTheDefaul
 TEST_F(PowerUpTest, ThePairTakesTheHighestFreeStageBelowAnOpenLine) {
   struct Case {
     const char* name;
-    std::vector<std::pair<int, bool>> bubbles;  // Bat stage, iced
+    std::vector<std::pair<int, char>> bubbles;  // Bat stage, effect: 'i'ce, 'c'rate, 'g' cage, or none
     int expectedStage;                          // -1: no pair
   };
   const Case cases[] = {
-      {"the stage just below", {{1, false}, {0, false}, {1, false}, {0, false}}, 1},
-      {"falls back to a lower stage", {{1, false}, {0, false}, {0, false}}, 0},
-      {"iced bubbles are passed over", {{1, true}, {1, true}, {0, false}, {0, false}}, 0},
-      {"the line's own stage is no pair for it", {{2, false}, {2, false}, {1, false}}, -1},
+      {"the stage just below", {{1, 0}, {0, 0}, {1, 0}, {0, 0}}, 1},
+      {"falls back to a lower stage", {{1, 0}, {0, 0}, {0, 0}}, 0},
+      {"iced bubbles are passed over", {{1, 'i'}, {1, 'i'}, {0, 0}, {0, 0}}, 0},
+      {"crated bubbles are passed over", {{1, 'c'}, {1, 'c'}, {0, 0}, {0, 0}}, 0},
+      {"a caged bubble is passed over", {{1, 'g'}, {1, 0}, {0, 0}, {0, 0}}, 0},
+      {"only held bubbles: no pair", {{1, 'i'}, {1, 'c'}, {0, 'g'}, {0, 'i'}}, -1},
+      {"the line's own stage is no pair for it", {{2, 0}, {2, 0}, {1, 0}}, -1},
   };
   const Vec3 spots[] = {{-2.4f, 3.4f, 0}, {2.4f, -3, 0}, {2.4f, 3.4f, 0}, {-2.4f, -3, 0}};
   for (const Case& c : cases) {
@@ -303,7 +307,15 @@ TEST_F(PowerUpTest, ThePairTakesTheHighestFreeStageBelowAnOpenLine) {
     std::vector<BubbleBehavior*> put;
     for (size_t i = 0; i < c.bubbles.size(); ++i) {
       put.push_back(Put(Branch::Bat, c.bubbles[i].first, spots[i]));
-      if (c.bubbles[i].second) LevelController::IceSpecialEffect()->ApplyEffect(put.back());
+      SpecialEffectTemplate* effect = nullptr;
+      switch (c.bubbles[i].second) {
+        case 'i': effect = LevelController::IceSpecialEffect(); break;
+        case 'c': effect = LevelController::CrateSpecialEffect(); break;
+        case 'g': effect = LevelController::CageSpecialEffect(); break;
+      }
+      if (effect) {
+        ASSERT_TRUE(effect->ApplyEffect(put.back()));
+      }
     }
     auto pair = PUPairBehavior::GetRandomPair();
     ASSERT_EQ(pair.has_value(), c.expectedStage >= 0);
@@ -368,6 +380,35 @@ TEST_F(PowerUpTest, BuyingTakesThePriceAndAddsThePack) {
   PowerUpController::AddPowerUp(PUType::Magnet, 2);
   EXPECT_EQ(Stock(PUType::Magnet), 10);
   EXPECT_EQ(SaveOf(PUType::Magnet)->Amount, 10);
+}
+
+// A remote count near the int range would wrap a stock negative on the next pack: refused, with its field.
+TEST(PowerUpRemoteEntry, ACountOutsideTheAuthoredBoundsIsRefusedWithItsField) {
+  const int huge = std::numeric_limits<int>::max();
+  const std::pair<Remote, const char*> cases[] = {
+      {Remote{"Bombs", 2, "Coins", 40, 5}, nullptr},
+      {Remote{"Bombs", 0, "Coins", 0, 1}, nullptr},
+      {Remote{"Bombs", MAX_REMOTE_COUNT, "Coins", MAX_REMOTE_COUNT, MAX_REMOTE_COUNT}, nullptr},
+      {Remote{"Bombs", -1, "Coins", 40, 5}, "field 'defaultCount': -1 is below 0"},
+      {Remote{"Bombs", huge, "Coins", 40, 5}, "field 'defaultCount': 2147483647 is above 1000000"},
+      {Remote{"Bombs", 2, "Coins", huge, 5}, "field 'price': 2147483647 is above 1000000"},
+      {Remote{"Bombs", 2, "Coins", 40, 0}, "field 'purchaseCount': 0 is below 1"},
+      {Remote{"Bombs", 2, "Coins", 40, huge}, "field 'purchaseCount': 2147483647 is above 1000000"},
+  };
+  for (const auto& [entry, fault] : cases) {
+    std::optional<std::string> got = CheckRemoteEntry(entry);
+    EXPECT_EQ(got.value_or("usable"), fault ? fault : "usable");
+  }
+}
+
+TEST_F(PowerUpTest, APackOnAStockAtTheTopOfTheRangeKeepsItThere) {
+  const int top = std::numeric_limits<int>::max();
+  SaveOf(PUType::Bombs)->Amount = top - 1;
+  meta::CurrencyController::Set(meta::CurrencyType::Coins, 250);
+  EXPECT_TRUE(PowerUpController::PurchasePowerUp(PUType::Bombs));
+  EXPECT_EQ(Stock(PUType::Bombs), top) << "not wrapped into a debt";
+  PowerUpController::AddPowerUp(PUType::Bombs, 5);
+  EXPECT_EQ(SaveOf(PUType::Bombs)->Amount, top);
 }
 
 TEST_F(PowerUpSettingsTest, ATypeWithoutABehaviourIsReportedAndChangesNothing) {
