@@ -5,6 +5,7 @@
 #include "core/audio/AudioController.h"
 #include "core/save/SaveController.h"
 #include "core/tween/Tween.h"
+#include "engine/platform/Application.h"
 #include "engine/platform/Log.h"
 #include "engine/scene/GameObject.h"
 #include "game/flow/GameController.h"
@@ -51,6 +52,11 @@ void LevelController::Awake() {
   instance_ = this;
   if (bubblesPhysicsData) bubblesPhysicsData->Init();
   if (controlsData) controlsData->Init();
+  // Subscribed before the pause on focus loss: a due win is reported before a pause could hold it.
+  quitSubscription_ = engine::Application::OnQuitting([] { SettleDueWin(true); });
+  focusSubscription_ = engine::Application::OnFocusChanged([](bool hasFocus) {
+    if (!hasFocus) SettleDueWin(false);
+  });
 }
 
 game::LevelBehavior* LevelController::LevelBehavior() { return levelBehavior_.Get(); }
@@ -63,6 +69,8 @@ void LevelController::OnDestroy() {
     levelBehavior_->OnBubbleSelected.Unsubscribe(selectSubscription_);
     levelBehavior_->OnTapHappened.Unsubscribe(tapSubscription_);
   }
+  engine::Application::Unsubscribe(quitSubscription_);
+  engine::Application::Unsubscribe(focusSubscription_);
   onTurnChanged_.Clear();
   levelRunning_ = paused_ = winDue_ = lossDue_ = false;
   if (instance_ == this) instance_ = nullptr;
@@ -185,6 +193,23 @@ void LevelController::LevelFail() {
 
 bool LevelController::DeliveryPending() {
   return levelBehavior_ && (levelBehavior_->DeliveriesInFlight() > 0 || levelBehavior_->IsMergeInProgress());
+}
+
+bool LevelController::IsRecipeComplete() {
+  if (!generalLevelTargets_ || generalLevelTargets_->TotalRequirementsAmount() <= 0) return false;
+  int flying = levelBehavior_ ? levelBehavior_->DeliveriesInFlight() : 0;
+  return generalLevelTargets_->TotalDoneRequirements() + flying >= generalLevelTargets_->TotalRequirementsAmount();
+}
+
+void LevelController::SettleDueWin(bool quitting) {
+  if (!levelRunning_ || !IsRecipeComplete()) return;
+  // The flights are only the show: a pause does not hold the win back now, nor does a pending
+  // loss (an icon on its way completes the recipe either way). The landings later count nothing more.
+  paused_ = false;
+  LevelComplete();
+  // The complete page owes its coins from now on: paid here once, so they are in this save too.
+  if (auto* page = ui::UIController::GetPage<ui::UIComplete>()) page->PayOwed();
+  core::SaveController::Save(false, !quitting);
 }
 
 void LevelController::ReportDueEnd() {

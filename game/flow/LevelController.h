@@ -60,6 +60,8 @@ class LevelController : public engine::Component {
   static int MaxLevelReached() { return levelSave_ ? levelSave_->value : 0; }
   static void SetMaxLevelReached(int v);
   static bool IsLevelCompletedForTheFirstTime();
+  // Every line of the recipe is met or has its icon on the way: the win is only waiting for them.
+  static bool IsRecipeComplete();
   static const AttractionSettings& ActiveAttractionSettings() { return activeAttractionSettings_; }
   static core::Event<>& OnTurnChanged() { return onTurnChanged_; }
 
@@ -101,11 +103,14 @@ class LevelController : public engine::Component {
   // A win or loss that came due while paused or while an icon flew is reported once both are over.
   static void ReportDueEnd();
   static bool DeliveryPending();
+  // Closing the game, or leaving it, while the last icons fly: the win counts at once and is written.
+  static void SettleDueWin(bool quitting);
   void Tapped();
   void CancelGameOver();
 
   core::TweenHandle gameOverCase_;
   int tapSubscription_ = 0, launchSubscription_ = 0, selectSubscription_ = 0;
+  int quitSubscription_ = 0, focusSubscription_ = 0;
 
   static inline LevelController* instance_ = nullptr;
   static inline engine::Handle<game::LevelBehavior> levelBehavior_;

@@ -198,11 +198,16 @@ TEST_F(PowerUpBarTest, ThePanelSellsAPackForCoinsAndStaysOpenWhenTheCoinsAreShor
   EXPECT_FALSE(game::LevelController::IsGameplayActive()) << "the panel pauses the level";
 
   meta::CurrencyController::Set(meta::CurrencyType::Coins, s->Price() - 1);
+  EXPECT_FALSE(panel->purchaseButton->IsInteractable()) << "too few coins: shown inert";
+  EXPECT_FLOAT_EQ(panel->powerUpPurchasePriceText->color.a, 0.6f);
+  EXPECT_FLOAT_EQ(panel->powerUpPurchaseIcon->color.a, 0.6f);
   panel->purchaseButton->Click();
   Step(30);
   EXPECT_TRUE(PanelOpen()) << "too few coins: the panel stays";
   EXPECT_EQ(PowerUpController::Amount(PUType::Bombs), 0);
   meta::CurrencyController::Set(meta::CurrencyType::Coins, s->Price() + 5);
+  EXPECT_TRUE(panel->purchaseButton->IsInteractable()) << "the balance is followed while open";
+  EXPECT_FLOAT_EQ(panel->powerUpPurchasePriceText->color.a, 1.f);
   panel->purchaseButton->Click();
   Step(30);
   EXPECT_FALSE(PanelOpen());

@@ -1,3 +1,5 @@
+#include <utility>
+
 #include "core/particles/ParticlesController.h"
 #include "core/save/SaveController.h"
 #include "core/tween/Tween.h"
@@ -549,6 +551,94 @@ TEST_F(CompletePageTest, ClosingOrLeavingTheGameBeforeTheCoinsLandStillPaysOnce)
     EXPECT_EQ(meta::CurrencyController::Get(meta::CurrencyType::Coins), start + reward) << "paid once";
     page->OnMenu();
     Step(30);
+  }
+}
+
+// An icon on its way to its slot, landed by hand.
+class FlyingIcon : public IRequirementObject {
+ public:
+  explicit FlyingIcon(const Requirement& line) { LevelController::CreateBubbleData(line, data_); }
+  const BubbleData& Data() const override { return data_; }
+  void OnRequirementMet(RequirementBehavior*, RequirementCallback land) override { land_ = std::move(land); }
+  bool Flying() const { return static_cast<bool>(land_); }
+  void Land() {
+    if (land_) std::exchange(land_, nullptr)(false);
+  }
+
+ private:
+  BubbleData data_;
+  RequirementCallback land_;
+};
+
+// The recipe is met and only its last icons fly: closing the game, or leaving it, counts the
+// win there and then (next level reached, the locked life back, the coins paid once).
+TEST_F(CompletePageTest, ClosingOrLeavingTheGameWhileTheLastIconsFlyKeepsTheWin) {
+  for (auto& fam : db->branches) fam.requirementUITemplate = RequirementBehavior::SlotTemplate(fam.backgroundColor);
+  struct Case {
+    const char* what;
+    bool quit;    // else the window loses its focus
+    bool paused;  // the quit pop-up asks meanwhile
+    bool allMet;  // else a line is still open
+  };
+  for (Case c : {Case{"closed", true, false, true}, Case{"left", false, false, true},
+                 Case{"closed while the pop-up asks", true, true, true}, Case{"closed with a line open", true, false, false}}) {
+    SCOPED_TRACE(c.what);
+    meta::LivesSystem::RefillLifes();
+    int lives = meta::LivesSystem::Lives(), coins = meta::CurrencyController::Get(meta::CurrencyType::Coins);
+    int wins = completes;
+    GameController::OnLevelStart(0);
+    Step(30);
+    ASSERT_TRUE(meta::LivesSystem::IsLocked());
+    std::vector<Requirement> lines = LevelController::CurrentTarget();
+    ASSERT_EQ(lines.size(), 2u);
+    Deliver(0);  // the first of line 0's two has landed
+    Step(2);
+    FlyingIcon second(lines[0]), last(lines[1]);
+    LevelController::LevelBehavior()->CheckRequirements(&second);
+    if (c.allMet) LevelController::LevelBehavior()->CheckRequirements(&last);
+    ASSERT_TRUE(second.Flying());
+    ASSERT_EQ(last.Flying(), c.allMet);
+    EXPECT_EQ(LevelController::IsRecipeComplete(), c.allMet);
+    if (c.paused) {
+      UIController::GetPage<ui::UIGame>()->ShowExitPopUp();
+      Step(30);
+    }
+    if (c.quit) {
+      engine::Application::NotifyQuitting();
+      EXPECT_FALSE(core::SaveController::IsSaveRequired()) << "written before the process ends";
+    } else {
+      engine::Application::NotifyFocus(false);
+      engine::Application::NotifyFocus(true);
+    }
+    if (!c.allMet) {
+      EXPECT_TRUE(LevelController::IsLevelRunning()) << "nothing is won yet";
+      EXPECT_TRUE(meta::LivesSystem::IsLocked()) << "the next start takes the life";
+      EXPECT_EQ(GameController::LevelID(), 0);
+      second.Land();
+      GameController::CloseLevel();
+      Step(30);
+      continue;
+    }
+    EXPECT_FALSE(LevelController::IsLevelRunning());
+    EXPECT_TRUE(UIController::IsDisplayed<ui::UIComplete>());
+    EXPECT_FALSE(meta::LivesSystem::IsLocked()) << "the life is given back";
+    EXPECT_EQ(meta::LivesSystem::Lives(), lives);
+    EXPECT_EQ(GameController::LevelID(), 1);
+    EXPECT_EQ(LevelController::MaxLevelReached(), 1);
+    int reward = page->LastReward();
+    EXPECT_GT(reward, 0);
+    EXPECT_EQ(meta::CurrencyController::Get(meta::CurrencyType::Coins), coins + reward);
+    if (c.paused) ui::UILevelQuitPopUp::Answer(false);
+    // The icons land after all: nothing counts twice.
+    second.Land();
+    last.Land();
+    Step(150);
+    EXPECT_EQ(completes, wins + 1);
+    EXPECT_EQ(GameController::LevelID(), 1);
+    EXPECT_EQ(meta::CurrencyController::Get(meta::CurrencyType::Coins), coins + reward) << "paid once";
+    page->OnMenu();
+    Step(30);
+    LevelController::SetMaxLevelReached(0);  // the next case starts level 0 afresh
   }
 }
 

@@ -54,6 +54,8 @@ void PUUIPurchasePanel::PlayShowAnimation() {
   bool byCurrency = settings_->PurchaseOption() == game::PUSettings::PurchaseType::Currency;
   if (purchaseButton) purchaseButton->gameObject().SetActive(byCurrency);
   if (purchaseRVButton) purchaseRVButton->gameObject().SetActive(!byCurrency);
+  ListenToBalance();
+  ShowAffordable();
   if (auto* g = gameObject().GetComponent<engine::WidgetGroup>()) g->alpha = 1;
   // A win or loss that falls due while the player shops waits for the panel to close.
   pausedLevel_ = game::LevelController::IsLevelRunning();
@@ -61,7 +63,43 @@ void PUUIPurchasePanel::PlayShowAnimation() {
   UIController::OnPageOpened(this);
 }
 
+// Like every price button: too few coins leave it inert, greyed, its price and icon dimmed.
+void PUUIPurchasePanel::ShowAffordable() {
+  if (!settings_ || !purchaseButton) return;
+  bool enough = meta::CurrencyController::IsInitialized() &&
+                meta::CurrencyController::HasAmount(settings_->CurrencyType(), settings_->Price());
+  purchaseButton->interactable = enough;
+  float alpha = enough ? 1.f : 0.6f;
+  if (powerUpPurchasePriceText) powerUpPurchasePriceText->color.a = alpha;
+  if (powerUpPurchaseIcon) powerUpPurchaseIcon->color.a = alpha;
+}
+
+// The balance can change while the panel is open: the button follows it.
+void PUUIPurchasePanel::ListenToBalance() {
+  StopListening();
+  if (!settings_ || !meta::CurrencyController::IsInitialized()) return;
+  balanceType_ = settings_->CurrencyType();
+  balance_ = meta::CurrencyController::GetCurrency(balanceType_);
+  if (!balance_) return;
+  engine::Handle<PUUIPurchasePanel> self(this);
+  balanceListener_ = balance_->OnCurrencyChanged([self](meta::Currency&, int) {
+    if (self) self->ShowAffordable();
+  });
+}
+
+void PUUIPurchasePanel::StopListening() {
+  // Only while the store that holds it is still the same one.
+  if (balance_ && meta::CurrencyController::IsInitialized() &&
+      meta::CurrencyController::GetCurrency(balanceType_) == balance_)
+    balance_->RemoveListener(balanceListener_);
+  balance_ = nullptr;
+  balanceListener_ = 0;
+}
+
+void PUUIPurchasePanel::OnDestroy() { StopListening(); }
+
 void PUUIPurchasePanel::PlayHideAnimation() {
+  StopListening();
   if (pausedLevel_) game::LevelController::OnGamePopupClosed();
   pausedLevel_ = false;
   UIController::OnPageClosed(this);

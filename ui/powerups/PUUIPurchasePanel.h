@@ -40,6 +40,13 @@ class PUUIPurchasePanel : public FadingPage, public IPopupWindow, public IPauseP
  private:
   // A pack of extra moves bought while the last turn's loss is pending is spent at once.
   static void UseIfItSavesTheLevel(game::PUSettings* settings);
+  void ShowAffordable();
+  void ListenToBalance();
+  void StopListening();
+  void OnDestroy() override;
+  meta::Currency* balance_ = nullptr;
+  meta::CurrencyType balanceType_ = meta::CurrencyType::Coins;
+  int balanceListener_ = 0;
   static inline game::PUSettings* settings_ = nullptr;
   bool pausedLevel_ = false;
 };
