@@ -148,6 +148,7 @@ void Collider::OnEnable() {
   m.colliders.push_back(this);
   syncedLayerVersion_ = gameObject().LayerVersion();
   m.Attach(this);
+  if (isTrigger_) m.WakeAround(this);
 }
 
 void Collider::OnDisable() {
@@ -241,6 +242,51 @@ void PhysicsWorld::Impl::Attach(Collider* c) {
   c->shapeFrame_ = m;
   c->syncedVersion_ = c->transform().Version();
   if (rb) rb->ApplyMass();
+}
+
+// A trigger on a moving body wakes that body; one on a static body wakes the bodies at rest
+// inside its bounds, whether Box2D holds their shapes or the circle resolve does.
+void PhysicsWorld::Impl::WakeAround(const Collider* c) {
+  b2Body* own = c->body_;
+  if (!own || !own->IsEnabled()) return;
+  if (own->GetType() != b2_staticBody) {
+    own->SetAwake(true);
+    return;
+  }
+  b2AABB box;
+  bool any = false;
+  auto grow = [&](const b2AABB& b) {
+    if (!any) box = b;
+    else box.Combine(b);
+    any = true;
+  };
+  if (c->engineResolved_) {
+    b2Vec2 p = EngineCentre(c), r(c->engineRadius_, c->engineRadius_);
+    grow({p - r, p + r});
+  }
+  for (b2Fixture* f : c->fixtures_)
+    for (int32 i = 0; i < f->GetShape()->GetChildCount(); ++i) {
+      b2AABB b;
+      f->GetShape()->ComputeAABB(&b, own->GetTransform(), i);
+      grow(b);
+    }
+  if (!any) return;
+  struct Waker : b2QueryCallback {
+    bool ReportFixture(b2Fixture* f) override {
+      if (f->GetBody()->GetType() != b2_staticBody) f->GetBody()->SetAwake(true);
+      return true;
+    }
+  } waker;
+  world.QueryAABB(&waker, box);
+  for (Collider* o : engineTriggers) {
+    b2Body* b = o->body_;
+    if (!b || !b->IsEnabled() || b->GetType() == b2_staticBody || b->IsAwake()) continue;
+    b2Vec2 p = EngineCentre(o);
+    float r = o->engineRadius_;
+    if (p.x + r >= box.lowerBound.x && p.x - r <= box.upperBound.x && p.y + r >= box.lowerBound.y &&
+        p.y - r <= box.upperBound.y)
+      b->SetAwake(true);
+  }
 }
 
 void PhysicsWorld::Impl::Detach(Collider* c) {

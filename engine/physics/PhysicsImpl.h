@@ -156,6 +156,8 @@ struct PhysicsWorld::Impl : b2ContactListener, b2ContactFilter {
 
   void RefilterAll();
   void Attach(Collider* c);
+  // Wakes what a trigger switched on may touch: pairs of sleepers are never looked at again.
+  void WakeAround(const Collider* c);
   void Detach(Collider* c);
   void Reshape(Collider* c);
   void SyncToWorld();

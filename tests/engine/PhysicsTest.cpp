@@ -1,3 +1,5 @@
+#include <box2d/box2d.h>
+
 #include <cmath>
 #include <string>
 #include <vector>
@@ -295,6 +297,45 @@ TEST_F(PhysicsTest, DeactivatedWhileOverlappingTheOtherSideGetsItsExit) {
   int stays = Count("tstay", "zone");
   Step(5);
   EXPECT_EQ(Count("tstay", "zone"), stays);
+}
+
+// A trigger switched back on over a ball at rest: both ends asleep would never be looked at,
+// so the overlap must be reported on the very next step.
+TEST_F(PhysicsTest, ATriggerSwitchedOnOverASleepingBallReportsItOnTheNextStep) {
+  enum Holder { StaticBox, StaticCircle, RestingBody };
+  for (Holder holder : {StaticBox, StaticCircle, RestingBody}) {
+    SCOPED_TRACE(holder);
+    g_reports.clear();
+    auto* ball = Ball("ball", {0.4f, 0});
+    BodyOf(ball)->SetGravityScale(0);
+    auto* zone = GameObject::Create("zone");
+    zone->AddComponent<Listener>();
+    Collider* trigger = nullptr;
+    if (holder == StaticBox) {
+      auto* box = zone->AddComponent<BoxCollider>();
+      box->SetSize({2, 2});
+      trigger = box;
+    } else {
+      if (holder == RestingBody) zone->AddComponent<Body>()->SetGravityScale(0);
+      auto* circle = zone->AddComponent<CircleCollider>();
+      circle->SetRadius(1);
+      trigger = circle;
+    }
+    trigger->SetTrigger(true);
+    Step(3);
+    ASSERT_EQ(Count("tenter", "zone"), 1);
+    trigger->SetEnabled(false);
+    Step(60);  // long enough for everything to fall asleep
+    ASSERT_FALSE(BodyOf(ball)->body()->IsAwake());
+    if (holder == RestingBody) ASSERT_FALSE(BodyOf(zone)->body()->IsAwake());
+    trigger->SetEnabled(true);
+    Step(1);
+    EXPECT_EQ(Count("tenter", "zone"), 2);
+    EXPECT_EQ(Count("tenter", "ball"), 2);
+    Destroy(ball);
+    Destroy(zone);
+    Step(1);
+  }
 }
 
 TEST_F(PhysicsTest, QueriesAreDeterministicAndFollowLayersAndScale) {

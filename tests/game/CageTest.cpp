@@ -1,6 +1,8 @@
 // The wandering cage on a real playfield: what it swallows and refuses, the blows that stun it
 // and those that do not, the daze and the released bubble's pass-through, bombs, the heading
 // before and after the first wall, and the level lost when it swallows the last playable bubble.
+#include <box2d/box2d.h>
+
 #include <cmath>
 
 #include "engine/anim/Animator.h"
@@ -191,11 +193,15 @@ TEST_F(CageTest, ABubbleThatWaitedInTheCaptureAreaIsSwallowedOnceTheDazeEnds) {
   cage->gameObject().GetComponent<engine::Body>()->SetVelocity({0, 0});
   waiting->RB()->SetVelocity({0, 0});
   waiting->transform().SetPosition(cage->transform().position() + Vec3{0.5f, 0, 0});
-  Step(static_cast<int>(cage->stunDuration / 0.02f) - 8);  // just past the daze
-  EXPECT_FALSE(cage->IsStunned());
-  // Both bodies lie still and asleep; the first wing beat wakes the cage.
-  for (int i = 0; i < 25 && !cage->IsBubbleCaptured(); ++i) Step(1);
-  EXPECT_EQ(cage->CapturedBubble(), waiting) << "it stayed inside the area, so it is taken soon after the daze";
+  Step(static_cast<int>(cage->stunDuration / 0.02f) - 12);  // both come to rest and fall asleep
+  ASSERT_TRUE(cage->IsStunned());
+  EXPECT_FALSE(cage->gameObject().GetComponent<engine::Body>()->body()->IsAwake());
+  EXPECT_FALSE(waiting->RB()->body()->IsAwake());
+  for (int i = 0; i < 10 && cage->IsStunned(); ++i) Step(1);
+  ASSERT_FALSE(cage->IsStunned());
+  // The capture area switched back on is looked at against its sleeping neighbour on the next step.
+  Step(1);
+  EXPECT_EQ(cage->CapturedBubble(), waiting) << "it stayed inside the area, so it is taken on the first step";
 }
 
 TEST_F(CageTest, TheSpatOutBubblePassesThroughTheCageForHalfASecond) {
