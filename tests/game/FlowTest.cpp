@@ -171,6 +171,30 @@ TEST_F(FlowTest, TheLevelPopUpClosesEveryWayWithoutStartingTheLevel) {
   }
 }
 
+TEST_F(FlowTest, TapToPlayOffersTheCurrentLevelButNeverOneTheMapShowsClosed) {
+  auto* menu = UIController::GetPage<ui::UIMainMenu>();
+  auto* popup = UIController::GetPage<ui::UILevelPopUp>();
+  struct Case {
+    int maxReached, played, offered;
+  };
+  // A replay leaves the current level below the highest; a jump straight into a closed level
+  // leaves it above, where the menu would offer a level the map keeps closed.
+  for (Case c : {Case{1, 0, 0}, Case{0, 1, 0}}) {
+    LevelController::SetMaxLevelReached(c.maxReached);
+    GameController::OnLevelStart(c.played);
+    Step(30);
+    GameController::CloseLevel();
+    Step(2);
+    ASSERT_TRUE(UIController::IsDisplayed<ui::UIMainMenu>());
+    EXPECT_EQ(ui::UIMainMenu::LevelToPlay(), c.offered) << "highest " << c.maxReached << ", played " << c.played;
+    menu->TapToPlayButtonTemp();
+    ASSERT_TRUE(popup->IsOpened());
+    EXPECT_EQ(popup->LevelId(), c.offered);
+    popup->CloseButton();
+    Step(2);
+  }
+}
+
 TEST_F(FlowTest, AControllerComponentDestroyedReadsAsGoneNotDangling) {
   ASSERT_NE(GameController::Map(), nullptr);
   ASSERT_NE(GameController::Trajectory(), nullptr);

@@ -1,5 +1,6 @@
 #include "ui/map/MapArt.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <map>
@@ -18,6 +19,8 @@ constexpr double kPi = 3.14159265358979;
 
 constexpr int kPpu = 60;                 // pixels per local unit of the backgrounds
 constexpr float kW = 9, kH = 20;          // a chunk's size in local units
+// Chunk 0's local heights of the top bar's lower edge and the screen's top on a new player's map.
+constexpr float kFirstScreenBarBottom = 1.4f, kFirstScreenTop = 2.9f;
 const bool kReset [[maybe_unused]] = engine::StaticState::Register(&MapArt::UnloadStatic);
 
 struct Look {
@@ -404,7 +407,14 @@ MapChunkLayout MapArt::Layout(int style) {
     float side = mid.x > 0 ? -1.f : 1.f;  // across from where the path leans
     float x = side * (2.6f + 0.5f * static_cast<float>(i % 3)) + mid.x * 0.2f;
     float size = 1.1f + 0.35f * static_cast<float>((i * 7 + static_cast<size_t>(style)) % 3);
-    l.decorations.push_back({props[i % props.size()], {std::clamp(x, -3.7f, 3.7f), mid.y}, size, i % 2 == 1});
+    float y = mid.y;
+    // A new player's first screen ends in chunk 0 near its sixth level with the top bar over the
+    // band above; a prop there sat half under the bar, so it stands lower and smaller.
+    if (style == 0 && y + size / 2 > kFirstScreenBarBottom && y - size / 2 < kFirstScreenTop) {
+      size = std::min(size, 1.3f);
+      y = kFirstScreenBarBottom - size / 2;
+    }
+    l.decorations.push_back({props[i % props.size()], {std::clamp(x, -3.7f, 3.7f), y}, size, i % 2 == 1});
   }
   l.bottom = {Picture("map start", 360, 360, DrawStart), {0, -kH / 2 - 0.5f}, kW, false};
   l.endSign = {Picture("map end sign", 200, 200, DrawEndSign), {}, 2.6f, false};

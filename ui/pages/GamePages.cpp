@@ -33,7 +33,11 @@ void UIMainMenu::ShowLevelPopup(int levelIndex) {
   UILevelPopUp::Show(levelIndex);
 }
 
-void UIMainMenu::TapToPlayButtonTemp() { game::GameController::OnLevelClickedCallback(game::GameController::LevelID()); }
+int UIMainMenu::LevelToPlay() {
+  return std::min(game::GameController::LevelID(), game::LevelController::MaxLevelReached());
+}
+
+void UIMainMenu::TapToPlayButtonTemp() { game::GameController::OnLevelClickedCallback(LevelToPlay()); }
 
 bool UIMainMenu::HasSettingsPage() const {
   return settingsPage != PageKind(typeid(void)) && UIController::HasPage(settingsPage);

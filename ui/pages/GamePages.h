@@ -35,6 +35,10 @@ class UIMainMenu : public FadingPage {
   int LastPopupLevel() const { return lastPopupLevel_; }
   // The tap-to-play control: the pop-up of the current level.
   void TapToPlayButtonTemp();
+  // The level the tap-to-play control opens: the current one, but never past the highest
+  // reached, which the map shows as current (a jump straight into a closed level left the
+  // current one beyond it).
+  static int LevelToPlay();
   void SettingsButton();
 
   void PlayShowAnimation() override;

@@ -227,7 +227,7 @@ Button* BuildMainMenu(GameObject* parent) {
   menu->tapToPlayRect = &play->gameObject();
   Handle<Text> lt(levelText);
   auto writeLevel = [lt] {
-    if (lt) lt->text = "Level " + std::to_string(game::GameController::LevelID() + 1);
+    if (lt) lt->text = "Level " + std::to_string(UIMainMenu::LevelToPlay() + 1);
   };
   core::Tween::NextFrame(writeLevel);
   game::GameController::OnLevelChanged().Subscribe(writeLevel);
