@@ -163,6 +163,23 @@ TEST_F(PopupPages, TheExitButtonLeavesByTheLivesRules) {
     }
     EXPECT_FALSE(quit->IsOpened());
     EXPECT_FALSE(ui::UIController::IsDisplayed<ui::UIGame>()) << (infinite ? "infinite" : "locked");
+    if (!infinite) {
+      // Two requests while the question stands: one answer reaches both.
+      std::vector<bool> answers;
+      meta::LivesSystem::LockLife();
+      ui::UILevelQuitPopUp::Show([&](bool leave) { answers.push_back(leave); });
+      ui::UILevelQuitPopUp::Show([&](bool leave) { answers.push_back(leave); });
+      Step(30);
+      ui::UILevelQuitPopUp::Answer(false);
+      Step(60);
+      EXPECT_EQ(answers, (std::vector<bool>{false, false}));
+      ui::UILevelQuitPopUp::Show([&](bool leave) { answers.push_back(leave); });
+      Step(30);
+      ui::UILevelQuitPopUp::Answer(true);
+      Step(60);
+      EXPECT_EQ(answers, (std::vector<bool>{false, false, true})) << "answered requests are not answered again";
+      meta::LivesSystem::UnlockLife(false);
+    }
     EXPECT_FALSE(ui::UIController::IsDisplayed<ui::UIGameSettings>()) << "closed with the level";
     EXPECT_EQ(meta::LivesSystem::Lives(), infinite ? lives : lives - 1);
     Step(60);

@@ -18,7 +18,14 @@ void UILevelQuitPopUp::Show(std::function<void(bool)> answer, bool always) {
     if (answer) answer(true);
     return;
   }
-  pending_ = std::move(answer);
+  // A request made while the question stands waits for the same answer.
+  if (pending_ && answer)
+    pending_ = [first = std::move(pending_), second = std::move(answer)](bool leave) {
+      first(leave);
+      second(leave);
+    };
+  else if (answer)
+    pending_ = std::move(answer);
   UIController::ShowPage<UILevelQuitPopUp>();
 }
 
