@@ -327,7 +327,9 @@ TEST_F(PhysicsTest, ATriggerSwitchedOnOverASleepingBallReportsItOnTheNextStep) {
     trigger->SetEnabled(false);
     Step(60);  // long enough for everything to fall asleep
     ASSERT_FALSE(BodyOf(ball)->body()->IsAwake());
-    if (holder == RestingBody) ASSERT_FALSE(BodyOf(zone)->body()->IsAwake());
+    if (holder == RestingBody) {
+      ASSERT_FALSE(BodyOf(zone)->body()->IsAwake());
+    }
     trigger->SetEnabled(true);
     Step(1);
     EXPECT_EQ(Count("tenter", "zone"), 2);
