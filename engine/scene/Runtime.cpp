@@ -73,6 +73,7 @@ void Runtime::RegisterComponent(Component* c) {
   c->updateSlot_ = static_cast<uint32_t>(components_.size());
   components_.push_back(c);
   idle_.push_back(0);
+  stale_ = 7;
 }
 
 void Runtime::UnregisterComponent(Component* c) {
@@ -97,15 +98,30 @@ void Runtime::RunPendingStarts() {
 
 template <class F>
 void Runtime::ForEachLive(uint8_t phase, F&& f) {
-  ++iterating_;
-  // Components added during the pass wait for the next frame (they have not started).
-  size_t n = components_.size();
-  for (size_t i = 0; i < n; ++i) {
-    if (idle_[i] & phase) continue;
+  auto visit = [&](size_t i) {
     Component* c = components_[i];
     if (c && c->started_ && c->enabledCalled_ && !c->destroyPending_) f(c);
+  };
+  // Components added during the pass wait for the next frame (they have not started).
+  size_t n = components_.size();
+  if (iterating_ > 0) {
+    // A pass inside a pass walks the slots: the outer one holds the list.
+    ++iterating_;
+    for (size_t i = 0; i < n; ++i)
+      if (!(idle_[i] & phase)) visit(i);
+    --iterating_;
+  } else {
+    std::vector<uint32_t>& live = live_[phase == 1 ? 0 : phase == 2 ? 1 : 2];
+    if (stale_ & phase) {
+      live.clear();
+      for (size_t i = 0; i < n; ++i)
+        if (components_[i] && !(idle_[i] & phase)) live.push_back(static_cast<uint32_t>(i));
+      stale_ &= static_cast<uint8_t>(~phase);
+    }
+    ++iterating_;
+    for (size_t k = 0, m = live.size(); k < m; ++k) visit(live[k]);
+    --iterating_;
   }
-  --iterating_;
   if (iterating_ == 0 && holes_ > 64 && holes_ * 2 > components_.size()) {
     size_t w = 0;
     for (size_t r = 0; r < components_.size(); ++r)
@@ -117,6 +133,7 @@ void Runtime::ForEachLive(uint8_t phase, F&& f) {
     components_.resize(w);
     idle_.resize(w);
     holes_ = 0;
+    stale_ = 7;
   }
 }
 

@@ -71,6 +71,7 @@ class Runtime {
   void ForEachLive(uint8_t phase, F&& f);
   void MarkIdle(uint32_t slot, uint8_t phase) {
     if (slot < idle_.size()) idle_[slot] |= phase;
+    stale_ |= phase;
   }
   void RunHooks(Phase p);
   void DrainPosted();
@@ -83,6 +84,9 @@ class Runtime {
   // Per slot of components_: the per-frame calls its kind does not override, skipped unread.
   std::vector<uint8_t> idle_;
   size_t holes_ = 0;
+  // Per phase (bit 1, 2, 4): the slots that do not skip it, in slot order; rebuilt when stale.
+  std::vector<uint32_t> live_[3];
+  uint8_t stale_ = 7;
   int iterating_ = 0;
   std::vector<Handle<Component>> pendingStart_;
   std::vector<Handle<GameObject>> pendingDestroyObjects_;
