@@ -51,11 +51,11 @@ class Wobble : public Component {
 
  protected:
   void Start() override {
-    auto* r = gameObject().GetComponent<MeshRenderer>();
+    auto* r = gameObject().Get<MeshRenderer>();
     r->mesh = std::make_shared<Mesh>(*reference);
   }
   void Update() override {
-    auto* r = gameObject().GetComponent<MeshRenderer>();
+    auto* r = gameObject().Get<MeshRenderer>();
     float t = Time::time();
     for (size_t i = 0; i < reference->vertices.size(); ++i) {
       Vec3 v = reference->vertices[i];
@@ -72,30 +72,30 @@ class Wobble : public Component {
 void BuildDemoScene() {
   auto* camObj = GameObject::Create("Main Camera");
   camObj->transform().SetLocalPosition({0, 0, -10});
-  auto* cam = camObj->AddComponent<Camera>();
+  auto* cam = camObj->Add<Camera>();
   cam->orthographicSize = 5;
   cam->backgroundColor = Color::FromRGBA8(38, 30, 58);
 
   auto* bubble = GameObject::Create("Bubble");
   bubble->transform().SetLocalPosition({0, 0.6f, 0});
   bubble->transform().SetLocalScale({1.4f, 1.4f, 1});
-  auto* mr = bubble->AddComponent<MeshRenderer>();
+  auto* mr = bubble->Add<MeshRenderer>();
   auto disc = Mesh::Disc(1, 48, 4);
   mr->mainTexture = MakeGlossyDisc(128, Color::FromRGBA8(120, 200, 90));
   mr->properties.SetTexture("_Icon_Texture", MakeStar(128));
   mr->sortingOrder = 1;
-  bubble->AddComponent<Wobble>()->reference = disc;
+  bubble->Add<Wobble>()->reference = disc;
 
   auto* spriteObj = GameObject::Create("Sprite");
   spriteObj->transform().SetLocalPosition({-1.5f, -2.6f, 0});
   spriteObj->transform().SetLocalEulerAngles({0, 0, 20});
-  auto* sr = spriteObj->AddComponent<SpriteRenderer>();
+  auto* sr = spriteObj->Add<SpriteRenderer>();
   sr->sprite = Sprite::Whole(MakeGlossyDisc(96, Color::White()), 96);
   sr->color = Color::FromRGBA8(255, 120, 160);
 
   auto* textObj = GameObject::Create("Title");
   textObj->transform().SetLocalPosition({0, 2.45f, 0});
-  auto* text = textObj->AddComponent<TextRenderer>();
+  auto* text = textObj->Add<TextRenderer>();
   text->text = "Brewpop engine demo";
   text->lineHeight = 0.42f;
   text->color = Color::FromRGBA8(255, 230, 150);
@@ -103,7 +103,7 @@ void BuildDemoScene() {
 
   auto* fx = GameObject::Create("Burst");
   fx->transform().SetLocalPosition({1.5f, -2.4f, 0});
-  auto* ps = fx->AddComponent<ParticleSystem>();
+  auto* ps = fx->Add<ParticleSystem>();
   ps->settings.bursts = {{0, 40}, {0.6f, 40}, {1.2f, 40}, {1.8f, 40}};
   ps->settings.duration = 2.4f;
   ps->settings.looping = true;
@@ -119,16 +119,16 @@ void BuildDemoScene() {
   PhysicsWorld::Get().settings.gravity = {0, -9.8f};
   PhysicsWorld::Get().SetDebugDraw(true);
   auto* box = GameObject::Create("Box");
-  box->AddComponent<EdgeCollider>()->SetPoints({{-2.6f, -1.2f}, {-2.6f, -4.8f}, {2.6f, -4.8f}, {2.6f, -1.2f}});
+  box->Add<EdgeCollider>()->SetPoints({{-2.6f, -1.2f}, {-2.6f, -4.8f}, {2.6f, -4.8f}, {2.6f, -1.2f}});
   auto ballSprite = Sprite::Whole(MakeGlossyDisc(64, Color::White()), 128);
   for (int i = 0; i < 6; ++i) {
     auto* ball = GameObject::Create("Ball");
     ball->transform().SetLocalPosition({-1.5f + 0.6f * i, -1.5f - 0.3f * (i % 2), 0});
-    ball->AddComponent<SpriteRenderer>()->sprite = ballSprite;
-    ball->GetComponent<SpriteRenderer>()->color = Color::FromRGBA8(120, 190, 255);
-    auto* rb = ball->AddComponent<Body>();
+    ball->Add<SpriteRenderer>()->sprite = ballSprite;
+    ball->Get<SpriteRenderer>()->color = Color::FromRGBA8(120, 190, 255);
+    auto* rb = ball->Add<Body>();
     rb->SetVelocity({Random::Range(-2.f, 2.f), Random::Range(0.f, 3.f)});
-    auto* col = ball->AddComponent<CircleCollider>();
+    auto* col = ball->Add<CircleCollider>();
     col->SetRadius(0.25f);
     col->SetMaterial({0.3f, 0.6f});
   }

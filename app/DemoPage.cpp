@@ -20,7 +20,7 @@ namespace {
 GameObject* Box(const std::string& name, GameObject* parent, Color color, std::shared_ptr<Sprite> sprite = nullptr) {
   GameObject* o = ui::Panel(name, parent, color, false);
   if (sprite) {
-    auto* img = o->GetComponent<Image>();
+    auto* img = o->Get<Image>();
     img->sprite = std::move(sprite);
     img->type = Image::Type::Sliced;
   }
@@ -54,13 +54,13 @@ void BuildDemoPage() {
   ui::RegisterTextSprites();
 
   auto* canvasObj = GameObject::Create("Canvas");
-  canvasObj->AddComponent<Canvas>()->sortingOrder = 0;
-  canvasObj->AddComponent<CanvasFit>();
-  canvasObj->AddComponent<HitReceiver>();
+  canvasObj->Add<Canvas>()->sortingOrder = 0;
+  canvasObj->Add<CanvasFit>();
+  canvasObj->Add<HitReceiver>();
 
   // The top card, stretched across with margins.
   auto* card = Box("Card", canvasObj, Color::FromRGBA8(24, 18, 40, 235), rounded);
-  auto* cr = RectTransform::Of(card);
+  auto* cr = UIRect::Of(card);
   cr->anchorMin = {0, 1};
   cr->anchorMax = {1, 1};
   cr->pivot = {0.5f, 1};
@@ -68,7 +68,7 @@ void BuildDemoPage() {
   cr->anchoredPosition = {0, -20};
 
   auto* header = GameObject::Create("Header", card);
-  auto* hr = RectTransform::Of(header);
+  auto* hr = UIRect::Of(header);
   hr->anchorMin = {0, 1};
   hr->anchorMax = {1, 1};
   hr->pivot = {0.5f, 1};
@@ -79,23 +79,23 @@ void BuildDemoPage() {
 
   // A grid of buttons in the left half.
   auto* grid = GameObject::Create("Grid", card);
-  auto* gr = RectTransform::Of(grid);
+  auto* gr = UIRect::Of(grid);
   gr->anchorMin = {0, 0};
   gr->anchorMax = {0.55f, 1};
   gr->SetOffsetMin({30, 120});
   gr->SetOffsetMax({0, -110});
-  auto* layout = grid->AddComponent<GridLayout>();
+  auto* layout = grid->Add<GridLayout>();
   layout->cellSize = {170, 86};
   layout->spacing = {14, 14};
   layout->childAlignment = BoxAlign::MiddleCenter;
   auto* driverObj = GameObject::Create("Driver", card);
-  auto* driver = driverObj->AddComponent<DemoPageDriver>();
+  auto* driver = driverObj->Add<DemoPageDriver>();
   driver->coins = coinText;
   const Color tints[] = {Color::FromRGBA8(120, 200, 90), Color::FromRGBA8(90, 160, 255), Color::FromRGBA8(255, 120, 160),
                          Color::FromRGBA8(255, 190, 70), Color::FromRGBA8(170, 120, 255), Color::FromRGBA8(80, 210, 200)};
   for (int i = 0; i < 6; ++i) {
     auto* b = Box("Button", grid, tints[i], rounded);
-    auto* button = b->AddComponent<Button>();
+    auto* button = b->Add<Button>();
     int worth = (i + 1) * 5;
     button->AddListener([driver, worth] { driver->AddCoins(worth); });
     button->interactable = i != 5;
@@ -104,36 +104,36 @@ void BuildDemoPage() {
 
   // A half-transparent group holding a nested panel on the right.
   auto* group = Box("Group", card, Color::FromRGBA8(255, 255, 255, 40), rounded);
-  auto* grr = RectTransform::Of(group);
+  auto* grr = UIRect::Of(group);
   grr->anchorMin = {0.58f, 0};
   grr->anchorMax = {1, 1};
   grr->SetOffsetMin({0, 120});
   grr->SetOffsetMax({-30, -110});
-  group->AddComponent<WidgetGroup>()->alpha = 0.55f;
+  group->Add<WidgetGroup>()->alpha = 0.55f;
   auto* inner = Box("Inner", group, Color::FromRGBA8(90, 160, 255), rounded);
-  RectTransform::Of(inner)->Stretch(20, 20, 20, 20);
+  UIRect::Of(inner)->Stretch(20, 20, 20, 20);
   ui::Label(inner, "group at 55%", 36);
 
   // A horizontal fill and a radial dial along the bottom.
   auto* track = Box("Track", card, Color::FromRGBA8(60, 50, 90), rounded);
-  auto* tr = RectTransform::Of(track);
+  auto* tr = UIRect::Of(track);
   tr->anchorMin = {0, 0};
   tr->anchorMax = {1, 0};
   tr->pivot = {0.5f, 0};
   tr->SetOffsetMin({30, 34});
   tr->SetOffsetMax({-150, 84});
   auto* fillObj = Box("Fill", track, Color::FromRGBA8(120, 220, 120));
-  RectTransform::Of(fillObj)->Stretch(6, 6, 6, 6);
-  auto* fill = fillObj->GetComponent<Image>();
+  UIRect::Of(fillObj)->Stretch(6, 6, 6, 6);
+  auto* fill = fillObj->Get<Image>();
   fill->type = Image::Type::Filled;
   driver->bar = fill;
 
   auto* dialObj = Box("Dial", card, Color::FromRGBA8(255, 190, 70), ui::CoinSprite());
-  auto* dial = dialObj->GetComponent<Image>();
+  auto* dial = dialObj->Get<Image>();
   dial->type = Image::Type::Filled;
   dial->fillMethod = Image::FillMethod::Radial360;
   dial->fillOrigin = 2;
-  auto* dr = RectTransform::Of(dialObj);
+  auto* dr = UIRect::Of(dialObj);
   dr->anchorMin = dr->anchorMax = {1, 0};
   dr->pivot = {1, 0};
   dr->sizeOffset = {90, 90};
@@ -149,22 +149,22 @@ void BuildFieldHud() {
   auto rounded = ui::RoundedSprite();
   ui::RegisterTextSprites();
   auto* canvasObj = GameObject::Create("Canvas");
-  canvasObj->AddComponent<Canvas>();
-  canvasObj->AddComponent<CanvasFit>();
-  canvasObj->AddComponent<HitReceiver>();
+  canvasObj->Add<Canvas>();
+  canvasObj->Add<CanvasFit>();
+  canvasObj->Add<HitReceiver>();
   auto* bar = Box("Top Bar", canvasObj, Color::FromRGBA8(24, 18, 40, 220), rounded);
-  auto* r = RectTransform::Of(bar);
+  auto* r = UIRect::Of(bar);
   r->anchorMin = {0, 1};
   r->anchorMax = {1, 1};
   r->pivot = {0.5f, 1};
   r->sizeOffset = {-40, 120};
   r->anchoredPosition = {0, -14};
   auto* level = ui::Label(bar, "LEVEL 1", 50, TextAlign::Left);
-  RectTransform::Of(&level->gameObject())->Stretch(36, 0, 0, 0);
+  UIRect::Of(&level->gameObject())->Stretch(36, 0, 0, 0);
   level->color = Color::FromRGBA8(255, 230, 150);
   ui::Label(bar, "12 moves", 44);
   auto* coins = ui::Label(bar, "1250 <sprite name=Coins>", 48, TextAlign::Right);
-  RectTransform::Of(&coins->gameObject())->Stretch(0, 0, 36, 0);
+  UIRect::Of(&coins->gameObject())->Stretch(0, 0, 36, 0);
 }
 
 }  // namespace app

@@ -143,7 +143,7 @@ const game::BubbleSettings* StageFieldDemo(const GameContent& content, std::vect
 
   auto* camObj = GameObject::Create("Main Camera");
   camObj->transform().SetLocalPosition({0, 0, -10});
-  auto* cam = camObj->AddComponent<Camera>();
+  auto* cam = camObj->Add<Camera>();
   cam->orthographicSize = 5.8f;
   cam->backgroundColor = Color::FromRGBA8(20, 16, 36);
 
@@ -151,7 +151,7 @@ const game::BubbleSettings* StageFieldDemo(const GameContent& content, std::vect
   game::FieldArt::Backdrop("BlueBack").Instantiate();
   game::FieldArt::Walls("Base").Instantiate();
 
-  auto* particles = GameObject::Create("Particles")->AddComponent<core::ParticlesController>();
+  auto* particles = GameObject::Create("Particles")->Add<core::ParticlesController>();
   particles->particles.push_back(game::GameArt::Fizzloom());
   for (auto& p : effects) particles->particles.push_back(std::move(p));
   particles->Init();
@@ -163,7 +163,7 @@ bool BuildFieldDemo(const GameContent& content, std::string* error) {
   if (!settings) return false;
   const std::shared_ptr<game::LevelDatabase>& db = content.levels;
   auto* fieldObj = GameObject::Create("Level Behavior");
-  auto* field = fieldObj->AddComponent<DemoField>();
+  auto* field = fieldObj->Add<DemoField>();
   field->Init(settings->BubbleTemplate());
   field->db = db;
   game::LevelController::UseLevelBehavior(field);
@@ -185,9 +185,9 @@ bool BuildFieldDemo(const GameContent& content, std::string* error) {
 
   auto* controls = GameObject::Create("Controls");
   game::TrajectoryController::Build(controls, 4)->Init();
-  auto* aimer = controls->AddComponent<DemoAimer>();
+  auto* aimer = controls->Add<DemoAimer>();
   aimer->bubble = made[4];  // the eyeball in the middle
-  auto* director = controls->AddComponent<DemoDirector>();
+  auto* director = controls->Add<DemoDirector>();
   director->field = field;
   director->aimed = made[4];
   director->wobbler = made[7];

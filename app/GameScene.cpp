@@ -117,8 +117,8 @@ std::shared_ptr<startup::ProjectInitSettings> GameModules(const GameContent& con
 core::MusicSource* MakeMusic(engine::GameObject* parent) {
   // The music loops under everything at its own volume and follows the music switch.
   auto* music = GameObject::Create("Music", parent);
-  music->AddComponent<AudioSource>()->SetVolume(0.45f);
-  auto* source = music->AddComponent<core::MusicSource>();
+  music->Add<AudioSource>()->SetVolume(0.45f);
+  auto* source = music->Add<core::MusicSource>();
   source->activateAutomatically = false;  // it plays once the audio service holds the saved volume
   return source;
 }
@@ -148,7 +148,7 @@ bool BuildGameScene(const GameSceneOptions& options, const GameContent& content,
 
   auto* camObj = GameObject::Create("Main Camera");
   camObj->transform().SetLocalPosition({0, -0.05f, -10});
-  auto* cam = camObj->AddComponent<Camera>();
+  auto* cam = camObj->Add<Camera>();
   cam->orthographicSize = 6.2f;
   cam->backgroundColor = Color::FromRGBA8(18, 14, 32);
 
@@ -157,26 +157,26 @@ bool BuildGameScene(const GameSceneOptions& options, const GameContent& content,
   if (!init || !init->globalMusicSource) MakeMusic(nullptr)->activateAutomatically = true;
 
   auto* canvas = GameObject::Create("Canvas");
-  canvas->AddComponent<Canvas>();
-  canvas->AddComponent<CanvasFit>();
-  canvas->AddComponent<HitReceiver>();
+  canvas->Add<Canvas>();
+  canvas->Add<CanvasFit>();
+  canvas->Add<HitReceiver>();
   auto* uiObj = GameObject::Create("UI Controller", canvas);
-  RectTransform::Of(uiObj)->Stretch();
+  UIRect::Of(uiObj)->Stretch();
   ui::PageButtons pages = ui::BuildGamePages(uiObj);
-  auto* uic = uiObj->AddComponent<ui::UIController>();
-  uiObj->AddComponent<ui::FloatingCloud>()->Init();
-  auto* flying = GameObject::Create("Flying Objects")->AddComponent<ui::FlyingObjects>();
+  auto* uic = uiObj->Add<ui::UIController>();
+  uiObj->Add<ui::FloatingCloud>()->Init();
+  auto* flying = GameObject::Create("Flying Objects")->Add<ui::FlyingObjects>();
   flying->defaultCase.flyingObjectTemplate = ui::FlyingObjects::DefaultTemplate();
   flying->Init();
 
   auto* controllers = GameObject::Create("Game Controller");
   controllers->SetActive(false);
-  auto* particles = controllers->AddComponent<core::ParticlesController>();
+  auto* particles = controllers->Add<core::ParticlesController>();
   particles->particles.push_back(game::GameArt::Fizzloom());
   for (auto& p : game::ObstacleArt::Particles()) particles->particles.push_back(std::move(p));
   particles->particles.push_back(game::TutorialArt::TutorialHighlight());
-  controllers->AddComponent<game::FloatingTextController>();
-  auto* lc = controllers->AddComponent<game::LevelController>();
+  controllers->Add<game::FloatingTextController>();
+  auto* lc = controllers->Add<game::LevelController>();
   lc->database = db;
   lc->bubbleTemplate = assets().bubbles.BubbleTemplate();
   lc->bubblesPhysicsData = &assets().bubbles.physics;
@@ -184,21 +184,21 @@ bool BuildGameScene(const GameSceneOptions& options, const GameContent& content,
   lc->controlsData = &assets().bubbles.controls;
   game::ObstacleTemplates::Install(*lc, content.obstacles);
   game::TrajectoryController::Build(controllers, 4);
-  controllers->AddComponent<ui::TutorialController>()->tutorialCanvasController = ui::TutorialCanvasController::Build(nullptr);
+  controllers->Add<ui::TutorialController>()->tutorialCanvasController = ui::TutorialCanvasController::Build(nullptr);
   assets().map = ui::MapArt::GameMapData();
-  controllers->AddComponent<ui::MapBehavior>()->data = &assets().map;
+  controllers->Add<ui::MapBehavior>()->data = &assets().map;
   assets().powerUps = content.powerUps;
-  auto* powerUps = controllers->AddComponent<game::PowerUpController>();
+  auto* powerUps = controllers->Add<game::PowerUpController>();
   powerUps->database = &assets().powerUps;
   powerUps->activateSound = content.clips ? content.clips->powerUpSound : nullptr;
-  controllers->AddComponent<game::InputController>();
-  controllers->AddComponent<ui::KeyCommands>();
-  auto* gc = controllers->AddComponent<game::GameController>();
+  controllers->Add<game::InputController>();
+  controllers->Add<ui::KeyCommands>();
+  auto* gc = controllers->Add<game::GameController>();
   assets().gameData.infiniteLevels = db && db->infiniteLevels;
   gc->gameData = &assets().gameData;
   gc->uiController = uic;
   if (options.autoplay) {
-    out.bot = controllers->AddComponent<game::AutoplayBot>();
+    out.bot = controllers->Add<game::AutoplayBot>();
     out.bot->playButton = pages.play;
     out.bot->levelPlayButton = pages.levelPlay;
     out.bot->completeMenuButton = pages.completeMenu;

@@ -31,10 +31,10 @@ void BuildLoadingScene(const LoadingOptions& o, const GameSceneOptions& sceneOpt
   startup::AnalyticsModules::Add<startup::EventLogModule>(engine::DataDirectory::File(startup::EventLogModule::FILE_NAME));
 
   auto* host = engine::GameObject::Create("[INITIALIZER]");
-  auto* init = host->AddComponent<startup::Initializer>();
+  auto* init = host->Add<startup::Initializer>();
   init->initSettings = GameModules(*content, check ? probe : "");
   init->systemMessage = startup::SystemMessage::Build();
-  auto* sdk = host->AddComponent<startup::SDKInitializer>();
+  auto* sdk = host->Add<startup::SDKInitializer>();
   sdk->behaviors.push_back(std::make_shared<startup::MonetizationBehavior>(GameMonetization(sceneOptions)));
   sdk->tasksBehaviors.push_back(std::make_shared<startup::UMPTaskBehavior>());
   sdk->tasksBehaviors.push_back(std::make_shared<startup::ATTTaskBehavior>());
@@ -43,7 +43,7 @@ void BuildLoadingScene(const LoadingOptions& o, const GameSceneOptions& sceneOpt
   startup::NetworkCheckPopup::forceCheck = o.settings.forceNetworkCheck;
 
   auto* loadingObj = engine::GameObject::Create("[GAME LOADING]");
-  auto* loading = loadingObj->AddComponent<startup::GameLoading>();
+  auto* loading = loadingObj->Add<startup::GameLoading>();
   loading->initializer = init;
   loading->loadingGraphics = startup::LoadingGraphics::Build();
   loading->useManualControl = o.settings.useManualControl;

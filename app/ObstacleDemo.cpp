@@ -59,7 +59,7 @@ class ObstacleDirector : public Component {
 bool BuildObstacleDemo(const GameContent& content, std::string* error) {
   const game::BubbleSettings* settings = StageFieldDemo(content, game::ObstacleArt::Particles(), error);
   if (!settings) return false;
-  auto* field = GameObject::Create("Level Behavior")->AddComponent<game::LevelBehavior>();
+  auto* field = GameObject::Create("Level Behavior")->Add<game::LevelBehavior>();
   field->Init(settings->BubbleTemplate());
   game::LevelController::UseLevelBehavior(field);
   const std::shared_ptr<game::LevelDatabase>& db = content.levels;
@@ -107,15 +107,15 @@ bool BuildObstacleDemo(const GameContent& content, std::string* error) {
   in->transform().SetPosition({-2.0f, -3.4f, 0});
   in->transform().SetLocalRotation(Quat::Euler(0, 0, -90));
   out->transform().SetPosition({2.2f, -3.3f, 0});
-  auto* tin = in->GetComponent<game::TeleportBehavior>();
-  auto* tout = out->GetComponent<game::TeleportBehavior>();
+  auto* tin = in->Get<game::TeleportBehavior>();
+  auto* tout = out->Get<game::TeleportBehavior>();
   tin->SetNeighbour(tout);
   tout->SetNeighbour(tin);
   tin->SetPairIndex(0);
   tout->SetPairIndex(0);
   BubbleBehavior* traveller = put(Branch::Clover, 2, {-0.4f, -3.4f, 0});
 
-  auto* director = GameObject::Create("Director")->AddComponent<ObstacleDirector>();
+  auto* director = GameObject::Create("Director")->Add<ObstacleDirector>();
   director->shots = {{0.4f, crateBreaker, lastCrate->transform().position(), 2.4f},
                      {0.9f, lighter, bombObj->transform().position(), 2.4f},
                      {1.4f, traveller, in->transform().position(), 2.4f}};

@@ -27,7 +27,7 @@ class Drifter : public Component {
 void BM_FrameWith1000UpdatingComponents(benchmark::State& state) {
   Runtime rt;
   const int n = 1000;
-  for (int i = 0; i < n; ++i) GameObject::Create("o")->AddComponent<Drifter>();
+  for (int i = 0; i < n; ++i) GameObject::Create("o")->Add<Drifter>();
   rt.Frame(1.f / 60);
   for (auto _ : state) rt.Frame(1.f / 60);
   state.counters["ns_per_component_update"] = benchmark::Counter(
@@ -43,14 +43,14 @@ void BM_Draw80MeshesOf64Triangles(benchmark::State& state) {
   Graphics::Init(c);
   {
     Runtime rt;
-    GameObject::Create("cam")->AddComponent<Camera>()->orthographicSize = 5;
+    GameObject::Create("cam")->Add<Camera>()->orthographicSize = 5;
     auto disc = Mesh::Disc(0.4f, 64);
     std::vector<MeshRenderer*> meshes;
     Random::Seed(1);
     for (int i = 0; i < 80; ++i) {
       auto* o = GameObject::Create("m");
       o->transform().SetLocalPosition({Random::Range(-2.5f, 2.5f), Random::Range(-4.f, 4.f), 0});
-      auto* r = o->AddComponent<MeshRenderer>();
+      auto* r = o->Add<MeshRenderer>();
       r->mesh = std::make_shared<Mesh>(*disc);
       r->properties.color = Color(Random::Value(), Random::Value(), Random::Value());
       meshes.push_back(r);

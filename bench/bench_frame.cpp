@@ -110,7 +110,7 @@ struct FloorScene {
         copy->SetMassData(&md);
       }
       auto* body = reinterpret_cast<engine::Body*>(b->GetUserData().pointer);
-      auto* bubble = body ? body->gameObject().GetComponent<game::BubbleBehavior>() : nullptr;
+      auto* bubble = body ? body->gameObject().Get<game::BubbleBehavior>() : nullptr;
       if (bubble && d.type == b2_dynamicBody) {
         bubbles.push_back(copy);
         kinds.push_back(&bubble->gameObject().name());

@@ -51,7 +51,7 @@ class Attractor : public Component {
     ++stays;
     GameObject& co = c->gameObject();
     if (co.layer() != magnetLayer || !co.parent()) return;
-    auto* other = co.parent()->GetComponent<Attractor>();
+    auto* other = co.parent()->Get<Attractor>();
     if (!other || other == this || other->kind != kind) return;
     float dist = 0;
     Vec2 p = Pull(XY(transform().position()), XY(other->transform().position()), dist);
@@ -70,22 +70,22 @@ struct LayerScene {
     int magnet = Attractor::magnetLayer = w.NameToLayer("Magnet");
     for (int l = 0; l < PhysicsWorld::kMaxLayers; ++l) w.SetLayerCollision(magnet, l, l == magnet);
     auto* walls = GameObject::Create("walls");
-    walls->AddComponent<EdgeCollider>()->SetPoints(
+    walls->Add<EdgeCollider>()->SetPoints(
         {{-kW / 2, -kH / 2}, {kW / 2, -kH / 2}, {kW / 2, kH / 2}, {-kW / 2, kH / 2}}, true);
     Random::Seed(3);
     for (int i = 0; i < n; ++i) {
       auto* b = GameObject::Create("bubble");
       Vec2 p = Slot(i);
       b->transform().SetLocalPosition({p.x, p.y, 0});
-      auto* rb = b->AddComponent<Body>();
+      auto* rb = b->Add<Body>();
       rb->SetLinearDamping(1);
-      b->AddComponent<CircleCollider>()->SetRadius(kR);
-      auto* a = b->AddComponent<Attractor>();
+      b->Add<CircleCollider>()->SetRadius(kR);
+      auto* a = b->Add<Attractor>();
       a->rb = rb;
       a->kind = i % kKinds;
       auto* m = GameObject::Create("magnet", b);
       m->SetLayer(magnet);
-      auto* t = m->AddComponent<CircleCollider>();
+      auto* t = m->Add<CircleCollider>();
       t->SetRadius(g_trigger);
       t->SetStayReach(kReach);
       t->SetTrigger(true);

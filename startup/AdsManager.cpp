@@ -186,7 +186,7 @@ void AdsManager::Init(const MonetizationSettings& monetizationSettings) {
   if (!executor_) {
     auto* host = engine::GameObject::Create("[ADS MANAGER]");
     engine::Runtime::Get().scenes().KeepAcrossScenes(host);
-    host->AddComponent<AdsExecutor>();
+    host->Add<AdsExecutor>();
     executor_ = host;
   }
   ui::NotchSaveArea::BannerHeight = [] { return AdsManager::BannerHeight(); };
@@ -563,10 +563,10 @@ using engine::GameObject;
 namespace {
 GameObject* Screen(GameObject* root, const std::string& name, const std::string& title, Color tint) {
   auto* o = ui::Panel(name, root, tint, false);
-  engine::RectTransform::Of(o)->Stretch();  // takes every tap while shown
+  engine::UIRect::Of(o)->Stretch();  // takes every tap while shown
   auto* t = GameObject::Create("Title", o);
   ui::Place(t, {0, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}, {-80, 200}, {0, 260});
-  auto* text = t->AddComponent<engine::Text>();
+  auto* text = t->Add<engine::Text>();
   text->text = title;
   text->fontSize = 72;
   text->wrap = true;  // the longest title fits a narrow screen
@@ -578,13 +578,13 @@ GameObject* Screen(GameObject* root, const std::string& name, const std::string&
 
 AdDummyController* AdDummyController::Build(const AdsSettings& settings) {
   auto* root = GameObject::Create("[ADS DUMMY CANVAS]");
-  engine::RectTransform::Of(root)->Stretch();
-  auto* canvas = root->AddComponent<engine::Canvas>();
+  engine::UIRect::Of(root)->Stretch();
+  auto* canvas = root->Add<engine::Canvas>();
   canvas->sortingOrder = 900;  // over the pages, under the system messages
-  root->AddComponent<engine::CanvasFit>()->referenceResolution = {1080, 1920};
-  root->AddComponent<engine::HitReceiver>();
+  root->Add<engine::CanvasFit>()->referenceResolution = {1080, 1920};
+  root->Add<engine::HitReceiver>();
   engine::Runtime::Get().scenes().KeepAcrossScenes(root);
-  auto* c = root->AddComponent<AdDummyController>();
+  auto* c = root->Add<AdDummyController>();
 
   bool top = settings.dummyContainer.bannerPosition == BannerPosition::Top;
   auto* banner = ui::Panel("Banner", root, Color::FromRGBA8(240, 240, 240), false);
@@ -621,9 +621,9 @@ AdDummyController* AdDummyController::Build(const AdsSettings& settings) {
 void AdDummyController::LateUpdate() {
   // The strip keeps its height in pixels whatever the canvas's scale.
   if (GameObject* b = banner_.Get()) {
-    auto* canvas = gameObject().GetComponent<engine::Canvas>();
+    auto* canvas = gameObject().Get<engine::Canvas>();
     float sf = canvas ? canvas->scaleFactor() : 1;
-    engine::RectTransform::Of(b)->sizeOffset.y = BANNER_HEIGHT / std::max(sf, 1e-3f);
+    engine::UIRect::Of(b)->sizeOffset.y = BANNER_HEIGHT / std::max(sf, 1e-3f);
   }
 }
 

@@ -52,16 +52,16 @@ void ATTLoadingTask::OnTaskActivated() {
 
 LoadingGraphics* LoadingGraphics::Build() {
   auto* root = GameObject::Create("[LOADING SCREEN]");
-  engine::RectTransform::Of(root)->Stretch();
-  root->AddComponent<engine::Canvas>()->sortingOrder = 800;  // over the game scene as it wakes
-  root->AddComponent<engine::CanvasFit>();
-  root->AddComponent<engine::HitReceiver>();
-  auto* g = root->AddComponent<LoadingGraphics>();
-  g->fader = root->AddComponent<engine::WidgetGroup>();
+  engine::UIRect::Of(root)->Stretch();
+  root->Add<engine::Canvas>()->sortingOrder = 800;  // over the game scene as it wakes
+  root->Add<engine::CanvasFit>();
+  root->Add<engine::HitReceiver>();
+  auto* g = root->Add<LoadingGraphics>();
+  g->fader = root->Add<engine::WidgetGroup>();
 
   auto* bg = ui::Panel("Background", root, Color::FromRGBA8(18, 14, 32), false);
-  engine::RectTransform::Of(bg)->Stretch();  // takes every tap while loading
-  g->backgroundImage = bg->GetComponent<engine::Image>();
+  engine::UIRect::Of(bg)->Stretch();  // takes every tap while loading
+  g->backgroundImage = bg->Get<engine::Image>();
   auto* title = ui::Label(root, "Brewpop", 170);
   title->color = Color::FromRGBA8(255, 230, 150);
   ui::Place(&title->gameObject(), {0, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}, {0, 240}, {0, 300});
@@ -71,8 +71,8 @@ LoadingGraphics* LoadingGraphics::Build() {
   g->loadingbarObject = bar;
   // Square: a filled image crops its picture, so rounded ends would stretch into points.
   auto* fill = ui::Panel("Fill", bar, Color::FromRGBA8(255, 190, 80), false);
-  engine::RectTransform::Of(fill)->Stretch(8, 8, 8, 8);
-  g->loadingImage = fill->GetComponent<engine::Image>();
+  engine::UIRect::Of(fill)->Stretch(8, 8, 8, 8);
+  g->loadingImage = fill->Get<engine::Image>();
   g->loadingImage->type = engine::Image::Type::Filled;
   g->loadingImage->fillMethod = engine::Image::FillMethod::Horizontal;
   g->loadingImage->fillAmount = 0;

@@ -60,7 +60,7 @@ void Initializer::Init() {
   initializer_ = this;
   initSettings_ = initSettings;
   if (systemMessage) systemMessage->Init();
-  if (!gameObject().GetComponent<ui::Overlay>()) gameObject().AddComponent<ui::Overlay>();
+  if (!gameObject().Get<ui::Overlay>()) gameObject().Add<ui::Overlay>();
   AnalyticsModules::InitAll();
   if (!gameObject().parent()) engine::Runtime::Get().scenes().KeepAcrossScenes(&gameObject());
 }

@@ -8,7 +8,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Runtime.h"
 #include "engine/scene/Time.h"
-#include "engine/ui/RectTransform.h"
+#include "engine/ui/UIRect.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/WidgetInput.h"
 #include "startup/Routine.h"
@@ -54,14 +54,14 @@ void NetworkConnection::CheckConnection(std::function<void(bool)> done) {
 NetworkCheckPopup* NetworkCheckPopup::Build(const std::string& probeUrl) {
   using engine::Color;
   auto* root = engine::GameObject::Create("[Network Check Popup]");
-  engine::RectTransform::Of(root)->Stretch();
-  auto* c = root->AddComponent<engine::Canvas>();
+  engine::UIRect::Of(root)->Stretch();
+  auto* c = root->Add<engine::Canvas>();
   c->sortingOrder = 950;  // over the pages and the ad screens, under the system messages
-  root->AddComponent<engine::CanvasFit>();
-  root->AddComponent<engine::HitReceiver>();
-  auto* popup = root->AddComponent<NetworkCheckPopup>();
+  root->Add<engine::CanvasFit>();
+  root->Add<engine::HitReceiver>();
+  auto* popup = root->Add<NetworkCheckPopup>();
   auto* dim = ui::Panel("Dim", root, Color{0, 0, 0, 0.6f}, false);
-  engine::RectTransform::Of(dim)->Stretch();  // the game below takes no taps
+  engine::UIRect::Of(dim)->Stretch();  // the game below takes no taps
   auto* card = ui::Panel("Card", root, Color::FromRGBA8(26, 20, 44, 240));
   ui::Place(card, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {820, 600});
   auto* title = ui::Label(card, "No connection", 76);

@@ -12,7 +12,7 @@ Routines* Routines::Host() {
   if (!host_) {
     auto* o = engine::GameObject::Create("[ROUTINES]");
     engine::Runtime::Get().scenes().KeepAcrossScenes(o);
-    host_ = o->AddComponent<Routines>();
+    host_ = o->Add<Routines>();
   }
   return host_.Get();
 }

@@ -34,34 +34,34 @@ std::shared_ptr<engine::Sprite> SpinnerSprite() {
 
 SystemMessage* SystemMessage::Build() {
   auto* root = GameObject::Create("[SYSTEM MESSAGE]");
-  engine::RectTransform::Of(root)->Stretch();
-  auto* canvas = root->AddComponent<engine::Canvas>();
+  engine::UIRect::Of(root)->Stretch();
+  auto* canvas = root->Add<engine::Canvas>();
   canvas->sortingOrder = 1000;  // over every page and the ad screens
-  root->AddComponent<engine::CanvasFit>();
-  root->AddComponent<engine::HitReceiver>();
+  root->Add<engine::CanvasFit>();
+  root->Add<engine::HitReceiver>();
   engine::Runtime::Get().scenes().KeepAcrossScenes(root);
-  auto* sm = root->AddComponent<SystemMessage>();
+  auto* sm = root->Add<SystemMessage>();
 
   auto* panel = ui::Panel("Message Panel", root, Color::FromRGBA8(26, 20, 44, 235));
   ui::Place(panel, {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {900, 150}, {0, -260});
-  sm->messagePanelRect = engine::RectTransform::Of(panel);
-  panel->GetComponent<engine::Image>()->hitTarget = false;
+  sm->messagePanelRect = engine::UIRect::Of(panel);
+  panel->Get<engine::Image>()->hitTarget = false;
   sm->messageText = ui::Label(panel, "", 48);
   sm->messageText->wrap = true;
   sm->messageText->autoSize = true;
-  engine::RectTransform::Of(&sm->messageText->gameObject())->Stretch(30, 10, 30, 10);
+  engine::UIRect::Of(&sm->messageText->gameObject())->Stretch(30, 10, 30, 10);
 
   auto* loading = ui::Panel("Loading Panel", root, Color{0, 0, 0, 0.6f}, false);
-  engine::RectTransform::Of(loading)->Stretch();  // blocks every tap while up
+  engine::UIRect::Of(loading)->Stretch();  // blocks every tap while up
   sm->loadingPanelObject = loading;
   auto* icon = ui::Panel("Loading Icon", loading, Color::White(), false);
-  icon->GetComponent<engine::Image>()->sprite = SpinnerSprite();
-  icon->GetComponent<engine::Image>()->hitTarget = false;
+  icon->Get<engine::Image>()->sprite = SpinnerSprite();
+  icon->Get<engine::Image>()->hitTarget = false;
   ui::Place(icon, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {160, 160}, {0, 60});
-  sm->loadingIconRect = engine::RectTransform::Of(icon);
+  sm->loadingIconRect = engine::UIRect::Of(icon);
   auto* status = GameObject::Create("Loading Status", loading);
   ui::Place(status, {0, 0.5f}, {1, 0.5f}, {0.5f, 1}, {-80, 100}, {0, -60});
-  sm->loadingStatusText = status->AddComponent<engine::Text>();
+  sm->loadingStatusText = status->Add<engine::Text>();
   sm->loadingStatusText->fontSize = 48;
   sm->loadingStatusText->text = "Loading..";
   return sm;
@@ -72,12 +72,12 @@ void SystemMessage::Init() {
   floatingMessage_ = this;
   if (messagePanelRect) {
     GameObject* panel = &messagePanelRect->gameObject();
-    auto* g = panel->GetComponent<engine::WidgetGroup>();
-    messagePanelFader_ = g ? g : panel->AddComponent<engine::WidgetGroup>();
+    auto* g = panel->Get<engine::WidgetGroup>();
+    messagePanelFader_ = g ? g : panel->Add<engine::WidgetGroup>();
   }
   if (messageText) {
     messageText->hitTarget = true;
-    auto* taps = messageText->gameObject().AddComponent<engine::PointerCallbacks>();
+    auto* taps = messageText->gameObject().Add<engine::PointerCallbacks>();
     engine::Handle<SystemMessage> self(this);
     taps->Add(engine::PointerEventKind::PointerClick, [self](const engine::WidgetEvent&) {
       if (!self) return;

@@ -7,7 +7,7 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/StaticState.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/RectTransform.h"
+#include "engine/ui/UIRect.h"
 #include "engine/ui/Text.h"
 
 namespace startup {
@@ -15,11 +15,11 @@ namespace startup {
 class SystemMessage : public engine::Component {
  public:
   // Authored parts (Build makes them).
-  engine::RectTransform* messagePanelRect = nullptr;
+  engine::UIRect* messagePanelRect = nullptr;
   engine::Text* messageText = nullptr;
   engine::GameObject* loadingPanelObject = nullptr;
   engine::Text* loadingStatusText = nullptr;
-  engine::RectTransform* loadingIconRect = nullptr;
+  engine::UIRect* loadingIconRect = nullptr;
 
   static constexpr float ICON_SPEED = -50.f;  // degrees per second: clockwise
 

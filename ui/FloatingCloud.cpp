@@ -9,13 +9,13 @@
 #include "engine/platform/Log.h"
 #include "engine/platform/Random.h"
 #include "engine/ui/Graphic.h"
-#include "engine/ui/RectTransform.h"
+#include "engine/ui/UIRect.h"
 #include "meta/currency/CurrencyController.h"
 
 namespace ui {
 
 using engine::GameObject;
-using engine::RectTransform;
+using engine::UIRect;
 using engine::Vec2;
 
 FloatingCloudSettings::FloatingCloudSettings(std::string n, core::ObjectTemplate t)
@@ -26,8 +26,8 @@ FloatingCloudSettings::FloatingCloudSettings(std::string n, std::shared_ptr<engi
   auto picture = sprite;
   elementTemplate = {name, [picture, size](GameObject* parent) {
                        auto* o = GameObject::Create("Cloud Element", parent);
-                       RectTransform::Of(o)->sizeOffset = size;
-                       auto* image = o->AddComponent<engine::Image>();
+                       UIRect::Of(o)->sizeOffset = size;
+                       auto* image = o->Add<engine::Image>();
                        image->sprite = picture;
                        image->preserveAspect = true;
                        image->hitTarget = false;
@@ -48,9 +48,9 @@ FloatingCloudSettings& FloatingCloudSettings::SetRadius(float radius) {
 
 struct FloatingCloud::Animation {
   Data* kind = nullptr;
-  engine::Handle<RectTransform> spawnRect, targetRect;
+  engine::Handle<UIRect> spawnRect, targetRect;
   int elementsAmount = 0;
-  std::vector<engine::Handle<RectTransform>> elements;
+  std::vector<engine::Handle<UIRect>> elements;
   core::SimpleCallback onCurrencyHittedTarget;
   engine::Handle<GameObject> fakeTarget;
   core::TweenCollectionHandle tweens;
@@ -63,7 +63,7 @@ struct FloatingCloud::Animation {
   void Stop() {
     core::TweenExtensions::KillActive(tweens);
     for (auto& e : elements)
-      if (RectTransform* r = e.Get(); r && kind && kind->pool) {
+      if (UIRect* r = e.Get(); r && kind && kind->pool) {
         r->transform().SetParent(kind->pool->ObjectsContainer());
         r->gameObject().SetActive(false);
       }
@@ -107,26 +107,26 @@ void FloatingCloud::RegisterCase(Data d) {
 
 bool FloatingCloud::IsRegistered(const std::string& name) { return registry_.count(core::StringHash(name)) > 0; }
 
-void FloatingCloud::SpawnCurrency(const std::string& name, RectTransform* spawnRect, RectTransform* targetRect,
+void FloatingCloud::SpawnCurrency(const std::string& name, UIRect* spawnRect, UIRect* targetRect,
                                   int elementsAmount, const std::string& text, core::SimpleCallback onHit) {
   SpawnCurrency(core::StringHash(name), spawnRect, targetRect, elementsAmount, text, std::move(onHit));
 }
 
 namespace {
 // A point of the screen in the local units of a rectangle, about its centre.
-Vec2 LocalOf(const RectTransform& r, Vec2 screen) {
+Vec2 LocalOf(const UIRect& r, Vec2 screen) {
   engine::Affine2 m = r.LocalToScreen();
   Vec2 o = m * Vec2{0, 0}, x = m * Vec2{1, 0};
   float unit = (x - o).Length();
   return unit > 0 ? (screen - o) * (1 / unit) : Vec2{};
 }
-Vec2 ScreenCentre(const RectTransform& r) {
+Vec2 ScreenCentre(const UIRect& r) {
   engine::Rect b = r.ScreenBounds();
   return {b.x + b.w / 2, b.y + b.h / 2};
 }
 }  // namespace
 
-void FloatingCloud::SpawnCurrency(int32_t hash, RectTransform* spawnRect, RectTransform* targetRect, int elementsAmount,
+void FloatingCloud::SpawnCurrency(int32_t hash, UIRect* spawnRect, UIRect* targetRect, int elementsAmount,
                                   const std::string&, core::SimpleCallback onHit) {
   auto it = registry_.find(hash);
   if (it == registry_.end()) {
@@ -143,7 +143,7 @@ void FloatingCloud::SpawnCurrency(int32_t hash, RectTransform* spawnRect, RectTr
 
   // The coins fly to a stand-in, so a target laid out again meanwhile does not pull them away.
   auto* fake = GameObject::Create("Fake Target", targetRect->gameObject().parent());
-  auto* fr = RectTransform::Of(fake);
+  auto* fr = UIRect::Of(fake);
   fr->anchorMin = targetRect->anchorMin;
   fr->anchorMax = targetRect->anchorMax;
   fr->pivot = targetRect->pivot;
@@ -162,24 +162,24 @@ void FloatingCloud::SpawnCurrency(int32_t hash, RectTransform* spawnRect, RectTr
     e->transform().SetParent(fake);
     e->transform().SetLocalRotation({});
     e->transform().SetLocalScale({1, 1, 1});
-    auto* er = RectTransform::Of(e);
+    auto* er = UIRect::Of(e);
     er->anchorMin = er->anchorMax = {0.5f, 0.5f};
     er->anchoredPosition = from;
     e->SetActive(true);
     anim->elements.emplace_back(er);
-    if (auto* g = e->GetComponent<engine::Graphic>()) {
+    if (auto* g = e->Get<engine::Graphic>()) {
       g->color = engine::Color::White().WithAlpha(0);
       anim->Add(core::DOFade(g, 1, 0.2f, 0, true));
     }
     float t = engine::Random::Range(0.6f, 0.8f);
     float a = engine::Random::Range(0.f, 6.2831853f), r = anim->kind->cloudRadius * std::sqrt(engine::Random::Value());
     Vec2 burst = from + Vec2{std::cos(a) * r, std::sin(a) * r};
-    engine::Handle<RectTransform> eh(er);
+    engine::Handle<UIRect> eh(er);
     auto move = core::DOAnchoredPosition(er, burst, t, 0, true);
     if (!move) continue;
     move->SetEasing(core::Ease::Type::CubicOut)->OnComplete([weak, eh] {
       auto anim = weak.lock();
-      RectTransform* er = eh.Get();
+      UIRect* er = eh.Get();
       if (!anim || !er) return;
       auto shrink = core::DOScale(&er->gameObject(), 0.5f, 0.3f, 0.1f, true);
       if (shrink) shrink->SetEasing(core::Ease::Type::ExpoIn);
@@ -194,10 +194,10 @@ void FloatingCloud::SpawnCurrency(int32_t hash, RectTransform* spawnRect, RectTr
           if (anim->onCurrencyHittedTarget) anim->onCurrencyHittedTarget();
         }
         if (anim->kind->collectAudioClip) core::AudioController::PlaySound(anim->kind->collectAudioClip);
-        if (RectTransform* target = anim->targetRect.Get())
+        if (UIRect* target = anim->targetRect.Get())
           anim->Add(core::DOPushScale(&target->gameObject(), {1.2f, 1.2f, 1.2f}, {1, 1, 1}, 0.15f, 0.1f,
                                       core::Ease::Type::Linear, core::Ease::Type::Linear, 0, true));
-        if (RectTransform* er = eh.Get()) {
+        if (UIRect* er = eh.Get()) {
           er->transform().SetParent(anim->kind->pool->ObjectsContainer());
           er->gameObject().SetActive(false);
         }

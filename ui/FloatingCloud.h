@@ -14,7 +14,7 @@
 #include "engine/scene/StaticState.h"
 
 namespace engine {
-class RectTransform;
+class UIRect;
 }
 
 namespace ui {
@@ -50,9 +50,9 @@ class FloatingCloud : public engine::Component {
   void Init();
   static void RegisterCase(const FloatingCloudSettings& settings);
   static void RegisterCase(Data data);
-  static void SpawnCurrency(const std::string& name, engine::RectTransform* spawnRect, engine::RectTransform* targetRect,
+  static void SpawnCurrency(const std::string& name, engine::UIRect* spawnRect, engine::UIRect* targetRect,
                             int elementsAmount, const std::string& text, core::SimpleCallback onCurrencyHittedTarget);
-  static void SpawnCurrency(int32_t hash, engine::RectTransform* spawnRect, engine::RectTransform* targetRect,
+  static void SpawnCurrency(int32_t hash, engine::UIRect* spawnRect, engine::UIRect* targetRect,
                             int elementsAmount, const std::string& text, core::SimpleCallback onCurrencyHittedTarget);
   static void Clear();
   static size_t RunningCount() { return animations_.size(); }

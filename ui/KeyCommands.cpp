@@ -26,9 +26,9 @@ engine::Button* MainButtonOnTop() {
   for (UIPage* page : pages) {
     if (!page || !page->IsPageDisplayed()) continue;
     std::vector<MainButton*> marks;
-    page->gameObject().GetComponentsInChildren<MainButton>(marks);
+    page->gameObject().GetAllInTree<MainButton>(marks);
     for (MainButton* m : marks) {
-      auto* b = m->gameObject().GetComponent<engine::Button>();
+      auto* b = m->gameObject().Get<engine::Button>();
       if (b && b->IsInteractable() && m->gameObject().activeInHierarchy()) return b;
     }
   }

@@ -16,7 +16,7 @@ void NotchSaveArea::Init(Vec2 virtualResolution) {
   Refresh(true);
 }
 
-void NotchSaveArea::RegisterRect(engine::RectTransform* rect) {
+void NotchSaveArea::RegisterRect(engine::UIRect* rect) {
   if (!rect) return;
   registeredTransforms_.emplace_back(rect);
   // A rectangle that joins after the fit takes the current one; the refresh alone would skip it.

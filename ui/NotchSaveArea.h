@@ -6,17 +6,17 @@
 #include "engine/math/Math.h"
 #include "engine/platform/Screen.h"
 #include "engine/scene/StaticState.h"
-#include "engine/ui/RectTransform.h"
+#include "engine/ui/UIRect.h"
 
 namespace ui {
 
 class NotchSaveArea {
  public:
-  std::vector<engine::RectTransform*> safePanels;  // authored
+  std::vector<engine::UIRect*> safePanels;  // authored
   bool conformX = true, conformY = true;
 
   void Init(engine::Vec2 virtualResolution);
-  static void RegisterRect(engine::RectTransform* rect);
+  static void RegisterRect(engine::UIRect* rect);
   static void Refresh(bool force = false);
   static float TopOffset() { return topOffset_; }
   // The banner's height in pixels; the advertising service sets this source.
@@ -28,7 +28,7 @@ class NotchSaveArea {
  private:
   static void ApplySafeArea(engine::Rect area);
   static inline NotchSaveArea* instance_ = nullptr;
-  static inline std::vector<engine::Handle<engine::RectTransform>> registeredTransforms_;
+  static inline std::vector<engine::Handle<engine::UIRect>> registeredTransforms_;
   static inline engine::Rect lastSafeArea_{};
   static inline engine::Vec2 lastScreenSize_{};
   // Starts on a value no screen has, so the first refresh always applies.

@@ -12,10 +12,10 @@ using engine::GameObject;
 
 // BaseOverlayPanel
 
-engine::Canvas* BaseOverlayPanel::PanelCanvas() { return gameObject().GetComponentInParent<engine::Canvas>(); }
+engine::Canvas* BaseOverlayPanel::PanelCanvas() { return gameObject().GetInAncestry<engine::Canvas>(); }
 
 bool BaseOverlayPanel::IsActive() const {
-  auto* c = gameObject().GetComponentInParent<engine::Canvas>();
+  auto* c = gameObject().GetInAncestry<engine::Canvas>();
   return c && c->enabled();
 }
 
@@ -42,8 +42,8 @@ void BaseOverlayPanel::SetLoadingState(bool state) {
 
 void DummyOverlayPanel::Init() {
   auto* o = GameObject::Create("Overlay Image", &gameObject());
-  engine::RectTransform::Of(o)->Stretch();
-  auto* img = o->AddComponent<engine::Image>();
+  engine::UIRect::Of(o)->Stretch();
+  auto* img = o->Add<engine::Image>();
   img->color = Color::Black().WithAlpha(0);
   img->hitTarget = true;
   image_ = img;
@@ -60,8 +60,8 @@ void DummyOverlayPanel::Hide(float duration, core::SimpleCallback onCompleted) {
 // FadeOverlayPanel
 
 void FadeOverlayPanel::Init() {
-  auto* g = gameObject().GetComponent<engine::WidgetGroup>();
-  if (!g) g = gameObject().AddComponent<engine::WidgetGroup>();
+  auto* g = gameObject().Get<engine::WidgetGroup>();
+  if (!g) g = gameObject().Add<engine::WidgetGroup>();
   g->alpha = 0;
   group_ = g;
 }
@@ -79,7 +79,7 @@ void FadeOverlayPanel::Hide(float duration, core::SimpleCallback onCompleted) {
 void SwapOverlayPanel::Init() {
   if (!image) {
     auto* o = GameObject::Create("Swap Image", &gameObject());
-    image = o->AddComponent<engine::Image>();
+    image = o->Add<engine::Image>();
   }
   // The opaque band of the gradient must cover the screen; the fringes hang over.
   float first = -1, last = -1;
@@ -89,10 +89,10 @@ void SwapOverlayPanel::Init() {
       last = k.time;
     }
   float span = first >= 0 && last > first ? last - first : 1;
-  auto* canvas = gameObject().GetComponentInParent<engine::Canvas>();
+  auto* canvas = gameObject().GetInAncestry<engine::Canvas>();
   float sf = canvas ? canvas->scaleFactor() : 1;
   float screenH = engine::Screen::height() / sf, screenW = engine::Screen::width() / sf;
-  auto* ref = canvas ? canvas->rootCanvas()->gameObject().GetComponent<engine::CanvasFit>() : nullptr;
+  auto* ref = canvas ? canvas->rootCanvas()->gameObject().Get<engine::CanvasFit>() : nullptr;
   float width = (ref ? ref->referenceResolution.x : screenW) + 10;
   sheetHeight_ = screenH / span;
   travel_ = screenH / 2 + sheetHeight_ / 2;
@@ -100,7 +100,7 @@ void SwapOverlayPanel::Init() {
   std::vector<uint32_t> px(100);
   for (int i = 0; i < 100; ++i) px[i] = engine::Texture::Pack(gradient.Evaluate(1 - i / 99.f));
   image->sprite = engine::Sprite::Whole(engine::Texture::FromPixels(1, 100, std::move(px), "overlay gradient"));
-  auto* rt = image->rectTransform();
+  auto* rt = image->uiRect();
   rt->anchorMin = rt->anchorMax = {0.5f, 0.5f};
   rt->sizeOffset = {std::max(width, screenW + 10), sheetHeight_};
   rt->anchoredPosition = {0, travel_};
@@ -109,7 +109,7 @@ void SwapOverlayPanel::Init() {
 
 void SwapOverlayPanel::Show(float duration, core::SimpleCallback onCompleted) {
   Clear();
-  auto* rt = image->rectTransform();
+  auto* rt = image->uiRect();
   rt->anchoredPosition = {0, travel_};
   tweenCase_ = core::DOAnchoredPosition(rt, {0, coverY_}, duration, 0, true);
   if (onCompleted) tweenCase_->OnComplete(std::move(onCompleted));
@@ -117,7 +117,7 @@ void SwapOverlayPanel::Show(float duration, core::SimpleCallback onCompleted) {
 
 void SwapOverlayPanel::Hide(float duration, core::SimpleCallback onCompleted) {
   Clear();
-  tweenCase_ = core::DOAnchoredPosition(image->rectTransform(), {0, -travel_}, duration, 0, true);
+  tweenCase_ = core::DOAnchoredPosition(image->uiRect(), {0, -travel_}, duration, 0, true);
   if (onCompleted) tweenCase_->OnComplete(std::move(onCompleted));
 }
 
@@ -126,7 +126,7 @@ void SwapOverlayPanel::Hide(float duration, core::SimpleCallback onCompleted) {
 void Overlay::Awake() {
   instance_ = this;
   std::vector<engine::Component*> all;
-  gameObject().GetComponentsInChildren(all, true);
+  gameObject().GetAllInTree(all, true);
   for (auto* c : all)
     if (auto* p = dynamic_cast<IOverlayPanel*>(c)) {
       panel_ = p;
@@ -137,13 +137,13 @@ void Overlay::Awake() {
     auto* temp = GameObject::Create("[TEMP OVERLAY]", &gameObject());
     int uiLayer = engine::PhysicsWorld::Get().NameToLayer("UI");
     if (uiLayer >= 0) temp->SetLayer(uiLayer);
-    engine::RectTransform::Of(temp)->Stretch();
-    auto* canvas = temp->AddComponent<engine::Canvas>();
+    engine::UIRect::Of(temp)->Stretch();
+    auto* canvas = temp->Add<engine::Canvas>();
     canvas->overrideSorting = true;
     canvas->sortingOrder = 999;
-    temp->AddComponent<engine::CanvasFit>();
-    temp->AddComponent<engine::HitReceiver>();
-    auto* dummy = temp->AddComponent<DummyOverlayPanel>();
+    temp->Add<engine::CanvasFit>();
+    temp->Add<engine::HitReceiver>();
+    auto* dummy = temp->Add<DummyOverlayPanel>();
     panel_ = dummy;
     panelOwner_ = dummy;
     tempCanvas_ = temp;

@@ -10,8 +10,8 @@ using core::TweenExtensions::KillActive;
 
 UIFadeAnimation::UIFadeAnimation(engine::GameObject* target) {
   if (!target) return;
-  auto* g = target->GetComponent<engine::WidgetGroup>();
-  group_ = g ? g : target->AddComponent<engine::WidgetGroup>();
+  auto* g = target->Get<engine::WidgetGroup>();
+  group_ = g ? g : target->Add<engine::WidgetGroup>();
 }
 
 void UIFadeAnimation::Show(float duration, float delay, bool immediately, core::SimpleCallback onCompleted) {

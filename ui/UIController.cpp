@@ -27,9 +27,9 @@ PageKind KindOf(UIPage* p) { return typeid(*p); }
 
 void UIController::Init() {
   instance_ = this;
-  engine::Canvas* own = gameObject().GetComponentInParent<engine::Canvas>();
+  engine::Canvas* own = gameObject().GetInAncestry<engine::Canvas>();
   mainCanvas_ = own ? own->rootCanvas() : nullptr;
-  screenScaler_ = mainCanvas_ ? mainCanvas_->gameObject().GetComponent<engine::CanvasFit>() : nullptr;
+  screenScaler_ = mainCanvas_ ? mainCanvas_->gameObject().Get<engine::CanvasFit>() : nullptr;
   camera_ = engine::Camera::main();
   float aspect = camera_ ? camera_->aspect()
                          : static_cast<float>(engine::Screen::width()) / std::max(1, engine::Screen::height());
@@ -41,7 +41,7 @@ void UIController::Init() {
   popupWindows.clear();
   pausePopups.clear();
   for (auto& child : gameObject().children()) {
-    auto* page = child->GetComponent<UIPage>();
+    auto* page = child->Get<UIPage>();
     if (!page) continue;
     page->CacheComponents();
     PageKind kind = KindOf(page);
@@ -233,7 +233,7 @@ UIPage* UIController::InstantiateCachedPage(PageKind kind) {
     return nullptr;
   }
   engine::GameObject* obj = data->pageTemplate(&gameObject());
-  UIPage* page = obj ? obj->GetComponent<UIPage>() : nullptr;
+  UIPage* page = obj ? obj->Get<UIPage>() : nullptr;
   if (!page || KindOf(page) != kind) {
     Log::Warning("[UIController]: Cached page " + KindName(kind) + " template does not make a page of that kind.");
     if (obj) engine::Destroy(obj);

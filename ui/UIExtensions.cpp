@@ -7,8 +7,8 @@ namespace ui::UIExtensions {
 void AddEvent(engine::GameObject* object, engine::PointerEventKind type,
               std::function<void(const engine::WidgetEvent&)> call) {
   if (!object) return;
-  auto* trigger = object->GetComponent<engine::PointerCallbacks>();
-  if (!trigger) trigger = object->AddComponent<engine::PointerCallbacks>();
+  auto* trigger = object->Get<engine::PointerCallbacks>();
+  if (!trigger) trigger = object->Add<engine::PointerCallbacks>();
   trigger->Add(type, std::move(call));
 }
 

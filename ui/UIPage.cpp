@@ -8,7 +8,7 @@ namespace ui {
 void UIPage::OnSceneSaving() {
   registeredElements.clear();
   std::vector<engine::Component*> all;
-  gameObject().GetComponentsInChildren(all, true);
+  gameObject().GetAllInTree(all, true);
   for (auto* c : all)
     if (auto* e = dynamic_cast<IUIPageElement*>(c)) registeredElements.push_back({engine::Handle<engine::Component>(c), e});
 }
@@ -20,10 +20,10 @@ void UIPage::Unload() {
 
 void UIPage::CacheComponents() {
   defaultName = gameObject().name();
-  canvas = gameObject().GetComponent<engine::Canvas>();
-  if (!canvas) canvas = gameObject().AddComponent<engine::Canvas>();
-  pageRaycaster = gameObject().GetComponent<engine::HitReceiver>();
-  if (!pageRaycaster) pageRaycaster = gameObject().AddComponent<engine::HitReceiver>();
+  canvas = gameObject().Get<engine::Canvas>();
+  if (!canvas) canvas = gameObject().Add<engine::Canvas>();
+  pageRaycaster = gameObject().Get<engine::HitReceiver>();
+  if (!pageRaycaster) pageRaycaster = gameObject().Add<engine::HitReceiver>();
 }
 
 void UIPage::PreparePage() {

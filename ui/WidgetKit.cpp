@@ -75,7 +75,7 @@ std::shared_ptr<engine::Sprite> HeartSprite() {
 
 engine::GameObject* Panel(const std::string& name, engine::GameObject* parent, Color color, bool rounded) {
   auto* o = engine::GameObject::Create(name, parent);
-  auto* img = o->AddComponent<engine::Image>();
+  auto* img = o->Add<engine::Image>();
   img->color = color;
   if (rounded) {
     img->sprite = RoundedSprite();
@@ -86,8 +86,8 @@ engine::GameObject* Panel(const std::string& name, engine::GameObject* parent, C
 
 engine::Text* Label(engine::GameObject* parent, const std::string& s, float size, engine::TextAlign align) {
   auto* o = engine::GameObject::Create("Text", parent);
-  engine::RectTransform::Of(o)->Stretch();
-  auto* t = o->AddComponent<engine::Text>();
+  engine::UIRect::Of(o)->Stretch();
+  auto* t = o->Add<engine::Text>();
   t->text = s;
   t->fontSize = size;
   t->alignment = align;
@@ -97,8 +97,8 @@ engine::Text* Label(engine::GameObject* parent, const std::string& s, float size
 engine::Button* MakeButton(engine::GameObject* parent, const std::string& label, Color color, std::function<void()> onClick,
                            engine::Vec2 size) {
   auto* o = Panel("Button " + label, parent, color);
-  engine::RectTransform::Of(o)->sizeOffset = size;
-  auto* b = o->AddComponent<engine::Button>();
+  engine::UIRect::Of(o)->sizeOffset = size;
+  auto* b = o->Add<engine::Button>();
   b->AddListener([onClick = std::move(onClick)] {
     core::AudioController::PlayNamed(&core::AudioClips::buttonSound);
     if (onClick) onClick();
@@ -108,7 +108,7 @@ engine::Button* MakeButton(engine::GameObject* parent, const std::string& label,
 }
 
 void Place(engine::GameObject* o, engine::Vec2 amin, engine::Vec2 amax, engine::Vec2 pivot, engine::Vec2 size, engine::Vec2 pos) {
-  auto* r = engine::RectTransform::Of(o);
+  auto* r = engine::UIRect::Of(o);
   r->anchorMin = amin;
   r->anchorMax = amax;
   r->pivot = pivot;

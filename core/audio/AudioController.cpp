@@ -71,7 +71,7 @@ AudioController::SoundSourceCase AudioController::MakeSource() {
   auto* go = engine::GameObject::Create("[AUDIO SOURCE OBJECT]");
   engine::Runtime::Get().scenes().KeepAcrossScenes(go);
   SoundSourceCase c;
-  c.source = go->AddComponent<engine::AudioSource>();
+  c.source = go->Add<engine::AudioSource>();
   return c;
 }
 
@@ -154,8 +154,8 @@ void AudioController::UnloadStatic() {
 // MusicSource
 
 void MusicSource::Awake() {
-  soundSource_ = gameObject().GetComponent<engine::AudioSource>();
-  if (!soundSource_) soundSource_ = gameObject().AddComponent<engine::AudioSource>();
+  soundSource_ = gameObject().Get<engine::AudioSource>();
+  if (!soundSource_) soundSource_ = gameObject().Add<engine::AudioSource>();
   soundSource_->loop = true;
   volumeMultiplier = soundSource_->volume();
   engine::Handle<MusicSource> self(this);

@@ -52,7 +52,7 @@ bool ParticleCase::IsAlive() const {
 void ParticleCase::Stop() {
   if (auto* s = ParticleEffect.Get()) {
     std::vector<engine::ParticleSystem*> all;
-    s->gameObject().GetComponentsInChildren(all);
+    s->gameObject().GetAllInTree(all);
     for (auto* p : all) p->Stop();
   }
 }
@@ -123,8 +123,8 @@ ParticleCaseHandle ParticlesController::PlayParticle(int32_t hash, float delay) 
   if (!obj) return nullptr;
   obj->SetActive(true);
   auto c = std::make_shared<ParticleCase>();
-  c->ParticleEffect = obj->GetComponent<engine::ParticleSystem>();
-  c->SpecialBehavior = obj->GetComponent<ParticleBehaviour>();
+  c->ParticleEffect = obj->Get<engine::ParticleSystem>();
+  c->SpecialBehavior = obj->Get<ParticleBehaviour>();
   if (!c->ParticleEffect) {
     Log::Error("[Particles System]: Particle " + name + " has no particle system");
     obj->SetActive(false);

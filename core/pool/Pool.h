@@ -230,7 +230,7 @@ class PoolGeneric : public PoolBase<Handle<T>> {
     return c ? &c->gameObject() : nullptr;
   }
   bool MakeEntry(GameObject* copy, Handle<T>& out) const override {
-    T* c = copy->GetComponent<T>();
+    T* c = copy->Get<T>();
     if (!c) return false;
     out = c;
     return true;

@@ -265,7 +265,7 @@ int SaveController::OnSaveLoaded(SimpleCallback cb) {
 void SaveController::Init(float autoSaveDelay, bool clearSave, float overrideTime) {
   if (engine::Runtime::Exists()) {
     auto* receiver = engine::GameObject::Create("[SAVE CALLBACK RECIEVER]");
-    receiver->AddComponent<SaveCallbackReceiver>();
+    receiver->Add<SaveCallbackReceiver>();
     engine::Runtime::Get().scenes().KeepAcrossScenes(receiver);
   }
   if (appSubscriptions_.empty()) {

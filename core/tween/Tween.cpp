@@ -9,7 +9,7 @@ namespace core {
 Tween* Tween::Create(int updateCount, int fixedCount, int afterUpdateCount) {
   auto* go = engine::GameObject::Create("Tween");
   engine::Runtime::Get().scenes().KeepAcrossScenes(go);
-  auto* t = go->AddComponent<Tween>();
+  auto* t = go->Add<Tween>();
   t->Init(updateCount, fixedCount, afterUpdateCount);
   return t;
 }

@@ -105,11 +105,11 @@ class RotateTweenBehavior : public TweenBehavior<engine::Vec3> {
 class FadeTweenBehavior : public TweenBehavior<float> {
  protected:
   engine::WidgetGroup* Group() {
-    auto* g = gameObject().GetComponent<engine::WidgetGroup>();
-    return g ? g : gameObject().AddComponent<engine::WidgetGroup>();
+    auto* g = gameObject().Get<engine::WidgetGroup>();
+    return g ? g : gameObject().Add<engine::WidgetGroup>();
   }
   float Current() const override {
-    auto* g = gameObject().GetComponent<engine::WidgetGroup>();
+    auto* g = gameObject().Get<engine::WidgetGroup>();
     return g ? g->alpha : 1.f;
   }
   void Set(const float& v) override { Group()->alpha = v; }
@@ -119,23 +119,23 @@ class FadeTweenBehavior : public TweenBehavior<float> {
 class ColorTweenBehavior : public TweenBehavior<engine::Color> {
  protected:
   engine::Color Current() const override {
-    auto* g = gameObject().GetComponent<engine::Graphic>();
+    auto* g = gameObject().Get<engine::Graphic>();
     return g ? g->color : engine::Color::White();
   }
   void Set(const engine::Color& v) override {
-    if (auto* g = gameObject().GetComponent<engine::Graphic>()) g->color = v;
+    if (auto* g = gameObject().Get<engine::Graphic>()) g->color = v;
   }
   TweenHandle Run(const engine::Color& end, float time) override {
-    return DOColor(gameObject().GetComponent<engine::Graphic>(), end, time);
+    return DOColor(gameObject().Get<engine::Graphic>(), end, time);
   }
 };
 
 class AnchoredPositionTweenBehavior : public TweenBehavior<engine::Vec2> {
  protected:
-  engine::Vec2 Current() const override { return engine::RectTransform::Of(&gameObject())->anchoredPosition; }
-  void Set(const engine::Vec2& v) override { engine::RectTransform::Of(&gameObject())->anchoredPosition = v; }
+  engine::Vec2 Current() const override { return engine::UIRect::Of(&gameObject())->anchoredPosition; }
+  void Set(const engine::Vec2& v) override { engine::UIRect::Of(&gameObject())->anchoredPosition = v; }
   TweenHandle Run(const engine::Vec2& end, float time) override {
-    return DOAnchoredPosition(engine::RectTransform::Of(&gameObject()), end, time);
+    return DOAnchoredPosition(engine::UIRect::Of(&gameObject()), end, time);
   }
 };
 

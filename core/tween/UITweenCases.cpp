@@ -28,18 +28,18 @@ TweenHandle DOColor(engine::Graphic* t, Color color, float time, float delay, bo
             time, delay, unscaled, m);
 }
 
-TweenHandle DOAnchoredPosition(engine::RectTransform* t, Vec2 p, float time, float delay, bool unscaled, UpdateMethod m) {
-  return On(t, p, [](engine::RectTransform& r) { return r.anchoredPosition; },
-            [](engine::RectTransform& r, Vec2 v) { r.anchoredPosition = v; }, time, delay, unscaled, m);
+TweenHandle DOAnchoredPosition(engine::UIRect* t, Vec2 p, float time, float delay, bool unscaled, UpdateMethod m) {
+  return On(t, p, [](engine::UIRect& r) { return r.anchoredPosition; },
+            [](engine::UIRect& r, Vec2 v) { r.anchoredPosition = v; }, time, delay, unscaled, m);
 }
 
 TweenHandle DOAnchoredPosition(engine::Graphic* t, Vec2 p, float time, float delay, bool unscaled, UpdateMethod m) {
-  return t ? DOAnchoredPosition(t->rectTransform(), p, time, delay, unscaled, m) : nullptr;
+  return t ? DOAnchoredPosition(t->uiRect(), p, time, delay, unscaled, m) : nullptr;
 }
 
-TweenHandle DOSizeOffset(engine::RectTransform* t, Vec2 s, float time, float delay, bool unscaled, UpdateMethod m) {
-  return On(t, s, [](engine::RectTransform& r) { return r.sizeOffset; },
-            [](engine::RectTransform& r, Vec2 v) { r.sizeOffset = v; }, time, delay, unscaled, m);
+TweenHandle DOSizeOffset(engine::UIRect* t, Vec2 s, float time, float delay, bool unscaled, UpdateMethod m) {
+  return On(t, s, [](engine::UIRect& r) { return r.sizeOffset; },
+            [](engine::UIRect& r, Vec2 v) { r.sizeOffset = v; }, time, delay, unscaled, m);
 }
 
 TweenHandle DOFillAmount(engine::Image* t, float amount, float time, float delay, bool unscaled, UpdateMethod m) {

@@ -13,11 +13,11 @@ TweenHandle DOFade(engine::Graphic* target, float alpha, float time, float delay
 TweenHandle DOColor(engine::Graphic* target, engine::Color color, float time, float delay = 0, bool unscaled = false,
                     UpdateMethod method = UpdateMethod::Update);
 // ElementTweenCases
-TweenHandle DOAnchoredPosition(engine::RectTransform* target, engine::Vec2 position, float time, float delay = 0,
+TweenHandle DOAnchoredPosition(engine::UIRect* target, engine::Vec2 position, float time, float delay = 0,
                                bool unscaled = false, UpdateMethod method = UpdateMethod::Update);
 TweenHandle DOAnchoredPosition(engine::Graphic* target, engine::Vec2 position, float time, float delay = 0,
                                bool unscaled = false, UpdateMethod method = UpdateMethod::Update);
-TweenHandle DOSizeOffset(engine::RectTransform* target, engine::Vec2 size, float time, float delay = 0,
+TweenHandle DOSizeOffset(engine::UIRect* target, engine::Vec2 size, float time, float delay = 0,
                         bool unscaled = false, UpdateMethod method = UpdateMethod::Update);
 TweenHandle DOFillAmount(engine::Image* target, float amount, float time, float delay = 0, bool unscaled = false,
                          UpdateMethod method = UpdateMethod::Update);

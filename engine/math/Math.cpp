@@ -131,7 +131,7 @@ Mat4 Mat4::InverseAffine() const {
   return r;
 }
 
-Vec3 Mat4::LossyScale() const {
+Vec3 Mat4::WorldScale() const {
   return {Vec3{m[0], m[1], m[2]}.Length(), Vec3{m[4], m[5], m[6]}.Length(), Vec3{m[8], m[9], m[10]}.Length()};
 }
 

@@ -80,7 +80,7 @@ struct Mat4 {
   Vec3 MultiplyVector(Vec3 v) const;
   Mat4 InverseAffine() const;
   Vec3 Translation() const { return {m[12], m[13], m[14]}; }
-  Vec3 LossyScale() const;
+  Vec3 WorldScale() const;
 };
 
 struct Color {

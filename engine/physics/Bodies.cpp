@@ -207,7 +207,7 @@ void PhysicsWorld::Impl::Attach(Collider* c) {
   if (c->attached_) return;
   Body* rb = nullptr;
   for (GameObject* o = &c->gameObject(); o && !rb; o = o->parent())
-    if (auto* r = o->GetComponent<Body>(); r && r->body_) rb = r;
+    if (auto* r = o->Get<Body>(); r && r->body_) rb = r;
   c->attachedBody_ = rb;
   if (rb) {
     c->body_ = rb->body_;
@@ -341,7 +341,7 @@ void PhysicsWorld::Impl::Reshape(Collider* c) {
 
 namespace {
 float ScaleOf(const Mat4& m) {
-  Vec3 s = m.LossyScale();
+  Vec3 s = m.WorldScale();
   return std::max(std::fabs(s.x), std::fabs(s.y));
 }
 b2Vec2 Map(const Mat4& m, Vec2 p) {

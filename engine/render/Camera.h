@@ -15,8 +15,8 @@ class Camera : public Component {
   float aspect() const;
   float pixelWidth() const;
   float pixelHeight() const;
-  Vec3 WorldToScreenPoint(Vec3 world) const;
-  Vec3 ScreenToWorldPoint(Vec3 screen) const;
+  Vec3 WorldToScreen(Vec3 world) const;
+  Vec3 ScreenToWorld(Vec3 screen) const;
   // Pixel position in the device's top-left convention, for drawing.
   Vec2 WorldToDevice(Vec3 world) const;
   float UnitsToPixels() const { return pixelHeight() / (2 * orthographicSize); }

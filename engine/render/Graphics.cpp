@@ -258,20 +258,20 @@ float Camera::pixelWidth() const { return static_cast<float>(Screen::width()); }
 float Camera::pixelHeight() const { return static_cast<float>(Screen::height()); }
 float Camera::aspect() const { return pixelHeight() > 0 ? pixelWidth() / pixelHeight() : 1.f; }
 
-Vec3 Camera::WorldToScreenPoint(Vec3 w) const {
+Vec3 Camera::WorldToScreen(Vec3 w) const {
   Vec3 c = transform().position();
   float k = UnitsToPixels();
   return {(w.x - c.x) * k + pixelWidth() * 0.5f, (w.y - c.y) * k + pixelHeight() * 0.5f, w.z - c.z};
 }
 
-Vec3 Camera::ScreenToWorldPoint(Vec3 s) const {
+Vec3 Camera::ScreenToWorld(Vec3 s) const {
   Vec3 c = transform().position();
   float k = UnitsToPixels();
   return {(s.x - pixelWidth() * 0.5f) / k + c.x, (s.y - pixelHeight() * 0.5f) / k + c.y, c.z + s.z};
 }
 
 Vec2 Camera::WorldToDevice(Vec3 w) const {
-  Vec3 s = WorldToScreenPoint(w);
+  Vec3 s = WorldToScreen(w);
   return {s.x, pixelHeight() - s.y};
 }
 

@@ -48,7 +48,7 @@ void ParticleSystem::Update() {
 
 void ParticleSystem::Emit(int count) {
   Vec3 origin = settings.worldSpace ? transform().position() : Vec3{};
-  Vec3 scale = transform().lossyScale();
+  Vec3 scale = transform().worldScale();
   for (int i = 0; i < count && static_cast<int>(particles_.size()) < settings.maxParticles; ++i) {
     float angle = (settings.direction + Random::Range(-0.5f, 0.5f) * settings.spread) * kDeg2Rad;
     Vec2 dir{std::cos(angle), std::sin(angle)};

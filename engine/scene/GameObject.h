@@ -22,7 +22,7 @@ class GameObject final : public Object {
   void SetName(std::string n) { name_ = std::move(n); }
   const std::string& tag() const { return tag_; }
   void SetTag(std::string t) { tag_ = std::move(t); }
-  bool CompareTag(const std::string& t) const { return tag_ == t; }
+  bool HasTag(const std::string& t) const { return tag_ == t; }
   int layer() const { return layer_; }
   void SetLayer(int layer);
   uint32_t LayerVersion() const { return layerVersion_; }
@@ -45,7 +45,7 @@ class GameObject final : public Object {
   bool IsChildOf(const GameObject* ancestor) const;
 
   template <class T, class... Args>
-  T* AddComponent(Args&&... args) {
+  T* Add(Args&&... args) {
     auto c = std::make_unique<T>(std::forward<Args>(args)...);
     T* raw = c.get();
     Attach(std::move(c));
@@ -53,7 +53,7 @@ class GameObject final : public Object {
   }
   // Looked up once per type and remembered until the components change.
   template <class T>
-  T* GetComponent() const {
+  T* Get() const {
     const void* key = &TypeKey<T>::key;
     for (const Lookup& l : lookups_)
       if (l.type == key) return static_cast<T*>(l.found);
@@ -70,24 +70,24 @@ class GameObject final : public Object {
   // across objects, so a cache keyed by object and version cannot mistake a newcomer at an old address.
   uint32_t ComponentsVersion() const { return componentsVersion_; }
   template <class T>
-  T* GetComponentInChildren(bool includeInactive = false) const {
+  T* GetInTree(bool includeInactive = false) const {
     if (!includeInactive && !activeInHierarchy_) return nullptr;
-    if (auto* t = GetComponent<T>()) return t;
+    if (auto* t = Get<T>()) return t;
     for (auto& ch : children_)
-      if (auto* t = ch->GetComponentInChildren<T>(includeInactive)) return t;
+      if (auto* t = ch->GetInTree<T>(includeInactive)) return t;
     return nullptr;
   }
   template <class T>
-  void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
+  void GetAllInTree(std::vector<T*>& out, bool includeInactive = false) const {
     if (!includeInactive && !activeInHierarchy_) return;
     for (auto& c : components_)
       if (auto* t = dynamic_cast<T*>(c.get()); t && !c->IsDestroyPending()) out.push_back(t);
-    for (auto& ch : children_) ch->GetComponentsInChildren<T>(out, includeInactive);
+    for (auto& ch : children_) ch->GetAllInTree<T>(out, includeInactive);
   }
   template <class T>
-  T* GetComponentInParent() const {
+  T* GetInAncestry() const {
     for (const GameObject* o = this; o; o = o->parent_)
-      if (auto* t = o->GetComponent<T>()) return t;
+      if (auto* t = o->Get<T>()) return t;
     return nullptr;
   }
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }

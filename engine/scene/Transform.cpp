@@ -68,7 +68,7 @@ void Transform::SetParent(GameObject* newParent, bool worldPositionStays) {
   if (newParent && (newParent == self || newParent->IsChildOf(self))) return;  // no cycles
   Vec3 worldPos = position();
   Quat worldRot = rotation();
-  Vec3 worldScale = lossyScale();
+  Vec3 keptScale = worldScale();
 
   std::unique_ptr<GameObject> owned = self->DetachFromOwner();
   if (newParent) {
@@ -84,13 +84,13 @@ void Transform::SetParent(GameObject* newParent, bool worldPositionStays) {
     if (p) {
       localPosition_ = p->InverseTransformPoint(worldPos);
       localRotation_ = p->rotation().Inverse() * worldRot;
-      Vec3 ps = p->lossyScale();
+      Vec3 ps = p->worldScale();
       auto div = [](float a, float b) { return b != 0 ? a / b : 0.f; };
-      localScale_ = {div(worldScale.x, ps.x), div(worldScale.y, ps.y), div(worldScale.z, ps.z)};
+      localScale_ = {div(keptScale.x, ps.x), div(keptScale.y, ps.y), div(keptScale.z, ps.z)};
     } else {
       localPosition_ = worldPos;
       localRotation_ = worldRot;
-      localScale_ = worldScale;
+      localScale_ = keptScale;
     }
   }
   MarkDirty();

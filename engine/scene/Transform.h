@@ -26,7 +26,7 @@ class Transform {
   Vec3 position() const { return LocalToWorld().Translation(); }
   Quat rotation() const;
   Vec3 eulerAngles() const { return rotation().EulerAngles(); }
-  Vec3 lossyScale() const { return LocalToWorld().LossyScale(); }
+  Vec3 worldScale() const { return LocalToWorld().WorldScale(); }
   void SetPosition(Vec3 world);
   void SetRotation(Quat world);
   void SetEulerAngles(Vec3 degrees) { SetRotation(Quat::Euler(degrees)); }

@@ -16,7 +16,7 @@ void Button::RemoveListener(int id) {
 bool Button::IsInteractable() const {
   if (!interactable || !isActiveAndEnabled()) return false;
   for (GameObject* o = &gameObject(); o; o = o->parent()) {
-    auto* g = o->GetComponent<WidgetGroup>();
+    auto* g = o->Get<WidgetGroup>();
     if (g && !g->interactable) return false;
     if (g && g->ignoresParents) break;
   }
@@ -30,7 +30,7 @@ void Button::Click() {
 }
 
 Graphic* Button::Target() {
-  if (!targetGraphic) targetGraphic = gameObject().GetComponent<Graphic>();
+  if (!targetGraphic) targetGraphic = gameObject().Get<Graphic>();
   return targetGraphic;
 }
 

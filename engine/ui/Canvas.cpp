@@ -4,26 +4,26 @@
 
 #include "engine/platform/Screen.h"
 #include "engine/scene/GameObject.h"
-#include "engine/ui/RectTransform.h"
+#include "engine/ui/UIRect.h"
 #include "engine/ui/UISystem.h"
 
 namespace engine {
 
 bool Canvas::isRootCanvas() const {
   GameObject* p = gameObject().parent();
-  return !p || !p->GetComponentInParent<Canvas>();
+  return !p || !p->GetInAncestry<Canvas>();
 }
 
 Canvas* Canvas::rootCanvas() {
   Canvas* root = this;
   for (GameObject* p = gameObject().parent(); p; p = p->parent())
-    if (auto* c = p->GetComponent<Canvas>()) root = c;
+    if (auto* c = p->Get<Canvas>()) root = c;
   return root;
 }
 
 float Canvas::scaleFactor() const {
   const Canvas* root = const_cast<Canvas*>(this)->rootCanvas();
-  auto* scaler = root->gameObject().GetComponent<CanvasFit>();
+  auto* scaler = root->gameObject().Get<CanvasFit>();
   if (!scaler || !scaler->enabled()) return 1;
   return scaler->ScaleFactorFor(static_cast<float>(Screen::width()), static_cast<float>(Screen::height()));
 }
@@ -31,12 +31,12 @@ float Canvas::scaleFactor() const {
 int Canvas::EffectiveSortingOrder() const {
   if (overrideSorting || isRootCanvas()) return sortingOrder;
   GameObject* p = gameObject().parent();
-  Canvas* above = p ? p->GetComponentInParent<Canvas>() : nullptr;
+  Canvas* above = p ? p->GetInAncestry<Canvas>() : nullptr;
   return above ? above->EffectiveSortingOrder() : sortingOrder;
 }
 
 void Canvas::OnEnable() {
-  RectTransform::Of(&gameObject());
+  UIRect::Of(&gameObject());
   UISystem::Get().AddCanvas(this);
 }
 

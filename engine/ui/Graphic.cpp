@@ -47,7 +47,7 @@ Rect SpriteUV(const Sprite& s) {
 void Image::SetNativeSize() {
   if (!sprite) return;
   float k = 100.f / sprite->pixelsPerUnit;
-  auto* rt = rectTransform();
+  auto* rt = uiRect();
   rt->anchorMax = rt->anchorMin;
   rt->sizeOffset = {sprite->rect.w * k, sprite->rect.h * k};
 }

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/render/Texture.h"
-#include "engine/ui/RectTransform.h"
+#include "engine/ui/UIRect.h"
 
 struct SDL_Texture;
 
@@ -29,7 +29,7 @@ class Graphic : public Component {
   Color color = Color::White();
   bool hitTarget = true;
 
-  RectTransform* rectTransform() { return RectTransform::Of(&gameObject()); }
+  UIRect* uiRect() { return UIRect::Of(&gameObject()); }
   // Set by a button's transition; multiplies the colour when drawn.
   void SetStateTint(Color c) { stateTint_ = c; }
   Color stateTint() const { return stateTint_; }
@@ -38,7 +38,7 @@ class Graphic : public Component {
   virtual bool HitTest(Vec2 local, const Rect& rect) const { return rect.Contains(local); }
 
  protected:
-  void Awake() override { RectTransform::Of(&gameObject()); }
+  void Awake() override { UIRect::Of(&gameObject()); }
   Color stateTint_ = Color::White();
 };
 

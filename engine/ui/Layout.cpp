@@ -17,7 +17,7 @@ Vec2 Aligned(BoxAlign a, Rect area, Vec2 size) {
 }
 
 // Places a child's rect with its top-left anchored at the parent's top-left corner.
-void Place(RectTransform* ch, Rect parent, Rect cell) {
+void Place(UIRect* ch, Rect parent, Rect cell) {
   ch->anchorMin = ch->anchorMax = {0, 1};
   ch->sizeOffset = {cell.w, cell.h};
   // The anchor point is the parent's top-left; positions are measured from there.
@@ -27,20 +27,20 @@ void Place(RectTransform* ch, Rect parent, Rect cell) {
 }  // namespace
 
 float Layout::PreferredHeight(GameObject* child) {
-  if (auto* le = child->GetComponent<LayoutHints>(); le && le->preferredHeight >= 0) return le->preferredHeight;
-  if (auto* t = child->GetComponent<Text>()) return t->preferredHeight();
-  if (auto* v = child->GetComponent<VerticalLayout>()) return v->preferredHeight();
-  return RectTransform::Of(child)->sizeOffset.y;
+  if (auto* le = child->Get<LayoutHints>(); le && le->preferredHeight >= 0) return le->preferredHeight;
+  if (auto* t = child->Get<Text>()) return t->preferredHeight();
+  if (auto* v = child->Get<VerticalLayout>()) return v->preferredHeight();
+  return UIRect::Of(child)->sizeOffset.y;
 }
 
 float Layout::PreferredWidth(GameObject* child) {
-  if (auto* le = child->GetComponent<LayoutHints>(); le && le->preferredWidth >= 0) return le->preferredWidth;
-  if (auto* t = child->GetComponent<Text>()) return t->preferredWidth();
-  return RectTransform::Of(child)->sizeOffset.x;
+  if (auto* le = child->Get<LayoutHints>(); le && le->preferredWidth >= 0) return le->preferredWidth;
+  if (auto* t = child->Get<Text>()) return t->preferredWidth();
+  return UIRect::Of(child)->sizeOffset.x;
 }
 
 void Layout::OnEnable() {
-  RectTransform::Of(&gameObject());
+  UIRect::Of(&gameObject());
   UISystem::Get().AddLayout(this);
 }
 
@@ -52,13 +52,13 @@ Rect Layout::Inner(Rect r) const {
   return {r.x + padding.left, r.y + padding.bottom, r.w - padding.left - padding.right, r.h - padding.top - padding.bottom};
 }
 
-const std::vector<RectTransform*>& Layout::LayoutChildren() {
-  std::vector<RectTransform*>& out = kids_;
+const std::vector<UIRect*>& Layout::LayoutChildren() {
+  std::vector<UIRect*>& out = kids_;
   out.clear();
   for (auto& ch : gameObject().children()) {
     if (!ch->activeSelf()) continue;
-    if (auto* le = ch->GetComponent<LayoutHints>(); le && le->ignoreLayout) continue;
-    out.push_back(RectTransform::Of(ch.get()));
+    if (auto* le = ch->Get<LayoutHints>(); le && le->ignoreLayout) continue;
+    out.push_back(UIRect::Of(ch.get()));
   }
   return out;
 }
@@ -74,7 +74,7 @@ float VerticalLayout::preferredHeight() {
 }
 
 void VerticalLayout::Apply() {
-  Rect r = RectTransform::Of(&gameObject())->rect();
+  Rect r = UIRect::Of(&gameObject())->rect();
   Rect inner = Inner(r);
   const auto& kids = LayoutChildren();
   std::vector<Vec2>& sizes = sizes_;
@@ -106,7 +106,7 @@ int GridLayout::Columns(float width) const {
 }
 
 void GridLayout::Apply() {
-  Rect r = RectTransform::Of(&gameObject())->rect();
+  Rect r = UIRect::Of(&gameObject())->rect();
   Rect inner = Inner(r);
   const auto& kids = LayoutChildren();
   if (kids.empty()) return;

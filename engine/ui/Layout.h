@@ -1,6 +1,6 @@
 #pragma once
 // Layout groups place their children every frame: a vertical stack or a grid of cells.
-#include "engine/ui/RectTransform.h"
+#include "engine/ui/UIRect.h"
 
 namespace engine {
 
@@ -30,12 +30,12 @@ class Layout : public Component {
   void OnEnable() override;
   void OnDisable() override;
   // The children it places, in a buffer of its own kept from frame to frame.
-  const std::vector<RectTransform*>& LayoutChildren();
+  const std::vector<UIRect*>& LayoutChildren();
   Rect Inner(Rect r) const;  // the rectangle inside the padding
   std::vector<Vec2> sizes_;  // per child, while applying
 
  private:
-  std::vector<RectTransform*> kids_;
+  std::vector<UIRect*> kids_;
 };
 
 class VerticalLayout : public Layout {

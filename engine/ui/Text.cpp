@@ -126,7 +126,7 @@ float Text::preferredWidth() {
 
 float Text::preferredHeight() {
   int px = std::max(1, static_cast<int>(std::lround(fontSize)));
-  float wrapW = wrap ? rectTransform()->rect().w * px / fontSize : 0;
+  float wrapW = wrap ? uiRect()->rect().w * px / fontSize : 0;
   float h = Remeasured(preferredH_, px, wrapW, [&] {
     return Layout(Parse(text), px, style, wrapW).size() * LineHeight(px, style);
   });

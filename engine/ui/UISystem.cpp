@@ -58,15 +58,15 @@ struct UISystem::Walk {
     if (!o->activeInHierarchy()) return;
     Affine2 m = parentM;
     Rect rect = parentRect;
-    auto* canvas = o->GetComponent<Canvas>();
+    auto* canvas = o->Get<Canvas>();
     if (canvas && !canvas->enabled()) return;
-    if (auto* rt = o->GetComponent<RectTransform>()) {
+    if (auto* rt = o->Get<UIRect>()) {
       if (canvas && canvas->isRootCanvas()) {
         m = rt->LocalToScreen();
         rect = rt->rect();
       } else {
-        m = parentM * RectTransform::ChildLocal(*rt, parentRect);
-        rect = RectTransform::ChildRect(*rt, parentRect);
+        m = parentM * UIRect::ChildLocal(*rt, parentRect);
+        rect = UIRect::ChildRect(*rt, parentRect);
       }
     }
     if (canvas) {
@@ -74,10 +74,10 @@ struct UISystem::Walk {
         order = canvas->EffectiveSortingOrder();
         batch = ++batches;
       }
-      auto* rc = o->GetComponent<HitReceiver>();
+      auto* rc = o->Get<HitReceiver>();
       receiverOn = rc && rc->enabled();
     }
-    if (auto* g = o->GetComponent<WidgetGroup>(); g && g->enabled()) {
+    if (auto* g = o->Get<WidgetGroup>(); g && g->enabled()) {
       if (g->ignoresParents) alpha = 1, hittable = true, interactable = true;
       alpha *= g->alpha;
       hittable = hittable && g->takesHits;

@@ -60,7 +60,7 @@ void StarPath(cairo_t* cr, double cx, double cy, int points, double outer, doubl
 GameObject* SpriteChild(GameObject* parent, const char* name, std::shared_ptr<engine::Sprite> sprite, Color color, int order,
                         float scale = 1) {
   auto* o = GameObject::Create(name, parent);
-  auto* r = o->AddComponent<engine::SpriteRenderer>();
+  auto* r = o->Add<engine::SpriteRenderer>();
   r->sprite = std::move(sprite);
   r->color = color;
   r->sortingOrder = order;
@@ -70,7 +70,7 @@ GameObject* SpriteChild(GameObject* parent, const char* name, std::shared_ptr<en
 
 engine::ParticleSystem* Sparks(GameObject* parent, int count, engine::FloatRange speed, Color a, Color b, float life) {
   auto* o = GameObject::Create("Sparks", parent);
-  auto* ps = o->AddComponent<engine::ParticleSystem>();
+  auto* ps = o->Add<engine::ParticleSystem>();
   ps->settings.duration = 0.1f;
   ps->settings.bursts = {{0, count}};
   ps->settings.startLifetime = {life * 0.6f, life};
@@ -93,7 +93,7 @@ GameObject* PictureRoot(GameObject* parent, const char* name) {
 
 ComboPicture* Animate(GameObject* root, GameObject* body, float life, float from, float to, float spin = 0,
                       float fadeStart = 0.3f) {
-  auto* p = root->AddComponent<ComboPicture>();
+  auto* p = root->Add<ComboPicture>();
   p->body = body;
   p->lifetime = life;
   p->fromScale = from;
@@ -123,16 +123,16 @@ std::map<std::string, Builder> Builders(const ComboDatabase& db) {
            auto* o = GameObject::Create("Outline", root);
            double a = i * kPi / 4;
            o->transform().SetLocalPosition({0.035f * static_cast<float>(std::cos(a)), 0.035f * static_cast<float>(std::sin(a)), 0});
-           auto* t = o->AddComponent<engine::TextRenderer>();
+           auto* t = o->Add<engine::TextRenderer>();
            t->lineHeight = 0.5f;
            t->color = plum;
            t->sortingOrder = kTextOrder;
          }
-         auto* t = root->AddComponent<engine::TextRenderer>();
+         auto* t = root->Add<engine::TextRenderer>();
          t->lineHeight = 0.5f;
          t->color = Color::FromRGBA8(255, 236, 120);
          t->sortingOrder = kTextOrder + 1;
-         root->AddComponent<ComboText>();
+         root->Add<ComboText>();
          return root;
        }},
       {"ComboBlast",
@@ -159,7 +159,7 @@ std::map<std::string, Builder> Builders(const ComboDatabase& db) {
        [=](GameObject* parent) {
          auto* root = PictureRoot(parent, "ComboProjectile");
          SpriteChild(root, "Orb", ComboArt::Orb(), Color::White(), kEffectOrder + 3, 0.55f);
-         auto* trail = GameObject::Create("Trail", root)->AddComponent<engine::ParticleSystem>();
+         auto* trail = GameObject::Create("Trail", root)->Add<engine::ParticleSystem>();
          trail->settings.looping = true;
          trail->settings.rateOverTime = 60;
          trail->settings.startLifetime = {0.2f, 0.35f};

@@ -112,7 +112,7 @@ ObjectTemplateRef FieldArt::Walls(const std::string& name) {
             auto* root = engine::GameObject::Create("Walls " + name, parent);
             root->SetLayer(PhysicsHelper::LAYER_WALL);
             const engine::Material material{0.1f, 0.6f};
-            auto* edges = root->AddComponent<engine::EdgeCollider>();
+            auto* edges = root->Add<engine::EdgeCollider>();
             edges->SetPoints({{o.left, o.bottom}, {o.right, o.bottom}, {o.right, o.top}, {o.left, o.top}}, true);
             edges->SetMaterial(material);
             // Solid ground around the box, so no spawn point is ever chosen outside the walls.
@@ -125,19 +125,19 @@ ObjectTemplateRef FieldArt::Walls(const std::string& name) {
               auto* block = engine::GameObject::Create("Outside", root);
               block->SetLayer(PhysicsHelper::LAYER_WALL);
               block->transform().SetLocalPosition({k.centre.x, k.centre.y, 0});
-              block->AddComponent<engine::BoxCollider>()->SetSize(k.size);
+              block->Add<engine::BoxCollider>()->SetSize(k.size);
             }
             // The shape's own walls are solid too: spawn points and aiming lines see them.
             for (const auto& piece : o.solids) {
               auto* solid = engine::GameObject::Create("Wall", root);
               solid->SetLayer(PhysicsHelper::LAYER_WALL);
-              auto* poly = solid->AddComponent<engine::PolygonCollider>();
+              auto* poly = solid->Add<engine::PolygonCollider>();
               poly->SetPoints(piece);
               poly->SetMaterial(material);
             }
             auto* frame = engine::GameObject::Create("Frame", root);
             frame->transform().SetLocalPosition({(o.left + o.right) / 2, (o.bottom + o.top) / 2, 0});
-            auto* r = frame->AddComponent<engine::SpriteRenderer>();
+            auto* r = frame->Add<engine::SpriteRenderer>();
             static std::map<std::string, std::shared_ptr<engine::Texture>> cache;
             static const bool reset [[maybe_unused]] = engine::StaticState::Register([] { cache.clear(); });
             auto& tex = cache[name];
@@ -153,7 +153,7 @@ ObjectTemplateRef FieldArt::Backdrop(const std::string& name) {
   return {name, [green](engine::GameObject* parent) {
             auto* o = engine::GameObject::Create(green ? "Backdrop Green" : "Backdrop Blue", parent);
             o->transform().SetLocalPosition({0, 0.2f, 0});
-            auto* r = o->AddComponent<engine::SpriteRenderer>();
+            auto* r = o->Add<engine::SpriteRenderer>();
             static std::shared_ptr<engine::Texture> pics[2];
             static const bool reset [[maybe_unused]] = engine::StaticState::Register([] { pics[0].reset(), pics[1].reset(); });
             auto& tex = pics[green ? 1 : 0];

@@ -528,7 +528,7 @@ core::Particle GameArt::Fizzloom() {
   fizz.particleName = "Fizzloom";
   fizz.effect = {"Fizzloom", [](engine::GameObject* parent) {
                    auto* o = engine::GameObject::Create("Fizzloom", parent);
-                   auto* ps = o->AddComponent<engine::ParticleSystem>();
+                   auto* ps = o->Add<engine::ParticleSystem>();
                    ps->settings.duration = 0.5f;
                    ps->settings.bursts = {{0, 26}};
                    ps->settings.startLifetime = {0.35f, 0.7f};

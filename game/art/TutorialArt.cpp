@@ -104,7 +104,7 @@ core::Particle TutorialArt::TutorialHighlight() {
   p.particleName = HighlightedPair::PARTICLE_NAME;
   p.effect = {p.particleName, [](engine::GameObject* parent) {
                 auto* o = engine::GameObject::Create(HighlightedPair::PARTICLE_NAME, parent);
-                auto* ps = o->AddComponent<engine::ParticleSystem>();
+                auto* ps = o->Add<engine::ParticleSystem>();
                 ps->settings.looping = true;
                 ps->settings.duration = 1;
                 ps->settings.rateOverTime = 1.1f;  // one ripple at a time, about a second each

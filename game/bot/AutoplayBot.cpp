@@ -37,7 +37,7 @@ namespace {
 Vec2 Screen(Vec3 world) {
   engine::Camera* cam = engine::Camera::main();
   if (!cam) return {world.x, world.y};
-  Vec3 s = cam->WorldToScreenPoint(world);
+  Vec3 s = cam->WorldToScreen(world);
   return {s.x, s.y};
 }
 Vec2 XY(Vec3 v) { return {v.x, v.y}; }
@@ -62,7 +62,7 @@ void AutoplayBot::Queue(engine::PointerEvent::Type type, Vec2 screen, int waitFr
 
 void AutoplayBot::PressButton(engine::Button* b) {
   if (!b || !b->gameObject().activeInHierarchy()) return;
-  auto* rt = b->gameObject().GetComponent<engine::RectTransform>();
+  auto* rt = b->gameObject().Get<engine::UIRect>();
   if (!rt) return;
   Tap(rt->ScreenBounds().center());
 }
@@ -142,7 +142,7 @@ bool ClearLine(const BubbleBehavior* from, const BubbleBehavior* to) {
   // A portal on the way would send the shot elsewhere.
   if (LevelBehavior* field = LevelController::LevelBehavior())
     for (const auto& item : field->ItemObjects()) {
-      const TeleportBehavior* t = item ? item->GetComponent<TeleportBehavior>() : nullptr;
+      const TeleportBehavior* t = item ? item->Get<TeleportBehavior>() : nullptr;
       if (!t || !t->Neighbour()) continue;
       Vec2 c = XY(t->teleportPosition());
       // Ice or a crate lying on a portal is struck before the portal can take the shot.
@@ -169,7 +169,7 @@ bool ClearTo(const BubbleBehavior* from, Vec2 to) {
   if (dist <= clearance) return true;
   if (LevelBehavior* field = LevelController::LevelBehavior())
     for (const auto& item : field->ItemObjects()) {
-      const TeleportBehavior* t = item ? item->GetComponent<TeleportBehavior>() : nullptr;
+      const TeleportBehavior* t = item ? item->Get<TeleportBehavior>() : nullptr;
       if (!t || !t->Neighbour()) continue;
       Vec2 c = XY(t->teleportPosition());
       // Only a portal ahead takes the shot: one behind the shooter or past the target does not.
@@ -203,7 +203,7 @@ bool WayRound(const BubbleBehavior* from, const BubbleBehavior* to, Vec2& point)
   std::vector<Vec2> portals;
   if (LevelBehavior* field = LevelController::LevelBehavior())
     for (const auto& item : field->ItemObjects())
-      if (const TeleportBehavior* t = item ? item->GetComponent<TeleportBehavior>() : nullptr; t && t->Neighbour())
+      if (const TeleportBehavior* t = item ? item->Get<TeleportBehavior>() : nullptr; t && t->Neighbour())
         portals.push_back(XY(t->teleportPosition()));
   for (int r = 0; r < kRows; ++r)
     for (int c = 0; c < kCols; ++c) {

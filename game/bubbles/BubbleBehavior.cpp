@@ -29,7 +29,7 @@ Vec2 XY(Vec3 v) { return {v.x, v.y}; }
 
 BubbleSpecialEffect* BubbleBehavior::SpecialEffect() const { return bubbleSpecialEffect_.Get(); }
 
-void BubbleBehavior::Awake() { rb_ = gameObject().GetComponent<engine::Body>(); }
+void BubbleBehavior::Awake() { rb_ = gameObject().Get<engine::Body>(); }
 
 void BubbleBehavior::OnDisable() { DisableEffect(); }
 
@@ -110,8 +110,8 @@ void BubbleBehavior::OnContactBegin(const engine::Contact& c) {
   auto squishAtContact = [&] {
     if (graphics && !c.contacts.empty()) graphics->Squish(c.contacts.front());
   };
-  if (otherObj && otherObj->CompareTag(PhysicsHelper::TAG_BUBBLE)) {
-    BubbleBehavior* other = otherObj->GetComponent<BubbleBehavior>();
+  if (otherObj && otherObj->HasTag(PhysicsHelper::TAG_BUBBLE)) {
+    BubbleBehavior* other = otherObj->Get<BubbleBehavior>();
     if (!other) return;
     if (BubbleSpecialEffect* e = SpecialEffect()) e->OnBubbleCollided(other);
     if (CanBeMerge() && other->CanBeMerge() && Compare(other)) {
@@ -242,7 +242,7 @@ void BubbleBehavior::OnOverlapStay(engine::Collider* c) {
   engine::GameObject& co = c->gameObject();
   if (co.layer() != PhysicsHelper::LAYER_MAGNET) return;
   engine::GameObject* parent = co.parent();
-  BubbleBehavior* b = parent ? parent->GetComponent<BubbleBehavior>() : nullptr;
+  BubbleBehavior* b = parent ? parent->Get<BubbleBehavior>() : nullptr;
   if (!b || b == this || gameObject().name() != b->gameObject().name()) return;
   const AttractionSettings& s = LevelController::ActiveAttractionSettings();
   Vec2 here = XY(transform().position()), there = XY(b->transform().position());

@@ -20,7 +20,7 @@ float Clamp01(float v) { return std::clamp(v, 0.f, 1.f); }
 }  // namespace
 
 void BubbleGraphicsBehavior::Awake() {
-  meshView_ = gameObject().GetComponent<engine::MeshRenderer>();
+  meshView_ = gameObject().Get<engine::MeshRenderer>();
   if (meshView_ && meshView_->mesh) {
     // A copy of our own, so rewriting vertices never touches another bubble.
     meshView_->mesh = std::make_shared<engine::Mesh>(*meshView_->mesh);

@@ -89,18 +89,18 @@ ObjectTemplateRef BubbleSettings::BubbleTemplate() const {
             root->SetActive(false);  // wired up before its components wake
             root->SetTag(PhysicsHelper::TAG_BUBBLE);
             root->SetLayer(PhysicsHelper::LAYER_BUBBLE);
-            auto* rb = root->AddComponent<engine::Body>();
+            auto* rb = root->Add<engine::Body>();
             rb->SetGravityScale(0);
             rb->SetFreezeRotation(true);
             rb->SetLinearDamping(s.physics.BubbleDragMax());
-            auto* body = root->AddComponent<engine::CircleCollider>();
+            auto* body = root->Add<engine::CircleCollider>();
             body->SetRadius(0.5f);
             body->SetMaterial({0.1f, 0.55f});
-            auto* view = root->AddComponent<engine::MeshRenderer>();
+            auto* view = root->Add<engine::MeshRenderer>();
             view->mesh = mesh;
             view->mainTexture = GameArt::BubbleBody();
             view->sortingOrder = 10;
-            auto* g = root->AddComponent<BubbleGraphicsBehavior>();
+            auto* g = root->Add<BubbleGraphicsBehavior>();
             g->squishCurve = s.squishCurve;
             g->distanceCurve = s.distanceCurve;
             g->mergeCurve = s.mergeCurve;
@@ -109,11 +109,11 @@ ObjectTemplateRef BubbleSettings::BubbleTemplate() const {
             g->maxForce = s.maxForce;
             auto* magnet = engine::GameObject::Create("Magnet", root);
             magnet->SetLayer(PhysicsHelper::LAYER_MAGNET);
-            auto* trigger = magnet->AddComponent<engine::CircleCollider>();
+            auto* trigger = magnet->Add<engine::CircleCollider>();
             trigger->SetTrigger(true);
             trigger->SetRadius(s.physics.attractionSettings.MaxAtrDistance * 2);
             trigger->SetStayReach(s.physics.attractionSettings.MaxAtrDistance);
-            auto* b = root->AddComponent<BubbleBehavior>();
+            auto* b = root->Add<BubbleBehavior>();
             b->bubbleSize = s.bubbleSize;
             b->forceMult = s.forceMult;
             b->colliderRef = body;

@@ -31,7 +31,7 @@ void ComboManager::Init(const ComboDatabase* database) {
   database_ = database;
   counter_ = 0;
   lastTimeMerged_ = 0;
-  if (auto* field = gameObject().GetComponent<LevelBehavior>()) {
+  if (auto* field = gameObject().Get<LevelBehavior>()) {
     field_ = field;
     Handle<ComboManager> self(this);
     mergeSubscription_ = field->OnMergedBubble.Subscribe([self](BubbleBehavior* b) {

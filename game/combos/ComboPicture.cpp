@@ -10,9 +10,9 @@ namespace game {
 
 void ComboPicture::Awake() {
   std::vector<engine::SpriteRenderer*> sprites;
-  gameObject().GetComponentsInChildren(sprites, true);
+  gameObject().GetAllInTree(sprites, true);
   for (auto* s : sprites) sprites_.push_back({s, s->color});
-  gameObject().GetComponentsInChildren(sparks_, true);
+  gameObject().GetAllInTree(sparks_, true);
 }
 
 void ComboPicture::OnEnable() {

@@ -6,9 +6,9 @@
 namespace game {
 
 void ComboText::Awake() {
-  text_ = gameObject().GetComponent<engine::TextRenderer>();
+  text_ = gameObject().Get<engine::TextRenderer>();
   for (auto& child : gameObject().children())
-    if (auto* t = child->GetComponent<engine::TextRenderer>()) outline_.push_back(t);
+    if (auto* t = child->Get<engine::TextRenderer>()) outline_.push_back(t);
 }
 
 void ComboText::Spawn(const std::string& text, engine::Vec3 position) {

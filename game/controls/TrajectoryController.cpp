@@ -133,18 +133,18 @@ void TrajectoryController::UnloadStatic() {
 TrajectoryController* TrajectoryController::Build(engine::GameObject* host, int arrowCount) {
   auto* display = engine::GameObject::Create("Trajectory", host);
   auto* baseObj = engine::GameObject::Create("Base", display);
-  auto* base = baseObj->AddComponent<engine::SpriteRenderer>();
+  auto* base = baseObj->Add<engine::SpriteRenderer>();
   base->sprite = GameArt::TrajectoryBase();
   base->color = Color::White().WithAlpha(0.8f);
   base->sortingOrder = 40;
-  auto* t = host->AddComponent<TrajectoryController>();
+  auto* t = host->Add<TrajectoryController>();
   t->trajectoryObject = display;
   t->trajectorySprite = base;
   // Arrows march down the local y axis, away from the finger; each lights over its own band.
   for (int i = 0; i < arrowCount; ++i) {
     auto* o = engine::GameObject::Create("Arrow", display);
     o->transform().SetLocalPosition({0, -0.75f - 0.42f * i, 0});
-    auto* r = o->AddComponent<engine::SpriteRenderer>();
+    auto* r = o->Add<engine::SpriteRenderer>();
     r->sprite = GameArt::Arrow();
     float k = static_cast<float>(i) / std::max(1, arrowCount - 1);
     r->color = Color::Lerp(Color::FromRGBA8(255, 236, 120), Color::FromRGBA8(255, 96, 64), k);

@@ -95,7 +95,7 @@ class GameController : public engine::Component {
 
 template <class T>
 bool GameController::CacheComponent(engine::Handle<T>& component) {
-  component = gameObject().GetComponent<T>();
+  component = gameObject().Get<T>();
   if (component) return true;
   engine::Log::Error("Scripts Holder doesn't have " + core::TypeName(typeid(T)) + " script added to it");
   return false;

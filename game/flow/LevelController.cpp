@@ -80,7 +80,7 @@ void LevelController::Init() {
   levelSave_ = core::SaveController::GetSaveObject<core::SimpleIntSave>("levelNumber");
   if (levelSave_) core::SaveController::KeepInRange("levelNumber", levelSave_->value, 0, GameController::MAX_LEVEL_INDEX);
   auto* obj = engine::GameObject::Create("Level Behavior");
-  levelBehavior_ = obj->AddComponent<game::LevelBehavior>();
+  levelBehavior_ = obj->Add<game::LevelBehavior>();
   levelBehavior_->Init(bubbleTemplate);
   launchSubscription_ = levelBehavior_->OnBubbleLaunched.Subscribe([this](BubbleBehavior* b) { TurnMade(b); });
   selectSubscription_ = levelBehavior_->OnBubbleSelected.Subscribe([this](BubbleBehavior* b) { BubbleSelected(b); });

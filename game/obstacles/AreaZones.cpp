@@ -16,9 +16,9 @@ using engine::Vec3;
 
 namespace {
 BubbleBehavior* BubbleOf(engine::Collider* c) {
-  if (!c || !c->gameObject().CompareTag(PhysicsHelper::TAG_BUBBLE)) return nullptr;
+  if (!c || !c->gameObject().HasTag(PhysicsHelper::TAG_BUBBLE)) return nullptr;
   engine::Body* body = c->attachedBody();
-  return body ? body->gameObject().GetComponent<BubbleBehavior>() : c->gameObject().GetComponent<BubbleBehavior>();
+  return body ? body->gameObject().Get<BubbleBehavior>() : c->gameObject().Get<BubbleBehavior>();
 }
 Vec2 Unit(Vec2 v) {
   float l = v.Length();
@@ -64,7 +64,7 @@ void AreaZoneBehavior::FixedUpdate() {
 // Wind
 
 Vec3 WindZoneBehavior::EndPosition() const {
-  float width = boxCollider ? boxCollider->size().x * transform().lossyScale().x : 0;
+  float width = boxCollider ? boxCollider->size().x * transform().worldScale().x : 0;
   // Along the world's x, as the zone was first set up; a turned wind keeps its far end there.
   return transform().position() + Vec3{width, 0, 0};
 }

@@ -51,8 +51,8 @@ void BombBehavior::OnDestroy() {
 }
 
 void BombBehavior::OnContactBegin(const engine::Contact& c) {
-  if (!c.gameObject || !c.gameObject->CompareTag(PhysicsHelper::TAG_BUBBLE)) return;
-  auto* bubble = c.gameObject->GetComponent<BubbleBehavior>();
+  if (!c.gameObject || !c.gameObject->HasTag(PhysicsHelper::TAG_BUBBLE)) return;
+  auto* bubble = c.gameObject->Get<BubbleBehavior>();
   if (!bubble || !bubble->RB() || isExploded_) return;
   if (bubble->RB()->velocity().Length() < minVelocity) return;
   isExploded_ = true;

@@ -19,7 +19,7 @@ BubbleSpecialEffect* SpecialEffectTemplate::ApplyEffect(BubbleBehavior* bubble) 
   copy->transform().SetLocalPosition({0, 0, 0});
   copy->transform().SetLocalRotation(engine::Quat::Identity());
   copy->transform().SetLocalScale({1, 1, 1});
-  auto* effect = copy->GetComponent<BubbleSpecialEffect>();
+  auto* effect = copy->Get<BubbleSpecialEffect>();
   if (!effect) {
     engine::Log::Error("[Special Effect]: template '" + name + "' has no effect component");
     engine::Destroy(copy);

@@ -22,9 +22,9 @@ using engine::Vec3;
 namespace {
 constexpr float kDegToRad = 3.14159265358979f / 180;
 BubbleBehavior* BubbleOf(engine::Collider* c) {
-  if (!c || !c->gameObject().CompareTag(PhysicsHelper::TAG_BUBBLE)) return nullptr;
+  if (!c || !c->gameObject().HasTag(PhysicsHelper::TAG_BUBBLE)) return nullptr;
   engine::Body* body = c->attachedBody();
-  return body ? body->gameObject().GetComponent<BubbleBehavior>() : c->gameObject().GetComponent<BubbleBehavior>();
+  return body ? body->gameObject().Get<BubbleBehavior>() : c->gameObject().Get<BubbleBehavior>();
 }
 engine::GameObject* FieldObject() {
   LevelBehavior* field = LevelController::LevelBehavior();
@@ -50,7 +50,7 @@ void CageBehavior::Awake() {
       if (self && name == kWingEvent) self->OnWingAnimationCallback();
     };
   }
-  rb_ = gameObject().GetComponent<engine::Body>();
+  rb_ = gameObject().Get<engine::Body>();
   targetAngle_ = static_cast<float>(engine::Random::Range(0, 360));
 }
 
@@ -78,9 +78,9 @@ void CageBehavior::OnContactBegin(const engine::Contact& c) {
     NewHeading();
     return;
   }
-  if (!isBubbleCaptured_ || isCapturing_ || !c.gameObject->CompareTag(PhysicsHelper::TAG_BUBBLE)) return;
+  if (!isBubbleCaptured_ || isCapturing_ || !c.gameObject->HasTag(PhysicsHelper::TAG_BUBBLE)) return;
   engine::GameObject* owner = c.body ? &c.body->gameObject() : c.gameObject;
-  auto* striker = owner->GetComponent<BubbleBehavior>();
+  auto* striker = owner->Get<BubbleBehavior>();
   if (!striker || !striker->RB() || striker->RB()->velocity().Length() < minVelocity) return;
   Vec3 d = transform().position() - striker->transform().position();
   float l = d.Length();

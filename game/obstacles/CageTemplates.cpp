@@ -18,7 +18,7 @@ SpecialEffectTemplate ObstacleTemplates::CageEffect() {
   t.name = "Cage";
   t.build = [](GameObject* parent, const SpecialEffectTemplate&) {
     auto* o = GameObject::Create("Cage Effect", parent);
-    o->AddComponent<CageSpecialEffect>();
+    o->Add<CageSpecialEffect>();
     return o;
   };
   return t;
@@ -29,17 +29,17 @@ ObjectTemplateRef ObstacleTemplates::Cage(const CageSettings& s) {
             auto* root = GameObject::Create("Cage", parent);
             root->SetActive(false);
             root->SetLayer(PhysicsHelper::LAYER_DEFAULT);
-            auto* rb = root->AddComponent<engine::Body>();
+            auto* rb = root->Add<engine::Body>();
             rb->SetGravityScale(0);
             rb->SetFreezeRotation(true);
             rb->SetMass(s.mass);
             rb->SetLinearDamping(s.linearDrag);
-            auto* body = root->AddComponent<engine::CircleCollider>();
+            auto* body = root->Add<engine::CircleCollider>();
             body->SetRadius(s.radius);
             body->SetMaterial({0.1f, 0.5f});
             auto* capture = GameObject::Create("Capture Area", root);
             capture->SetLayer(PhysicsHelper::LAYER_DEFAULT);
-            auto* trigger = capture->AddComponent<engine::CircleCollider>();
+            auto* trigger = capture->Add<engine::CircleCollider>();
             trigger->SetTrigger(true);
             trigger->SetRadius(s.captureRadius);
 
@@ -49,7 +49,7 @@ ObjectTemplateRef ObstacleTemplates::Cage(const CageSettings& s) {
               auto* w = GameObject::Create(name, look);
               w->transform().SetLocalPosition({x, 0.12f, 0});
               w->transform().SetLocalScale({mirror, 1, 1});
-              auto* r = w->AddComponent<engine::SpriteRenderer>();
+              auto* r = w->Add<engine::SpriteRenderer>();
               r->sprite = CageArt::Wing();
               r->sortingOrder = 8;
               return w;
@@ -58,7 +58,7 @@ ObjectTemplateRef ObstacleTemplates::Cage(const CageSettings& s) {
             GameObject* right = wing("Right Wing", 0.42f, 1);
             auto picture = [&](const char* name, std::shared_ptr<engine::Sprite> sprite, int order) {
               auto* g = GameObject::Create(name, look);
-              auto* r = g->AddComponent<engine::SpriteRenderer>();
+              auto* r = g->Add<engine::SpriteRenderer>();
               r->sprite = std::move(sprite);
               r->sortingOrder = order;
             };
@@ -67,7 +67,7 @@ ObjectTemplateRef ObstacleTemplates::Cage(const CageSettings& s) {
 
             auto* stars = GameObject::Create("Daze Stars", root);
             stars->transform().SetLocalPosition({0, 0.72f, 0});
-            auto* ps = stars->AddComponent<engine::ParticleSystem>();
+            auto* ps = stars->Add<engine::ParticleSystem>();
             ps->settings.looping = true;
             ps->settings.duration = 1;
             ps->settings.rateOverTime = 7;
@@ -80,15 +80,15 @@ ObjectTemplateRef ObstacleTemplates::Cage(const CageSettings& s) {
             ps->settings.texture = CageArt::Star();
             ps->sortingOrder = 14;
 
-            auto* animator = root->AddComponent<engine::Animator>();
+            auto* animator = root->Add<engine::Animator>();
             animator->SetController(CageArt::Controller(s.wingBeat, s.captureDuration));
-            auto* view = root->AddComponent<CageView>();
+            auto* view = root->Add<CageView>();
             view->animator = animator;
             view->leftWing = left;
             view->rightWing = right;
             view->body = look;
 
-            auto* cage = root->AddComponent<CageBehavior>();
+            auto* cage = root->Add<CageBehavior>();
             cage->cageCollider = body;
             cage->cageTrigger = trigger;
             cage->cageAnimator = animator;

@@ -32,9 +32,9 @@ Vec3 InsideUnitSphere() {
 }  // namespace
 
 void ContactZoneBehavior::OnContactBegin(const engine::Contact& c) {
-  if (!c.gameObject || !c.gameObject->CompareTag(PhysicsHelper::TAG_BUBBLE)) return;
+  if (!c.gameObject || !c.gameObject->HasTag(PhysicsHelper::TAG_BUBBLE)) return;
   engine::GameObject* owner = c.body ? &c.body->gameObject() : c.gameObject;
-  if (auto* b = owner->GetComponent<BubbleBehavior>(); b && b->gameObject().activeInHierarchy()) OnBubbleStruck(b);
+  if (auto* b = owner->Get<BubbleBehavior>(); b && b->gameObject().activeInHierarchy()) OnBubbleStruck(b);
 }
 
 void BounceZoneBehavior::OnBubbleStruck(BubbleBehavior* b) {

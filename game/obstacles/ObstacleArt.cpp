@@ -246,7 +246,7 @@ core::Particle Burst(const std::string& name, int count, engine::FloatRange life
   p.particleName = name;
   p.effect = {name, [=](engine::GameObject* parent) {
                 auto* o = engine::GameObject::Create(name, parent);
-                auto* ps = o->AddComponent<engine::ParticleSystem>();
+                auto* ps = o->Add<engine::ParticleSystem>();
                 ps->settings.duration = 0.4f;
                 ps->settings.bursts = {{0, count}};
                 ps->settings.startLifetime = life;
@@ -307,7 +307,7 @@ Color ObstacleArt::PortalColor(int pairIndex) {
 void ObstacleArt::TintPortal(engine::GameObject& portal, int pairIndex) {
   Color c = PortalColor(pairIndex);
   std::vector<engine::SpriteRenderer*> views;
-  portal.GetComponentsInChildren(views, true);
+  portal.GetAllInTree(views, true);
   for (auto* r : views) r->color = c.WithAlpha(r->color.a);
 }
 

@@ -30,7 +30,7 @@ core::Curve FuseFlashes() {
 
 GameObject* Picture(GameObject* parent, const char* name, std::shared_ptr<engine::Sprite> sprite, int order) {
   auto* g = GameObject::Create(name, parent);
-  auto* r = g->AddComponent<engine::SpriteRenderer>();
+  auto* r = g->Add<engine::SpriteRenderer>();
   r->sprite = std::move(sprite);
   r->sortingOrder = order;
   return g;
@@ -45,9 +45,9 @@ SpecialEffectTemplate ObstacleTemplates::Ice(const IceSettings& s) {
     auto* root = GameObject::Create("Ice", parent);
     root->SetActive(false);
     auto* g = Picture(root, "Ice Picture", ObstacleArt::IceSprites().back(), kEffectOrder);
-    auto* ice = root->AddComponent<IceSpecialEffect>();
+    auto* ice = root->Add<IceSpecialEffect>();
     ice->graphicsObject = g;
-    ice->iceSpriteView = g->GetComponent<engine::SpriteRenderer>();
+    ice->iceSpriteView = g->Get<engine::SpriteRenderer>();
     ice->crackParticleName = s.crackParticleName;
     ice->useVelocity = s.useVelocity;
     ice->minVelocity = s.minVelocity;
@@ -66,9 +66,9 @@ SpecialEffectTemplate ObstacleTemplates::Crate(const CrateSettings& s) {
     auto* root = GameObject::Create("Crate", parent);
     root->SetActive(false);
     auto* g = Picture(root, "Crate Picture", ObstacleArt::CrateSprites().back(), kEffectOrder);
-    auto* crate = root->AddComponent<CrateSpecialEffect>();
+    auto* crate = root->Add<CrateSpecialEffect>();
     crate->graphicsObject = g;
-    crate->crateSpriteView = g->GetComponent<engine::SpriteRenderer>();
+    crate->crateSpriteView = g->Get<engine::SpriteRenderer>();
     crate->physicMaterial = s.material;
     crate->mass = s.mass;
     crate->linearDrag = s.linearDrag;
@@ -90,17 +90,17 @@ ObjectTemplateRef ObstacleTemplates::Bomb(const BombSettings& s) {
             auto* root = GameObject::Create(s.templateName, parent);
             root->SetActive(false);
             root->SetLayer(PhysicsHelper::LAYER_DEFAULT);
-            auto* body = root->AddComponent<engine::CircleCollider>();
+            auto* body = root->Add<engine::CircleCollider>();
             body->SetRadius(s.radius);
             body->SetMaterial({0.2f, 0.5f});
             auto* g = GameObject::Create("Bomb Picture", root);
-            auto* view = g->AddComponent<engine::MeshRenderer>();
+            auto* view = g->Add<engine::MeshRenderer>();
             view->mesh = engine::Mesh::Quad(1.0f, 1.0f);
             view->mainTexture = ObstacleArt::Bomb();
             view->sortingOrder = 11;
             auto* sparks = GameObject::Create("Fuse", g);
             sparks->transform().SetLocalPosition({0.3f, 0.46f, 0});
-            auto* ps = sparks->AddComponent<engine::ParticleSystem>();
+            auto* ps = sparks->Add<engine::ParticleSystem>();
             ps->settings.looping = true;
             ps->settings.duration = 1;
             ps->settings.rateOverTime = 45;
@@ -110,7 +110,7 @@ ObjectTemplateRef ObstacleTemplates::Bomb(const BombSettings& s) {
             ps->settings.startColorA = engine::Color::FromRGBA8(255, 250, 190);
             ps->settings.startColorB = engine::Color::FromRGBA8(255, 150, 40);
             ps->sortingOrder = 13;
-            auto* bomb = root->AddComponent<BombBehavior>();
+            auto* bomb = root->Add<BombBehavior>();
             bomb->graphicsTransform = g;
             bomb->bombSpriteView = view;
             bomb->fuseParticles = ps;
@@ -132,7 +132,7 @@ ObjectTemplateRef ObstacleTemplates::Teleport(const TeleportSettings& s) {
             auto* root = GameObject::Create("Teleport", parent);
             root->SetActive(false);
             root->SetLayer(PhysicsHelper::LAYER_DEFAULT);
-            auto* area = root->AddComponent<engine::CircleCollider>();
+            auto* area = root->Add<engine::CircleCollider>();
             area->SetTrigger(true);
             area->SetRadius(s.radius);
             auto node = [root](const char* name, engine::Vec3 at) {
@@ -140,7 +140,7 @@ ObjectTemplateRef ObstacleTemplates::Teleport(const TeleportSettings& s) {
               o->transform().SetLocalPosition(at);
               return o;
             };
-            auto* t = root->AddComponent<TeleportBehavior>();
+            auto* t = root->Add<TeleportBehavior>();
             t->teleportPoint = node("Teleport Point", {0, 0, 0});
             t->forwardPoint = node("Forward Point", {0, 1, 0});
             t->upPos = node("Up", {-0.5f, 0.1f, 0});

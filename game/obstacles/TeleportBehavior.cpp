@@ -56,7 +56,7 @@ void TeleportBehavior::Forget(const BubbleBehavior* b) {
 void TeleportBehavior::OnOverlapBegin(engine::Collider* other) {
   if (!other || other->gameObject().layer() != PhysicsHelper::LAYER_BUBBLE) return;
   engine::Body* body = other->attachedBody();
-  BubbleBehavior* b = body ? body->gameObject().GetComponent<BubbleBehavior>() : nullptr;
+  BubbleBehavior* b = body ? body->gameObject().Get<BubbleBehavior>() : nullptr;
   if (!b || b->IsMerging() || b->SpecialEffect() || IsPassingOut(b)) return;
   // A portal without a partner has nowhere to send a bubble: it lets it roll over.
   if (!Neighbour()) return;

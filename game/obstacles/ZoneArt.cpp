@@ -273,10 +273,10 @@ std::shared_ptr<engine::Sprite> ZoneArt::Ring() {
 
 void FittedPicture::Start() {
   engine::GameObject* f = frame.Get();
-  engine::Vec3 s = f ? f->transform().lossyScale() : engine::Vec3{1, 1, 1};
+  engine::Vec3 s = f ? f->transform().worldScale() : engine::Vec3{1, 1, 1};
   size_ = {std::abs(s.x) * baseSize.x, std::abs(s.y) * baseSize.y};
   if (kind == Kind::GravityRound) size_ = {baseSize.x, baseSize.x};  // its field reaches the authored radius only
-  if (auto* r = gameObject().GetComponent<engine::SpriteRenderer>()) {
+  if (auto* r = gameObject().Get<engine::SpriteRenderer>()) {
     auto sprite = std::make_shared<engine::Sprite>(*ZoneArt::Picture(kind, size_, pull));
     sprite->pivot = pivot;
     r->sprite = sprite;
@@ -288,7 +288,7 @@ void FittedPicture::Start() {
 // Motion
 
 void ZoneFlow::Start() {
-  auto* fit = gameObject().GetComponent<FittedPicture>();
+  auto* fit = gameObject().Get<FittedPicture>();
   size_ = fit ? fit->WorldSize() : Vec2{1, 1};
   std::shared_ptr<engine::Sprite> sprite = mode == Mode::Along ? ZoneArt::Streak()
                                            : (mode == Mode::Up || mode == Mode::Down) ? ZoneArt::Chevron()
@@ -303,7 +303,7 @@ void ZoneFlow::Start() {
   if (mode == Mode::Up || mode == Mode::Down) n = std::max(1, static_cast<int>(size_.x / 0.9f)) * 2;
   for (int i = 0; i < n; ++i) {
     auto* o = engine::GameObject::Create("Flow", &gameObject());
-    auto* v = o->AddComponent<engine::SpriteRenderer>();
+    auto* v = o->Add<engine::SpriteRenderer>();
     v->sprite = sprite;
     v->sortingOrder = 3;
     Piece p{o, v, next(), next()};
@@ -368,7 +368,7 @@ core::Particle Burst(const std::string& name, int count, engine::FloatRange life
   p.particleName = name;
   p.effect = {name, [=](engine::GameObject* parent) {
                 auto* o = engine::GameObject::Create(name, parent);
-                auto* ps = o->AddComponent<engine::ParticleSystem>();
+                auto* ps = o->Add<engine::ParticleSystem>();
                 ps->settings.duration = 0.5f;
                 ps->settings.bursts = {{0, count}};
                 ps->settings.startLifetime = life;

@@ -27,8 +27,8 @@ GameObject* Root(const std::string& name, GameObject* parent, int layer) {
 
 FittedPicture* Art(GameObject* under, GameObject* frame, Kind kind, Vec2 baseSize, Vec2 pivot, int order) {
   auto* art = GameObject::Create("Art", under);
-  art->AddComponent<engine::SpriteRenderer>()->sortingOrder = order;
-  auto* fit = art->AddComponent<FittedPicture>();
+  art->Add<engine::SpriteRenderer>()->sortingOrder = order;
+  auto* fit = art->Add<FittedPicture>();
   fit->kind = kind;
   fit->frame = frame;
   fit->baseSize = baseSize;
@@ -37,7 +37,7 @@ FittedPicture* Art(GameObject* under, GameObject* frame, Kind kind, Vec2 baseSiz
 }
 
 void Flow(FittedPicture* art, ZoneFlow::Mode mode, int count, float speed, engine::Color color) {
-  auto* f = art->gameObject().AddComponent<ZoneFlow>();
+  auto* f = art->gameObject().Add<ZoneFlow>();
   f->mode = mode;
   f->count = count;
   f->speed = speed;
@@ -47,12 +47,12 @@ void Flow(FittedPicture* art, ZoneFlow::Mode mode, int count, float speed, engin
 // A solid bar along x whose picture bounces when struck.
 template <class Zone>
 Zone* Bar(GameObject* root, const ContactZoneSettings& s, Kind kind) {
-  auto* box = root->AddComponent<engine::BoxCollider>();
+  auto* box = root->Add<engine::BoxCollider>();
   box->SetSize({1, s.thickness});
   box->SetMaterial({0.1f, kind == Kind::Bounce ? 0.8f : 0.3f});
   auto* g = GameObject::Create("Graphics", root);
   Art(g, root, kind, {1, s.thickness}, {0.5f, 0.5f}, kBarOrder);
-  auto* zone = root->AddComponent<Zone>();
+  auto* zone = root->Add<Zone>();
   zone->graphicsTransform = g;
   ObstacleTemplates::SetBounceCurves(zone->graphicsBounce);
   return zone;
@@ -63,11 +63,11 @@ Zone* Bar(GameObject* root, const ContactZoneSettings& s, Kind kind) {
 ObjectTemplateRef ObstacleTemplates::Wind(const WindSettings& s) {
   return {s.templateName, [s](GameObject* parent) {
             auto* root = Root("Wind", parent, PhysicsHelper::LAYER_DEFAULT);
-            auto* box = root->AddComponent<engine::BoxCollider>();
+            auto* box = root->Add<engine::BoxCollider>();
             box->SetTrigger(true);
             box->SetSize({1, 1});
             box->SetOffset({0.5f, 0});
-            auto* w = root->AddComponent<WindZoneBehavior>();
+            auto* w = root->Add<WindZoneBehavior>();
             w->boxCollider = box;
             w->force = s.force;
             w->initialForce = s.initialForce;
@@ -83,11 +83,11 @@ ObjectTemplateRef ObstacleTemplates::Wind(const WindSettings& s) {
 ObjectTemplateRef ObstacleTemplates::Gravity(const GravitySettings& s) {
   return {s.templateName, [s](GameObject* parent) {
             auto* root = Root("Gravity", parent, PhysicsHelper::LAYER_DEFAULT);
-            auto* box = root->AddComponent<engine::BoxCollider>();
+            auto* box = root->Add<engine::BoxCollider>();
             box->SetTrigger(true);
             box->SetSize({1, 1});
             box->SetOffset({0, 0.5f});
-            auto* z = root->AddComponent<GravityZoneBehavior>();
+            auto* z = root->Add<GravityZoneBehavior>();
             z->boxCollider = box;
             z->force = s.force;
             bool pull = s.force < 0;
@@ -102,10 +102,10 @@ ObjectTemplateRef ObstacleTemplates::Gravity(const GravitySettings& s) {
 ObjectTemplateRef ObstacleTemplates::GravityRound(const GravityRoundSettings& s) {
   return {s.templateName, [s](GameObject* parent) {
             auto* root = Root("Gravity Round", parent, PhysicsHelper::LAYER_DEFAULT);
-            auto* circle = root->AddComponent<engine::CircleCollider>();
+            auto* circle = root->Add<engine::CircleCollider>();
             circle->SetTrigger(true);
             circle->SetRadius(s.radius);
-            auto* z = root->AddComponent<GravityZoneRoundBehavior>();
+            auto* z = root->Add<GravityZoneRoundBehavior>();
             z->circleCollider = circle;
             z->force = s.force;
             bool pull = s.force < 0;

@@ -62,7 +62,7 @@ void LevelBehavior::Init(const ObjectTemplateRef& bubbleTemplate) {
     bombPUPool_ = std::make_unique<core::Pool>(core::ObjectTemplate{"BombPU", t->build}, "BombPU", &gameObject());
   if (ui::UIController::Instance() && ui::UIController::HasPage<ui::UIGame>()) gameUI_ = ui::UIController::GetPage<ui::UIGame>();
   if (const ComboDatabase* combos = LevelController::Combos(); combos && !comboManager_.Get()) {
-    auto* manager = gameObject().AddComponent<ComboManager>();
+    auto* manager = gameObject().Add<ComboManager>();
     manager->Init(combos);
     comboManager_ = manager;
   }
@@ -111,7 +111,7 @@ void LevelBehavior::SetLevelItems(const std::vector<ItemSave>& levelItems, std::
     items_.emplace_back(o);
     // Portals pair in order of appearance: first with second, third with fourth.
     if (s.type == Item::Teleport)
-      if (auto* t = o->GetComponent<TeleportBehavior>()) {
+      if (auto* t = o->Get<TeleportBehavior>()) {
         if (waiting) {
           waiting->SetNeighbour(t);
           t->SetNeighbour(waiting);
@@ -419,7 +419,7 @@ void LevelBehavior::InitialiseRequirements(const std::vector<Requirement>& info,
     o->transform().SetLocalPosition({0, 0, 0});
     o->transform().SetLocalRotation({});
     o->transform().SetLocalScale({1, 1, 1});
-    auto* slot = o->GetComponent<RequirementBehavior>();
+    auto* slot = o->Get<RequirementBehavior>();
     if (!slot) continue;
     slot->Init(info[i], static_cast<int>(i));
     requirements_.push_back(slot);
@@ -467,7 +467,7 @@ engine::Vec3 LevelBehavior::PointerWorld(float depth) const {
   engine::Camera* cam = engine::Camera::main();
   Vec2 m = InputController::MousePosition();
   if (!cam) return {m.x, m.y, 0};
-  return cam->ScreenToWorldPoint({m.x, m.y, depth});
+  return cam->ScreenToWorld({m.x, m.y, depth});
 }
 
 void LevelBehavior::Update() {
@@ -487,13 +487,13 @@ void LevelBehavior::HandleInput() {
     engine::Collider* hit = engine::PhysicsWorld::Get().OverlapPoint({p.x, p.y}, bubbleLayers);
     if (!hit) return;
     engine::GameObject& o = hit->gameObject();
-    BubbleBehavior* b = o.CompareTag(PhysicsHelper::TAG_BUBBLE) ? o.GetComponent<BubbleBehavior>() : nullptr;
+    BubbleBehavior* b = o.HasTag(PhysicsHelper::TAG_BUBBLE) ? o.Get<BubbleBehavior>() : nullptr;
     if (!b || !b->IsActive() || b->IsMerging()) return;
     selectedBubble_ = b;
     OnBubbleSelected.Invoke(b);
     OnTapHappened.Invoke();
     if (!selectedBubble_) return;
-    screenPoint_ = cam ? cam->WorldToScreenPoint(b->transform().position()) : b->transform().position();
+    screenPoint_ = cam ? cam->WorldToScreen(b->transform().position()) : b->transform().position();
     TrajectoryController::BeginDrag(b);
     if (b->ColliderRef()) b->ColliderRef()->gameObject().SetLayer(PhysicsHelper::LAYER_BUBBLE_ACTIVE);
     if (highlightedPair_) {

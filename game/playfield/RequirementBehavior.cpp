@@ -99,36 +99,36 @@ std::shared_ptr<engine::Sprite> SlotBack() {
 ObjectTemplateRef RequirementBehavior::SlotTemplate(Color familyColor) {
   return {"RequirementSlot", [familyColor](engine::GameObject* parent) {
             auto* root = engine::GameObject::Create("Requirement", parent);
-            auto* rt = engine::RectTransform::Of(root);
+            auto* rt = engine::UIRect::Of(root);
             rt->sizeOffset = {150, 150};
-            auto* back = root->AddComponent<engine::Image>();
+            auto* back = root->Add<engine::Image>();
             back->sprite = SlotBack();
             back->type = engine::Image::Type::Sliced;
             back->color = Color{familyColor.r * 0.55f + 0.1f, familyColor.g * 0.55f + 0.1f, familyColor.b * 0.55f + 0.1f, 0.92f};
             auto* iconObj = engine::GameObject::Create("Icon", root);
-            engine::RectTransform::Of(iconObj)->Stretch(8, 14, 8, 2);
-            auto* icon = iconObj->AddComponent<engine::Image>();
+            engine::UIRect::Of(iconObj)->Stretch(8, 14, 8, 2);
+            auto* icon = iconObj->Add<engine::Image>();
             icon->preserveAspect = true;
             auto* countObj = engine::GameObject::Create("Count", root);
-            auto* cr = engine::RectTransform::Of(countObj);
+            auto* cr = engine::UIRect::Of(countObj);
             cr->anchorMin = cr->anchorMax = {1, 0};
             cr->pivot = {1, 0};
             cr->sizeOffset = {90, 50};
             cr->anchoredPosition = {4, -8};
-            auto* count = countObj->AddComponent<engine::Text>();
+            auto* count = countObj->Add<engine::Text>();
             count->fontSize = 40;
             count->alignment = engine::TextAlign::Right;
             auto mark = [&](bool check) {
               auto* o = engine::GameObject::Create(check ? "Check" : "Cross", root);
-              auto* r = engine::RectTransform::Of(o);
+              auto* r = engine::UIRect::Of(o);
               r->anchorMin = r->anchorMax = {1, 0};
               r->pivot = {0.7f, 0.3f};
               r->sizeOffset = {64, 64};
-              o->AddComponent<engine::Image>()->sprite = Mark(check);
+              o->Add<engine::Image>()->sprite = Mark(check);
               o->SetActive(false);
               return o;
             };
-            auto* slot = root->AddComponent<RequirementBehavior>();
+            auto* slot = root->Add<RequirementBehavior>();
             slot->iconImage = icon;
             slot->totalAmountText = count;
             slot->checkmarkObject = mark(true);

@@ -152,7 +152,7 @@ void PUBombsBehavior::PlaceBomb(size_t index) {
   engine::GameObject* o = field ? field->SpawnPUBomb(usedPositions_) : nullptr;
   if (!o) return;
   usedPositions_.push_back(o->transform().position());
-  engine::Handle<BombBehavior> bomb(o->GetComponent<BombBehavior>());
+  engine::Handle<BombBehavior> bomb(o->Get<BombBehavior>());
   if (index < bombDelaysCases_.size())
     bombDelaysCases_[index] = core::Tween::DelayedCall(IGNITION_DELAY, [bomb] {
       if (bomb && bomb->gameObject().activeInHierarchy()) bomb->ForceExplode(FUSE_MULTIPLIER);

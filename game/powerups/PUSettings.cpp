@@ -109,10 +109,10 @@ void Bind(PUSettings& s) {
   s.behaviorTemplate = [type = s.type](engine::GameObject* parent) {
     auto* o = engine::GameObject::Create(std::string("PU ") + PUTypeName(type), parent);
     switch (type) {
-      case PUType::MoreMoves: o->AddComponent<PUMovesBehavior>(); break;
-      case PUType::OnePair: o->AddComponent<PUPairBehavior>(); break;
-      case PUType::Magnet: o->AddComponent<PUMagnetBehavior>(); break;
-      case PUType::Bombs: o->AddComponent<PUBombsBehavior>(); break;
+      case PUType::MoreMoves: o->Add<PUMovesBehavior>(); break;
+      case PUType::OnePair: o->Add<PUPairBehavior>(); break;
+      case PUType::Magnet: o->Add<PUMagnetBehavior>(); break;
+      case PUType::Bombs: o->Add<PUBombsBehavior>(); break;
     }
     return o;
   };

@@ -47,7 +47,7 @@ void PowerUpController::Init() {
     s->InitialiseSave(entry);
     s->Init();
     engine::GameObject* o = s->behaviorTemplate ? s->behaviorTemplate(container) : nullptr;
-    PUBehavior* b = o ? o->GetComponent<PUBehavior>() : nullptr;
+    PUBehavior* b = o ? o->Get<PUBehavior>() : nullptr;
     if (!b) {
       engine::Log::Error(std::string("[Power Ups]: the template of ") + PUTypeName(s->type) + " carries no power-up behaviour");
       continue;

@@ -8,7 +8,7 @@ namespace meta {
 // CurrencyUIPanelSimple
 
 void CurrencyUIPanelSimple::Awake() {
-  rect_ = engine::RectTransform::Of(&gameObject());
+  rect_ = engine::UIRect::Of(&gameObject());
   Init();
 }
 

@@ -33,7 +33,7 @@ class CurrencyUIPanelSimple : public engine::Component {
 
  private:
   Currency* currency_ = nullptr;
-  engine::RectTransform* rect_ = nullptr;
+  engine::UIRect* rect_ = nullptr;
   bool isInitialized_ = false;
   int subscription_ = 0;
 };

@@ -8,8 +8,8 @@
 namespace meta {
 
 void LivesIndicator::Awake() {
-  group_ = gameObject().GetComponent<engine::WidgetGroup>();
-  if (!group_) group_ = gameObject().AddComponent<engine::WidgetGroup>();
+  group_ = gameObject().Get<engine::WidgetGroup>();
+  if (!group_) group_ = gameObject().Add<engine::WidgetGroup>();
 }
 
 void LivesIndicator::Start() {

@@ -13,10 +13,10 @@ namespace meta {
 // A stored layout of a rectangle.
 struct CachedRect {
   engine::Vec2 anchoredPosition, sizeOffset, offsetMin, offsetMax, pivot{0.5f, 0.5f};
-  static CachedRect Of(const engine::RectTransform& r) {
+  static CachedRect Of(const engine::UIRect& r) {
     return {r.anchoredPosition, r.sizeOffset, r.offsetMin(), r.offsetMax(), r.pivot};
   }
-  void Apply(engine::RectTransform& r) const {
+  void Apply(engine::UIRect& r) const {
     r.pivot = pivot;
     r.anchoredPosition = anchoredPosition;
     r.sizeOffset = sizeOffset;
@@ -30,7 +30,7 @@ class LivesIndicator : public engine::Component {
   engine::Text* durationText = nullptr;
   engine::Button* addButton = nullptr;  // may be absent
   CachedRect defaultTransformData, fullTransformData;
-  engine::RectTransform* durationRect = nullptr;
+  engine::UIRect* durationRect = nullptr;
 
   void Show();
   void Hide();

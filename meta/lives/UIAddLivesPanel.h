@@ -18,7 +18,7 @@ namespace meta {
 
 class UIAddLivesPanel : public ui::UIPopupPage, public ui::IPausePopup {
  public:
-  engine::RectTransform* panel = nullptr;
+  engine::UIRect* panel = nullptr;
   engine::Vec3 hidePos{0, -2000, 0};
   engine::Image* backgroundImage = nullptr;
   engine::Button* rvButton = nullptr;

@@ -72,8 +72,8 @@ class CurrencyRewardView : public RewardView {
   bool spawnCurrencyCloud = false;
   CurrencyType currencyCloudType = CurrencyType::Coins;
   int cloudElementsAmount = 10;
-  engine::RectTransform* currencyCloudSpawnPoint = nullptr;
-  engine::RectTransform* currencyCloudTargetPoint = nullptr;
+  engine::UIRect* currencyCloudSpawnPoint = nullptr;
+  engine::UIRect* currencyCloudTargetPoint = nullptr;
 
   void OnInitialized() override;
   void OnPurchased() override;

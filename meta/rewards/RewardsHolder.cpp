@@ -200,10 +200,10 @@ void TimerRewardsHolder::Redraw() {
     timerText->text = buf;
   }
   float width = std::max(timerText->preferredWidth(), 270.f);
-  engine::RectTransform::Of(&timerText->gameObject())->sizeOffset.x = width + 5;
+  engine::UIRect::Of(&timerText->gameObject())->sizeOffset.x = width + 5;
   if (button)
-    if (auto* img = button->gameObject().GetComponent<engine::Image>())
-      engine::RectTransform::Of(&img->gameObject())->sizeOffset.x = width + 10;
+    if (auto* img = button->gameObject().Get<engine::Image>())
+      engine::UIRect::Of(&img->gameObject())->sizeOffset.x = width + 10;
 }
 
 void TimerRewardsHolder::OnClick() {

@@ -16,8 +16,8 @@ using core::TweenExtensions::KillActive;
 
 void UIRewardPreviewBehavior::Init(std::shared_ptr<IRewardPreview> preview, const std::shared_ptr<engine::Sprite>& defaultSprite) {
   preview_ = std::move(preview);
-  group_ = gameObject().GetComponent<engine::WidgetGroup>();
-  if (!group_) group_ = gameObject().AddComponent<engine::WidgetGroup>();
+  group_ = gameObject().Get<engine::WidgetGroup>();
+  if (!group_) group_ = gameObject().Add<engine::WidgetGroup>();
   if (image) {
     std::shared_ptr<engine::Sprite> icon = preview_ ? preview_->Icon() : nullptr;
     image->sprite = icon ? icon : defaultSprite;
@@ -83,8 +83,8 @@ void UIRewardsConfirmation::Fill(const RewardPreviews& previews) {
     o->transform().SetLocalPosition({0, 0, 0});
     o->transform().SetLocalRotation({});
     o->transform().SetLocalScale({1, 1, 1});
-    auto* behavior = o->GetComponent<UIRewardPreviewBehavior>();
-    if (!behavior) behavior = o->AddComponent<UIRewardPreviewBehavior>();
+    auto* behavior = o->Get<UIRewardPreviewBehavior>();
+    if (!behavior) behavior = o->Add<UIRewardPreviewBehavior>();
     behavior->Init(p, defaultRewardSprite);
     rewards_.push_back({engine::Handle<UIRewardPreviewBehavior>(behavior), p, nullptr, nullptr});
   }

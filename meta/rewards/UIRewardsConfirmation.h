@@ -32,7 +32,7 @@ class UIRewardsConfirmation : public ui::UIPopupPage {
  public:
   static constexpr int kShrinkAt = 7;  // this many previews or more get the small cells
   engine::Image* backgroundImage = nullptr;
-  engine::RectTransform* rewardsContainerTransform = nullptr;
+  engine::UIRect* rewardsContainerTransform = nullptr;
   engine::GridLayout* rewardsGrid = nullptr;
   PreviewTemplate rewardUITemplate;
   engine::Text* tapToClaimText = nullptr;

@@ -193,7 +193,7 @@ TEST_F(EndToEnd, KeysPauseTheLevelPressTheMainButtonAndMute) {
   // Leaving from the pause asks first; Escape answers stay and leaves the pause open.
   press(engine::Command::Back);
   std::vector<ui::SettingsExitButton*> exits;
-  pause()->gameObject().GetComponentsInChildren<ui::SettingsExitButton>(exits);
+  pause()->gameObject().GetAllInTree<ui::SettingsExitButton>(exits);
   ASSERT_EQ(exits.size(), 1u);
   exits[0]->Button()->Click();
   Step(30);

@@ -88,7 +88,7 @@ TEST_F(LoadingScene, TheMusicStartsUnderTheLoadingBarAndPlaysOnInTheGame) {
   Step(60);
   ASSERT_TRUE(kept) << "the music outlives the loading scene";
   EXPECT_EQ(core::MusicSource::ActiveSource(), music) << "the game brings no music of its own";
-  auto* source = music->gameObject().GetComponent<engine::AudioSource>();
+  auto* source = music->gameObject().Get<engine::AudioSource>();
   ASSERT_TRUE(source);
   EXPECT_TRUE(source->isPlaying());
   const auto& history = engine::AudioDevice::History();
@@ -114,7 +114,7 @@ TEST_F(LoadingScene, AMusicSwitchSavedOffKeepsTheStartSilent) {
   runtime = std::make_unique<engine::Runtime>();  // a new start over the same data directory
   app::BuildLoadingScene(options, {}, content);
   ASSERT_TRUE(StepUntil([] { return core::MusicSource::ActiveSource() != nullptr; }));
-  auto* source = core::MusicSource::ActiveSource()->gameObject().GetComponent<engine::AudioSource>();
+  auto* source = core::MusicSource::ActiveSource()->gameObject().Get<engine::AudioSource>();
   for (int i = 0; i < 300 && !GameIsUp(); ++i) {
     Step(1);
     ASSERT_EQ(source->volume(), 0) << "frame " << i;

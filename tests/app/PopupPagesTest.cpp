@@ -130,7 +130,7 @@ TEST_F(PopupPages, TheExitButtonLeavesByTheLivesRules) {
   Step(90);
   auto exit = [] {
     std::vector<ui::SettingsExitButton*> found;
-    ui::UIController::GetPage<ui::UIGameSettings>()->gameObject().GetComponentsInChildren<ui::SettingsExitButton>(found);
+    ui::UIController::GetPage<ui::UIGameSettings>()->gameObject().GetAllInTree<ui::SettingsExitButton>(found);
     return found.at(0);
   };
   auto* quit = ui::UIController::GetPage<ui::UILevelQuitPopUp>();

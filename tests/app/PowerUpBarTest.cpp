@@ -285,7 +285,7 @@ TEST_F(PowerUpBarTest, TheBotPressesExtraMovesOnlyWhenItsLastTurnWouldLose) {
     game::LevelBehavior* field = game::LevelController::LevelBehavior();
     for (int i = game::LevelController::TurnsLeft(); i > 0; --i) field->OnBubbleLaunched.Invoke(nullptr);
     // The bot takes over at the last turn.
-    auto* bot = engine::GameObject::Create("Bot")->AddComponent<game::AutoplayBot>();
+    auto* bot = engine::GameObject::Create("Bot")->Add<game::AutoplayBot>();
     bot->pressPageButtons = false;
     bot->usePowerUps = true;
     Step(40);

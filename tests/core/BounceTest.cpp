@@ -82,7 +82,7 @@ class ScaleBehaviorTest : public BounceTest {
  protected:
   ScaleTweenBehavior* Make(LoopType loop, int loops) {
     node->SetActive(false);
-    auto* t = node->AddComponent<ScaleTweenBehavior>();
+    auto* t = node->Add<ScaleTweenBehavior>();
     t->target = {2, 2, 2};
     t->duration = 0.2f;
     t->loopType = loop;

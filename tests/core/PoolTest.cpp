@@ -17,7 +17,7 @@ class PoolTest : public testkit::EngineTest {
   static ObjectTemplate WithMarker(const std::string& name) {
     return {name, [name](GameObject* parent) {
               auto* o = GameObject::Create(name, parent);
-              o->AddComponent<Marker>();
+              o->Add<Marker>();
               return o;
             }};
   }
@@ -107,7 +107,7 @@ TEST_F(PoolTest, CreatePoolObjectsReturnAndDestroy) {
 TEST_F(PoolTest, SceneHolderRegistersAndDestroysItsPools) {
   auto* holderObj = GameObject::Create("holder");
   holderObj->SetActive(false);
-  auto* holder = holderObj->AddComponent<PoolSceneHolder>();
+  auto* holder = holderObj->Add<PoolSceneHolder>();
   holder->pools.push_back(std::make_unique<Pool>(Plain("Star")));
   holderObj->SetActive(true);
   EXPECT_TRUE(PoolManager::HasPool("Star"));
@@ -140,7 +140,7 @@ ObjectTemplate Counted(const std::string& name, Life& life, bool withMarker) {
             auto* o = GameObject::Create(name, parent);
             ++life.built;
             life.objects.emplace_back(o);
-            if (withMarker) o->AddComponent<LifeMarker>()->life = &life;
+            if (withMarker) o->Add<LifeMarker>()->life = &life;
             return o;
           }};
 }

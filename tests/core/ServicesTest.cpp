@@ -87,9 +87,9 @@ TEST_F(ServicesTest, VolumesAreSavedPerKindAndMissingClipsRefuseInit) {
 TEST_F(ServicesTest, MusicFadesInAndFollowsTheMusicVolume) {
   AudioController::Init(Clips(), 1);
   auto* a = GameObject::Create("music a");
-  auto* src = a->AddComponent<engine::AudioSource>();
+  auto* src = a->Add<engine::AudioSource>();
   src->SetVolume(0.5f);  // the authored volume
-  auto* m = a->AddComponent<MusicSource>();
+  auto* m = a->Add<MusicSource>();
   Step(1);
   EXPECT_EQ(MusicSource::ActiveSource(), m);
   EXPECT_TRUE(src->isPlaying());
@@ -99,8 +99,8 @@ TEST_F(ServicesTest, MusicFadesInAndFollowsTheMusicVolume) {
   EXPECT_FLOAT_EQ(src->volume(), 0.25f);
 
   auto* b = GameObject::Create("music b");
-  b->AddComponent<engine::AudioSource>();
-  auto* m2 = b->AddComponent<MusicSource>();
+  b->Add<engine::AudioSource>();
+  auto* m2 = b->Add<MusicSource>();
   m2->activateAutomatically = false;
   Step(1);
   EXPECT_EQ(MusicSource::ActiveSource(), m);
@@ -116,7 +116,7 @@ TEST_F(ServicesTest, ABurstOfSoundsOverTheMusicNeverClips) {
   ASSERT_TRUE(clips);
   ASSERT_TRUE(engine::AudioDevice::OpenOffline());
   AudioController::Init(clips, 8);
-  auto* music = GameObject::Create("music")->AddComponent<MusicSource>();
+  auto* music = GameObject::Create("music")->Add<MusicSource>();
   Step(30);  // the music has faded in
   ASSERT_TRUE(MusicSource::ActiveSource() == music);
 
@@ -207,7 +207,7 @@ class ParticlesTest : public ServicesTest {
     p.particleName = name;
     p.effect = {name, [](GameObject* parent) {
                   auto* o = GameObject::Create("spark", parent);
-                  auto* ps = o->AddComponent<engine::ParticleSystem>();
+                  auto* ps = o->Add<engine::ParticleSystem>();
                   ps->settings.duration = 0.2f;
                   ps->settings.startLifetime = {0.1f, 0.1f};
                   ps->settings.bursts = {{0, 5}};
@@ -236,7 +236,7 @@ TEST_F(ParticlesTest, RegistrationRefusesBadRecordsWithTheirMessages) {
 
 TEST_F(ParticlesTest, DelayedStartThenDisabledBackToThePoolWithItsCallback) {
   auto* host = GameObject::Create("particles");
-  auto* pc = host->AddComponent<ParticlesController>();
+  auto* pc = host->Add<ParticlesController>();
   pc->particles.push_back(Spark("Merge"));
   pc->Init();
 

@@ -21,7 +21,7 @@ AnimatorController CageLike() {
 }
 
 TEST_F(AnimatorTest, EventsFireEachCycleAndTransitionsFollowParameters) {
-  auto* a = GameObject::Create("cage")->AddComponent<Animator>();
+  auto* a = GameObject::Create("cage")->Add<Animator>();
   a->SetController(CageLike());
   int beats = 0;
   a->onEvent = [&](const std::string& e) { beats += e == "WingBeat"; };

@@ -54,25 +54,25 @@ class CircleTriggerTest : public testkit::EngineTest {
     int magnet = w.NameToLayer("Magnet");
     for (int l = 0; l < PhysicsWorld::kMaxLayers; ++l) w.SetLayerCollision(magnet, l, l == magnet);
     auto* walls = GameObject::Create("walls");
-    walls->AddComponent<EdgeCollider>()->SetPoints({{-3, -4}, {3, -4}, {3, 4}, {-3, 4}}, true);
+    walls->Add<EdgeCollider>()->SetPoints({{-3, -4}, {3, -4}, {3, 4}, {-3, 4}}, true);
     Random::Seed(7);
     std::vector<GameObject*> bubbles, magnets;
     for (int i = 0; i < 30; ++i) {
       auto* b = GameObject::Create("b" + std::to_string(i));
       b->transform().SetLocalPosition({-2.5f + 0.9f * (i % 6), -3.5f + 1.2f * (i / 6), 0});
       b->transform().SetLocalScale({0.8f, 0.8f, 1});
-      auto* rb = b->AddComponent<Body>();
+      auto* rb = b->Add<Body>();
       rb->SetLinearDamping(i % 3 == 0 ? 4.f : 0.5f);
-      b->AddComponent<CircleCollider>()->SetRadius(0.4f);
-      b->AddComponent<Recorder>();
+      b->Add<CircleCollider>()->SetRadius(0.4f);
+      b->Add<Recorder>();
       auto* m = GameObject::Create("m" + std::to_string(i), b);
       m->SetLayer(magnet);
-      auto* t = m->AddComponent<CircleCollider>();
+      auto* t = m->Add<CircleCollider>();
       t->SetRadius(0.9f);
       t->SetOffset({i % 2 ? 0.1f : 0.f, 0});
       t->SetTrigger(true);
       t->SetStayReach(stayReach);
-      m->AddComponent<Recorder>();
+      m->Add<Recorder>();
       rb->SetVelocity({Random::Range(-3.f, 3.f), Random::Range(-3.f, 3.f)});
       bubbles.push_back(b);
       magnets.push_back(m);
@@ -82,12 +82,12 @@ class CircleTriggerTest : public testkit::EngineTest {
     for (g_step = 0; g_step < 500; ++g_step) {
       if (g_step == 60) magnets[4]->SetActive(false);
       if (g_step == 90) magnets[4]->SetActive(true);
-      if (g_step == 120) bubbles[7]->GetComponent<Body>()->SetBodyType(BodyType::Kinematic);
+      if (g_step == 120) bubbles[7]->Get<Body>()->SetBodyType(BodyType::Kinematic);
       if (g_step == 150) Destroy(bubbles[11]);
-      if (g_step == 200) magnets[5]->GetComponent<CircleCollider>()->SetRadius(1.4f);
-      if (g_step == 300) bubbles[12]->GetComponent<Body>()->AddImpulse({4, 2});
-      if (g_step == 350) bubbles[7]->GetComponent<Body>()->SetBodyType(BodyType::Dynamic);
-      if (g_step == 400) bubbles[13]->GetComponent<Body>()->SetSimulated(false);
+      if (g_step == 200) magnets[5]->Get<CircleCollider>()->SetRadius(1.4f);
+      if (g_step == 300) bubbles[12]->Get<Body>()->AddImpulse({4, 2});
+      if (g_step == 350) bubbles[7]->Get<Body>()->SetBodyType(BodyType::Dynamic);
+      if (g_step == 400) bubbles[13]->Get<Body>()->SetSimulated(false);
       runtime->Step(1, 0.02f);
     }
     g_stream = nullptr;
@@ -150,12 +150,12 @@ TEST_F(CircleTriggerTest, StayReachIsMeasuredBetweenCentresForEachSide) {
         objs[i] = GameObject::Create(i ? "b" : "a");
         objs[i]->SetLayer(magnet);
         objs[i]->transform().SetLocalPosition({i * k.distance, 0, 0});
-        objs[i]->AddComponent<Body>()->SetGravityScale(0);
-        auto* t = objs[i]->AddComponent<CircleCollider>();
+        objs[i]->Add<Body>()->SetGravityScale(0);
+        auto* t = objs[i]->Add<CircleCollider>();
         t->SetRadius(0.8f);
         t->SetTrigger(true);
         t->SetStayReach(i ? k.reachB : k.reachA);
-        objs[i]->AddComponent<Recorder>();
+        objs[i]->Add<Recorder>();
       }
       std::vector<std::string> stream;
       g_stream = &stream;
@@ -183,7 +183,7 @@ TEST_F(CircleTriggerTest, QueriesSeeCircleTriggersOfEitherKind) {
     m->SetLayer(magnet);
     m->transform().SetLocalPosition({1, 0, 0});
     m->transform().SetLocalScale({2, 2, 1});
-    auto* t = m->AddComponent<CircleCollider>();
+    auto* t = m->Add<CircleCollider>();
     t->SetRadius(0.5f);
     t->SetTrigger(true);
     uint32_t mask = PhysicsWorld::LayerMask({"Magnet"});

@@ -20,14 +20,14 @@ class DrawAllocationTest : public testkit::EngineTest {
     EngineTest::SetUp();
     Screen::SetSize(1080, 1920);
     OpenGraphics(270, 480);
-    GameObject::Create("cam")->AddComponent<Camera>();
+    GameObject::Create("cam")->Add<Camera>();
     root = GameObject::Create("Canvas");
-    root->AddComponent<Canvas>();
-    root->AddComponent<CanvasFit>();
+    root->Add<Canvas>();
+    root->Add<CanvasFit>();
   }
   GameObject* Widget(const std::string& name, GameObject* parent, Vec2 size) {
     auto* o = GameObject::Create(name, parent);
-    RectTransform::Of(o)->sizeOffset = size;
+    UIRect::Of(o)->sizeOffset = size;
     return o;
   }
   long AllocationsOfOneFrame() {
@@ -43,24 +43,24 @@ TEST_F(DrawAllocationTest, AWarmFrameOfEveryKindOfWidgetAllocatesNothing) {
   auto sliced = Sprite::Whole(tex);
   for (float& b : sliced->border) b = 4;
   auto* list = Widget("list", root, {600, 1200});
-  list->AddComponent<VerticalLayout>()->spacing = 10;
+  list->Add<VerticalLayout>()->spacing = 10;
   struct Kind {
     Image::Type type;
     Image::FillMethod fill;
   };
   for (Kind k : {Kind{Image::Type::Simple, Image::FillMethod::Horizontal}, Kind{Image::Type::Sliced, Image::FillMethod::Horizontal},
                  Kind{Image::Type::Filled, Image::FillMethod::Horizontal}, Kind{Image::Type::Filled, Image::FillMethod::Radial360}}) {
-    auto* img = Widget("image", list, {300, 100})->AddComponent<Image>();
+    auto* img = Widget("image", list, {300, 100})->Add<Image>();
     img->sprite = sliced;
     img->type = k.type;
     img->fillMethod = k.fill;
     img->fillAmount = 0.7f;
   }
-  auto* fitted = Widget("fitted", list, {300, 80})->AddComponent<Text>();
+  auto* fitted = Widget("fitted", list, {300, 80})->Add<Text>();
   fitted->text = "a label long enough to leave the small-string room";
   fitted->autoSize = true;
   fitted->fontSize = 60;
-  auto* wrapped = Widget("wrapped", list, {300, 200})->AddComponent<Text>();
+  auto* wrapped = Widget("wrapped", list, {300, 200})->Add<Text>();
   wrapped->text = "several words that wrap onto more than one line";
   wrapped->wrap = true;
   wrapped->fontSize = 40;
@@ -74,7 +74,7 @@ TEST_F(DrawAllocationTest, AWarmFrameOfEveryKindOfWidgetAllocatesNothing) {
 
   // What changes is laid out again, and the frame after that is quiet again.
   fitted->text = "another label, also longer than the small-string room";
-  RectTransform::Of(&wrapped->gameObject())->sizeOffset = {200, 200};
+  UIRect::Of(&wrapped->gameObject())->sizeOffset = {200, 200};
   Graphics::Render();
   Graphics::Render();
   EXPECT_EQ(AllocationsOfOneFrame(), 0);

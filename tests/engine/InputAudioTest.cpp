@@ -61,7 +61,7 @@ TEST_F(AudioTest, SilentDeviceKeepsTimeVolumeAndHistory) {
   ASSERT_TRUE(AudioDevice::IsSilent());
   auto clip = AudioClip::FromPCM("beep", std::vector<int16_t>(44100 / 2, 1000));  // 0.5 s
   EXPECT_FLOAT_EQ(clip->length(), 0.5f);
-  auto* src = GameObject::Create("s")->AddComponent<AudioSource>();
+  auto* src = GameObject::Create("s")->Add<AudioSource>();
   src->clip = clip;
   src->SetVolume(0.2f);
   src->pitch = 2;  // twice as fast: 0.25 s

@@ -47,7 +47,7 @@ using V = std::vector<std::string>;
 
 TEST_F(LifecycleTest, HooksRunInOrderAcrossFrames) {
   auto* o = GameObject::Create("a");
-  o->AddComponent<Recorder>("a");
+  o->Add<Recorder>("a");
   EXPECT_EQ(Take(), (V{"a.Awake", "a.OnEnable"}));
   Step(1);
   EXPECT_EQ(Take(), (V{"a.Start", "a.Update"}));
@@ -68,7 +68,7 @@ TEST_F(LifecycleTest, InactiveObjectWakesOnFirstActivationAndDisabledComponentSt
   auto* parent = GameObject::Create("p");
   parent->SetActive(false);
   auto* child = GameObject::Create("c", parent);
-  auto* r = child->AddComponent<Recorder>("c");
+  auto* r = child->Add<Recorder>("c");
   Step(1);
   EXPECT_TRUE(Take().empty());
   EXPECT_FALSE(child->activeInHierarchy());
@@ -86,8 +86,8 @@ TEST_F(LifecycleTest, InactiveObjectWakesOnFirstActivationAndDisabledComponentSt
 TEST_F(LifecycleTest, ChangesIssuedFromInsideUpdate) {
   auto* a = GameObject::Create("a");
   auto* b = GameObject::Create("b");
-  auto* ra = a->AddComponent<Recorder>("a");
-  b->AddComponent<Recorder>("b");
+  auto* ra = a->Add<Recorder>("a");
+  b->Add<Recorder>("b");
   Step(1);
   Take();
   // a deactivates b, destroys itself and adds a new component, all during its Update.
@@ -95,7 +95,7 @@ TEST_F(LifecycleTest, ChangesIssuedFromInsideUpdate) {
     self.onUpdate = nullptr;
     b->SetActive(false);
     Destroy(&self.gameObject());
-    self.gameObject().AddComponent<Recorder>("late");
+    self.gameObject().Add<Recorder>("late");
   };
   Handle<GameObject> ha(a);
   Step(1);
@@ -106,12 +106,12 @@ TEST_F(LifecycleTest, ChangesIssuedFromInsideUpdate) {
 
 TEST_F(LifecycleTest, ComponentAddedDuringUpdateStartsNextFrame) {
   auto* a = GameObject::Create("a");
-  auto* ra = a->AddComponent<Recorder>("a");
+  auto* ra = a->Add<Recorder>("a");
   Step(1);
   Take();
   ra->onUpdate = [](Recorder& self) {
     self.onUpdate = nullptr;
-    self.gameObject().AddComponent<Recorder>("n");
+    self.gameObject().Add<Recorder>("n");
   };
   Step(1);
   EXPECT_EQ(Take(), (V{"a.Update", "n.Awake", "n.OnEnable"}));
@@ -122,7 +122,7 @@ TEST_F(LifecycleTest, ComponentAddedDuringUpdateStartsNextFrame) {
 TEST_F(LifecycleTest, DestroyingParentTakesChildrenAndHandlesReportIt) {
   auto* p = GameObject::Create("p");
   auto* c = GameObject::Create("c", p);
-  auto* rc = c->AddComponent<Recorder>("c");
+  auto* rc = c->Add<Recorder>("c");
   Handle<GameObject> hp(p), hc(c);
   Handle<Recorder> hr(rc);
   Destroy(p);
@@ -141,13 +141,13 @@ TEST_F(LifecycleTest, DestroyingParentTakesChildrenAndHandlesReportIt) {
 
 TEST_F(LifecycleTest, DestroyingComponentOnly) {
   auto* o = GameObject::Create("o");
-  auto* r = o->AddComponent<Recorder>("r");
+  auto* r = o->Add<Recorder>("r");
   Step(1);
   Take();
   Destroy(r);
   Step(1);
   EXPECT_EQ(Take(), (V{"r.OnDisable", "r.OnDestroy"}));
-  EXPECT_EQ(o->GetComponent<Recorder>(), nullptr);
+  EXPECT_EQ(o->Get<Recorder>(), nullptr);
 }
 
 // A base, a type derived from it, and an interface beside Component.
@@ -160,24 +160,24 @@ class Label : public Component, public Tagged {};
 
 TEST_F(LifecycleTest, LookupsFollowComponentsAsTheyComeAndGo) {
   auto* o = GameObject::Create("o");
-  EXPECT_EQ(o->GetComponent<Shape>(), nullptr) << "a miss is remembered too";
-  auto* round = o->AddComponent<Round>();
-  EXPECT_EQ(o->GetComponent<Shape>(), round) << "found through its base once it joins";
-  EXPECT_EQ(o->GetComponent<Round>(), round);
-  EXPECT_EQ(o->GetComponent<Label>(), nullptr);
-  auto* label = o->AddComponent<Label>();
-  EXPECT_EQ(o->GetComponent<Tagged>(), static_cast<Tagged*>(label)) << "an interface beside Component";
-  EXPECT_EQ(o->GetComponent<Component>(), round) << "the first in order";
-  auto* second = o->AddComponent<Round>();
+  EXPECT_EQ(o->Get<Shape>(), nullptr) << "a miss is remembered too";
+  auto* round = o->Add<Round>();
+  EXPECT_EQ(o->Get<Shape>(), round) << "found through its base once it joins";
+  EXPECT_EQ(o->Get<Round>(), round);
+  EXPECT_EQ(o->Get<Label>(), nullptr);
+  auto* label = o->Add<Label>();
+  EXPECT_EQ(o->Get<Tagged>(), static_cast<Tagged*>(label)) << "an interface beside Component";
+  EXPECT_EQ(o->Get<Component>(), round) << "the first in order";
+  auto* second = o->Add<Round>();
   Destroy(round);
-  EXPECT_EQ(o->GetComponent<Shape>(), second) << "one marked for destruction is passed over at once";
+  EXPECT_EQ(o->Get<Shape>(), second) << "one marked for destruction is passed over at once";
   Step(1);
-  EXPECT_EQ(o->GetComponent<Round>(), second);
-  EXPECT_EQ(o->GetComponent<Component>(), label);
+  EXPECT_EQ(o->Get<Round>(), second);
+  EXPECT_EQ(o->Get<Component>(), label);
   Destroy(second);
   Step(1);
-  EXPECT_EQ(o->GetComponent<Shape>(), nullptr);
-  EXPECT_EQ(o->GetComponent<Tagged>(), static_cast<Tagged*>(label));
+  EXPECT_EQ(o->Get<Shape>(), nullptr);
+  EXPECT_EQ(o->Get<Tagged>(), static_cast<Tagged*>(label));
 }
 
 }  // namespace
@@ -207,15 +207,15 @@ TEST_F(LifecycleTest, KindsWithoutPerFrameWorkAreSkippedAndTheRestKeepTheirCalls
   std::vector<GameObject*> still;
   for (int i = 0; i < 200; ++i) {
     still.push_back(GameObject::Create("still"));
-    still.back()->AddComponent<Still>();
+    still.back()->Add<Still>();
   }
-  auto* first = GameObject::Create("first")->AddComponent<LateTicks>();
+  auto* first = GameObject::Create("first")->Add<LateTicks>();
   first->counts = &a;
   Step(2, 0.02f);
   // Most slots emptied: the runtime closes the gaps, and what each kind skips moves along.
   for (int i = 0; i < 150; ++i) Destroy(still[static_cast<size_t>(i)]);
   Step(2, 0.02f);
-  auto* second = GameObject::Create("second")->AddComponent<Ticks>();
+  auto* second = GameObject::Create("second")->Add<Ticks>();
   second->counts = &b;
   Counts before = a;
   Step(5, 0.02f);

@@ -46,11 +46,11 @@ class PhysicsTest : public testkit::EngineTest {
   GameObject* Ball(const std::string& name, Vec2 at, float radius = 0.5f, bool trigger = false) {
     auto* o = GameObject::Create(name);
     o->transform().SetLocalPosition({at.x, at.y, 0});
-    o->AddComponent<Body>();
-    auto* c = o->AddComponent<CircleCollider>();
+    o->Add<Body>();
+    auto* c = o->Add<CircleCollider>();
     c->SetRadius(radius);
     c->SetTrigger(trigger);
-    o->AddComponent<Listener>();
+    o->Add<Listener>();
     return o;
   }
   int Count(const std::string& kind, const std::string& self = "") {
@@ -58,13 +58,13 @@ class PhysicsTest : public testkit::EngineTest {
     for (auto& r : g_reports) n += r.kind == kind && (self.empty() || r.self == self);
     return n;
   }
-  Body* BodyOf(GameObject* o) { return o->GetComponent<Body>(); }
+  Body* BodyOf(GameObject* o) { return o->Get<Body>(); }
 };
 
 TEST_F(PhysicsTest, ThrownCirclesReportOneBeginEachWithPointAndImpulse) {
   auto* a = Ball("a", {-2, 0});
   auto* b = Ball("b", {2, 0});
-  for (auto* o : {a, b}) o->GetComponent<Collider>()->SetMaterial({0.4f, 1});
+  for (auto* o : {a, b}) o->Get<Collider>()->SetMaterial({0.4f, 1});
   BodyOf(a)->SetVelocity({5, 0});
   BodyOf(b)->SetVelocity({-5, 0});
   Step(50);
@@ -84,17 +84,17 @@ TEST_F(PhysicsTest, ThrownCirclesReportOneBeginEachWithPointAndImpulse) {
 
 TEST_F(PhysicsTest, TriggerEnterStayExitAlsoAgainstTriggerAndOnChildObject) {
   auto* zone = GameObject::Create("zone");
-  auto* zc = zone->AddComponent<BoxCollider>();
+  auto* zc = zone->Add<BoxCollider>();
   zc->SetSize({2, 2});
   zc->SetTrigger(true);
-  zone->AddComponent<Listener>();
+  zone->Add<Listener>();
   // A body whose trigger sits on a child: the body's object hears it.
   auto* ball = GameObject::Create("ball");
   ball->transform().SetLocalPosition({-3, 0, 0});
-  auto* rb = ball->AddComponent<Body>();
-  ball->AddComponent<Listener>();
+  auto* rb = ball->Add<Body>();
+  ball->Add<Listener>();
   auto* magnet = GameObject::Create("magnet", ball);
-  auto* mc = magnet->AddComponent<CircleCollider>();
+  auto* mc = magnet->Add<CircleCollider>();
   mc->SetRadius(0.3f);
   mc->SetTrigger(true);
   rb->SetVelocity({5, 0});
@@ -129,8 +129,8 @@ TEST_F(PhysicsTest, LayerMatrixAndIgnoredPairs) {
   EXPECT_GT(a->transform().position().x, 2) << "passed through";
 
   w.SetLayerCollision(w.NameToLayer("Bubble"), w.NameToLayer("Wall"), true);
-  auto* c1 = a->GetComponent<Collider>();
-  auto* c2 = b->GetComponent<Collider>();
+  auto* c1 = a->Get<Collider>();
+  auto* c2 = b->Get<Collider>();
   w.IgnoreCollision(c1, c2);
   BodyOf(a)->SetVelocity({-5, 0});
   BodyOf(b)->SetVelocity({5, 0});
@@ -222,12 +222,12 @@ TEST_F(PhysicsTest, ABodyWithItsCollidersOffKeepsItsMassAndMovesUnderAnImpulse) 
   auto* a = Ball("a", {0, 0});
   auto* rb = BodyOf(a);
   rb->SetMass(2);
-  a->GetComponent<CircleCollider>()->SetEnabled(false);
+  a->Get<CircleCollider>()->SetEnabled(false);
   rb->AddImpulse({4, 0});
   EXPECT_NEAR(rb->velocity().x, 2, 1e-5) << "impulse / mass, as with the collider on";
   Step(10, 0.02f);
   EXPECT_NEAR(a->transform().position().x, 0.4f, 1e-3);
-  a->GetComponent<CircleCollider>()->SetEnabled(true);
+  a->Get<CircleCollider>()->SetEnabled(true);
   rb->SetVelocity({0, 0});
   rb->AddImpulse({4, 0});
   EXPECT_NEAR(rb->velocity().x, 2, 1e-5);
@@ -235,9 +235,9 @@ TEST_F(PhysicsTest, ABodyWithItsCollidersOffKeepsItsMassAndMovesUnderAnImpulse) 
 
 TEST_F(PhysicsTest, DestroyingInsideAHandlerIsSafeAndTheQueueGoesOn) {
   auto* wall = GameObject::Create("wall");
-  auto* wc = wall->AddComponent<BoxCollider>();
+  auto* wc = wall->Add<BoxCollider>();
   wc->SetSize({0.5f, 10});
-  wall->AddComponent<Listener>()->onReport = [](Listener& self, const std::string& kind) {
+  wall->Add<Listener>()->onReport = [](Listener& self, const std::string& kind) {
     if (kind == "enter") Destroy(&self.gameObject());
   };
   auto* a = Ball("a", {-2, 1});
@@ -253,16 +253,16 @@ TEST_F(PhysicsTest, DestroyingInsideAHandlerIsSafeAndTheQueueGoesOn) {
 
 TEST_F(PhysicsTest, AStayHandlerThatAddsOrDestroysAListener) {
   auto* zone = GameObject::Create("zone");
-  auto* zc = zone->AddComponent<CircleCollider>();
+  auto* zc = zone->Add<CircleCollider>();
   zc->SetRadius(2);
   zc->SetTrigger(true);
-  auto* first = zone->AddComponent<Listener>();
+  auto* first = zone->Add<Listener>();
   int firstStays = 0;
   Listener* late = nullptr;
   first->onReport = [&](Listener& self, const std::string& kind) {
     if (kind != "tstay") return;
     // The newcomer hears from the next report on; the one destroyed hears nothing more.
-    if (++firstStays == 1) late = self.gameObject().AddComponent<Listener>();
+    if (++firstStays == 1) late = self.gameObject().Add<Listener>();
     if (firstStays == 3) Destroy(&self);
   };
   Ball("a", {0, 0});
@@ -283,10 +283,10 @@ TEST_F(PhysicsTest, AStayHandlerThatAddsOrDestroysAListener) {
 
 TEST_F(PhysicsTest, DeactivatedWhileOverlappingTheOtherSideGetsItsExit) {
   auto* zone = GameObject::Create("zone");
-  auto* zc = zone->AddComponent<CircleCollider>();
+  auto* zc = zone->Add<CircleCollider>();
   zc->SetRadius(2);
   zc->SetTrigger(true);
-  zone->AddComponent<Listener>();
+  zone->Add<Listener>();
   auto* a = Ball("a", {0, 0});
   Step(3);
   EXPECT_EQ(Count("tenter", "zone"), 1);
@@ -309,15 +309,15 @@ TEST_F(PhysicsTest, ATriggerSwitchedOnOverASleepingBallReportsItOnTheNextStep) {
     auto* ball = Ball("ball", {0.4f, 0});
     BodyOf(ball)->SetGravityScale(0);
     auto* zone = GameObject::Create("zone");
-    zone->AddComponent<Listener>();
+    zone->Add<Listener>();
     Collider* trigger = nullptr;
     if (holder == StaticBox) {
-      auto* box = zone->AddComponent<BoxCollider>();
+      auto* box = zone->Add<BoxCollider>();
       box->SetSize({2, 2});
       trigger = box;
     } else {
-      if (holder == RestingBody) zone->AddComponent<Body>()->SetGravityScale(0);
-      auto* circle = zone->AddComponent<CircleCollider>();
+      if (holder == RestingBody) zone->Add<Body>()->SetGravityScale(0);
+      auto* circle = zone->Add<CircleCollider>();
       circle->SetRadius(1);
       trigger = circle;
     }
@@ -343,10 +343,10 @@ TEST_F(PhysicsTest, ATriggerSwitchedOnOverASleepingBallReportsItOnTheNextStep) {
 TEST_F(PhysicsTest, QueriesAreDeterministicAndFollowLayersAndScale) {
   auto& w = PhysicsWorld::Get();
   auto* big = GameObject::Create("big");
-  big->AddComponent<CircleCollider>()->SetRadius(2);
+  big->Add<CircleCollider>()->SetRadius(2);
   auto* small = GameObject::Create("small");
   small->transform().SetLocalPosition({0.5f, 0, 0});
-  small->AddComponent<CircleCollider>()->SetRadius(0.3f);
+  small->Add<CircleCollider>()->SetRadius(0.3f);
   small->SetLayer(w.NameToLayer("Bubble"));
   for (int i = 0; i < 3; ++i) EXPECT_EQ(&w.OverlapPoint({0.5f, 0})->gameObject(), big) << "the first made wins";
   EXPECT_EQ(&w.OverlapPoint({0.5f, 0}, PhysicsWorld::LayerMask({"Bubble"}))->gameObject(), small);
@@ -366,7 +366,7 @@ TEST_F(PhysicsTest, QueriesAreDeterministicAndFollowLayersAndScale) {
 TEST_F(PhysicsTest, EdgeChainsStopBodiesFromEitherSide) {
   PhysicsWorld::Get().settings.gravity = {0, -10};
   auto* floor = GameObject::Create("floor");
-  floor->AddComponent<EdgeCollider>()->SetPoints({{-3, 0}, {3, 0}, {3, 3}});
+  floor->Add<EdgeCollider>()->SetPoints({{-3, 0}, {3, 0}, {3, 3}});
   auto* above = Ball("above", {0, 1}, 0.25f);
   auto* ceilingSide = Ball("right", {4, 1.5f}, 0.25f);
   BodyOf(ceilingSide)->SetVelocity({-6, 0});

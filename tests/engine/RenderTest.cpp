@@ -23,7 +23,7 @@ class RenderTest : public testkit::EngineTest {
     EngineTest::SetUp();
     OpenGraphics(200, 400);
     auto* c = GameObject::Create("cam");
-    cam = c->AddComponent<Camera>();
+    cam = c->Add<Camera>();
     cam->orthographicSize = 5;
     cam->backgroundColor = Color::Black();
   }
@@ -33,15 +33,15 @@ class RenderTest : public testkit::EngineTest {
 TEST_F(RenderTest, CameraRoundTripsAndMapsTheVisibleArea) {
   cam->transform().SetLocalPosition({3, -2, -10});
   for (Vec3 w : {Vec3{0, 0, 0}, Vec3{3, -2, 0}, Vec3{-1.5f, 4.25f, 0}, Vec3{7, 7, 0}}) {
-    Vec3 s = cam->WorldToScreenPoint(w);
-    Vec3 back = cam->ScreenToWorldPoint({s.x, s.y, 10});
+    Vec3 s = cam->WorldToScreen(w);
+    Vec3 back = cam->ScreenToWorld({s.x, s.y, 10});
     EXPECT_NEAR(back.x, w.x, 1e-4);
     EXPECT_NEAR(back.y, w.y, 1e-4);
   }
-  Vec3 centre = cam->WorldToScreenPoint({3, -2, 0});
+  Vec3 centre = cam->WorldToScreen({3, -2, 0});
   EXPECT_FLOAT_EQ(centre.x, 100);
   EXPECT_FLOAT_EQ(centre.y, 200);
-  Vec3 top = cam->WorldToScreenPoint({3, 3, 0});  // orthographic size 5 above the centre
+  Vec3 top = cam->WorldToScreen({3, 3, 0});  // orthographic size 5 above the centre
   EXPECT_FLOAT_EQ(top.y, 400);
   EXPECT_FLOAT_EQ(cam->aspect(), 0.5f);
 }
@@ -49,7 +49,7 @@ TEST_F(RenderTest, CameraRoundTripsAndMapsTheVisibleArea) {
 TEST_F(RenderTest, SortingOrderTintAndOverlay) {
   auto make = [&](Color c, int order) {
     auto* o = GameObject::Create("m");
-    auto* r = o->AddComponent<MeshRenderer>();
+    auto* r = o->Add<MeshRenderer>();
     r->mesh = Mesh::Quad(2, 2);
     r->properties.SetColor("_Color", c);
     r->sortingOrder = order;
@@ -73,7 +73,7 @@ TEST_F(RenderTest, SortingOrderTintAndOverlay) {
 
 TEST_F(RenderTest, RewrittenMeshVerticesAreDrawnWhereTheyAre) {
   auto* o = GameObject::Create("m");
-  auto* r = o->AddComponent<MeshRenderer>();
+  auto* r = o->Add<MeshRenderer>();
   r->mesh = Mesh::Disc(0.5f, 24);
   r->properties.color = Color(0, 1, 0);
   EXPECT_LT(Pixel(100 + 80, 200).g, 0.1f);  // 2 world units (80 px) right of the centre
@@ -88,7 +88,7 @@ TEST_F(RenderTest, SpriteUsesItsColourAndAtlasRegion) {
   ASSERT_TRUE(atlas);
   EXPECT_EQ(atlas->size(), 2u);
   auto* o = GameObject::Create("s");
-  auto* sr = o->AddComponent<SpriteRenderer>();
+  auto* sr = o->Add<SpriteRenderer>();
   sr->sprite = atlas->Get("white");
   sr->color = Color(0, 0, 1);
   Color c = Pixel(100, 200);
@@ -122,7 +122,7 @@ TEST_F(RenderTest, AMovedTextureHandsOverItsDeviceTexture) {
 
 TEST_F(RenderTest, TextIsCachedAndDrawn) {
   auto* o = GameObject::Create("t");
-  auto* t = o->AddComponent<TextRenderer>();
+  auto* t = o->Add<TextRenderer>();
   t->text = "HELLO";
   t->lineHeight = 2;
   Graphics::Render();
@@ -160,7 +160,7 @@ TEST_F(RenderTest, FontsComeFromTheSystemOrAGivenFile) {
 
 TEST_F(RenderTest, ParticlesLiveWhileAnyParticleLives) {
   auto* o = GameObject::Create("p");
-  auto* ps = o->AddComponent<ParticleSystem>();
+  auto* ps = o->Add<ParticleSystem>();
   ps->settings.bursts = {{0, 20}};
   ps->settings.duration = 0.1f;
   ps->settings.startLifetime = {0.5f, 0.5f};

@@ -21,7 +21,7 @@ TEST_F(SceneTest, BackgroundLoadReportsProgressAndKeepsPersistentObjects) {
   auto& sm = runtime->scenes();
   SceneDefinition def;
   for (int i = 0; i < 4; ++i)
-    def.steps.push_back([i](Scene& s) { GameObject::CreateIn(s, "part" + std::to_string(i))->AddComponent<Waker>(); });
+    def.steps.push_back([i](Scene& s) { GameObject::CreateIn(s, "part" + std::to_string(i))->Add<Waker>(); });
   sm.Register("Game", def);
 
   auto* keep = GameObject::Create("keep");
@@ -76,7 +76,7 @@ TEST_F(SceneTest, TemplateBuildsFromParametersAsTheyAreNow) {
   engine::Template<IceParams> ice({}, [](const IceParams& p, engine::GameObject* parent) {
     auto* root = engine::GameObject::Create("Ice", parent);
     auto* crack = engine::GameObject::Create("Crack", root);
-    auto* c = root->AddComponent<Ice>();
+    auto* c = root->Add<Ice>();
     c->health = p.Health;
     c->crack = crack;
     return root;
@@ -85,9 +85,9 @@ TEST_F(SceneTest, TemplateBuildsFromParametersAsTheyAreNow) {
   auto* a = ice.Instantiate();
   ice.params.Health = 5;
   auto* b = ice.Instantiate({1, 2, 0}, engine::Quat::Identity(), a);
-  EXPECT_EQ(a->GetComponent<Ice>()->health, 3);
-  EXPECT_EQ(b->GetComponent<Ice>()->health, 5);
-  EXPECT_EQ(b->GetComponent<Ice>()->crack.Get(), b->FindChild("Crack"));
+  EXPECT_EQ(a->Get<Ice>()->health, 3);
+  EXPECT_EQ(b->Get<Ice>()->health, 5);
+  EXPECT_EQ(b->Get<Ice>()->crack.Get(), b->FindChild("Crack"));
   EXPECT_EQ(b->parent(), a);
   EXPECT_FLOAT_EQ(b->transform().position().y, 2);
 }

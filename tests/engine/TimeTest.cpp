@@ -42,7 +42,7 @@ TEST_F(TimeTest, FixedStepsPerFrameForSeveralFrameLengths) {
     runtime.reset();
     runtime = std::make_unique<Runtime>();
     auto* o = GameObject::Create("o");
-    auto* f = o->AddComponent<FixedCounter>();
+    auto* f = o->Add<FixedCounter>();
     Step(c.frames, c.dt);
     EXPECT_EQ(f->fixed, c.expectedSteps) << "frame length " << c.dt;
     EXPECT_FLOAT_EQ(f->fixedDelta, 0.02f);
@@ -50,7 +50,7 @@ TEST_F(TimeTest, FixedStepsPerFrameForSeveralFrameLengths) {
 }
 
 TEST_F(TimeTest, TimeScaleZeroStopsFixedStepsAndScaledTime) {
-  auto* f = GameObject::Create("o")->AddComponent<FixedCounter>();
+  auto* f = GameObject::Create("o")->Add<FixedCounter>();
   Step(5, 0.02f);
   int before = f->fixed;
   float t = Time::time();
@@ -95,7 +95,7 @@ uint64_t RunScripted(uint64_t seed) {
   Input::Script({{PointerEvent::Type::Down, {10, 20}, 0.1},
                  {PointerEvent::Type::Move, {30, 200}, 0.4},
                  {PointerEvent::Type::Up, {30, 200}, 0.7}});
-  for (int i = 0; i < 5; ++i) GameObject::Create("w")->AddComponent<Walker>();
+  for (int i = 0; i < 5; ++i) GameObject::Create("w")->Add<Walker>();
   rt.Step(60, 1.f / 60);
   uint64_t h = 1469598103934665603ull;
   for (auto& r : rt.scenes().ActiveScene().roots()) {

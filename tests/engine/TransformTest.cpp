@@ -31,7 +31,7 @@ TEST_F(TransformTest, WorldPlacementThroughRotatedAndScaledParents) {
   // c: (0,1) scaled by b to (0,3), turned to (-3,0), moved to (-2,0); a scales to (-4,0), turns to (0,-4), moves.
   ExpectNear(c->transform().position(), {1, -2, 0});
   EXPECT_NEAR(c->transform().eulerAngles().z, 180, 1e-3);
-  ExpectNear(c->transform().lossyScale(), {1, 6, 1});
+  ExpectNear(c->transform().worldScale(), {1, 6, 1});
   // Moving the root moves the leaf.
   a->transform().SetLocalPosition({0, 0, 0});
   ExpectNear(c->transform().position(), {0, -4, 0});
@@ -50,7 +50,7 @@ TEST_F(TransformTest, ReparentKeepingOrNotKeepingWorldPlacement) {
   o->transform().SetParent(p, true);
   ExpectNear(o->transform().position(), {1, 1, 0});
   EXPECT_NEAR(o->transform().eulerAngles().z, 10, 1e-3);
-  ExpectNear(o->transform().lossyScale(), {1, 1, 1});
+  ExpectNear(o->transform().worldScale(), {1, 1, 1});
   EXPECT_EQ(o->parent(), p);
 
   o->transform().SetParent(nullptr, false);

@@ -22,23 +22,23 @@ class UITest : public testkit::EngineTest {
     EngineTest::SetUp();
     Screen::SetSize(1080, 1920);
     root = GameObject::Create("Canvas");
-    root->AddComponent<Canvas>();
-    root->AddComponent<CanvasFit>();
-    root->AddComponent<HitReceiver>();
+    root->Add<Canvas>();
+    root->Add<CanvasFit>();
+    root->Add<HitReceiver>();
   }
   static GameObject* Panel(const std::string& name, GameObject* parent, Vec2 amin, Vec2 amax, Vec2 size, Vec2 pos = {}) {
     auto* o = GameObject::Create(name, parent);
-    auto* rt = RectTransform::Of(o);
+    auto* rt = UIRect::Of(o);
     rt->anchorMin = amin;
     rt->anchorMax = amax;
     rt->sizeOffset = size;
     rt->anchoredPosition = pos;
-    o->AddComponent<Image>();
+    o->Add<Image>();
     return o;
   }
   Button* ButtonAt(const std::string& name, GameObject* parent, Vec2 pos, int* clicks) {
     auto* o = Panel(name, parent, {0.5f, 0.5f}, {0.5f, 0.5f}, {200, 100}, pos);
-    auto* b = o->AddComponent<Button>();
+    auto* b = o->Add<Button>();
     b->AddListener([clicks] { ++*clicks; });
     return b;
   }
@@ -70,7 +70,7 @@ TEST_F(UITest, AnchorsPivotAndSizeGiveTheirScreenRectangles) {
   };
   for (const Case& c : cases) {
     auto* o = GameObject::Create("child", parent);
-    auto* rt = RectTransform::Of(o);
+    auto* rt = UIRect::Of(o);
     rt->anchorMin = c.amin;
     rt->anchorMax = c.amax;
     rt->pivot = c.pivot;
@@ -83,16 +83,16 @@ TEST_F(UITest, AnchorsPivotAndSizeGiveTheirScreenRectangles) {
     EXPECT_NEAR(r.h, c.screen.h, 1e-3) << &c - cases;
   }
   // Offsets move the edges, keeping the other edge where it was.
-  auto* rt = RectTransform::Of(GameObject::Create("edges", parent));
+  auto* rt = UIRect::Of(GameObject::Create("edges", parent));
   rt->Stretch(10, 20, 30, 40);
   EXPECT_EQ(rt->ScreenBounds(), (Rect{250, 780, 560, 340}));
   // Scale (a page's pop animation) works around the pivot.
   parent->transform().SetLocalScale({0.5f, 0.5f, 1});
-  EXPECT_EQ(RectTransform::Of(parent)->ScreenBounds(), (Rect{390, 860, 300, 200}));
+  EXPECT_EQ(UIRect::Of(parent)->ScreenBounds(), (Rect{390, 860, 300, 200}));
 }
 
 TEST_F(UITest, ScalerMatchesWidthOrHeightAgainstTheReference) {
-  auto* scaler = root->GetComponent<CanvasFit>();
+  auto* scaler = root->Get<CanvasFit>();
   struct Case {
     float w, h, match, factor;
   };
@@ -104,8 +104,8 @@ TEST_F(UITest, ScalerMatchesWidthOrHeightAgainstTheReference) {
   scaler->matchWidthOrHeight = 0;
   Screen::SetSize(540, 960);
   auto* full = Panel("full", root, {0, 0}, {1, 1}, {0, 0});
-  EXPECT_EQ(RectTransform::Of(full)->ScreenBounds(), (Rect{0, 0, 540, 960}));
-  EXPECT_EQ(RectTransform::Of(full)->rect().size(), (Vec2{1080, 1920})) << "canvas units stay the reference";
+  EXPECT_EQ(UIRect::Of(full)->ScreenBounds(), (Rect{0, 0, 540, 960}));
+  EXPECT_EQ(UIRect::Of(full)->rect().size(), (Vec2{1080, 1920})) << "canvas units stay the reference";
 }
 
 TEST_F(UITest, HitsGoToTheTopmostTargetAndNeverThroughABlocker) {
@@ -117,13 +117,13 @@ TEST_F(UITest, HitsGoToTheTopmostTargetAndNeverThroughABlocker) {
 
   // A full-screen dimmer on a canvas above catches the tap: nothing reaches the button.
   auto* popup = Panel("popup", root, {0, 0}, {1, 1}, {0, 0});
-  auto* pc = popup->AddComponent<Canvas>();
+  auto* pc = popup->Add<Canvas>();
   pc->overrideSorting = true;
   pc->sortingOrder = 10;
-  popup->AddComponent<HitReceiver>();
+  popup->Add<HitReceiver>();
   ButtonAt("over", popup, {0, 300}, &over);
   // Later siblings of the root draw over the popup but sort below it.
-  Panel("sibling", root, {0, 0}, {1, 1}, {0, 0})->GetComponent<Image>()->color = Color::Clear();
+  Panel("sibling", root, {0, 0}, {1, 1}, {0, 0})->Get<Image>()->color = Color::Clear();
   Step(1);
   Tap({540, 960});
   EXPECT_EQ(under, 1);
@@ -131,7 +131,7 @@ TEST_F(UITest, HitsGoToTheTopmostTargetAndNeverThroughABlocker) {
   EXPECT_EQ(over, 1) << "the pop-up's own button is on top";
 
   // A group that lets hits pass makes the pop-up transparent to the pointer.
-  auto* g = popup->AddComponent<WidgetGroup>();
+  auto* g = popup->Add<WidgetGroup>();
   g->takesHits = false;
   Step(1);
   EXPECT_EQ(WidgetInput::HitTest({540, 960})->name(), "sibling");
@@ -140,9 +140,9 @@ TEST_F(UITest, HitsGoToTheTopmostTargetAndNeverThroughABlocker) {
 TEST_F(UITest, DisabledCanvasInactiveObjectAndNonInteractableButtonReceiveNothing) {
   int clicks = 0;
   auto* holder = Panel("holder", root, {0, 0}, {1, 1}, {0, 0});
-  holder->GetComponent<Image>()->hitTarget = false;
-  auto* canvas = holder->AddComponent<Canvas>();
-  auto* rc = holder->AddComponent<HitReceiver>();
+  holder->Get<Image>()->hitTarget = false;
+  auto* canvas = holder->Add<Canvas>();
+  auto* rc = holder->Add<HitReceiver>();
   Button* b = ButtonAt("button", holder, {0, 0}, &clicks);
   struct Case {
     const char* what;
@@ -152,8 +152,8 @@ TEST_F(UITest, DisabledCanvasInactiveObjectAndNonInteractableButtonReceiveNothin
       {"disabled canvas", [&] { canvas->SetEnabled(false); }, [&] { canvas->SetEnabled(true); }},
       {"inactive object", [&] { b->gameObject().SetActive(false); }, [&] { b->gameObject().SetActive(true); }},
       {"not interactable", [&] { b->interactable = false; }, [&] { b->interactable = true; }},
-      {"group not interactable", [&] { holder->AddComponent<WidgetGroup>()->interactable = false; },
-       [&] { Destroy(holder->GetComponent<WidgetGroup>()); }},
+      {"group not interactable", [&] { holder->Add<WidgetGroup>()->interactable = false; },
+       [&] { Destroy(holder->Get<WidgetGroup>()); }},
       {"hit receiver off", [&] { rc->SetEnabled(false); }, [&] { rc->SetEnabled(true); }},
   };
   for (const Case& c : cases) {
@@ -189,10 +189,10 @@ TEST_F(UITest, ClickNeedsPressAndReleaseOnTheSameTargetAndTouchesAreToldApart) {
   Step(1);
 
   auto* trig = GameObject::Create("t", root);
-  RectTransform::Of(trig)->sizeOffset = {50, 50};
-  trig->AddComponent<Image>();
+  UIRect::Of(trig)->sizeOffset = {50, 50};
+  trig->Add<Image>();
   int downs = 0, ups = 0;
-  auto* et = trig->AddComponent<PointerCallbacks>();
+  auto* et = trig->Add<PointerCallbacks>();
   et->Add(PointerEventKind::PointerDown, [&](const WidgetEvent&) { ++downs; });
   et->Add(PointerEventKind::PointerUp, [&](const WidgetEvent&) { ++ups; });
   Step(1);
@@ -204,24 +204,24 @@ TEST_F(UITest, ClickNeedsPressAndReleaseOnTheSameTargetAndTouchesAreToldApart) {
 
 TEST_F(UITest, LayoutsPlaceTheirChildren) {
   auto* list = Panel("list", root, {0.5f, 0.5f}, {0.5f, 0.5f}, {400, 600});
-  auto* v = list->AddComponent<VerticalLayout>();
+  auto* v = list->Add<VerticalLayout>();
   v->padding = {10, 10, 20, 0};
   v->spacing = 5;
   std::vector<GameObject*> rows;
   for (float h : {50.f, 80.f, 30.f}) {
     auto* r = Panel("row", list, {0.5f, 0.5f}, {0.5f, 0.5f}, {10, 10});
-    r->AddComponent<LayoutHints>()->preferredHeight = h;
+    r->Add<LayoutHints>()->preferredHeight = h;
     rows.push_back(r);
   }
   rows[1]->SetActive(false);  // inactive children take no room
   UISystem::Get().ApplyLayouts();
   // The list spans y 660 .. 1260 and x 340 .. 740.
-  EXPECT_EQ(RectTransform::Of(rows[0])->ScreenBounds(), (Rect{350, 1190, 380, 50}));
-  EXPECT_EQ(RectTransform::Of(rows[2])->ScreenBounds(), (Rect{350, 1155, 380, 30}));
+  EXPECT_EQ(UIRect::Of(rows[0])->ScreenBounds(), (Rect{350, 1190, 380, 50}));
+  EXPECT_EQ(UIRect::Of(rows[2])->ScreenBounds(), (Rect{350, 1155, 380, 30}));
   EXPECT_FLOAT_EQ(v->preferredHeight(), 20 + 50 + 5 + 30);
 
   auto* grid = Panel("grid", root, {0.5f, 0.5f}, {0.5f, 0.5f}, {330, 400});
-  auto* g = grid->AddComponent<GridLayout>();
+  auto* g = grid->Add<GridLayout>();
   g->cellSize = {100, 60};
   g->spacing = {10, 20};
   g->childAlignment = BoxAlign::UpperLeft;
@@ -230,9 +230,9 @@ TEST_F(UITest, LayoutsPlaceTheirChildren) {
   UISystem::Get().ApplyLayouts();
   EXPECT_EQ(g->Columns(330), 3);
   // The grid spans x 375 .. 705, y 760 .. 1160.
-  EXPECT_EQ(RectTransform::Of(cells[0])->ScreenBounds(), (Rect{375, 1100, 100, 60}));
-  EXPECT_EQ(RectTransform::Of(cells[2])->ScreenBounds(), (Rect{595, 1100, 100, 60}));
-  EXPECT_EQ(RectTransform::Of(cells[4])->ScreenBounds(), (Rect{485, 1020, 100, 60}));
+  EXPECT_EQ(UIRect::Of(cells[0])->ScreenBounds(), (Rect{375, 1100, 100, 60}));
+  EXPECT_EQ(UIRect::Of(cells[2])->ScreenBounds(), (Rect{595, 1100, 100, 60}));
+  EXPECT_EQ(UIRect::Of(cells[4])->ScreenBounds(), (Rect{485, 1020, 100, 60}));
 }
 
 class UIDrawTest : public UITest {
@@ -240,7 +240,7 @@ class UIDrawTest : public UITest {
   void SetUp() override {
     UITest::SetUp();
     OpenGraphics(270, 480);  // a quarter of the reference: canvas units x 0.25
-    auto* cam = GameObject::Create("cam")->AddComponent<Camera>();
+    auto* cam = GameObject::Create("cam")->Add<Camera>();
     cam->backgroundColor = Color::Black();
   }
 };
@@ -248,7 +248,7 @@ class UIDrawTest : public UITest {
 TEST_F(UIDrawTest, FillsGroupsAndInlineSpritesDraw) {
   // A horizontal fill of a half covers the left half of its bar only.
   auto* bar = Panel("bar", root, {0, 0.5f}, {1, 0.5f}, {0, 400});
-  auto* img = bar->GetComponent<Image>();
+  auto* img = bar->Get<Image>();
   img->color = Color{1, 0, 0, 1};
   img->type = Image::Type::Filled;
   img->fillAmount = 0.5f;
@@ -257,7 +257,7 @@ TEST_F(UIDrawTest, FillsGroupsAndInlineSpritesDraw) {
   EXPECT_LT(right.r, 0.1f);
 
   // A group at half opacity halves what it holds.
-  bar->AddComponent<WidgetGroup>()->alpha = 0.5f;
+  bar->Add<WidgetGroup>()->alpha = 0.5f;
   EXPECT_NEAR(Pixel(60, 240).r, 0.5f, 0.02f);
   bar->SetActive(false);
 
@@ -265,8 +265,8 @@ TEST_F(UIDrawTest, FillsGroupsAndInlineSpritesDraw) {
   auto tex = Texture::FromPixels(8, 8, std::vector<uint32_t>(64, Texture::Pack({0, 1, 0, 1})), "coin");
   TextSprites::Register("Coins", Sprite::Whole(tex));
   auto* label = GameObject::Create("label", root);
-  RectTransform::Of(label)->sizeOffset = {1080, 200};
-  auto* t = label->AddComponent<Text>();
+  UIRect::Of(label)->sizeOffset = {1080, 200};
+  auto* t = label->Add<Text>();
   t->text = "<sprite name=Coins>";
   t->fontSize = 160;
   EXPECT_EQ(Text::Parse("12 <sprite name=Coins> x").front().size(), 3u);
@@ -280,7 +280,7 @@ TEST_F(UIDrawTest, FillsGroupsAndInlineSpritesDraw) {
   t->fontSize = 40;
   t->wrap = true;
   float oneLine = t->preferredHeight();
-  RectTransform::Of(label)->sizeOffset = {120, 200};
+  UIRect::Of(label)->sizeOffset = {120, 200};
   EXPECT_GT(t->preferredHeight(), 2.5f * oneLine);
 }
 

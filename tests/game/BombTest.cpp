@@ -20,7 +20,7 @@ class BombTest : public fieldkit::FieldTest {
     engine::GameObject* o = field->SpawnBomb();
     EXPECT_TRUE(o);
     o->transform().SetPosition(at);
-    return o->GetComponent<BombBehavior>();
+    return o->Get<BombBehavior>();
   }
   // The bomb hears `bubble` strike it at `speed`.
   void Strike(BombBehavior* bomb, BubbleBehavior* bubble, float speed) {
@@ -40,7 +40,7 @@ class BombTest : public fieldkit::FieldTest {
   }
   int ActiveBombs() {
     int n = 0;
-    for (auto& ch : field->gameObject().children()) n += ch->GetComponent<BombBehavior>() && ch->activeSelf();
+    for (auto& ch : field->gameObject().children()) n += ch->Get<BombBehavior>() && ch->activeSelf();
     return n;
   }
   ObstacleSettings obstacles;

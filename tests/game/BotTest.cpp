@@ -18,7 +18,7 @@ class BotTest : public fieldkit::FieldTest {
  protected:
   void SetUp() override {
     FieldTest::SetUp();
-    bot = engine::GameObject::Create("Bot")->AddComponent<AutoplayBot>();
+    bot = engine::GameObject::Create("Bot")->Add<AutoplayBot>();
     bot->pressPageButtons = false;
   }
   // Where the chosen bubble will fly: away from the point it is pulled back to.

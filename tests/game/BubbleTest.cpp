@@ -57,15 +57,15 @@ class BubbleTest : public testkit::EngineTest {
     EngineTest::SetUp();
     gameplaykit::Start(settings);
     auto* fieldObj = engine::GameObject::Create("Field");
-    field = fieldObj->AddComponent<TestField>();
+    field = fieldObj->Add<TestField>();
     field->Init(settings.BubbleTemplate());
     LevelController::UseLevelBehavior(field);
-    auto* particles = engine::GameObject::Create("Particles")->AddComponent<core::ParticlesController>();
+    auto* particles = engine::GameObject::Create("Particles")->Add<core::ParticlesController>();
     core::Particle fizz;
     fizz.particleName = "Fizzloom";
     fizz.effect = {"Fizzloom", [](engine::GameObject* parent) {
                      auto* o = engine::GameObject::Create("fizz", parent);
-                     auto* ps = o->AddComponent<engine::ParticleSystem>();
+                     auto* ps = o->Add<engine::ParticleSystem>();
                      ps->settings.duration = 0.3f;
                      ps->settings.bursts = {{0, 8}};
                      return o;
@@ -154,7 +154,7 @@ TEST_F(BubbleTest, DifferentStagesBounceWithoutSquishingButWallsSquish) {
 
   auto* wall = engine::GameObject::Create("wall");
   wall->SetLayer(PhysicsHelper::LAYER_WALL);
-  wall->AddComponent<engine::EdgeCollider>()->SetPoints({{3, -5}, {3, 5}});
+  wall->Add<engine::EdgeCollider>()->SetPoints({{3, -5}, {3, 5}});
   auto* c = field->Spawn(Item(Branch::Eyeball, 0), {2, 3, 0});
   Step(30);
   c->RB()->SetVelocity({6, 0});

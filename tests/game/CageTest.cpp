@@ -31,7 +31,7 @@ class CageTest : public fieldkit::FieldTest {
   CageBehavior* CageAt(Vec3 at) {
     engine::GameObject* o = ObstacleTemplates::Cage(obstacles.cage).Instantiate(&field->gameObject());
     o->transform().SetPosition(at);
-    return o->GetComponent<CageBehavior>();
+    return o->Get<CageBehavior>();
   }
   // A cage at `at` that has swallowed a fresh bubble and finished its flight to it.
   CageBehavior* Carrying(Vec3 at, BubbleBehavior** held = nullptr) {
@@ -56,7 +56,7 @@ class CageTest : public fieldkit::FieldTest {
     engine::GameObject* o = field->SpawnBomb();
     ASSERT_TRUE(o);
     o->transform().SetPosition(at);
-    o->GetComponent<BombBehavior>()->ForceExplode(0.05f);
+    o->Get<BombBehavior>()->ForceExplode(0.05f);
     Step(30);
   }
   ObstacleSettings obstacles;
@@ -190,12 +190,12 @@ TEST_F(CageTest, ABubbleThatWaitedInTheCaptureAreaIsSwallowedOnceTheDazeEnds) {
   Step(10);
   ASSERT_TRUE(cage->IsStunned());
   EXPECT_FALSE(cage->IsBubbleCaptured()) << "the capture area is off while dazed";
-  cage->gameObject().GetComponent<engine::Body>()->SetVelocity({0, 0});
+  cage->gameObject().Get<engine::Body>()->SetVelocity({0, 0});
   waiting->RB()->SetVelocity({0, 0});
   waiting->transform().SetPosition(cage->transform().position() + Vec3{0.5f, 0, 0});
   Step(static_cast<int>(cage->stunDuration / 0.02f) - 12);  // both come to rest and fall asleep
   ASSERT_TRUE(cage->IsStunned());
-  EXPECT_FALSE(cage->gameObject().GetComponent<engine::Body>()->body()->IsAwake());
+  EXPECT_FALSE(cage->gameObject().Get<engine::Body>()->body()->IsAwake());
   EXPECT_FALSE(waiting->RB()->body()->IsAwake());
   for (int i = 0; i < 10 && cage->IsStunned(); ++i) Step(1);
   ASSERT_FALSE(cage->IsStunned());
@@ -254,7 +254,7 @@ TEST_F(CageTest, ItFliesStraightUntilItsFirstWallContact) {
   Step(100);
   EXPECT_EQ(cage->RotationDirection(), 0);
   EXPECT_EQ(cage->TargetAngle(), heading);
-  Vec2 v = cage->gameObject().GetComponent<engine::Body>()->velocity();
+  Vec2 v = cage->gameObject().Get<engine::Body>()->velocity();
   ASSERT_GT(v.Length(), 0.01f) << "the wings moved it";
   float rad = heading * 3.14159265f / 180;
   EXPECT_NEAR(Vec2::Dot(v / v.Length(), {std::cos(rad), std::sin(rad)}), 1, 1e-3) << "along its heading";
@@ -324,7 +324,7 @@ TEST_F(CageTest, ALevelClosedOrStartedAgainWhileACageCarriesLeavesNothingBehind)
     Start();
     Step(20);
     ASSERT_EQ(field->ItemObjects().size(), 1u) << round;
-    auto* cage = field->ItemObjects()[0]->GetComponent<CageBehavior>();
+    auto* cage = field->ItemObjects()[0]->Get<CageBehavior>();
     ASSERT_TRUE(cage);
     BubbleBehavior* b = Put(Branch::Clover, 0, {0.4f, 1, 0});
     ASSERT_TRUE(cage->TrySwallow(b) || cage->IsBubbleCaptured());

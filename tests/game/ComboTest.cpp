@@ -84,8 +84,8 @@ class ComboTest : public fieldkit::FieldTest {
     combos.scaleCurve = core::Curve::Constant(1);
     combos.comboTextTemplate = {"Text", [](GameObject* parent) {
                                   auto* o = GameObject::Create("Text", parent);
-                                  o->AddComponent<engine::TextRenderer>();
-                                  o->AddComponent<ComboText>();
+                                  o->Add<engine::TextRenderer>();
+                                  o->Add<ComboText>();
                                   return o;
                                 }};
     auto& ex = combos.explosionSettings;

@@ -57,28 +57,28 @@ class FieldTest : public testkit::EngineTest {
 
     auto* cam = engine::GameObject::Create("Main Camera");
     cam->transform().SetLocalPosition({0, 0, -10});
-    camera = cam->AddComponent<engine::Camera>();
+    camera = cam->Add<engine::Camera>();
     camera->orthographicSize = 5.8f;
     engine::Screen::SetSize(540, 960);
 
     controllers = engine::GameObject::Create("Game Controller");
     controllers->SetActive(false);
-    controllers->AddComponent<InputController>();
-    lc = controllers->AddComponent<LevelController>();
+    controllers->Add<InputController>();
+    lc = controllers->Add<LevelController>();
     lc->database = db;
     lc->bubbleTemplate = settings.BubbleTemplate();
     lc->bombTemplate = {"Bomb", [](engine::GameObject* parent) { return engine::GameObject::Create("Bomb", parent); }};
     lc->iceSpecialEffect = {"Ice", [](engine::GameObject* parent, const SpecialEffectTemplate&) {
                               auto* o = engine::GameObject::Create("Ice", parent);
-                              o->AddComponent<TestIce>();
+                              o->Add<TestIce>();
                               return o;
                             }};
     lc->bubblesPhysicsData = &settings.physics;
     lc->controlsData = &settings.controls;
     Configure(*lc);
-    controllers->AddComponent<GameController>();
+    controllers->Add<GameController>();
     controllers->SetActive(true);
-    flying = engine::GameObject::Create("Flying Objects")->AddComponent<ui::FlyingObjects>();
+    flying = engine::GameObject::Create("Flying Objects")->Add<ui::FlyingObjects>();
     Step(1);  // the game controller's first frame makes the playfield
     field = LevelController::LevelBehavior();
   }
@@ -102,7 +102,7 @@ class FieldTest : public testkit::EngineTest {
     return field->SpawnBubble(d, at, true, {0, 0});
   }
   Vec2 ScreenOf(Vec3 world) {
-    Vec3 s = camera->WorldToScreenPoint(world);
+    Vec3 s = camera->WorldToScreen(world);
     return {s.x, s.y};
   }
   BubbleSettings settings;

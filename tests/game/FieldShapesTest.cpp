@@ -139,11 +139,11 @@ TEST_P(FieldShapesTest, ABubbleFlickedFromATightSpotComesOut) {
       auto* b = engine::GameObject::Create("Bubble");
       b->transform().SetLocalPosition({start.x, start.y, 0});
       b->transform().SetLocalScale({0.8f, 0.8f, 1});
-      auto* body = b->AddComponent<engine::Body>();
+      auto* body = b->Add<engine::Body>();
       body->SetGravityScale(0);
       body->SetFreezeRotation(true);
       body->SetLinearDamping(1.2f);
-      auto* circle = b->AddComponent<engine::CircleCollider>();
+      auto* circle = b->Add<engine::CircleCollider>();
       circle->SetRadius(0.5f);
       circle->SetMaterial({0.1f, 0.55f});
       Step(1);

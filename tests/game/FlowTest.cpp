@@ -55,8 +55,8 @@ class FlowTest : public testkit::EngineTest {
     ASSERT_TRUE(db);
 
     auto* canvas = engine::GameObject::Create("Canvas");
-    canvas->AddComponent<engine::Canvas>();
-    canvas->AddComponent<engine::CanvasFit>();
+    canvas->Add<engine::Canvas>();
+    canvas->Add<engine::CanvasFit>();
     auto* uiObj = engine::GameObject::Create("UI Controller", canvas);
     AddPage<ui::UIMainMenu>(uiObj);
     AddPage<ui::UIGame>(uiObj);
@@ -65,22 +65,22 @@ class FlowTest : public testkit::EngineTest {
     AddPage<meta::UIAddLivesPanel>(uiObj);
     AddPage<ui::UILevelQuitPopUp>(uiObj);
     auto* popup = AddPage<ui::UILevelPopUp>(uiObj);
-    popup->levelText = engine::GameObject::Create("Level", &popup->gameObject())->AddComponent<engine::Text>();
-    ui::UIController* uic = uiObj->AddComponent<ui::UIController>();
+    popup->levelText = engine::GameObject::Create("Level", &popup->gameObject())->Add<engine::Text>();
+    ui::UIController* uic = uiObj->Add<ui::UIController>();
 
     controllers = engine::GameObject::Create("Game Controller");
     controllers->SetActive(false);
-    controllers->AddComponent<core::ParticlesController>();
-    controllers->AddComponent<FloatingTextController>();
-    auto* lc = controllers->AddComponent<LevelController>();
+    controllers->Add<core::ParticlesController>();
+    controllers->Add<FloatingTextController>();
+    auto* lc = controllers->Add<LevelController>();
     lc->database = db;
     lc->bubblesPhysicsData = &physics;
     lc->controlsData = &controls;
-    if (withTrajectory) controllers->AddComponent<TrajectoryController>();
-    controllers->AddComponent<ui::TutorialController>();
-    controllers->AddComponent<ui::MapBehavior>();
-    controllers->AddComponent<PowerUpController>();
-    controllers->AddComponent<GameController>()->uiController = uic;
+    if (withTrajectory) controllers->Add<TrajectoryController>();
+    controllers->Add<ui::TutorialController>();
+    controllers->Add<ui::MapBehavior>();
+    controllers->Add<PowerUpController>();
+    controllers->Add<GameController>()->uiController = uic;
     controllers->SetActive(true);
     Step(1);  // the first frame
     UIController::OnPageOpenedEvent([this](ui::UIPage*, ui::PageKind k) {
@@ -96,8 +96,8 @@ class FlowTest : public testkit::EngineTest {
   template <class T>
   static T* AddPage(engine::GameObject* parent) {
     auto* o = engine::GameObject::Create(typeid(T).name(), parent);
-    engine::RectTransform::Of(o)->Stretch();
-    return o->AddComponent<T>();
+    engine::UIRect::Of(o)->Stretch();
+    return o->Add<T>();
   }
   static void Launch(int times) {
     for (int i = 0; i < times; ++i) LevelController::LevelBehavior()->OnBubbleLaunched.Invoke(nullptr);
@@ -198,8 +198,8 @@ TEST_F(FlowTest, TapToPlayOffersTheCurrentLevelButNeverOneTheMapShowsClosed) {
 TEST_F(FlowTest, AControllerComponentDestroyedReadsAsGoneNotDangling) {
   ASSERT_NE(GameController::Map(), nullptr);
   ASSERT_NE(GameController::Trajectory(), nullptr);
-  engine::Destroy(controllers->GetComponent<ui::MapBehavior>());
-  engine::Destroy(controllers->GetComponent<TrajectoryController>());
+  engine::Destroy(controllers->Get<ui::MapBehavior>());
+  engine::Destroy(controllers->Get<TrajectoryController>());
   Step(1);
   EXPECT_EQ(GameController::Map(), nullptr);
   EXPECT_EQ(GameController::Trajectory(), nullptr);
@@ -313,7 +313,7 @@ TEST_F(FlowTest, EffectsInQuickSuccessionLeadToOneCheck) {
   GameController::OnLevelStart(0);
   auto* field = LevelController::LevelBehavior();
   // Two frozen twins: a pair is there, so only the effect check can end the level.
-  for (int i = 0; i < 2; ++i) field->AddBubble(engine::GameObject::Create("b")->AddComponent<FrozenBubble>());
+  for (int i = 0; i < 2; ++i) field->AddBubble(engine::GameObject::Create("b")->Add<FrozenBubble>());
   for (int i = 0; i < 3; ++i) {
     LevelController::OnSpecialEffectAdded();
     Step(25);  // 0.5 s apart
@@ -360,7 +360,7 @@ TEST_F(FlowTest, OnlyLevelZeroStartsTheTutorialAndOnlyUntilItIsFinished) {
 
 TEST_F(FlowTest, AttractionSettingsReachEveryBubble) {
   EXPECT_FLOAT_EQ(LevelController::ActiveAttractionSettings().MaxAtrDistance, physics.attractionSettings.MaxAtrDistance);
-  auto* b = engine::GameObject::Create("b")->AddComponent<BubbleBehavior>();
+  auto* b = engine::GameObject::Create("b")->Add<BubbleBehavior>();
   LevelController::LevelBehavior()->AddBubble(b);
   AttractionSettings magnet{true, 4, {1, 3}};
   LevelController::SetAttractionSettings(magnet);
@@ -488,9 +488,9 @@ class CompletePageTest : public FlowTest {
     page->rewardText = ui::Label(&page->gameObject(), "", 40);
     balance = ui::Label(&page->gameObject(), "", 40);
     balance->transform().SetLocalScale({1, 1, 1});
-    page->currencyPanel = engine::RectTransform::Of(&balance->gameObject());
+    page->currencyPanel = engine::UIRect::Of(&balance->gameObject());
     page->levelCompleteLabel = engine::GameObject::Create("Heading", &page->gameObject());
-    page->resultImage = engine::GameObject::Create("Result", &page->gameObject())->AddComponent<engine::Image>();
+    page->resultImage = engine::GameObject::Create("Result", &page->gameObject())->Add<engine::Image>();
     page->noThanksButton = engine::GameObject::Create("No Thanks", &page->gameObject());
     page->continueButton = engine::GameObject::Create("Continue", &page->gameObject());
     page->Init();

@@ -18,10 +18,10 @@ namespace {
 class HelpsTest : public fieldkit::FieldTest {
  protected:
   void Configure(LevelController& lc) override {
-    auto* particles = lc.gameObject().AddComponent<core::ParticlesController>();
+    auto* particles = lc.gameObject().Add<core::ParticlesController>();
     particles->particles.push_back(TutorialArt::TutorialHighlight());
     trajectory = TrajectoryController::Build(&lc.gameObject(), 4);
-    lc.gameObject().AddComponent<ui::TutorialController>()->tutorialCanvasController =
+    lc.gameObject().Add<ui::TutorialController>()->tutorialCanvasController =
         ui::TutorialCanvasController::Build(nullptr);
   }
   // A level of our own whose initial spawn has run: the tutorial is up when it is level 0.

@@ -140,7 +140,7 @@ TEST_F(DatabaseTest, PastTheLastLevelOnlyDrawableLevelsAreDrawn) {
 TEST_F(DatabaseTest, BubbleDataFollowsTheFamiliesAndStages) {
   auto* obj = engine::GameObject::Create("controllers");
   obj->SetActive(false);
-  auto* lc = obj->AddComponent<LevelController>();
+  auto* lc = obj->Add<LevelController>();
   lc->database = db;
   obj->SetActive(true);
   BubbleData d;
@@ -164,9 +164,9 @@ TEST_F(DatabaseTest, TheCoinRewardIsCutOnAReplay) {
   core::SaveController::Init(0, false, 0);
   auto* obj = engine::GameObject::Create("controllers");
   obj->SetActive(false);
-  auto* lc = obj->AddComponent<LevelController>();
+  auto* lc = obj->Add<LevelController>();
   lc->database = db;
-  auto* gc = obj->AddComponent<GameController>();
+  auto* gc = obj->Add<GameController>();
   (void)gc;
   obj->SetActive(true);
   lc->Init();

@@ -181,7 +181,7 @@ TEST_F(ObstacleTest, AnEffectReplacingAnotherTakesTheOldOneOffFirst) {
     t.name = name;
     t.build = [&log, name](engine::GameObject* parent, const SpecialEffectTemplate&) {
       auto* o = engine::GameObject::Create(name, parent);
-      auto* r = o->AddComponent<Recorder>();
+      auto* r = o->Add<Recorder>();
       r->log = &log;
       r->name = name;
       return o;

@@ -71,8 +71,8 @@ TEST_F(PlayfieldTest, FrozenTwinsAreNoPairUntilOneThaws) {
   field->Clear();
   auto* a = Put(Branch::Bat, 0, {-1, 0, 0});
   auto* b = Put(Branch::Bat, 0, {1, 0, 0});
-  auto* ice1 = engine::GameObject::Create("ice", &a->gameObject())->AddComponent<TestIce>();
-  auto* ice2 = engine::GameObject::Create("ice", &b->gameObject())->AddComponent<TestIce>();
+  auto* ice1 = engine::GameObject::Create("ice", &a->gameObject())->Add<TestIce>();
+  auto* ice2 = engine::GameObject::Create("ice", &b->gameObject())->Add<TestIce>();
   a->ApplyEffect(ice1);
   b->ApplyEffect(ice2);
   EXPECT_FALSE(field->PairAvailable());
@@ -214,8 +214,8 @@ TEST_F(PlayfieldTest, LastStageTwinsBringAQueueBubbleNotAHigherStage) {
 
 TEST_F(PlayfieldTest, TheMovesCounterFollowsTheTurns) {
   auto* hudObj = engine::GameObject::Create("HUD");
-  auto* hud = hudObj->AddComponent<ui::UIGame>();
-  hud->movesLeft = engine::GameObject::Create("moves", hudObj)->AddComponent<engine::Text>();
+  auto* hud = hudObj->Add<ui::UIGame>();
+  hud->movesLeft = engine::GameObject::Create("moves", hudObj)->Add<engine::Text>();
   hud->Init();
   MakeLevel(2, {{Branch::Bat, 0, 4}});
   Start();
@@ -285,7 +285,7 @@ TEST_F(PlayfieldTest, TheStallCheckRunsEverySixtyFramesAndLosesAFrozenField) {
   Put(Branch::Bat, 0, {-2, 0, 0});  // the material is all there, only frozen
   Put(Branch::Bat, 0, {2, 0, 0});
   for (BubbleBehavior* b : field->GetBubbles())
-    b->ApplyEffect(engine::GameObject::Create("ice", &b->gameObject())->AddComponent<TestIce>());
+    b->ApplyEffect(engine::GameObject::Create("ice", &b->gameObject())->Add<TestIce>());
   for (int i = 0; i < 61 && LevelController::IsGameplayActive(); ++i) Step(1);
   EXPECT_FALSE(LevelController::IsGameplayActive()) << "lost: nothing can move";
 }

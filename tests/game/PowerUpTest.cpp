@@ -90,7 +90,7 @@ class PowerUpTest : public fieldkit::FieldTest {
       s->price = 100;
     }
     if (!remoteText.empty()) startup::RemoteConfigController::Init(remoteText);
-    c.gameObject().AddComponent<PowerUpController>()->database = &database;
+    c.gameObject().Add<PowerUpController>()->database = &database;
   }
   void SetUp() override {
     FieldTest::SetUp();
@@ -117,7 +117,7 @@ class PowerUpTest : public fieldkit::FieldTest {
   std::vector<BombBehavior*> PlacedBombs() {
     std::vector<BombBehavior*> out;
     for (auto& ch : field->gameObject().children())
-      if (auto* b = ch->GetComponent<BombBehavior>(); b && ch->activeSelf()) out.push_back(b);
+      if (auto* b = ch->Get<BombBehavior>(); b && ch->activeSelf()) out.push_back(b);
     return out;
   }
   ObstacleSettings obstacles;
@@ -415,7 +415,7 @@ TEST_F(PowerUpSettingsTest, ATypeWithoutABehaviourIsReportedAndChangesNothing) {
   PUDatabase db = PUDatabase::Defaults();
   db.powerUps.pop_back();  // no bombs
   auto* o = engine::GameObject::Create("controllers");
-  auto* pu = o->AddComponent<PowerUpController>();
+  auto* pu = o->Add<PowerUpController>();
   pu->database = &db;
   pu->Init();
   pu->InitBehaviors();
@@ -449,9 +449,9 @@ TEST_F(PowerUpTest, APowerUpRewardAddsItsEntriesAndShowsEachWithItsIcon) {
   EXPECT_EQ(reward.ViewType(), std::type_index(typeid(PURewardView)));
 
   engine::GameObject* o = engine::GameObject::Create("view");
-  auto* plain = engine::GameObject::Create("plain", o)->AddComponent<engine::Text>();
-  auto* formatted = engine::GameObject::Create("formatted", o)->AddComponent<engine::Text>();
-  auto* icon = engine::GameObject::Create("icon", o)->AddComponent<engine::Image>();
+  auto* plain = engine::GameObject::Create("plain", o)->Add<engine::Text>();
+  auto* formatted = engine::GameObject::Create("formatted", o)->Add<engine::Text>();
+  auto* icon = engine::GameObject::Create("icon", o)->Add<engine::Image>();
   PURewardView view;
   view.powerUps = {{PUType::Bombs, icon, plain, ""}, {PUType::MoreMoves, nullptr, formatted, "x{0}"}, {PUType::Magnet, nullptr, nullptr}};
   meta::SingleReward holder;

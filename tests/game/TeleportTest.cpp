@@ -24,7 +24,7 @@ class TeleportTest : public fieldkit::FieldTest {
     engine::GameObject* o = ObstacleTemplates::Teleport(obstacles.teleport).Instantiate(&field->gameObject());
     o->transform().SetPosition(at);
     o->transform().SetLocalRotation(engine::Quat::Euler(0, 0, degrees));
-    return o->GetComponent<TeleportBehavior>();
+    return o->Get<TeleportBehavior>();
   }
   void Pair(TeleportBehavior* a, TeleportBehavior* b) {
     a->SetNeighbour(b);
@@ -101,7 +101,7 @@ TEST_F(TeleportTest, LevelPortalsPairInOrderAndAnOddOneHasNoPartner) {
   for (float x : {-2.f, 0.f, 2.f}) items.push_back({Item::Teleport, {x, 1, 0}, {0, 0, 90}, {1.2f, 1.2f, 1}});
   field->SetLevelItems(items, {}, *db);
   std::vector<TeleportBehavior*> portals;
-  for (auto& h : field->ItemObjects()) portals.push_back(h->GetComponent<TeleportBehavior>());
+  for (auto& h : field->ItemObjects()) portals.push_back(h->Get<TeleportBehavior>());
   ASSERT_EQ(portals.size(), 3u);
   EXPECT_EQ(portals[0]->Neighbour(), portals[1]);
   EXPECT_EQ(portals[1]->Neighbour(), portals[0]);
@@ -109,7 +109,7 @@ TEST_F(TeleportTest, LevelPortalsPairInOrderAndAnOddOneHasNoPartner) {
   EXPECT_EQ(portals[0]->PairIndex(), portals[1]->PairIndex()) << "a pair shares its colour";
   EXPECT_LT(portals[2]->PairIndex(), 0);
   EXPECT_NEAR(portals[0]->forwardDirection().x, -1, 1e-5) << "turned by the item's rotation";
-  EXPECT_FLOAT_EQ(portals[2]->transform().lossyScale().x, 1.2f);
+  EXPECT_FLOAT_EQ(portals[2]->transform().worldScale().x, 1.2f);
 
   auto* b = Put(Branch::Bat, 0, {2, 1, 0});
   portals[2]->OnOverlapBegin(b->ColliderRef());

@@ -37,7 +37,7 @@ class ZoneTest : public fieldkit::FieldTest {
     o->transform().SetPosition(at);
     o->transform().SetLocalRotation(engine::Quat::Euler(0, 0, degrees));
     o->transform().SetLocalScale(scale);
-    return o->GetComponent<Zone>();
+    return o->Get<Zone>();
   }
   // The zone hears `b` strike it.
   static void Strike(ContactZoneBehavior* zone, BubbleBehavior* b) {
@@ -300,17 +300,17 @@ TEST_F(ZoneTest, LevelItemsBuildEveryZoneWhereTheLevelPutsIt) {
   field->SetLevelItems(items, {}, *db);
   auto& objs = field->ItemObjects();
   ASSERT_EQ(objs.size(), items.size());
-  EXPECT_TRUE(objs[0]->GetComponent<WindZoneBehavior>());
-  EXPECT_TRUE(objs[1]->GetComponent<GravityZoneBehavior>());
-  EXPECT_TRUE(objs[2]->GetComponent<GravityZoneRoundBehavior>());
-  EXPECT_TRUE(objs[3]->GetComponent<BounceZoneBehavior>());
-  EXPECT_TRUE(objs[4]->GetComponent<IceZoneBehavior>());
-  EXPECT_TRUE(objs[5]->GetComponent<SpikesZoneBehavior>());
+  EXPECT_TRUE(objs[0]->Get<WindZoneBehavior>());
+  EXPECT_TRUE(objs[1]->Get<GravityZoneBehavior>());
+  EXPECT_TRUE(objs[2]->Get<GravityZoneRoundBehavior>());
+  EXPECT_TRUE(objs[3]->Get<BounceZoneBehavior>());
+  EXPECT_TRUE(objs[4]->Get<IceZoneBehavior>());
+  EXPECT_TRUE(objs[5]->Get<SpikesZoneBehavior>());
   for (size_t i = 0; i < items.size(); ++i) {
     EXPECT_NEAR(objs[i]->transform().position().x, items[i].position.x, 1e-5) << ItemName(items[i].type);
-    EXPECT_NEAR(objs[i]->transform().lossyScale().x, items[i].scale.x, 1e-5) << ItemName(items[i].type);
+    EXPECT_NEAR(objs[i]->transform().worldScale().x, items[i].scale.x, 1e-5) << ItemName(items[i].type);
   }
-  auto* wind = objs[0]->GetComponent<WindZoneBehavior>();
+  auto* wind = objs[0]->Get<WindZoneBehavior>();
   Vec3 end = wind->EndPosition();
   EXPECT_NEAR(end.x, -2 + 3, 1e-4) << "the far end lies a box width along the world's x, whatever the rotation";
   EXPECT_NEAR(end.y, 0, 1e-4);

@@ -42,13 +42,13 @@ class AddLivesPanelTest : public testkit::EngineTest {
     if (!remote.empty()) startup::RemoteConfigController::Init(remote);
     LivesSystem::Init(&lives);
     auto* canvas = GameObject::Create("Canvas");
-    canvas->AddComponent<engine::Canvas>();
-    canvas->AddComponent<engine::CanvasFit>();
-    canvas->AddComponent<engine::HitReceiver>();
+    canvas->Add<engine::Canvas>();
+    canvas->Add<engine::CanvasFit>();
+    canvas->Add<engine::HitReceiver>();
     auto* uiObj = GameObject::Create("UI Controller", canvas);
-    engine::RectTransform::Of(uiObj)->Stretch();
+    engine::UIRect::Of(uiObj)->Stretch();
     ui::BuildAddLives(uiObj);
-    auto* c = uiObj->AddComponent<ui::UIController>();
+    auto* c = uiObj->Add<ui::UIController>();
     c->Init();
     c->InitPages();
     panel = ui::UIController::GetPage<UIAddLivesPanel>();

@@ -95,11 +95,11 @@ TEST_F(CurrencyTest, APriceButtonComesAliveWhenTheBalanceReachesThePrice) {
   CurrencyController::Init(&db);
   CurrencyController::Set(CurrencyType::Coins, 899);
   auto* obj = engine::GameObject::Create("buy");
-  auto* b = obj->AddComponent<UICurrencyButton>();
-  b->button = obj->AddComponent<engine::Button>();
-  b->buttonImage = obj->AddComponent<engine::Image>();
-  b->buttonText = engine::GameObject::Create("price", obj)->AddComponent<engine::Text>();
-  b->textAndIconFader = b->buttonText->gameObject().AddComponent<engine::WidgetGroup>();
+  auto* b = obj->Add<UICurrencyButton>();
+  b->button = obj->Add<engine::Button>();
+  b->buttonImage = obj->Add<engine::Image>();
+  b->buttonText = engine::GameObject::Create("price", obj)->Add<engine::Text>();
+  b->textAndIconFader = b->buttonText->gameObject().Add<engine::WidgetGroup>();
   int bought = 0;
   b->OnPurchased([&] { ++bought; });
   b->Init(900);
@@ -118,8 +118,8 @@ TEST_F(CurrencyTest, APriceButtonComesAliveWhenTheBalanceReachesThePrice) {
 
   auto* panelObj = engine::GameObject::Create("balance");
   panelObj->SetActive(false);
-  auto* panel = panelObj->AddComponent<CurrencyUIPanelSimple>();
-  panel->text = engine::GameObject::Create("t", panelObj)->AddComponent<engine::Text>();
+  auto* panel = panelObj->Add<CurrencyUIPanelSimple>();
+  panel->text = engine::GameObject::Create("t", panelObj)->Add<engine::Text>();
   panel->useFormattedAmount = true;
   panelObj->SetActive(true);
   CurrencyController::Add(CurrencyType::Coins, 1500);
@@ -130,9 +130,9 @@ TEST_F(CurrencyTest, APriceButtonHiddenWhileTheBalanceChangedIsRightWhenShownAga
   CurrencyController::Init(&db);
   CurrencyController::Set(CurrencyType::Coins, 0);
   auto* obj = engine::GameObject::Create("buy");
-  auto* b = obj->AddComponent<UICurrencyButton>();
-  b->button = obj->AddComponent<engine::Button>();
-  b->textAndIconFader = obj->AddComponent<engine::WidgetGroup>();
+  auto* b = obj->Add<UICurrencyButton>();
+  b->button = obj->Add<engine::Button>();
+  b->textAndIconFader = obj->Add<engine::WidgetGroup>();
   b->Init(900);
   ASSERT_FALSE(b->button->interactable);
   obj->SetActive(false);

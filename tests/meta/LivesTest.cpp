@@ -56,9 +56,9 @@ TEST_F(LivesTest, FirstRunIsFullAndTheIndicatorSaysSo) {
   EXPECT_TRUE(LivesSystem::IsFull());
   EXPECT_FALSE(LivesSystem::Status()->NewLifeTimerEnabled());
   auto* obj = engine::GameObject::Create("lives");
-  auto* ind = obj->AddComponent<LivesIndicator>();
-  ind->durationText = engine::GameObject::Create("duration", obj)->AddComponent<engine::Text>();
-  ind->livesCountText = engine::GameObject::Create("count", obj)->AddComponent<engine::Text>();
+  auto* ind = obj->Add<LivesIndicator>();
+  ind->durationText = engine::GameObject::Create("duration", obj)->Add<engine::Text>();
+  ind->livesCountText = engine::GameObject::Create("count", obj)->Add<engine::Text>();
   Step(1);
   EXPECT_EQ(ind->durationText->text, "FULL!");
   EXPECT_EQ(ind->livesCountText->text, "5");

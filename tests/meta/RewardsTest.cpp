@@ -55,13 +55,13 @@ class RewardsTest : public testkit::EngineTest {
     lives.rewardPreviewSprite = heart;
     LivesSystem::Init(&lives);
     auto* canvas = GameObject::Create("Canvas");
-    canvas->AddComponent<engine::Canvas>();
-    canvas->AddComponent<engine::CanvasFit>();
-    canvas->AddComponent<engine::HitReceiver>();
+    canvas->Add<engine::Canvas>();
+    canvas->Add<engine::CanvasFit>();
+    canvas->Add<engine::HitReceiver>();
     auto* uiObj = GameObject::Create("UI Controller", canvas);
-    engine::RectTransform::Of(uiObj)->Stretch();
+    engine::UIRect::Of(uiObj)->Stretch();
     ui::BuildRewardsConfirmation(uiObj);
-    auto* c = uiObj->AddComponent<ui::UIController>();
+    auto* c = uiObj->Add<ui::UIController>();
     c->Init();
     c->InitPages();
     page = ui::UIController::GetPage<UIRewardsConfirmation>();
@@ -82,7 +82,7 @@ class RewardsTest : public testkit::EngineTest {
   }
   template <class H>
   H* Holder(std::shared_ptr<RewardsSet> set, bool showPopup = true) {
-    auto* h = GameObject::Create("Holder")->AddComponent<H>();
+    auto* h = GameObject::Create("Holder")->Add<H>();
     h->rewardSet = std::move(set);
     h->showPopup = showPopup;
     return h;
@@ -169,7 +169,7 @@ TEST_F(RewardsTest, TheConfirmationAnimatesUnderAPauseAndClosesOnARelease) {
   EXPECT_FLOAT_EQ(first->Group()->alpha, 1) << "faded in on unscaled time";
   EXPECT_FLOAT_EQ(first->image->gameObject().transform().localScale().x, 1);
   EXPECT_FLOAT_EQ(page->tapToClaimText->color.a, 1);
-  page->backgroundImage->gameObject().GetComponent<engine::PointerCallbacks>()->OnRelease({});
+  page->backgroundImage->gameObject().Get<engine::PointerCallbacks>()->OnRelease({});
   Step(10);
   EXPECT_EQ(closed, 0) << "the widgets fold first";
   Step(10);
@@ -218,10 +218,10 @@ TEST_F(RewardsTest, TheTimerCountsDownFromTheClaimAndSaysFree) {
   set->rewards = {Coins({25})};
   auto* h = Holder<TimerRewardsHolder>(set, false);
   h->timerDurationInMinutes = 30;
-  h->timerText = GameObject::Create("Time", &h->gameObject())->AddComponent<engine::Text>();
+  h->timerText = GameObject::Create("Time", &h->gameObject())->Add<engine::Text>();
   auto* buttonObj = GameObject::Create("Button", &h->gameObject());
-  buttonObj->AddComponent<engine::Image>();
-  h->button = buttonObj->AddComponent<engine::Button>();
+  buttonObj->Add<engine::Image>();
+  h->button = buttonObj->Add<engine::Button>();
   Step(1);
   EXPECT_EQ(h->timerText->text, "FREE") << "a new save is available at once";
   EXPECT_TRUE(h->button->interactable);
@@ -233,8 +233,8 @@ TEST_F(RewardsTest, TheTimerCountsDownFromTheClaimAndSaysFree) {
   EXPECT_FALSE(h->button->interactable);
   h->button->Click();
   EXPECT_EQ(CurrencyController::Get(CurrencyType::Coins), 25) << "nothing while it counts";
-  EXPECT_FLOAT_EQ(engine::RectTransform::Of(&h->timerText->gameObject())->sizeOffset.x, 275);
-  EXPECT_FLOAT_EQ(engine::RectTransform::Of(buttonObj)->sizeOffset.x, 280);
+  EXPECT_FLOAT_EQ(engine::UIRect::Of(&h->timerText->gameObject())->sizeOffset.x, 275);
+  EXPECT_FLOAT_EQ(engine::UIRect::Of(buttonObj)->sizeOffset.x, 280);
   LocalClock::Advance(30 * kMinute);
   Step(1);
   EXPECT_EQ(h->timerText->text, "FREE");
@@ -276,7 +276,7 @@ TEST_F(RewardsTest, AVideoHolderGivesOnlyForAWatchedVideoAndStaysHiddenOnceObtai
   h->rewardID = "gift";
   h->disableAfterPurchase = true;
   auto* view = h->AddView<LivesRewardView>();
-  view->amountText = GameObject::Create("Amount", &h->gameObject())->AddComponent<engine::Text>();
+  view->amountText = GameObject::Create("Amount", &h->gameObject())->Add<engine::Text>();
   Step(1);
   EXPECT_EQ(view->amountText->text, "x1") << "the view is bound to its kind of reward";
   auto* dummy = startup::AdsManager::Dummy()->Controller();
@@ -311,9 +311,9 @@ TEST_F(RewardsTest, ACoinHolderSellsForItsPriceOnceAndSharesItsFlagById) {
     h->disableAfterPurchase = true;
     h->price = {CurrencyType::Coins, 300};
     auto* b = GameObject::Create("Buy", &h->gameObject());
-    b->AddComponent<engine::Image>();
-    h->currencyButton = b->AddComponent<UICurrencyButton>();
-    h->currencyButton->button = b->AddComponent<engine::Button>();
+    b->Add<engine::Image>();
+    h->currencyButton = b->Add<UICurrencyButton>();
+    h->currencyButton->button = b->Add<engine::Button>();
     return h;
   };
   auto* h = buyer();

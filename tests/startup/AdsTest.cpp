@@ -8,7 +8,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Graphics.h"
 #include "engine/ui/Graphic.h"
-#include "engine/ui/RectTransform.h"
+#include "engine/ui/UIRect.h"
 #include "engine/platform/Preferences.h"
 #include "engine/scene/Time.h"
 #include "startup/AdsManager.h"
@@ -70,7 +70,7 @@ TEST_F(AdsTest, TheRewardArrivesOnceOnTheMainLoop) {
 // Drawn, the test video covers the screen in its own tint with both choices on top of it.
 TEST_F(AdsTest, TheRewardedScreenDrawsItsTwoChoicesOverTheScreen) {
   OpenGraphics(270, 480);
-  engine::GameObject::Create("Camera")->AddComponent<engine::Camera>()->backgroundColor = engine::Color::Black();
+  engine::GameObject::Create("Camera")->Add<engine::Camera>()->backgroundColor = engine::Color::Black();
   Start();
   AdsManager::ShowRewardBasedVideo([](bool) {});
   ASSERT_TRUE(Dummy()->IsRewardedVideoShown());
@@ -81,7 +81,7 @@ TEST_F(AdsTest, TheRewardedScreenDrawsItsTwoChoicesOverTheScreen) {
   float sx = 270.f / engine::Screen::width(), sy = 480.f / engine::Screen::height();
   // A point inside a widget just in from its left edge, clear of its centred label.
   auto inside = [&](engine::GameObject* o) {
-    engine::Rect r = engine::RectTransform::Of(o)->ScreenBounds();
+    engine::Rect r = engine::UIRect::Of(o)->ScreenBounds();
     return std::pair<int, int>{static_cast<int>((r.x + r.w * 0.03f) * sx) + 1,
                                static_cast<int>((engine::Screen::height() - (r.y + r.h * 0.5f)) * sy)};
   };
@@ -89,7 +89,7 @@ TEST_F(AdsTest, TheRewardedScreenDrawsItsTwoChoicesOverTheScreen) {
   EXPECT_TRUE(near(Pixel(tx, 20), engine::Color::FromRGBA8(90, 40, 110))) << "the screen's tint at the top";
   for (engine::Button* b : {Dummy()->GetRewardButton(), Dummy()->RewardedCloseButton()}) {
     auto [x, y] = inside(&b->gameObject());
-    engine::Color got = Pixel(x, y), want = b->gameObject().GetComponent<engine::Image>()->color;
+    engine::Color got = Pixel(x, y), want = b->gameObject().Get<engine::Image>()->color;
     EXPECT_TRUE(near(got, want)) << b->gameObject().name() << " at " << x << "," << y << " reads " << got.r << " " << got.g
                                  << " " << got.b;
   }

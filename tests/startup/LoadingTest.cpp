@@ -40,18 +40,18 @@ class LoadingTest : public testkit::EngineTest {
   }
   GameLoading* Make(bool check, bool manual = false) {
     auto* host = engine::GameObject::Create("[INITIALIZER]");
-    init = host->AddComponent<Initializer>();
+    init = host->Add<Initializer>();
     init->initSettings = std::make_shared<ProjectInitSettings>();
     init->initSettings->modules = {
         std::make_shared<ActionInitModule>("Tween", true, 800, [] { core::Tween::Create(50, 5, 5); }), nullptr,
         std::make_shared<ActionInitModule>("Count", false, 0, [this] { ++modulesRun; }), watch};
     watch->probeUrl = "http://127.0.0.1:9/";
-    sdk = host->AddComponent<SDKInitializer>();
+    sdk = host->Add<SDKInitializer>();
     sdk->behaviors.push_back(std::make_shared<Counter>(&consents));
     sdk->tasksBehaviors.push_back(std::make_shared<UMPTaskBehavior>());
     sdk->tasksBehaviors.push_back(std::make_shared<ATTTaskBehavior>());
     init->sdkInitializer = sdk;
-    auto* loading = engine::GameObject::Create("[GAME LOADING]")->AddComponent<GameLoading>();
+    auto* loading = engine::GameObject::Create("[GAME LOADING]")->Add<GameLoading>();
     loading->initializer = init;
     loading->loadingGraphics = LoadingGraphics::Build();
     graphics = loading->loadingGraphics;
@@ -194,8 +194,8 @@ TEST_F(LoadingTest, AConfigurationThatNeverArrivesFailsAfterTwentySeconds) {
 }
 
 TEST_F(LoadingTest, OnlyTheFirstInitializerRegisters) {
-  auto* a = engine::GameObject::Create("A")->AddComponent<Initializer>();
-  auto* b = engine::GameObject::Create("B")->AddComponent<Initializer>();
+  auto* a = engine::GameObject::Create("A")->Add<Initializer>();
+  auto* b = engine::GameObject::Create("B")->Add<Initializer>();
   a->initSettings = std::make_shared<ProjectInitSettings>();
   b->initSettings = std::make_shared<ProjectInitSettings>();
   a->Init();
@@ -206,7 +206,7 @@ TEST_F(LoadingTest, OnlyTheFirstInitializerRegisters) {
 }
 
 TEST_F(LoadingTest, WithoutConsentTasksTheServicesStartOnTheNextFrame) {
-  auto* sdkInit = engine::GameObject::Create("SDK")->AddComponent<SDKInitializer>();
+  auto* sdkInit = engine::GameObject::Create("SDK")->Add<SDKInitializer>();
   sdkInit->behaviors.push_back(std::make_shared<Counter>(&consents));
   sdkInit->Init();
   EXPECT_EQ(consents, 0);

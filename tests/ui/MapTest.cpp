@@ -50,7 +50,7 @@ class MapTest : public testkit::EngineTest {
     EngineTest::SetUp();
     core::Tween::Create(50, 5, 5);
     engine::Screen::SetSize(kScreenW, kScreenH);
-    auto* cam = GameObject::Create("Camera")->AddComponent<engine::Camera>();
+    auto* cam = GameObject::Create("Camera")->Add<engine::Camera>();
     cam->orthographicSize = kOrtho;
     cam->transform().SetLocalPosition({0, 0, -10});
     MapLinker::maxLevelReachedSource = [this] { return reached; };
@@ -62,7 +62,7 @@ class MapTest : public testkit::EngineTest {
   MapBehavior* Open() {
     auto* o = GameObject::Create("Map");
     o->SetActive(false);
-    map = o->AddComponent<MapBehavior>();
+    map = o->Add<MapBehavior>();
     map->data = &data;
     o->SetActive(true);
     map->Show();
@@ -85,7 +85,7 @@ class MapTest : public testkit::EngineTest {
   }
   // A level button's centre in screen pixels.
   static Vec2 ScreenOf(const MapLevelBehavior* level) {
-    engine::Vec3 s = engine::Camera::main()->WorldToScreenPoint(level->transform().position());
+    engine::Vec3 s = engine::Camera::main()->WorldToScreen(level->transform().position());
     return {s.x, s.y};
   }
   const MapChunkBehavior* ChunkOfLevel(int id) const {
@@ -239,12 +239,12 @@ TEST_F(MapTest, TheMapFollowsTheFingerOneToOne) {
 
 TEST_F(MapTest, APopupCancelsTheDragAndClosingItGivesInputBack) {
   auto* canvas = GameObject::Create("Canvas");
-  canvas->AddComponent<engine::Canvas>();
+  canvas->Add<engine::Canvas>();
   auto* controllerObj = GameObject::Create("UI Controller", canvas);
   auto* page = GameObject::Create("Popup", controllerObj);
-  page->AddComponent<engine::Canvas>();
-  page->AddComponent<PopupPage>();
-  auto* c = controllerObj->AddComponent<UIController>();
+  page->Add<engine::Canvas>();
+  page->Add<PopupPage>();
+  auto* c = controllerObj->Add<UIController>();
   c->Init();
   c->InitPages();
   infinite = true;

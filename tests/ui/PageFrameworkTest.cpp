@@ -59,11 +59,11 @@ class PageFrameworkTest : public testkit::EngineTest {
     EngineTest::SetUp();
     core::Tween::Create(50, 5, 5);
     canvas = GameObject::Create("Canvas");
-    canvas->AddComponent<engine::Canvas>();
-    canvas->AddComponent<engine::CanvasFit>();
-    canvas->AddComponent<engine::HitReceiver>();
+    canvas->Add<engine::Canvas>();
+    canvas->Add<engine::CanvasFit>();
+    canvas->Add<engine::HitReceiver>();
     controllerObj = GameObject::Create("UI Controller", canvas);
-    engine::RectTransform::Of(controllerObj)->Stretch();
+    engine::UIRect::Of(controllerObj)->Stretch();
   }
   void TearDown() override {
     engine::Time::SetTimeScale(1);
@@ -72,11 +72,11 @@ class PageFrameworkTest : public testkit::EngineTest {
   template <class T>
   T* AddPage(const std::string& name) {
     auto* o = GameObject::Create(name, controllerObj);
-    engine::RectTransform::Of(o)->Stretch();
-    return o->AddComponent<T>();
+    engine::UIRect::Of(o)->Stretch();
+    return o->Add<T>();
   }
   UIController* Start() {
-    auto* c = controllerObj->AddComponent<UIController>();
+    auto* c = controllerObj->Add<UIController>();
     c->Init();
     c->InitPages();
     return c;
@@ -87,7 +87,7 @@ class PageFrameworkTest : public testkit::EngineTest {
 
 TEST_F(PageFrameworkTest, ShowAndHideFollowThePageProtocol) {
   auto* menu = AddPage<MenuPage>("Menu");
-  auto* el = GameObject::Create("element", &menu->gameObject())->AddComponent<Element>();
+  auto* el = GameObject::Create("element", &menu->gameObject())->Add<Element>();
   AddPage<GamePage>("Game");
   Start();
   EXPECT_EQ(menu->inits, 1);
@@ -187,11 +187,11 @@ TEST_F(PageFrameworkTest, PausePopupsHoldTheTimeScaleUntilAllAreClosed) {
 }
 
 TEST_F(PageFrameworkTest, CachedPagesAreMadeOnFirstUseAndDestroyedWhenTheyClose) {
-  auto* c = controllerObj->AddComponent<UIController>();
+  auto* c = controllerObj->Add<UIController>();
   c->cachedPages.pages.push_back(PageData::Of<CachedPopup>([](GameObject* parent) {
     auto* o = GameObject::Create("Cached", parent);
-    o->AddComponent<engine::Canvas>()->sortingOrder = 20;
-    o->AddComponent<CachedPopup>();
+    o->Add<engine::Canvas>()->sortingOrder = 20;
+    o->Add<CachedPopup>();
     return o;
   }));
   c->cachedPages.pages.push_back(PageData::Of<GamePage>(nullptr));
@@ -229,7 +229,7 @@ TEST_F(PageFrameworkTest, TabletsAndScaleFactorsFollowTheScreen) {
   for (Case cs : {Case{1080, 1920, false, 1}, Case{540, 960, false, 0.5f}, Case{1536, 2048, true, 2048 / 1920.f},
                   Case{1080, 2400, false, 1}}) {
     engine::Screen::SetSize(cs.w, cs.h);
-    auto* c = controllerObj->AddComponent<UIController>();
+    auto* c = controllerObj->Add<UIController>();
     c->Init();
     c->InitPages();
     EXPECT_EQ(UIController::IsTablet(), cs.tablet) << cs.w << "x" << cs.h;
@@ -243,8 +243,8 @@ TEST_F(PageFrameworkTest, TabletsAndScaleFactorsFollowTheScreen) {
 
 TEST_F(PageFrameworkTest, SafeAreaMakesRoomForNotchAndBanner) {
   engine::Screen::SetSize(1080, 1920);
-  auto* c = controllerObj->AddComponent<UIController>();
-  auto* panel = engine::RectTransform::Of(GameObject::Create("safe", canvas));
+  auto* c = controllerObj->Add<UIController>();
+  auto* panel = engine::UIRect::Of(GameObject::Create("safe", canvas));
   c->notchSaveArea.safePanels.push_back(panel);
   NotchSaveArea::BannerHeight = [] { return 150.f; };
   c->Init();
@@ -260,7 +260,7 @@ TEST_F(PageFrameworkTest, SafeAreaMakesRoomForNotchAndBanner) {
   EXPECT_EQ(panel->anchorMax, (engine::Vec2{1, 1840 / 1920.f}));
   EXPECT_NEAR(NotchSaveArea::TopOffset(), 80, 1e-3);
   // A rectangle registered later gets the current fit straight away.
-  auto* late = engine::RectTransform::Of(GameObject::Create("late", canvas));
+  auto* late = engine::UIRect::Of(GameObject::Create("late", canvas));
   NotchSaveArea::RegisterRect(late);
   EXPECT_EQ(late->anchorMax, (engine::Vec2{1, 1840 / 1920.f}));
 }
@@ -268,7 +268,7 @@ TEST_F(PageFrameworkTest, SafeAreaMakesRoomForNotchAndBanner) {
 TEST_F(PageFrameworkTest, AnimationsAndSimulatedTaps) {
   Start();
   auto* obj = GameObject::Create("panel", canvas);
-  engine::RectTransform::Of(obj);
+  engine::UIRect::Of(obj);
   UIFadeAnimation fade(obj);
   int done = 0;
   fade.Show(0.2f, 0, false, [&] { ++done; });
@@ -299,8 +299,8 @@ TEST_F(PageFrameworkTest, AnimationsAndSimulatedTaps) {
   EXPECT_TRUE(log.Contains("[UIFadeAnimation]"));
 
   obj->transform().SetLocalScale({1, 1, 1});
-  obj->AddComponent<engine::Image>();
-  auto* button = obj->AddComponent<engine::Button>();
+  obj->Add<engine::Image>();
+  auto* button = obj->Add<engine::Button>();
   int clicks = 0, downs = 0;
   button->AddListener([&] { ++clicks; });
   UIExtensions::AddEvent(obj, engine::PointerEventKind::PointerDown, [&](const engine::WidgetEvent&) { ++downs; });
@@ -318,12 +318,12 @@ TEST_F(PageFrameworkTest, AnimationsAndSimulatedTaps) {
 
 TEST_F(PageFrameworkTest, OverlayCurtainWithTheDummyPanel) {
   auto* host = GameObject::Create("Initializer");
-  auto* overlay = host->AddComponent<Overlay>();
+  auto* overlay = host->Add<Overlay>();
   ASSERT_TRUE(Overlay::Instance());
   auto* temp = host->FindChild("[TEMP OVERLAY]");
   ASSERT_TRUE(temp);
-  EXPECT_EQ(temp->GetComponent<engine::Canvas>()->sortingOrder, 999);
-  auto* dummy = temp->GetComponent<DummyOverlayPanel>();
+  EXPECT_EQ(temp->Get<engine::Canvas>()->sortingOrder, 999);
+  auto* dummy = temp->Get<DummyOverlayPanel>();
   EXPECT_FALSE(overlay->Panel()->IsActive());
   ASSERT_TRUE(dummy->image());
   EXPECT_FLOAT_EQ(dummy->image()->color.a, 0);
@@ -348,21 +348,21 @@ TEST_F(PageFrameworkTest, OverlayCurtainWithTheDummyPanel) {
 TEST_F(PageFrameworkTest, SwapPanelSlidesItsOpaqueBandOverTheScreen) {
   auto* host = GameObject::Create("Initializer");
   auto* panelObj = GameObject::Create("Swap", host);
-  engine::RectTransform::Of(panelObj)->Stretch();
-  panelObj->AddComponent<engine::Canvas>()->sortingOrder = 999;
-  panelObj->AddComponent<engine::CanvasFit>();
-  auto* swap = panelObj->AddComponent<SwapOverlayPanel>();
+  engine::UIRect::Of(panelObj)->Stretch();
+  panelObj->Add<engine::Canvas>()->sortingOrder = 999;
+  panelObj->Add<engine::CanvasFit>();
+  auto* swap = panelObj->Add<SwapOverlayPanel>();
   engine::Color ink{0.1f, 0.1f, 0.2f, 1};
   swap->gradient.keys = {{0, ink.WithAlpha(0)}, {0.2f, ink}, {0.8f, ink}, {1, ink.WithAlpha(0)}};
-  host->AddComponent<Overlay>();
+  host->Add<Overlay>();
   EXPECT_EQ(Overlay::Instance()->Panel(), swap);
   EXPECT_NEAR(swap->SheetHeight(), 1920 / 0.6f, 0.1f);
 
   auto band = [&] {
-    engine::Rect r = swap->image->rectTransform()->ScreenBounds();
+    engine::Rect r = swap->image->uiRect()->ScreenBounds();
     return std::pair<float, float>{r.y + 0.2f * r.h, r.y + 0.8f * r.h};
   };
-  EXPECT_GE(swap->image->rectTransform()->ScreenBounds().y, 1920) << "starts above the screen";
+  EXPECT_GE(swap->image->uiRect()->ScreenBounds().y, 1920) << "starts above the screen";
   int shown = 0;
   Overlay::Show(0.3f, [&] { ++shown; });
   Step(20);
@@ -372,7 +372,7 @@ TEST_F(PageFrameworkTest, SwapPanelSlidesItsOpaqueBandOverTheScreen) {
   EXPECT_GE(hi, 1919.5f);
   Overlay::Hide(0.3f);
   Step(20);
-  engine::Rect r = swap->image->rectTransform()->ScreenBounds();
+  engine::Rect r = swap->image->uiRect()->ScreenBounds();
   EXPECT_LE(r.y + r.h, 0.5f) << "gone on below";
 }
 
@@ -394,8 +394,8 @@ TEST_F(PageFrameworkTest, AShowAskedWhileThePageHidesEndsWithItShown) {
   EXPECT_FALSE(menu->Canvas()->enabled()) << "and it still hides afterwards";
 
   auto* label = GameObject::Create("Level", canvas);
-  auto* text = label->AddComponent<engine::Text>();
-  label->AddComponent<UILevelNumberText>();
+  auto* text = label->Add<engine::Text>();
+  label->Add<UILevelNumberText>();
   UILevelNumberText::Show(true);
   UILevelNumberText::Hide(false);  // takes 0.5 s
   Step(5);

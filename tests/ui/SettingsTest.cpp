@@ -53,21 +53,21 @@ class SettingsTest : public testkit::EngineTest {
     m.termsOfUseLink = std::move(terms);
     startup::Monetization::Init(m);
     auto* canvas = GameObject::Create("Canvas");
-    canvas->AddComponent<engine::Canvas>();
-    canvas->AddComponent<engine::CanvasFit>();
-    canvas->AddComponent<engine::HitReceiver>();
+    canvas->Add<engine::Canvas>();
+    canvas->Add<engine::CanvasFit>();
+    canvas->Add<engine::HitReceiver>();
     auto* uiObj = GameObject::Create("UI Controller", canvas);
-    engine::RectTransform::Of(uiObj)->Stretch();
+    engine::UIRect::Of(uiObj)->Stretch();
     menu = BuildSettings(uiObj);
     game = BuildGameSettings(uiObj);
-    auto* c = uiObj->AddComponent<UIController>();
+    auto* c = uiObj->Add<UIController>();
     c->Init();
     c->InitPages();
   }
   template <class T>
   std::vector<T*> All(UIPage* page) {
     std::vector<T*> out;
-    page->gameObject().GetComponentsInChildren<T>(out, true);
+    page->gameObject().GetAllInTree<T>(out, true);
     return out;
   }
   // Button sounds heard since the last call.
@@ -88,12 +88,12 @@ TEST_F(SettingsTest, ThePanelIsAsHighAsTheChildrenThatCount) {
   Build();
   // A column of its own: children 120, 120 and 80 high in an empty height of 40.
   auto* column = GameObject::Create("Column", &menu->panelRect->gameObject());
-  auto* cr = engine::RectTransform::Of(column);
+  auto* cr = engine::UIRect::Of(column);
   cr->Stretch(0, 20, 0, 20);
   std::vector<GameObject*> rows;
   for (float h : {120.f, 120.f, 80.f}) {
     rows.push_back(GameObject::Create("Row", column));
-    engine::RectTransform::Of(rows.back())->sizeOffset = {0, h};
+    engine::UIRect::Of(rows.back())->sizeOffset = {0, h};
   }
   GameObject* realColumn = &menu->contentRect->gameObject();
   menu->contentRect = cr;
@@ -103,8 +103,8 @@ TEST_F(SettingsTest, ThePanelIsAsHighAsTheChildrenThatCount) {
 
   // A group counts whole while one of its children is active, and not at all without one.
   auto* group = GameObject::Create("Group", column);
-  engine::RectTransform::Of(group)->sizeOffset = {0, 200};
-  group->AddComponent<SettingsElementsGroup>();
+  engine::UIRect::Of(group)->sizeOffset = {0, 200};
+  group->Add<SettingsElementsGroup>();
   EXPECT_FLOAT_EQ(menu->RecalculatePanelSize(), 280) << "a group without children";
   auto* a = GameObject::Create("A", group);
   auto* b = GameObject::Create("B", group);
@@ -113,7 +113,7 @@ TEST_F(SettingsTest, ThePanelIsAsHighAsTheChildrenThatCount) {
   EXPECT_FLOAT_EQ(menu->RecalculatePanelSize(), 280) << "every child inactive";
   b->SetActive(true);
   EXPECT_FLOAT_EQ(menu->RecalculatePanelSize(), 480) << "one active child: the group's whole height";
-  menu->contentRect = engine::RectTransform::Of(realColumn);
+  menu->contentRect = engine::UIRect::Of(realColumn);
 }
 
 TEST_F(SettingsTest, LinksWithoutAnAddressHideAndThePanelClosesUpOverThem) {
@@ -177,8 +177,8 @@ TEST(SettingsLinks, OnlyHttpAddressesAreOpened) {
   EXPECT_TRUE(seen.empty()) << "nothing refused reached the opener";
   EXPECT_TRUE(log.Contains("not an http(s) address"));
   auto* link = GameObject::Create("Link");
-  link->AddComponent<engine::Button>();
-  auto* b = link->AddComponent<SettingsLinkButton>();
+  link->Add<engine::Button>();
+  auto* b = link->Add<SettingsLinkButton>();
   b->url = "http://brewpop.example/help?page=1";
   b->Button()->Click();
   EXPECT_EQ(seen, std::vector<std::string>{"http://brewpop.example/help?page=1"});
@@ -239,7 +239,7 @@ TEST_F(SettingsTest, SlidesUpOnGameTimeAndTheDimClosesItSilently) {
   EXPECT_TRUE(UIController::IsPopupOpened());
   EXPECT_EQ(engine::Time::timeScale(), 1) << "not a pause";
   ButtonSounds();
-  menu->backgroundImage->gameObject().GetComponent<engine::PointerCallbacks>()->OnPress({});
+  menu->backgroundImage->gameObject().Get<engine::PointerCallbacks>()->OnPress({});
   Step(20);
   EXPECT_FALSE(menu->IsOpened());
   EXPECT_EQ(ButtonSounds(), 0) << "the dim closes without a sound";

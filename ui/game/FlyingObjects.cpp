@@ -4,7 +4,7 @@
 #include "core/tween/TweenCases.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
-#include "engine/ui/RectTransform.h"
+#include "engine/ui/UIRect.h"
 #include "game/playfield/RequirementBehavior.h"
 
 namespace ui {
@@ -12,10 +12,10 @@ namespace ui {
 bool SlotWorldPosition(game::RequirementBehavior* slot, engine::Vec3& out) {
   engine::Camera* cam = engine::Camera::main();
   if (!slot || !cam || !slot->gameObject().activeInHierarchy()) return false;
-  auto* rt = slot->gameObject().GetComponent<engine::RectTransform>();
+  auto* rt = slot->gameObject().Get<engine::UIRect>();
   if (!rt) return false;
   engine::Vec2 c = rt->ScreenBounds().center();
-  out = cam->ScreenToWorldPoint({c.x, c.y, -cam->transform().position().z});
+  out = cam->ScreenToWorld({c.x, c.y, -cam->transform().position().z});
   out.z = -0.5f;
   return true;
 }
@@ -69,9 +69,9 @@ core::ObjectTemplate FlyingObjects::DefaultTemplate() {
   return {"FlyingIcon", [](engine::GameObject* parent) {
             auto* o = engine::GameObject::Create("FlyingIcon", parent);
             o->SetActive(false);
-            auto* r = o->AddComponent<engine::SpriteRenderer>();
+            auto* r = o->Add<engine::SpriteRenderer>();
             r->sortingOrder = 60;
-            auto* b = o->AddComponent<DefaultFlyingObjectBehavior>();
+            auto* b = o->Add<DefaultFlyingObjectBehavior>();
             b->iconImage = r;
             b->juicyBounce.bounceDuration = 0.25f;
             b->juicyBounce.bounceScaleX = core::Curve{{{0, 1, 0, 0}, {0.35f, 1.2f, 0, 0}, {1, 1, 0, 0}}};
@@ -102,7 +102,7 @@ void FlyingObjects::Activate(engine::Vec3 position, std::shared_ptr<engine::Spri
         break;
       }
   engine::GameObject* o = data->pool ? data->pool->GetPooledObject() : nullptr;
-  auto* behaviour = o ? o->GetComponent<FlyingObjectBehavior>() : nullptr;
+  auto* behaviour = o ? o->Get<FlyingObjectBehavior>() : nullptr;
   engine::Vec3 target;
   if (!behaviour || !SlotWorldPosition(slot, target)) {
     if (o) o->SetActive(false);

@@ -7,7 +7,7 @@ namespace ui {
 
 void UILevelNumberText::Awake() {
   instance_ = this;
-  text_ = gameObject().GetComponent<engine::Text>();
+  text_ = gameObject().Get<engine::Text>();
   uIScalableObject_ = UIScaleAnimation(&gameObject());
 }
 

@@ -84,7 +84,7 @@ const std::vector<int>& MapBehavior::TemplateLevelCounts() const {
     levelCounts_.clear();
     for (const auto& tpl : data->chunks) {
       engine::GameObject* probe = tpl.Instantiate(nullptr);
-      auto* chunk = probe ? probe->GetComponent<MapChunkBehavior>() : nullptr;
+      auto* chunk = probe ? probe->Get<MapChunkBehavior>() : nullptr;
       levelCounts_.push_back(chunk ? chunk->LevelsCount() : 0);
       if (probe) engine::DestroyNow(probe);
     }
@@ -114,7 +114,7 @@ int MapBehavior::GetLastReachedChunkId(int& totalLevelsCount) const {
 MapChunkBehavior* MapBehavior::CreateChunk(int chunkId) {
   const auto& tpl = data->chunks[static_cast<size_t>(chunkId) % data->chunks.size()];
   engine::GameObject* o = tpl.Instantiate(root_);
-  auto* chunk = o ? o->GetComponent<MapChunkBehavior>() : nullptr;
+  auto* chunk = o ? o->Get<MapChunkBehavior>() : nullptr;
   if (!chunk) {
     if (o) engine::Destroy(o);
     return nullptr;
@@ -342,7 +342,7 @@ bool MapBehavior::TapLevel() {
   engine::Camera* cam = engine::Camera::main();
   if (!cam) return false;
   engine::Vec2 p = engine::Input::PointerPosition();
-  engine::Vec3 w = cam->ScreenToWorldPoint({p.x, p.y, 0});
+  engine::Vec3 w = cam->ScreenToWorld({p.x, p.y, 0});
   for (MapChunkBehavior* chunk : loadedChunks_)
     for (MapLevelBehavior* level : chunk->levels)
       if (level->gameObject().activeInHierarchy() && level->Hits({w.x, w.y})) {

@@ -17,7 +17,7 @@ engine::SpriteRenderer* SpriteChild(engine::GameObject* parent, const char* name
                                     engine::Vec2 at, float height, int order) {
   auto* o = engine::GameObject::Create(name, parent);
   o->transform().SetLocalPosition({at.x, at.y, 0});
-  auto* r = o->AddComponent<engine::SpriteRenderer>();
+  auto* r = o->Add<engine::SpriteRenderer>();
   r->sprite = sprite ? sprite : engine::Sprite::Whole(engine::Texture::White(), 1);
   r->sortingOrder = order;
   float h = r->sprite->SizeInUnits().y;
@@ -29,9 +29,9 @@ engine::SpriteRenderer* SpriteChild(engine::GameObject* parent, const char* name
 
 engine::GameObject* BuildMapChunk(const MapChunkLayout& layout, engine::GameObject* parent) {
   auto* root = engine::GameObject::Create("Map Chunk", parent);
-  auto* chunk = root->AddComponent<MapChunkBehavior>();
+  auto* chunk = root->Add<MapChunkBehavior>();
   auto* bg = engine::GameObject::Create("Background", root);
-  chunk->background = bg->AddComponent<engine::SpriteRenderer>();
+  chunk->background = bg->Add<engine::SpriteRenderer>();
   chunk->background->sortingOrder = kBackgroundOrder;
   chunk->background->sprite = layout.background ? layout.background : engine::Sprite::Whole(engine::Texture::White(), 1);
   engine::Vec2 native = chunk->background->sprite->SizeInUnits();
@@ -52,7 +52,7 @@ engine::GameObject* BuildMapChunk(const MapChunkLayout& layout, engine::GameObje
   for (size_t i = 0; i < layout.levels.size(); ++i) {
     auto* o = engine::GameObject::Create("Level " + std::to_string(i), root);
     o->transform().SetLocalPosition({layout.levels[i].x, layout.levels[i].y, 0});
-    auto* level = o->AddComponent<MapLevelBehavior>();
+    auto* level = o->Add<MapLevelBehavior>();
     level->tapRadius = layout.buttonRadius * 1.1f;
     level->reachedCircle = engine::Color::FromRGBA8(255, 150, 60);
     level->reachedText = engine::Color::White();
@@ -61,12 +61,12 @@ engine::GameObject* BuildMapChunk(const MapChunkLayout& layout, engine::GameObje
     level->closedCircle = engine::Color::FromRGBA8(120, 116, 140);
     level->closedText = engine::Color::FromRGBA8(200, 196, 215);
     level->currentMark = &SpriteChild(o, "Halo", layout.buttons.halo, {0, 0}, d * 1.7f, kHaloOrder)->gameObject();
-    level->currentMark->GetComponent<engine::SpriteRenderer>()->color = engine::Color::FromRGBA8(255, 220, 120, 220);
+    level->currentMark->Get<engine::SpriteRenderer>()->color = engine::Color::FromRGBA8(255, 220, 120, 220);
     level->innerCircle = SpriteChild(o, "Circle", layout.buttons.circle, {0, 0}, d, kCircleOrder);
     if (layout.buttons.star)
       level->openedMark = &SpriteChild(o, "Star", layout.buttons.star, {0, d * 0.52f}, d * 0.5f, kMarkOrder)->gameObject();
     auto* number = engine::GameObject::Create("Number", o);
-    level->levelNumber = number->AddComponent<engine::TextRenderer>();
+    level->levelNumber = number->Add<engine::TextRenderer>();
     level->levelNumber->lineHeight = d * 0.5f;
     level->levelNumber->sortingOrder = kNumberOrder;
     level->button = engine::GameObject::Create("Button", o);

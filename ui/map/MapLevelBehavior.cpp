@@ -27,7 +27,7 @@ void MapLevelAbstractBehavior::OnButtonClicked() {
 bool MapLevelAbstractBehavior::Hits(engine::Vec2 world) const {
   if (!button || !button->activeInHierarchy()) return false;
   engine::Vec3 c = button->transform().position();
-  engine::Vec3 s = button->transform().lossyScale();
+  engine::Vec3 s = button->transform().worldScale();
   float r = tapRadius * std::max(std::abs(s.x), std::abs(s.y));
   engine::Vec2 d{world.x - c.x, world.y - c.y};
   return d.x * d.x + d.y * d.y <= r * r;

@@ -19,26 +19,26 @@ const Color kDark = Color::FromRGBA8(28, 20, 44);
 Button* PopupButton(GameObject* parent, const std::string& label, Color color, Vec2 size, Vec2 at, float textSize) {
   auto* o = Panel("Button " + label, parent, color);
   Place(o, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, size, at);
-  auto* b = o->AddComponent<Button>();
+  auto* b = o->Add<Button>();
   if (!label.empty()) Label(o, label, textSize > 0 ? textSize : size.y * 0.4f)->color = kDark;
   return b;
 }
 
 void BuildAddLives(GameObject* parent) {
   auto* o = GameObject::Create("Add Lives", parent);
-  RectTransform::Of(o)->Stretch();
-  o->AddComponent<Canvas>();
-  o->AddComponent<HitReceiver>();
-  auto* page = o->AddComponent<meta::UIAddLivesPanel>();
+  UIRect::Of(o)->Stretch();
+  o->Add<Canvas>();
+  o->Add<HitReceiver>();
+  auto* page = o->Add<meta::UIAddLivesPanel>();
   auto* back = Panel("Background", o, Color{0, 0, 0, 0.6f}, false);
-  RectTransform::Of(back)->Stretch();
-  page->backgroundImage = back->GetComponent<Image>();
+  UIRect::Of(back)->Stretch();
+  page->backgroundImage = back->Get<Image>();
   auto* safe = GameObject::Create("Safe Area", o);
-  RectTransform::Of(safe)->Stretch();
-  NotchSaveArea::RegisterRect(RectTransform::Of(safe));
+  UIRect::Of(safe)->Stretch();
+  NotchSaveArea::RegisterRect(UIRect::Of(safe));
   auto* box = Panel("Panel", safe, kCard);
   Place(box, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {860, 950}, {0, 0});
-  page->panel = RectTransform::Of(box);
+  page->panel = UIRect::Of(box);
   page->hidePos = {0, -2000, 0};
 
   auto* title = Label(box, "More lives", 84);
@@ -49,16 +49,16 @@ void BuildAddLives(GameObject* parent) {
 
   // The heart carries the count; the line under it says when the next one comes.
   auto* heart = Panel("Heart", box, Color::White(), false);
-  heart->GetComponent<Image>()->sprite = HeartSprite();
-  heart->GetComponent<Image>()->hitTarget = false;
+  heart->Get<Image>()->sprite = HeartSprite();
+  heart->Get<Image>()->hitTarget = false;
   Place(heart, {0.5f, 1}, {0.5f, 1}, {0.5f, 0.5f}, {260, 260}, {0, -330});
   page->livesAmountText = Label(heart, "0", 110);
   page->timerObject = GameObject::Create("Timer", box);
   Place(page->timerObject, {0, 1}, {1, 1}, {0.5f, 0.5f}, {0, 100}, {0, -520});
   auto* next = Label(page->timerObject, "Next life in", 50, TextAlign::Right);
-  RectTransform::Of(&next->gameObject())->Stretch(0, 0, 430, 0);
+  UIRect::Of(&next->gameObject())->Stretch(0, 0, 430, 0);
   page->timeText = Label(page->timerObject, "00:00", 60, TextAlign::Left);
-  RectTransform::Of(&page->timeText->gameObject())->Stretch(450, 0, 0, 0);
+  UIRect::Of(&page->timeText->gameObject())->Stretch(450, 0, 0, 0);
   page->timeText->color = kInk;
   page->fullObject = GameObject::Create("Full", box);
   Place(page->fullObject, {0, 1}, {1, 1}, {0.5f, 0.5f}, {0, 100}, {0, -520});
@@ -66,18 +66,18 @@ void BuildAddLives(GameObject* parent) {
 
   page->rvButton = PopupButton(box, "Watch a video: +1", Color::FromRGBA8(255, 200, 90), {640, 130}, {0, 0}, 50);
   Place(&page->rvButton->gameObject(), {0.5f, 1}, {0.5f, 1}, {0.5f, 0.5f}, {640, 130}, {0, -660});
-  page->rvButton->gameObject().AddComponent<MainButton>();
+  page->rvButton->gameObject().Add<MainButton>();
   page->coinsButton = PopupButton(box, "", Color::FromRGBA8(120, 210, 110), {640, 130}, {0, 0}, 0);
   Place(&page->coinsButton->gameObject(), {0.5f, 1}, {0.5f, 1}, {0.5f, 0.5f}, {640, 130}, {0, -830});
   auto* refill = Label(&page->coinsButton->gameObject(), "Refill", 52, TextAlign::Left);
-  RectTransform::Of(&refill->gameObject())->Stretch(60, 0, 0, 0);
+  UIRect::Of(&refill->gameObject())->Stretch(60, 0, 0, 0);
   refill->color = kDark;
   page->coinsRefillPriceText = Label(&page->coinsButton->gameObject(), "900", 52, TextAlign::Right);
-  RectTransform::Of(&page->coinsRefillPriceText->gameObject())->Stretch(0, 0, 150, 0);
+  UIRect::Of(&page->coinsRefillPriceText->gameObject())->Stretch(0, 0, 150, 0);
   page->coinsRefillPriceText->color = kDark;
   auto* coin = Panel("Coin", &page->coinsButton->gameObject(), Color::White(), false);
   Place(coin, {1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {84, 84}, {-50, 0});
-  page->currencyImage = coin->GetComponent<Image>();
+  page->currencyImage = coin->Get<Image>();
   page->currencyImage->sprite = CoinSprite();
   page->currencyImage->hitTarget = false;
 }

@@ -124,7 +124,7 @@ void UIGame::Init() {
 
 void UIGame::PlayShowAnimation() {
   UILevelNumberText::Show(false);
-  if (auto* g = gameObject().GetComponent<engine::WidgetGroup>()) g->alpha = 1;
+  if (auto* g = gameObject().Get<engine::WidgetGroup>()) g->alpha = 1;
   UIController::OnPageOpened(this);
 }
 
@@ -310,7 +310,7 @@ void UIComplete::FlyCoins(Owed owed, core::SimpleCallback onPaid) {
     pay();
     return;
   }
-  FloatingCloud::SpawnCurrency(coins, engine::RectTransform::Of(&rewardText->gameObject()), currencyPanel, kCoinsPerFlight, "",
+  FloatingCloud::SpawnCurrency(coins, engine::UIRect::Of(&rewardText->gameObject()), currencyPanel, kCoinsPerFlight, "",
                                pay);
 }
 
@@ -395,7 +395,7 @@ void UIGameOver::BuildResults() {
   for (size_t i = 0; i < slots.size(); ++i) {
     const game::EvolutionBranch* fam = db->GetBranch(slots[i]->Requirement().branch);
     engine::GameObject* o = fam ? fam->requirementUITemplate.Instantiate(levelResultsHolder) : nullptr;
-    auto* result = o ? o->GetComponent<game::RequirementBehavior>() : nullptr;
+    auto* result = o ? o->Get<game::RequirementBehavior>() : nullptr;
     if (!result) continue;
     o->transform().SetLocalPosition({0, 0, 0});
     o->transform().SetLocalRotation({});

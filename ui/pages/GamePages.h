@@ -62,14 +62,14 @@ class UIGame : public FadingPage {
   engine::Text* movesLeft = nullptr;
   engine::Text* levelText = nullptr;
   engine::Image* requirementsResultImage = nullptr;
-  engine::RectTransform* requirementsParent = nullptr;
+  engine::UIRect* requirementsParent = nullptr;
   engine::Text* comboText = nullptr;
   PUUIController* powerUpsUIController = nullptr;
 
   PUUIController* PowerUpsUIController() const { return powerUpsUIController; }
 
   engine::Image* RequirementsResultImage() const { return requirementsResultImage; }
-  engine::RectTransform* RequirementsParent() const { return requirementsParent; }
+  engine::UIRect* RequirementsParent() const { return requirementsParent; }
   void OnLevelStarted(int levelId);
   int StartedLevel() const { return startedLevel_; }
   void Init() override;
@@ -104,7 +104,7 @@ class UIComplete : public FadingPage {
   engine::GameObject* levelCompleteLabel = nullptr;    // the heading, popped in
   engine::Image* resultImage = nullptr;                // what the level's recipe made
   engine::Text* rewardText = nullptr;                  // "+" and the counted amount
-  engine::RectTransform* currencyPanel = nullptr;      // the balance the coins fly to
+  engine::UIRect* currencyPanel = nullptr;      // the balance the coins fly to
   engine::GameObject* multiplyRewardButton = nullptr;  // the video offer
   engine::GameObject* noThanksButton = nullptr;        // on without the video; live once a video has paid
   engine::GameObject* continueButton = nullptr;

@@ -38,16 +38,16 @@ const Color kCard = Color::FromRGBA8(26, 20, 44, 235);
 template <class T>
 T* PageObject(GameObject* parent, const std::string& name) {
   auto* o = GameObject::Create(name, parent);
-  RectTransform::Of(o)->Stretch();
-  o->AddComponent<Canvas>();
-  o->AddComponent<HitReceiver>();
-  return o->AddComponent<T>();
+  UIRect::Of(o)->Stretch();
+  o->Add<Canvas>();
+  o->Add<HitReceiver>();
+  return o->Add<T>();
 }
 
 // The part of a page clear of the notch and the banner; the safe-area fit keeps it so.
 GameObject* SafeContent(GameObject* page) {
   auto* o = GameObject::Create("Safe Area", page);
-  auto* r = RectTransform::Of(o);
+  auto* r = UIRect::Of(o);
   r->Stretch();
   NotchSaveArea::RegisterRect(r);
   return o;
@@ -55,7 +55,7 @@ GameObject* SafeContent(GameObject* page) {
 
 GameObject* Card(GameObject* page, Vec2 size) {
   auto* dim = Panel("Dim", page, Color{0, 0, 0, 0.55f}, false);
-  RectTransform::Of(dim)->Stretch();
+  UIRect::Of(dim)->Stretch();
   auto* card = Panel("Card", SafeContent(page), kCard);
   Place(card, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, size);
   return card;
@@ -64,7 +64,7 @@ GameObject* Card(GameObject* page, Vec2 size) {
 void Title(GameObject* card, const std::string& text, float y, float size = 72) {
   auto* o = GameObject::Create("Title", card);
   Place(o, {0, 1}, {1, 1}, {0.5f, 1}, {0, size * 1.6f}, {0, y});
-  auto* t = o->AddComponent<Text>();
+  auto* t = o->Add<Text>();
   t->text = text;
   t->fontSize = size;
   t->color = kInk;
@@ -96,16 +96,16 @@ struct CardPage {
 };
 
 // The coin count right-aligned before a coin at the right edge of `bar`; returns the coin.
-RectTransform* CoinBalance(GameObject* bar, float countRight, float coinSize, float coinInset) {
+UIRect* CoinBalance(GameObject* bar, float countRight, float coinSize, float coinInset) {
   auto* amount = GameObject::Create("Coins", bar);
-  RectTransform::Of(amount)->Stretch(20, 0, countRight, 0);
-  auto* coins = amount->AddComponent<meta::CurrencyUIPanelSimple>();
+  UIRect::Of(amount)->Stretch(20, 0, countRight, 0);
+  auto* coins = amount->Add<meta::CurrencyUIPanelSimple>();
   coins->text = Label(amount, "0", 52, TextAlign::Right);
   coins->Init(meta::CurrencyType::Coins);
   auto* coin = Panel("Coin", bar, Color::White(), false);
-  coin->GetComponent<Image>()->sprite = CoinSprite();
+  coin->Get<Image>()->sprite = CoinSprite();
   Place(coin, {1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {coinSize, coinSize}, {-coinInset, 0});
-  return RectTransform::Of(coin);
+  return UIRect::Of(coin);
 }
 
 struct BuiltCard {
@@ -123,7 +123,7 @@ BuiltCard BuildCard(UIPage* page, const CardPage& spec) {
   if (spec.line) {
     built.line = GameObject::Create(spec.lineName, built.card);
     Place(built.line, {0, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}, {-80, 120}, {0, spec.lineY});
-    built.line->AddComponent<Text>()->text = spec.line;
+    built.line->Add<Text>()->text = spec.line;
   }
   Handle<UIPage> h(page);
   for (int i = 0; i < 2; ++i) {
@@ -133,7 +133,7 @@ BuiltCard BuildCard(UIPage* page, const CardPage& spec) {
       if (h) pick(*h);
     });
     if (i == 0) {
-      b->gameObject().AddComponent<MainButton>();
+      b->gameObject().Add<MainButton>();
       built.main = b;
     } else {
       built.second = b;
@@ -188,12 +188,12 @@ Button* BuildMainMenu(GameObject* parent) {
   auto* top = Panel("Top Bar", m, kCard);
   Place(top, {0, 1}, {1, 1}, {0.5f, 1}, {-40, 130}, {0, -14});
   auto* heart = Panel("Heart", top, Color::White(), false);
-  heart->GetComponent<Image>()->sprite = HeartSprite();
+  heart->Get<Image>()->sprite = HeartSprite();
   Place(heart, {0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {100, 100}, {24, 0});
   auto* livesCount = Label(heart, "5", 44);
   auto* livesTime = Label(top, "FULL!", 44, TextAlign::Left);
-  RectTransform::Of(&livesTime->gameObject())->Stretch(140, 0, 0, 0);
-  auto* indicator = top->AddComponent<meta::LivesIndicator>();
+  UIRect::Of(&livesTime->gameObject())->Stretch(140, 0, 0, 0);
+  auto* indicator = top->Add<meta::LivesIndicator>();
   indicator->livesCountText = livesCount;
   indicator->durationText = livesTime;
   menu->coinsLabelScalable = &CoinBalance(top, 110, 80, 24)->gameObject();
@@ -203,12 +203,12 @@ Button* BuildMainMenu(GameObject* parent) {
   Button* settings = MakeButton(m, "", Color::FromRGBA8(180, 170, 220), [mh] {
     if (mh) mh->SettingsButton();
   }, {110, 110});
-  settings->gameObject().GetComponent<Image>()->sprite = RoundedSprite(96, 48);
+  settings->gameObject().Get<Image>()->sprite = RoundedSprite(96, 48);
   Place(&settings->gameObject(), {1, 1}, {1, 1}, {1, 1}, {110, 110}, {-24, -160});
   auto* gear = Panel("Gear", &settings->gameObject(), Color::White(), false);
-  gear->GetComponent<Image>()->sprite = GearSprite();
-  gear->GetComponent<Image>()->hitTarget = false;
-  RectTransform::Of(gear)->Stretch(14, 14, 14, 14);
+  gear->Get<Image>()->sprite = GearSprite();
+  gear->Get<Image>()->hitTarget = false;
+  UIRect::Of(gear)->Stretch(14, 14, 14, 14);
   menu->settingsButton = &settings->gameObject();
   menu->settingsPage = typeid(UISettings);
   // Tap to play: the level to play next, at the bottom, clear of the map's first levels.
@@ -216,13 +216,13 @@ Button* BuildMainMenu(GameObject* parent) {
     if (mh) mh->TapToPlayButtonTemp();
   }, {440, 150});
   Place(&play->gameObject(), {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {440, 150}, {0, 40});
-  play->gameObject().AddComponent<MainButton>();
-  if (auto* t = play->gameObject().GetComponentInChildren<Text>()) {
+  play->gameObject().Add<MainButton>();
+  if (auto* t = play->gameObject().GetInTree<Text>()) {
     t->fontSize = 54;
-    RectTransform::Of(&t->gameObject())->Stretch(0, 62, 0, 6);
+    UIRect::Of(&t->gameObject())->Stretch(0, 62, 0, 6);
   }
   auto* levelText = Label(&play->gameObject(), "Level 1", 30);
-  RectTransform::Of(&levelText->gameObject())->Stretch(0, 6, 0, 104);
+  UIRect::Of(&levelText->gameObject())->Stretch(0, 6, 0, 104);
   levelText->color = Color::FromRGBA8(28, 20, 44, 200);
   menu->tapToPlayRect = &play->gameObject();
   Handle<Text> lt(levelText);
@@ -240,12 +240,12 @@ Button* BuildLevelPopUp(GameObject* parent) {
   auto* card = Card(&popup->gameObject(), {760, 880});
   // A tap on the dimmed background closes the pop-up, silently.
   auto* dim = popup->gameObject().GetChild(0);
-  dim->AddComponent<Button>()->AddListener([h] {
+  dim->Add<Button>()->AddListener([h] {
     if (h) h->OnBackgroundClicked();
   });
   auto* title = GameObject::Create("Title", card);
   Place(title, {0, 1}, {1, 1}, {0.5f, 1}, {0, 120}, {0, -50});
-  popup->levelText = title->AddComponent<Text>();
+  popup->levelText = title->Add<Text>();
   popup->levelText->text = "LEVEL 1";
   popup->levelText->fontSize = 92;
   popup->levelText->color = kInk;
@@ -254,18 +254,18 @@ Button* BuildLevelPopUp(GameObject* parent) {
   brews->color = Color{1, 1, 1, 0.7f};
   // The picture of the brew, on a soft glow.
   auto* glow = Panel("Glow", card, Color::FromRGBA8(255, 220, 140, 60));
-  glow->GetComponent<Image>()->sprite = RoundedSprite(96, 48);
-  glow->GetComponent<Image>()->hitTarget = false;
+  glow->Get<Image>()->sprite = RoundedSprite(96, 48);
+  glow->Get<Image>()->hitTarget = false;
   Place(glow, {0.5f, 1}, {0.5f, 1}, {0.5f, 0.5f}, {300, 300}, {0, -380});
   auto* preview = Panel("Preview", glow, Color::White(), false);
-  RectTransform::Of(preview)->Stretch(20, 20, 20, 20);
-  popup->resultPreview = preview->GetComponent<Image>();
+  UIRect::Of(preview)->Stretch(20, 20, 20, 20);
+  popup->resultPreview = preview->Get<Image>();
   popup->resultPreview->preserveAspect = true;
   popup->resultPreview->hitTarget = false;
   // What goes into it, one icon and amount per line.
   auto* lines = GameObject::Create("Recipe", card);
   Place(lines, {0, 0}, {1, 0}, {0.5f, 0}, {-60, 150}, {0, 220});
-  auto* grid = lines->AddComponent<GridLayout>();
+  auto* grid = lines->Add<GridLayout>();
   grid->cellSize = {120, 150};
   grid->spacing = {14, 0};
   grid->childAlignment = BoxAlign::MiddleCenter;
@@ -273,7 +273,7 @@ Button* BuildLevelPopUp(GameObject* parent) {
   Button* play = CardButton(card, "Play", kGo, 50, [h] {
     if (h) h->PlayButton();
   });
-  play->gameObject().AddComponent<MainButton>();
+  play->gameObject().Add<MainButton>();
   popup->playButton = &play->gameObject();
   Button* close = MakeButton(card, "X", kStop, [h] {
     if (h) h->CloseButton();
@@ -289,21 +289,21 @@ void BuildGameHud(GameObject* parent) {
   Place(bar, {0, 1}, {1, 1}, {0.5f, 1}, {-40, 112}, {0, -14});
   // One label serves the page's level text and the level number widget over the pages.
   hud->levelText = Label(bar, "LEVEL 1", 56, TextAlign::Left);
-  RectTransform::Of(&hud->levelText->gameObject())->Stretch(40, 0, 0, 0);
+  UIRect::Of(&hud->levelText->gameObject())->Stretch(40, 0, 0, 0);
   hud->levelText->color = kInk;
-  hud->levelText->gameObject().AddComponent<UILevelNumberText>();
+  hud->levelText->gameObject().Add<UILevelNumberText>();
   auto* movesLabel = Label(bar, "moves", 34, TextAlign::Right);
-  RectTransform::Of(&movesLabel->gameObject())->Stretch(0, 0, 250, 0);
+  UIRect::Of(&movesLabel->gameObject())->Stretch(0, 0, 250, 0);
   hud->movesLeft = Label(bar, "0", 68, TextAlign::Right);
-  RectTransform::Of(&hud->movesLeft->gameObject())->Stretch(0, 0, 140, 0);
+  UIRect::Of(&hud->movesLeft->gameObject())->Stretch(0, 0, 140, 0);
   // The settings hold the way out of the level.
   Button* settings = MakeButton(bar, "", kBack, [] { UIController::ShowPage<UIGameSettings>(); }, {100, 100});
-  settings->gameObject().GetComponent<Image>()->sprite = RoundedSprite(96, 48);
+  settings->gameObject().Get<Image>()->sprite = RoundedSprite(96, 48);
   Place(&settings->gameObject(), {1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {100, 100}, {-16, 0});
   auto* gear = Panel("Gear", &settings->gameObject(), Color::White(), false);
-  gear->GetComponent<Image>()->sprite = GearSprite();
-  gear->GetComponent<Image>()->hitTarget = false;
-  RectTransform::Of(gear)->Stretch(12, 12, 12, 12);
+  gear->Get<Image>()->sprite = GearSprite();
+  gear->Get<Image>()->hitTarget = false;
+  UIRect::Of(gear)->Stretch(12, 12, 12, 12);
   // The combo counter under the bar, transparent until something shows it.
   hud->comboText = Label(safe, "", 64);
   Place(&hud->comboText->gameObject(), {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {400, 90}, {0, -250});
@@ -312,12 +312,12 @@ void BuildGameHud(GameObject* parent) {
   Place(recipe, {0, 0}, {1, 0}, {0.5f, 0}, {-40, 200}, {0, 14});
   auto* result = Panel("Result", recipe, Color::White(), false);
   Place(result, {0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {170, 170}, {24, 0});
-  hud->requirementsResultImage = result->GetComponent<Image>();
+  hud->requirementsResultImage = result->Get<Image>();
   hud->requirementsResultImage->preserveAspect = true;
   auto* slots = GameObject::Create("Slots", recipe);
-  auto* sr = RectTransform::Of(slots);
+  auto* sr = UIRect::Of(slots);
   sr->Stretch(220, 20, 20, 20);
-  auto* grid = slots->AddComponent<GridLayout>();
+  auto* grid = slots->Add<GridLayout>();
   grid->cellSize = {160, 160};
   grid->spacing = {18, 0};
   grid->childAlignment = BoxAlign::MiddleLeft;
@@ -331,17 +331,17 @@ static BuiltCard BuildLevelComplete(GameObject* parent) {
   // Top to bottom: the heading, what the level brewed, the coins won, then the ways on.
   complete->levelCompleteLabel = built.card->GetChild(0);
   auto* glow = Panel("Result", built.card, Color::FromRGBA8(255, 220, 140, 60));
-  glow->GetComponent<Image>()->sprite = RoundedSprite(96, 48);
-  glow->GetComponent<Image>()->hitTarget = false;
+  glow->Get<Image>()->sprite = RoundedSprite(96, 48);
+  glow->Get<Image>()->hitTarget = false;
   Place(glow, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {230, 230}, {0, 225});
   auto* result = Panel("Picture", glow, Color::White(), false);
-  RectTransform::Of(result)->Stretch(16, 16, 16, 16);
-  complete->resultImage = result->GetComponent<Image>();
+  UIRect::Of(result)->Stretch(16, 16, 16, 16);
+  complete->resultImage = result->Get<Image>();
   complete->resultImage->preserveAspect = true;
   complete->resultImage->hitTarget = false;
   auto* reward = GameObject::Create("Reward", built.card);
   Place(reward, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {520, 120}, {0, 40});
-  complete->rewardText = reward->AddComponent<Text>();
+  complete->rewardText = reward->Add<Text>();
   complete->rewardText->fontSize = 80;
   // The balance the coins fly into, on the card's top edge.
   auto* balance = Panel("Balance", built.card, kCard);
@@ -357,7 +357,7 @@ static BuiltCard BuildLevelComplete(GameObject* parent) {
     if (h) h->OnNoThanks();
   }, {420, 80});
   Place(&noThanks->gameObject(), {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {420, 80}, {0, 318});
-  if (auto* label = noThanks->gameObject().GetComponentInChildren<Text>()) label->color = Color{1, 1, 1, 0.75f};
+  if (auto* label = noThanks->gameObject().GetInTree<Text>()) label->color = Color{1, 1, 1, 0.75f};
   complete->noThanksButton = &noThanks->gameObject();
   complete->continueButton = &built.main->gameObject();
   return built;
@@ -369,7 +369,7 @@ Button* BuildGameOver(GameObject* parent) {
   // The recipe as it ended, one slot per line, between the title and the buttons.
   auto* results = GameObject::Create("Results", built.card);
   Place(results, {0, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}, {-80, 170}, {0, 90});
-  auto* grid = results->AddComponent<GridLayout>();
+  auto* grid = results->Add<GridLayout>();
   grid->cellSize = {150, 150};
   grid->spacing = {18, 0};
   grid->childAlignment = BoxAlign::MiddleCenter;

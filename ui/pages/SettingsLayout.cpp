@@ -51,10 +51,10 @@ std::shared_ptr<Sprite> SwitchSprite(bool on) {
 // One row of the column: a tappable bar with its label on the left.
 GameObject* Row(GameObject* column, const std::string& label) {
   auto* row = Panel("Row " + label, column, kRow);
-  RectTransform::Of(row)->sizeOffset = {0, kRowHeight};
-  row->AddComponent<Button>();
+  UIRect::Of(row)->sizeOffset = {0, kRowHeight};
+  row->Add<Button>();
   auto* t = Label(row, label, 58, TextAlign::Left);
-  RectTransform::Of(&t->gameObject())->Stretch(50, 0, 0, 0);
+  UIRect::Of(&t->gameObject())->Stretch(50, 0, 0, 0);
   t->color = kInk;
   return row;
 }
@@ -62,7 +62,7 @@ GameObject* Row(GameObject* column, const std::string& label) {
 // Rows keep their gaps as spacers, so the panel's height is the sum of what is in the column.
 void Gap(GameObject* column, float height = kRowGap) {
   auto* gap = GameObject::Create("Gap", column);
-  RectTransform::Of(gap)->sizeOffset = {0, height};
+  UIRect::Of(gap)->sizeOffset = {0, height};
 }
 
 template <class T>
@@ -70,14 +70,14 @@ T* Switch(GameObject* column, const std::string& label) {
   GameObject* row = Row(column, label);
   auto* image = Panel("Switch", row, Color::White(), false);
   Place(image, {1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {192, 96}, {-40, 0});
-  image->GetComponent<Image>()->hitTarget = false;
+  image->Get<Image>()->hitTarget = false;
   auto* glow = Panel("Selection", row, Color{1, 1, 1, 0}, true);
-  RectTransform::Of(glow)->Stretch();
-  glow->GetComponent<Image>()->hitTarget = false;
+  UIRect::Of(glow)->Stretch();
+  glow->Get<Image>()->hitTarget = false;
   glow->SetActive(false);
-  auto* s = row->AddComponent<T>();
-  s->imageRef = image->GetComponent<Image>();
-  s->selectionImage = glow->GetComponent<Image>();
+  auto* s = row->Add<T>();
+  s->imageRef = image->Get<Image>();
+  s->selectionImage = glow->Get<Image>();
   s->activeSprite = SwitchSprite(true);
   s->disableSprite = SwitchSprite(false);
   s->Refresh();
@@ -89,29 +89,29 @@ T* Switch(GameObject* column, const std::string& label) {
 template <class P>
 P* SettingsFrame(GameObject* parent, const std::string& name, float dim) {
   auto* o = GameObject::Create(name, parent);
-  RectTransform::Of(o)->Stretch();
-  o->AddComponent<Canvas>();
-  o->AddComponent<HitReceiver>();
+  UIRect::Of(o)->Stretch();
+  o->Add<Canvas>();
+  o->Add<HitReceiver>();
   auto* back = Panel("Background", o, Color{0, 0, 0, dim}, false);
-  RectTransform::Of(back)->Stretch();
+  UIRect::Of(back)->Stretch();
   auto* safe = GameObject::Create("Safe Area", o);
-  RectTransform::Of(safe)->Stretch();
-  NotchSaveArea::RegisterRect(RectTransform::Of(safe));
+  UIRect::Of(safe)->Stretch();
+  NotchSaveArea::RegisterRect(UIRect::Of(safe));
   auto* panel = Panel("Panel", safe, kCard);
   Place(panel, {0, 0}, {1, 0}, {0.5f, 0}, {-40, 600}, {0, 0});
   auto* column = GameObject::Create("Content", panel);
-  RectTransform::Of(column)->Stretch(40, 40, 40, 30);
-  auto* layout = column->AddComponent<VerticalLayout>();
+  UIRect::Of(column)->Stretch(40, 40, 40, 30);
+  auto* layout = column->Add<VerticalLayout>();
   layout->childControlHeight = false;
   auto* title = Label(column, "Settings", 80);
   title->color = kInk;
   Place(&title->gameObject(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 140});
   auto* close = PopupButton(panel, "X", Color::FromRGBA8(240, 120, 120), {110, 110}, {0, 0}, 56);
   Place(&close->gameObject(), {1, 1}, {1, 1}, {0.5f, 0.5f}, {110, 110}, {-70, -80});
-  auto* page = o->AddComponent<P>();
-  page->backgroundImage = back->GetComponent<Image>();
-  page->panelRect = RectTransform::Of(panel);
-  page->contentRect = RectTransform::Of(column);
+  auto* page = o->Add<P>();
+  page->backgroundImage = back->Get<Image>();
+  page->panelRect = UIRect::Of(panel);
+  page->contentRect = UIRect::Of(column);
   page->closeButton = close;
   return page;
 }
@@ -119,16 +119,16 @@ P* SettingsFrame(GameObject* parent, const std::string& name, float dim) {
 // The privacy and terms links side by side; the row goes when neither has an address.
 void Links(GameObject* column) {
   auto* group = GameObject::Create("Links", column);
-  RectTransform::Of(group)->sizeOffset = {0, 130};
-  group->AddComponent<SettingsElementsGroup>();
+  UIRect::Of(group)->sizeOffset = {0, 130};
+  group->Add<SettingsElementsGroup>();
   auto link = [&](const std::string& label, float x) -> GameObject* {
     Button* b = PopupButton(group, "", kRow, {440, 110}, {0, 0}, 0);
     Place(&b->gameObject(), {x, 0.5f}, {x, 0.5f}, {0.5f, 0.5f}, {440, 110}, {0, 0});
     Label(&b->gameObject(), label, 44)->color = kInk;
     return &b->gameObject();
   };
-  link("Privacy policy", 0.25f)->AddComponent<SettingsPrivacyButton>();
-  link("Terms of use", 0.75f)->AddComponent<SettingsTermsButton>();
+  link("Privacy policy", 0.25f)->Add<SettingsPrivacyButton>();
+  link("Terms of use", 0.75f)->Add<SettingsTermsButton>();
 }
 
 }  // namespace
@@ -152,9 +152,9 @@ UIGameSettings* BuildGameSettings(GameObject* parent) {
   Switch<SettingsHapticToggleButton>(column, "Vibration");
   Links(column);
   // Enter resumes: the close button is the page's main button.
-  page->closeButton->gameObject().AddComponent<MainButton>();
+  page->closeButton->gameObject().Add<MainButton>();
   auto* exit = PopupButton(column, "Leave level", Color::FromRGBA8(240, 120, 120), {0, 140}, {0, 0}, 58);
-  exit->gameObject().AddComponent<SettingsExitButton>();
+  exit->gameObject().Add<SettingsExitButton>();
   return page;
 }
 

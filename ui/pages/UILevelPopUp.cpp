@@ -48,17 +48,17 @@ void UILevelPopUp::FillRecipe() {
     auto* slot = engine::GameObject::Create("Line", recipeLines);
     // The item as it comes on the field: its icon on a bubble of its family's colour.
     auto* body = Panel("Bubble", slot, engine::Color::White(), false);
-    body->GetComponent<engine::Image>()->sprite = engine::Sprite::Whole(game::GameArt::BubbleBody());
-    body->GetComponent<engine::Image>()->preserveAspect = true;
-    body->GetComponent<engine::Image>()->hitTarget = false;
+    body->Get<engine::Image>()->sprite = engine::Sprite::Whole(game::GameArt::BubbleBody());
+    body->Get<engine::Image>()->preserveAspect = true;
+    body->Get<engine::Image>()->hitTarget = false;
     if (const game::EvolutionBranch* family = db ? db->GetBranch(line.branch) : nullptr)
-      body->GetComponent<engine::Image>()->color = family->backgroundColor;
-    engine::RectTransform::Of(body)->Stretch(4, 40, 4, 0);
+      body->Get<engine::Image>()->color = family->backgroundColor;
+    engine::UIRect::Of(body)->Stretch(4, 40, 4, 0);
     auto* icon = Panel("Icon", body, engine::Color::White(), false);
-    icon->GetComponent<engine::Image>()->sprite = game::GameArt::StageIcon(line.branch, line.stageId);
-    icon->GetComponent<engine::Image>()->preserveAspect = true;
-    icon->GetComponent<engine::Image>()->hitTarget = false;
-    engine::RectTransform::Of(icon)->Stretch(6, 6, 6, 6);
+    icon->Get<engine::Image>()->sprite = game::GameArt::StageIcon(line.branch, line.stageId);
+    icon->Get<engine::Image>()->preserveAspect = true;
+    icon->Get<engine::Image>()->hitTarget = false;
+    engine::UIRect::Of(icon)->Stretch(6, 6, 6, 6);
     auto* amount = Label(slot, "x" + std::to_string(line.amount), 36);
     Place(&amount->gameObject(), {0, 0}, {1, 0}, {0.5f, 0}, {0, 40});
   }

@@ -23,7 +23,7 @@ void SetShown(engine::GameObject* o, bool shown) {
 // Button
 
 void PUUIBehavior::Awake() {
-  button_ = gameObject().GetComponent<engine::Button>();
+  button_ = gameObject().Get<engine::Button>();
   engine::Handle<PUUIBehavior> self(this);
   if (button_) button_->AddListener([self] {
     if (self) self->OnButtonClicked();
@@ -176,7 +176,7 @@ void PUUIController::Init(game::PowerUpController* controller) {
   uiBehaviors_.clear();
   for (game::PUBehavior* b : PowerUpController::ActivePowerUps()) {
     engine::GameObject* o = itemTemplate && containerTransform ? itemTemplate(&containerTransform->gameObject()) : nullptr;
-    PUUIBehavior* button = o ? o->GetComponent<PUUIBehavior>() : nullptr;
+    PUUIBehavior* button = o ? o->Get<PUUIBehavior>() : nullptr;
     if (!button) continue;
     button->Initialise(b);
     uiBehaviors_.push_back(button);
@@ -240,7 +240,7 @@ void PUUIController::SpawnFloatingText(const std::string& text) {
   floatingText->text = text;
   floatingTextRect->sizeOffset = {defaultFloatingTextWidth_, floatingText->preferredHeight()};
   floatingTextRect->anchoredPosition = defaultFloatingTextPosition_;
-  engine::Handle<engine::RectTransform> rect(floatingTextRect);
+  engine::Handle<engine::UIRect> rect(floatingTextRect);
   floatingTextTweenCase_ = core::DOAnchoredPosition(floatingTextRect, defaultFloatingTextPosition_ + engine::Vec2{0, 50},
                                                     floatingTextDelay);
   if (floatingTextTweenCase_) {

@@ -79,9 +79,9 @@ class PUCustomUIBehavior : public PUUIBehavior {
 
 class PUUIController : public engine::Component {
  public:
-  engine::RectTransform* containerTransform = nullptr;
+  engine::UIRect* containerTransform = nullptr;
   std::function<engine::GameObject*(engine::GameObject* parent)> itemTemplate;
-  engine::RectTransform* floatingTextRect = nullptr;
+  engine::UIRect* floatingTextRect = nullptr;
   engine::Text* floatingText = nullptr;
   float floatingTextDelay = 1.4f;
   core::Ease::Type floatingTextEasing = core::Ease::Type::CubicOut;

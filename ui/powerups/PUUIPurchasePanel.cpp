@@ -56,7 +56,7 @@ void PUUIPurchasePanel::PlayShowAnimation() {
   if (purchaseRVButton) purchaseRVButton->gameObject().SetActive(!byCurrency);
   ListenToBalance();
   ShowAffordable();
-  if (auto* g = gameObject().GetComponent<engine::WidgetGroup>()) g->alpha = 1;
+  if (auto* g = gameObject().Get<engine::WidgetGroup>()) g->alpha = 1;
   // A win or loss that falls due while the player shops waits for the panel to close.
   pausedLevel_ = game::LevelController::IsLevelRunning();
   if (pausedLevel_) game::LevelController::OnGamePopupOpened();

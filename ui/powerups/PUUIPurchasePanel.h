@@ -11,7 +11,7 @@ namespace ui {
 
 class PUUIPurchasePanel : public FadingPage, public IPopupWindow, public IPausePopup {
  public:
-  engine::RectTransform* safeAreaTransform = nullptr;
+  engine::UIRect* safeAreaTransform = nullptr;
   engine::Image* powerUpPurchasePreview = nullptr;
   engine::Text* powerUpPurchaseAmountText = nullptr;
   engine::Text* powerUpPurchaseDescriptionText = nullptr;

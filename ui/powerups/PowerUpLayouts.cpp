@@ -25,7 +25,7 @@ constexpr float kButtonSize = 104;
 // A picture that never takes the pointer: presses belong to the button under it.
 Image* Picture(GameObject* parent, const std::string& name, std::shared_ptr<Sprite> sprite, Color color = Color::White()) {
   auto* o = Panel(name, parent, color, false);
-  auto* img = o->GetComponent<Image>();
+  auto* img = o->Get<Image>();
   img->sprite = std::move(sprite);
   img->preserveAspect = true;
   img->hitTarget = false;
@@ -42,8 +42,8 @@ Text* Caption(GameObject* parent, const std::string& text, float size, Color col
 // A button that plays no sound of its own: its actions choose when to.
 Button* SilentButton(GameObject* parent, const std::string& name, Color color, Vec2 size) {
   auto* o = Panel(name, parent, color);
-  RectTransform::Of(o)->sizeOffset = size;
-  return o->AddComponent<Button>();
+  UIRect::Of(o)->sizeOffset = size;
+  return o->Add<Button>();
 }
 
 constexpr float kButtonSpacing = 28;
@@ -53,30 +53,30 @@ GameObject* BuildButton(GameObject* parent) {
   const float slot = static_cast<float>(parent->children().size());
   auto* root = Panel("Power Up", parent, Color::White());
   Place(root, {0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {kButtonSize, kButtonSize}, {slot * (kButtonSize + kButtonSpacing), 0});
-  root->AddComponent<Button>();
+  root->Add<Button>();
   auto* solid = Panel("Solid", root, Color::White());
-  RectTransform::Of(solid)->Stretch(8, 8, 8, 8);
-  solid->GetComponent<Image>()->hitTarget = false;
-  auto* ui = root->AddComponent<PUCustomUIBehavior>();
-  ui->backgroundImage = root->GetComponent<Image>();
-  ui->backgroundSolidImage = solid->GetComponent<Image>();
+  UIRect::Of(solid)->Stretch(8, 8, 8, 8);
+  solid->Get<Image>()->hitTarget = false;
+  auto* ui = root->Add<PUCustomUIBehavior>();
+  ui->backgroundImage = root->Get<Image>();
+  ui->backgroundSolidImage = solid->Get<Image>();
 
   auto* elements = GameObject::Create("Default", root);
-  RectTransform::Of(elements)->Stretch();
+  UIRect::Of(elements)->Stretch();
   ui->defaultElementsObjects = elements;
   ui->iconImage = Picture(elements, "Icon", nullptr);
-  RectTransform::Of(&ui->iconImage->gameObject())->Stretch(12, 12, 12, 12);
+  UIRect::Of(&ui->iconImage->gameObject())->Stretch(12, 12, 12, 12);
 
   auto* busy = Panel("Busy", elements, Color{0.05f, 0.03f, 0.1f, 0.55f});
-  RectTransform::Of(busy)->Stretch(8, 8, 8, 8);
-  busy->GetComponent<Image>()->hitTarget = false;
+  UIRect::Of(busy)->Stretch(8, 8, 8, 8);
+  busy->Get<Image>()->hitTarget = false;
   busy->SetActive(false);
   ui->busyStateVisualsObject = busy;
 
   auto* timer = GameObject::Create("Timer", elements);
-  RectTransform::Of(timer)->Stretch(10, 10, 10, 10);
+  UIRect::Of(timer)->Stretch(10, 10, 10, 10);
   ui->timerBackground = Picture(timer, "Ring", game::PowerUpArt::TimerRing(), kInk);
-  RectTransform::Of(&ui->timerBackground->gameObject())->Stretch();
+  UIRect::Of(&ui->timerBackground->gameObject())->Stretch();
   ui->timerBackground->type = Image::Type::Filled;
   ui->timerBackground->fillMethod = Image::FillMethod::Radial360;
   ui->timerBackground->fillOrigin = 2;
@@ -94,15 +94,15 @@ GameObject* BuildButton(GameObject* parent) {
   ui->amountPurchaseObject = &buy->gameObject();
 
   auto* outline = Panel("Selected", root, kInk.WithAlpha(0.8f));
-  RectTransform::Of(outline)->Stretch(-6, -6, -6, -6);
-  outline->GetComponent<Image>()->hitTarget = false;
+  UIRect::Of(outline)->Stretch(-6, -6, -6, -6);
+  outline->Get<Image>()->hitTarget = false;
   outline->SetActive(false);
   ui->selectedOutlineObject = outline;
 
   auto* lock = GameObject::Create("Lock", root);
-  RectTransform::Of(lock)->Stretch();
+  UIRect::Of(lock)->Stretch();
   auto* padlock = Picture(lock, "Padlock", game::PowerUpArt::Lock());
-  RectTransform::Of(&padlock->gameObject())->Stretch(26, 30, 26, 6);
+  UIRect::Of(&padlock->gameObject())->Stretch(26, 30, 26, 6);
   ui->lockText = Caption(lock, "LEVEL 1", 21, Color::White());
   Place(&ui->lockText->gameObject(), {0, 0}, {1, 0}, {0.5f, 0}, {0, 30}, {0, 4});
   lock->SetActive(false);
@@ -121,30 +121,30 @@ void BuildPowerUpBar(GameObject* safe, UIGame* hud) {
   auto* barObj = GameObject::Create("Power Ups", safe);
   // Between the top bar and the field, where no bubble goes.
   Place(barObj, {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {4 * kButtonSize + 3 * kButtonSpacing, kButtonSize}, {0, -134});
-  auto* bar = safe->AddComponent<PUUIController>();
-  bar->containerTransform = RectTransform::Of(barObj);
+  auto* bar = safe->Add<PUUIController>();
+  bar->containerTransform = UIRect::Of(barObj);
   bar->itemTemplate = BuildButton;
   auto* box = Panel("Floating Text", safe, kCard);
   Place(box, {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {900, 80}, {0, -310});
-  box->GetComponent<Image>()->hitTarget = false;
-  bar->floatingTextRect = RectTransform::Of(box);
+  box->Get<Image>()->hitTarget = false;
+  bar->floatingTextRect = UIRect::Of(box);
   bar->floatingText = Caption(box, "", 44, kInk);
   bar->floatingText->wrap = true;
-  RectTransform::Of(&bar->floatingText->gameObject())->Stretch(20, 10, 20, 10);
+  UIRect::Of(&bar->floatingText->gameObject())->Stretch(20, 10, 20, 10);
   hud->powerUpsUIController = bar;
 }
 
 void BuildPUPurchasePanel(GameObject* parent) {
   auto* o = GameObject::Create("Power Up Purchase", parent);
-  RectTransform::Of(o)->Stretch();
-  o->AddComponent<Canvas>();
-  o->AddComponent<HitReceiver>();
-  auto* panel = o->AddComponent<PUUIPurchasePanel>();
+  UIRect::Of(o)->Stretch();
+  o->Add<Canvas>();
+  o->Add<HitReceiver>();
+  auto* panel = o->Add<PUUIPurchasePanel>();
   auto* dim = Panel("Dim", o, Color{0, 0, 0, 0.55f}, false);
-  RectTransform::Of(dim)->Stretch();
+  UIRect::Of(dim)->Stretch();
   auto* safeObj = GameObject::Create("Safe Area", o);
-  RectTransform::Of(safeObj)->Stretch();
-  panel->safeAreaTransform = RectTransform::Of(safeObj);
+  UIRect::Of(safeObj)->Stretch();
+  panel->safeAreaTransform = UIRect::Of(safeObj);
   auto* card = Panel("Card", safeObj, kCard);
   Place(card, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {820, 980});
 
@@ -152,8 +152,8 @@ void BuildPUPurchasePanel(GameObject* parent) {
   auto* wallet = Panel("Balance", card, kCard);
   Place(wallet, {0.5f, 1}, {0.5f, 1}, {0.5f, 0.5f}, {300, 96});
   auto* coinsObj = GameObject::Create("Coins", wallet);
-  RectTransform::Of(coinsObj)->Stretch(20, 0, 100, 0);
-  auto* coins = coinsObj->AddComponent<meta::CurrencyUIPanelSimple>();
+  UIRect::Of(coinsObj)->Stretch(20, 0, 100, 0);
+  auto* coins = coinsObj->Add<meta::CurrencyUIPanelSimple>();
   coins->text = Label(coinsObj, "0", 48, TextAlign::Right);
   coins->Init(meta::CurrencyType::Coins);
   auto* coin = Picture(wallet, "Coin", CoinSprite());
@@ -168,13 +168,13 @@ void BuildPUPurchasePanel(GameObject* parent) {
   auto* iconGround = Panel("Preview", card, Color::FromRGBA8(60, 48, 96));
   Place(iconGround, {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {260, 260}, {0, -110});
   panel->powerUpPurchasePreview = Picture(iconGround, "Icon", nullptr);
-  RectTransform::Of(&panel->powerUpPurchasePreview->gameObject())->Stretch(24, 24, 24, 24);
+  UIRect::Of(&panel->powerUpPurchasePreview->gameObject())->Stretch(24, 24, 24, 24);
   panel->powerUpPurchaseAmountText = Caption(iconGround, "x1", 60, kInk);
   Place(&panel->powerUpPurchaseAmountText->gameObject(), {1, 0}, {1, 0}, {0.5f, 0.5f}, {140, 80}, {0, 10});
 
   auto* line = GameObject::Create("Description", card);
   Place(line, {0, 1}, {1, 1}, {0.5f, 1}, {-100, 160}, {0, -400});
-  panel->powerUpPurchaseDescriptionText = line->AddComponent<Text>();
+  panel->powerUpPurchaseDescriptionText = line->Add<Text>();
   panel->powerUpPurchaseDescriptionText->fontSize = 46;
   panel->powerUpPurchaseDescriptionText->wrap = true;
 
@@ -184,7 +184,7 @@ void BuildPUPurchasePanel(GameObject* parent) {
   Place(&panel->powerUpPurchaseIcon->gameObject(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {80, 80}, {-70, 0});
   panel->powerUpPurchasePriceText = Caption(&buy->gameObject(), "100", 60, kDark);
   Place(&panel->powerUpPurchasePriceText->gameObject(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {200, 100}, {50, 0});
-  buy->gameObject().AddComponent<MainButton>();
+  buy->gameObject().Add<MainButton>();
   panel->purchaseButton = buy;
 
   Button* video = SilentButton(card, "Watch", Color::FromRGBA8(255, 200, 90), {420, 130});

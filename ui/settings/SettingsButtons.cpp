@@ -36,8 +36,8 @@ bool SettingsElementsGroup::IsGroupActive() const {
 }
 
 void SettingsButtonBase::Awake() {
-  rect_ = engine::RectTransform::Of(&gameObject());
-  button_ = gameObject().GetComponent<engine::Button>();
+  rect_ = engine::UIRect::Of(&gameObject());
+  button_ = gameObject().Get<engine::Button>();
   engine::Handle<SettingsButtonBase> self(this);
   if (button_) clickListener_ = button_->AddListener([self] {
     if (self) self->OnClick();
@@ -198,7 +198,7 @@ void SettingsExitButton::Deselect() {
 }
 
 void SettingsPanelButton::Awake() {
-  button_ = gameObject().GetComponent<engine::Button>();
+  button_ = gameObject().Get<engine::Button>();
   if (button_) button_->AddListener([] {
     UIController::ShowPage<UISettings>();
     ButtonSound();

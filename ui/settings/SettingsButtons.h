@@ -20,7 +20,7 @@ class SettingsElementsGroup : public engine::Component {
 
 class SettingsButtonBase : public engine::Component {
  public:
-  engine::RectTransform* Rect() const { return rect_; }
+  engine::UIRect* Rect() const { return rect_; }
   engine::Button* Button() const { return button_; }
   bool IsSelected() const { return isSelected_; }
 
@@ -35,7 +35,7 @@ class SettingsButtonBase : public engine::Component {
   void OnDestroy() override;
 
  private:
-  engine::RectTransform* rect_ = nullptr;
+  engine::UIRect* rect_ = nullptr;
   engine::Button* button_ = nullptr;
   bool isSelected_ = false;
   int clickListener_ = 0;

@@ -33,12 +33,12 @@ float SettingsPage::RecalculatePanelSize() {
   for (auto& child : contentRect->gameObject().children()) {
     if (!child) continue;
     bool counts = child->activeSelf();
-    if (auto* group = child->GetComponent<SettingsElementsGroup>()) {
+    if (auto* group = child->Get<SettingsElementsGroup>()) {
       counts = group->IsGroupActive();
       // The stack follows the sum: a group that adds nothing leaves no gap either.
       child->SetActive(counts);
     }
-    if (counts) height += std::fabs(engine::RectTransform::Of(child.get())->sizeOffset.y);
+    if (counts) height += std::fabs(engine::UIRect::Of(child.get())->sizeOffset.y);
   }
   panelRect->sizeOffset.y = height;
   return height;
@@ -48,7 +48,7 @@ void SettingsPage::PlayShowAnimation() {
   RecalculatePanelSize();
   // The switches read their state again: it may have changed from elsewhere (M mutes).
   std::vector<SettingsToggleBase*> toggles;
-  gameObject().GetComponentsInChildren<SettingsToggleBase>(toggles);
+  gameObject().GetAllInTree<SettingsToggleBase>(toggles);
   for (auto* t : toggles) t->Refresh();
   KillActive(moveCase_);
   KillActive(fadeCase_);

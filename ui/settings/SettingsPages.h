@@ -15,10 +15,10 @@ class SettingsPage : public UIPopupPage {
  public:
   static constexpr float HIDDEN_Y = -2000, DURATION = 0.3f;
   engine::Image* backgroundImage = nullptr;
-  engine::RectTransform* panelRect = nullptr;
-  engine::RectTransform* contentRect = nullptr;
+  engine::UIRect* panelRect = nullptr;
+  engine::UIRect* contentRect = nullptr;
   engine::Button* closeButton = nullptr;
-  engine::RectTransform* ContentRect() const { return contentRect; }
+  engine::UIRect* ContentRect() const { return contentRect; }
 
   void Init() override;
   void PlayShowAnimation() override;

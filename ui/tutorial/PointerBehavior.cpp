@@ -48,7 +48,7 @@ void PointerBehavior::LateUpdate() {
     engine::Vec3 p = b->transform().position(), at = transform().position();
     transform().SetPosition({p.x, p.y, at.z});  // stays on its bubble while the field settles
   }
-  auto* anim = gameObject().GetComponent<engine::Animator>();
+  auto* anim = gameObject().Get<engine::Animator>();
   if (!hand || !anim) return;
   float s = anim->NormalizedTime();
   s = (s - std::floor(s)) * kCycle;
@@ -61,7 +61,7 @@ void PointerBehavior::LateUpdate() {
   hand->transform().SetLocalPosition({approach, -kPullDistance * pull * (1 - out) - approach, 0});
   float squeeze = 1 - 0.12f * press * (1 - out);
   hand->transform().SetLocalScale({squeeze, squeeze, 1});
-  if (!picture_) picture_ = hand->GetComponentInChildren<engine::SpriteRenderer>();
+  if (!picture_) picture_ = hand->GetInTree<engine::SpriteRenderer>();
   if (picture_) picture_->color.a = in * (1 - out);
 }
 

@@ -58,7 +58,7 @@ void TutorialCanvasController::UnloadStatic() {
 
 TutorialCanvasController* TutorialCanvasController::Build(engine::GameObject* parent) {
   auto* layer = engine::GameObject::Create("Tutorial Layer", parent);
-  auto* controller = layer->AddComponent<TutorialCanvasController>();
+  auto* controller = layer->Add<TutorialCanvasController>();
   auto* surface = engine::GameObject::Create("Surface", layer);
   auto* pointer = engine::GameObject::Create("Pointer", surface);
   pointer->transform().SetLocalPosition({0, 0, -2});  // in front of the field
@@ -75,17 +75,17 @@ TutorialCanvasController* TutorialCanvasController::Build(engine::GameObject* pa
   hand->transform().SetLocalPosition({-rotated.x, -rotated.y, 0});
   hand->transform().SetLocalRotation(engine::Quat::Euler({0, 0, lean}));
   hand->transform().SetLocalScale({scale, scale, 1});
-  auto* sprite = hand->AddComponent<engine::SpriteRenderer>();
+  auto* sprite = hand->Add<engine::SpriteRenderer>();
   sprite->sprite = game::TutorialArt::HandPointer();
   sprite->sortingOrder = 90;
 
-  auto* anim = pointer->AddComponent<engine::Animator>();
+  auto* anim = pointer->Add<engine::Animator>();
   engine::AnimatorController ac;
   ac.states.push_back({"Default", PointerBehavior::kCycle, true,
                        {{PointerBehavior::kPull, "ActivateTrajectory"}, {PointerBehavior::kRelease, "DisableTrajectory"}}});
   ac.states.push_back({"Top Down", PointerBehavior::kCycle, true, {}});
   anim->SetController(std::move(ac));
-  auto* behavior = pointer->AddComponent<PointerBehavior>();
+  auto* behavior = pointer->Add<PointerBehavior>();
   behavior->hand = motion;
   engine::Handle<PointerBehavior> bh(behavior);
   anim->onEvent = [bh](const std::string& name) {

@@ -21,7 +21,7 @@ struct Affine2 {
   bool Invert(Affine2& out) const;
 };
 
-class RectTransform : public Component {
+class UIRect : public Component {
  public:
   Vec2 anchorMin{0.5f, 0.5f}, anchorMax{0.5f, 0.5f};
   Vec2 pivot{0.5f, 0.5f};
@@ -40,7 +40,7 @@ class RectTransform : public Component {
     anchorMax = max;
   }
 
-  RectTransform* parentRect() const;
+  UIRect* parentRect() const;
   // The rectangle in its own units, relative to the pivot.
   Rect rect() const;
   Vec2 size() const { return rect().size(); }
@@ -52,11 +52,11 @@ class RectTransform : public Component {
   bool ContainsScreenPoint(Vec2 p) const;
 
   // The rect of `o`, added when it has none.
-  static RectTransform* Of(GameObject* o);
+  static UIRect* Of(GameObject* o);
 
   // Layout arithmetic shared by the walkers: a child's rect and its placement in the parent's units.
-  static Rect ChildRect(const RectTransform& child, Rect parentRect);
-  static Affine2 ChildLocal(const RectTransform& child, Rect parentRect);
+  static Rect ChildRect(const UIRect& child, Rect parentRect);
+  static Affine2 ChildLocal(const UIRect& child, Rect parentRect);
 };
 
 }  // namespace engine

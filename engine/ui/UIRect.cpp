@@ -1,4 +1,4 @@
-#include "engine/ui/RectTransform.h"
+#include "engine/ui/UIRect.h"
 
 #include <cmath>
 
@@ -20,19 +20,19 @@ bool Affine2::Invert(Affine2& out) const {
   return true;
 }
 
-void RectTransform::SetOffsetMin(Vec2 v) {
+void UIRect::SetOffsetMin(Vec2 v) {
   Vec2 max = offsetMax();
   sizeOffset = max - v;
   anchoredPosition = v + Vec2{sizeOffset.x * pivot.x, sizeOffset.y * pivot.y};
 }
 
-void RectTransform::SetOffsetMax(Vec2 v) {
+void UIRect::SetOffsetMax(Vec2 v) {
   Vec2 min = offsetMin();
   sizeOffset = v - min;
   anchoredPosition = min + Vec2{sizeOffset.x * pivot.x, sizeOffset.y * pivot.y};
 }
 
-void RectTransform::Stretch(float left, float bottom, float right, float top) {
+void UIRect::Stretch(float left, float bottom, float right, float top) {
   anchorMin = {0, 0};
   anchorMax = {1, 1};
   sizeOffset = {0, 0};
@@ -41,14 +41,14 @@ void RectTransform::Stretch(float left, float bottom, float right, float top) {
   SetOffsetMax({-right, -top});
 }
 
-RectTransform* RectTransform::parentRect() const {
+UIRect* UIRect::parentRect() const {
   GameObject* p = gameObject().parent();
-  return p ? p->GetComponent<RectTransform>() : nullptr;
+  return p ? p->Get<UIRect>() : nullptr;
 }
 
 namespace {
 const Canvas* RootCanvasHere(const GameObject& o) {
-  const Canvas* c = o.GetComponent<Canvas>();
+  const Canvas* c = o.Get<Canvas>();
   return c && c->isRootCanvas() ? c : nullptr;
 }
 Rect ScreenRectOf(const Canvas& c) {
@@ -58,13 +58,13 @@ Rect ScreenRectOf(const Canvas& c) {
 }
 }  // namespace
 
-Rect RectTransform::ChildRect(const RectTransform& ch, Rect pr) {
+Rect UIRect::ChildRect(const UIRect& ch, Rect pr) {
   Vec2 span{(ch.anchorMax.x - ch.anchorMin.x) * pr.w, (ch.anchorMax.y - ch.anchorMin.y) * pr.h};
   Vec2 s = span + ch.sizeOffset;
   return {-ch.pivot.x * s.x, -ch.pivot.y * s.y, s.x, s.y};
 }
 
-Affine2 RectTransform::ChildLocal(const RectTransform& ch, Rect pr) {
+Affine2 UIRect::ChildLocal(const UIRect& ch, Rect pr) {
   Vec2 refMin{pr.x + ch.anchorMin.x * pr.w, pr.y + ch.anchorMin.y * pr.h};
   Vec2 refMax{pr.x + ch.anchorMax.x * pr.w, pr.y + ch.anchorMax.y * pr.h};
   Vec2 at{refMin.x + (refMax.x - refMin.x) * ch.pivot.x + ch.anchoredPosition.x,
@@ -77,23 +77,23 @@ Affine2 RectTransform::ChildLocal(const RectTransform& ch, Rect pr) {
   return m * Affine2::Scale({s.x, s.y});
 }
 
-Rect RectTransform::rect() const {
+Rect UIRect::rect() const {
   if (const Canvas* c = RootCanvasHere(gameObject())) return ScreenRectOf(*c);
-  RectTransform* p = parentRect();
+  UIRect* p = parentRect();
   return ChildRect(*this, p ? p->rect() : Rect{});
 }
 
-Affine2 RectTransform::LocalToScreen() const {
+Affine2 UIRect::LocalToScreen() const {
   if (const Canvas* c = RootCanvasHere(gameObject())) {
     float sf = c->scaleFactor();
     return Affine2::Translate({Screen::width() / 2.f, Screen::height() / 2.f}) * Affine2::Scale({sf, sf});
   }
-  RectTransform* p = parentRect();
+  UIRect* p = parentRect();
   if (!p) return ChildLocal(*this, Rect{});
   return p->LocalToScreen() * ChildLocal(*this, p->rect());
 }
 
-void RectTransform::GetWorldCorners(Vec2 out[4]) const {
+void UIRect::GetWorldCorners(Vec2 out[4]) const {
   Rect r = rect();
   Affine2 m = LocalToScreen();
   out[0] = m * Vec2{r.x, r.y};
@@ -102,7 +102,7 @@ void RectTransform::GetWorldCorners(Vec2 out[4]) const {
   out[3] = m * Vec2{r.x + r.w, r.y};
 }
 
-Rect RectTransform::ScreenBounds() const {
+Rect UIRect::ScreenBounds() const {
   Vec2 c[4];
   GetWorldCorners(c);
   float x0 = c[0].x, y0 = c[0].y, x1 = c[0].x, y1 = c[0].y;
@@ -113,16 +113,16 @@ Rect RectTransform::ScreenBounds() const {
   return {x0, y0, x1 - x0, y1 - y0};
 }
 
-bool RectTransform::ContainsScreenPoint(Vec2 p) const {
+bool UIRect::ContainsScreenPoint(Vec2 p) const {
   Affine2 inv;
   if (!LocalToScreen().Invert(inv)) return false;
   return rect().Contains(inv * p);
 }
 
-RectTransform* RectTransform::Of(GameObject* o) {
+UIRect* UIRect::Of(GameObject* o) {
   if (!o) return nullptr;
-  if (auto* r = o->GetComponent<RectTransform>()) return r;
-  return o->AddComponent<RectTransform>();
+  if (auto* r = o->Get<UIRect>()) return r;
+  return o->Add<UIRect>();
 }
 
 }  // namespace engine
