@@ -239,15 +239,19 @@ std::shared_ptr<engine::Texture> DrawRing() {
   });
 }
 
-core::Particle Burst(const std::string& name, int count, engine::FloatRange life, engine::FloatRange speed,
-                     engine::FloatRange size, Color a, Color b, float drag, std::shared_ptr<engine::Texture> tex = nullptr,
-                     engine::FloatRange sizeOverLife = {1, 0.3f}) {
+
+}  // namespace
+
+core::Particle ObstacleArt::Burst(const std::string& name, int count, engine::FloatRange life, engine::FloatRange speed,
+                                  engine::FloatRange size, Color a, Color b, float drag,
+                                  std::shared_ptr<engine::Texture> tex, engine::FloatRange sizeOverLife,
+                                  engine::Vec2 gravity, float duration) {
   core::Particle p;
   p.particleName = name;
   p.effect = {name, [=](engine::GameObject* parent) {
                 auto* o = engine::GameObject::Create(name, parent);
                 auto* ps = o->Add<engine::ParticleSystem>();
-                ps->settings.duration = 0.4f;
+                ps->settings.duration = duration;
                 ps->settings.bursts = {{0, count}};
                 ps->settings.startLifetime = life;
                 ps->settings.startSpeed = speed;
@@ -255,6 +259,7 @@ core::Particle Burst(const std::string& name, int count, engine::FloatRange life
                 ps->settings.startColorA = a;
                 ps->settings.startColorB = b;
                 ps->settings.drag = drag;
+                ps->settings.gravity = gravity;
                 ps->settings.sizeOverLifetime = sizeOverLife;
                 ps->settings.texture = tex;
                 ps->sortingOrder = 32;
@@ -262,8 +267,6 @@ core::Particle Burst(const std::string& name, int count, engine::FloatRange life
               }};
   return p;
 }
-
-}  // namespace
 
 const std::vector<std::shared_ptr<engine::Sprite>>& ObstacleArt::IceSprites() {
   auto& c = cache().ice;

@@ -26,6 +26,11 @@ class ObstacleArt {
   static void TintPortal(engine::GameObject& portal, int pairIndex);
   // "IceCrack", "CrateCrack", "BombBlast", "BombRing", and the zones' and the cage's.
   static std::vector<core::Particle> Particles();
+  // One burst of particles, as every crack, blast and zone effect plays it.
+  static core::Particle Burst(const std::string& name, int count, engine::FloatRange life, engine::FloatRange speed,
+                              engine::FloatRange size, engine::Color a, engine::Color b, float drag,
+                              std::shared_ptr<engine::Texture> tex = nullptr, engine::FloatRange sizeOverLife = {1, 0.3f},
+                              engine::Vec2 gravity = {}, float duration = 0.4f);
   static void UnloadStatic();
   static inline const bool resetRegistered_ = engine::StaticState::Register(&UnloadStatic);
 };

@@ -9,6 +9,7 @@
 #include "engine/render/Particles.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Time.h"
+#include "game/obstacles/ObstacleArt.h"
 
 namespace game {
 
@@ -361,39 +362,15 @@ void ZoneFlow::Update() {
 
 // Particles
 
-namespace {
-core::Particle Burst(const std::string& name, int count, engine::FloatRange life, engine::FloatRange speed,
-                     engine::FloatRange size, Color a, Color b, float drag, engine::Vec2 gravity = {}) {
-  core::Particle p;
-  p.particleName = name;
-  p.effect = {name, [=](engine::GameObject* parent) {
-                auto* o = engine::GameObject::Create(name, parent);
-                auto* ps = o->Add<engine::ParticleSystem>();
-                ps->settings.duration = 0.5f;
-                ps->settings.bursts = {{0, count}};
-                ps->settings.startLifetime = life;
-                ps->settings.startSpeed = speed;
-                ps->settings.startSize = size;
-                ps->settings.startColorA = a;
-                ps->settings.startColorB = b;
-                ps->settings.drag = drag;
-                ps->settings.gravity = gravity;
-                ps->settings.sizeOverLifetime = {1, 0.2f};
-                ps->sortingOrder = 32;
-                return o;
-              }};
-  return p;
-}
-}  // namespace
 
 std::vector<core::Particle> ZoneArt::Particles() {
   std::vector<core::Particle> list;
-  list.push_back(Burst("BounceKick", 12, {0.25f, 0.5f}, {1.5f, 3.5f}, {0.06f, 0.14f}, Color::FromRGBA8(200, 255, 120),
-                       Color::FromRGBA8(255, 255, 220), 3));
-  list.push_back(Burst("SpikesPop", 22, {0.3f, 0.7f}, {1.5f, 4.5f}, {0.08f, 0.2f}, Color::FromRGBA8(255, 120, 110),
-                       Color::FromRGBA8(255, 230, 200), 3, {0, -3}));
-  list.push_back(Burst("CageStars", 10, {0.4f, 0.8f}, {1.f, 2.5f}, {0.08f, 0.16f}, Color::FromRGBA8(255, 240, 120),
-                       Color::FromRGBA8(255, 255, 255), 2));
+  list.push_back(ObstacleArt::Burst("BounceKick", 12, {0.25f, 0.5f}, {1.5f, 3.5f}, {0.06f, 0.14f}, Color::FromRGBA8(200, 255, 120),
+                       Color::FromRGBA8(255, 255, 220), 3, nullptr, {1, 0.2f}, {}, 0.5f));
+  list.push_back(ObstacleArt::Burst("SpikesPop", 22, {0.3f, 0.7f}, {1.5f, 4.5f}, {0.08f, 0.2f}, Color::FromRGBA8(255, 120, 110),
+                       Color::FromRGBA8(255, 230, 200), 3, nullptr, {1, 0.2f}, {0, -3}, 0.5f));
+  list.push_back(ObstacleArt::Burst("CageStars", 10, {0.4f, 0.8f}, {1.f, 2.5f}, {0.08f, 0.16f}, Color::FromRGBA8(255, 240, 120),
+                       Color::FromRGBA8(255, 255, 255), 2, nullptr, {1, 0.2f}, {}, 0.5f));
   return list;
 }
 
