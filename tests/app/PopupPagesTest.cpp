@@ -164,15 +164,21 @@ TEST_F(PopupPages, TheExitButtonLeavesByTheLivesRules) {
     EXPECT_FALSE(quit->IsOpened());
     EXPECT_FALSE(ui::UIController::IsDisplayed<ui::UIGame>()) << (infinite ? "infinite" : "locked");
     if (!infinite) {
-      // Two requests while the question stands: one answer reaches both.
+      // Two requests while the question stands: one answer reaches both, at once, with the
+      // question already gone from the open pop-ups.
       std::vector<bool> answers;
+      bool openWhenAnswered = true;
       meta::LivesSystem::LockLife();
       ui::UILevelQuitPopUp::Show([&](bool leave) { answers.push_back(leave); });
-      ui::UILevelQuitPopUp::Show([&](bool leave) { answers.push_back(leave); });
+      ui::UILevelQuitPopUp::Show([&](bool leave) {
+        answers.push_back(leave);
+        openWhenAnswered = ui::UIController::IsPopupOpened();
+      });
       Step(30);
       ui::UILevelQuitPopUp::Answer(false);
-      Step(60);
       EXPECT_EQ(answers, (std::vector<bool>{false, false}));
+      EXPECT_FALSE(openWhenAnswered);
+      Step(60);
       ui::UILevelQuitPopUp::Show([&](bool leave) { answers.push_back(leave); });
       Step(30);
       ui::UILevelQuitPopUp::Answer(true);

@@ -10,7 +10,14 @@ bool LifeAtStake() { return meta::LivesSystem::IsLocked() && !meta::LivesSystem:
 
 void UILevelQuitPopUp::PlayShowAnimation() {
   if (lifeWarning) lifeWarning->SetActive(LifeAtStake());
-  FadingPage::PlayShowAnimation();
+  fade_.Show(0, 0, true);
+  UIController::OnPageOpened(this);
+}
+
+// Gone at once, so the question has left the open pop-ups before its answer is given.
+void UILevelQuitPopUp::PlayHideAnimation() {
+  fade_.Hide(0, 0, true);
+  UIController::OnPageClosed(this);
 }
 
 void UILevelQuitPopUp::Show(std::function<void(bool)> answer, bool always) {

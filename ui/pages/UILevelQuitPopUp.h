@@ -14,6 +14,7 @@ class UILevelQuitPopUp : public FadingPage, public IPopupWindow {
   bool IsOpened() const override { return canvas && canvas->enabled(); }
   void Dismiss() override { Answer(false); }
   void PlayShowAnimation() override;
+  void PlayHideAnimation() override;
   // Answers true (leave) at once when no life is at stake, unless `always`; otherwise when the
   // player chooses.
   static void Show(std::function<void(bool)> answer, bool always = false);
