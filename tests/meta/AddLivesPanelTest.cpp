@@ -9,6 +9,7 @@
 #include "startup/AdsManager.h"
 #include "startup/RemoteConfig.h"
 #include "startup/SystemMessage.h"
+#include "tests/support/PageHost.h"
 #include "tests/support/TestKit.h"
 #include "ui/UIController.h"
 #include "ui/pages/PageLayouts.h"
@@ -41,16 +42,7 @@ class AddLivesPanelTest : public testkit::EngineTest {
   void Start(const std::string& remote = "") {
     if (!remote.empty()) startup::RemoteConfigController::Init(remote);
     LivesSystem::Init(&lives);
-    auto* canvas = GameObject::Create("Canvas");
-    canvas->Add<engine::Canvas>();
-    canvas->Add<engine::CanvasFit>();
-    canvas->Add<engine::HitReceiver>();
-    auto* uiObj = GameObject::Create("UI Controller", canvas);
-    engine::UIRect::Of(uiObj)->Stretch();
-    ui::BuildAddLives(uiObj);
-    auto* c = uiObj->Add<ui::UIController>();
-    c->Init();
-    c->InitPages();
+    testkit::HostPages([&](GameObject* uiObj) { ui::BuildAddLives(uiObj); });
     panel = ui::UIController::GetPage<UIAddLivesPanel>();
   }
   // Opens the panel and records its answers.

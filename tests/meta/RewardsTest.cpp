@@ -14,6 +14,7 @@
 #include "startup/AdsManager.h"
 #include "startup/Analytics.h"
 #include "startup/SystemMessage.h"
+#include "tests/support/PageHost.h"
 #include "tests/support/TestKit.h"
 #include "ui/UIController.h"
 #include "ui/pages/PopupLayouts.h"
@@ -54,16 +55,7 @@ class RewardsTest : public testkit::EngineTest {
     CurrencyController::Init(&db);
     lives.rewardPreviewSprite = heart;
     LivesSystem::Init(&lives);
-    auto* canvas = GameObject::Create("Canvas");
-    canvas->Add<engine::Canvas>();
-    canvas->Add<engine::CanvasFit>();
-    canvas->Add<engine::HitReceiver>();
-    auto* uiObj = GameObject::Create("UI Controller", canvas);
-    engine::UIRect::Of(uiObj)->Stretch();
-    ui::BuildRewardsConfirmation(uiObj);
-    auto* c = uiObj->Add<ui::UIController>();
-    c->Init();
-    c->InitPages();
+    testkit::HostPages([&](GameObject* uiObj) { ui::BuildRewardsConfirmation(uiObj); });
     page = ui::UIController::GetPage<UIRewardsConfirmation>();
     analytics = startup::AnalyticsController::Subscribe([this](startup::AnalyticsEventType t, const startup::IAnalyticsEventData& d) {
       if (t == startup::AnalyticsEventType::CurrencySource) sources.push_back(static_cast<const startup::AnalyticsCurrencyData&>(d));

@@ -11,6 +11,7 @@
 #include "engine/render/Graphics.h"
 #include "engine/ui/Layout.h"
 #include "startup/AdsManager.h"
+#include "tests/support/PageHost.h"
 #include "tests/support/TestKit.h"
 #include "ui/UIController.h"
 #include "ui/pages/PopupLayouts.h"
@@ -52,17 +53,10 @@ class SettingsTest : public testkit::EngineTest {
     m.privacyLink = std::move(privacy);
     m.termsOfUseLink = std::move(terms);
     startup::Monetization::Init(m);
-    auto* canvas = GameObject::Create("Canvas");
-    canvas->Add<engine::Canvas>();
-    canvas->Add<engine::CanvasFit>();
-    canvas->Add<engine::HitReceiver>();
-    auto* uiObj = GameObject::Create("UI Controller", canvas);
-    engine::UIRect::Of(uiObj)->Stretch();
-    menu = BuildSettings(uiObj);
-    game = BuildGameSettings(uiObj);
-    auto* c = uiObj->Add<UIController>();
-    c->Init();
-    c->InitPages();
+    testkit::HostPages([&](GameObject* uiObj) {
+      menu = BuildSettings(uiObj);
+      game = BuildGameSettings(uiObj);
+    });
   }
   template <class T>
   std::vector<T*> All(UIPage* page) {
