@@ -301,14 +301,7 @@ TEST_F(CageTest, PressedIntoAWallItTakesANewHeadingOnlyAfterTheStuckTime) {
 
 TEST_F(CageTest, SwallowingTheLastPlayableBubbleLosesTheLevelAfterTheCheck) {
   MakeLevel(1, {{Branch::Clover, 0, 2}});
-  Start();
-  Step(20);
-  field->Clear();
-  // Twins held in a merge keep a pair on the field, so the stall check stays out of it.
-  auto* p1 = Put(Branch::Bat, 2, {-2, 3, 0});
-  auto* p2 = Put(Branch::Bat, 2, {2, 3, 0});
-  p1->StartMergin(p2);
-  p2->StartMergin(p1);
+  StartWithAPairHeldInAMerge();
   CageBehavior* cage = CageAt({0, -2, 0});
   ASSERT_TRUE(cage->TrySwallow(Put(Branch::Clover, 0, {0.4f, -2, 0})));
   Step(70);  // 1.4 s

@@ -101,6 +101,17 @@ class FieldTest : public testkit::EngineTest {
     EXPECT_TRUE(LevelController::CreateBubbleData(Requirement(b, stage, 0), d));
     return field->SpawnBubble(d, at, true, {0, 0});
   }
+  // A started level with an empty field but for two twins held in a merge: a pair stays on the
+  // field, so the stall check keeps out of what the test does next.
+  void StartWithAPairHeldInAMerge() {
+    Start();
+    Step(20);
+    field->Clear();
+    auto* p1 = Put(Branch::Bat, 2, {-2, 3, 0});
+    auto* p2 = Put(Branch::Bat, 2, {2, 3, 0});
+    p1->StartMergin(p2);
+    p2->StartMergin(p1);
+  }
   Vec2 ScreenOf(Vec3 world) {
     Vec3 s = camera->WorldToScreen(world);
     return {s.x, s.y};

@@ -202,14 +202,7 @@ TEST_F(ObstacleTest, AnEffectReplacingAnotherTakesTheOldOneOffFirst) {
 
 TEST_F(ObstacleTest, FreezingTheLastMovableBubbleLosesTheLevelAfterTheCheckUnlessPostponed) {
   MakeLevel(1, {{Branch::Clover, 0, 2}});
-  Start();
-  Step(20);
-  field->Clear();
-  // Twins held in a merge keep a pair on the field, so the stall check stays out of it.
-  auto* p1 = Put(Branch::Bat, 2, {-2, 3, 0});
-  auto* p2 = Put(Branch::Bat, 2, {2, 3, 0});
-  p1->StartMergin(p2);
-  p2->StartMergin(p1);
+  StartWithAPairHeldInAMerge();
   Freeze(Put(Branch::Bat, 0, {-1, -2, 0}), 3);
   Step(50);  // 1.0 s
   Freeze(Put(Branch::Clover, 1, {1, -2, 0}), 3);
@@ -221,13 +214,7 @@ TEST_F(ObstacleTest, FreezingTheLastMovableBubbleLosesTheLevelAfterTheCheckUnles
 
 TEST_F(ObstacleTest, AMovableBubbleAddedWithinTheDelaySavesTheLevel) {
   MakeLevel(1, {{Branch::Clover, 0, 2}});
-  Start();
-  Step(20);
-  field->Clear();
-  auto* p1 = Put(Branch::Bat, 2, {-2, 3, 0});
-  auto* p2 = Put(Branch::Bat, 2, {2, 3, 0});
-  p1->StartMergin(p2);
-  p2->StartMergin(p1);
+  StartWithAPairHeldInAMerge();
   Box(Put(Branch::Bat, 0, {-1, -2, 0}), 3);
   Step(50);
   Put(Branch::Clover, 1, {1, -2, 0});

@@ -1,8 +1,3 @@
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <thread>
 
@@ -151,17 +146,9 @@ TEST_F(LoadingTest, ConnectionErrorOffersRetryAndOfflinePlayAndStartsNothing) {
 
 // A refused connection answers at once; the check still shows long enough to be seen.
 TEST_F(LoadingTest, AQuickRefusalStillShowsTheCheckBeforeTheError) {
-  int fd = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t len = sizeof a;
-  bind(fd, reinterpret_cast<sockaddr*>(&a), len);
-  getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
-  close(fd);  // nobody listens there now: the connection is refused
   NetworkConnection::deviceNetworkOverride = true;
   GameLoading* loading = Make(true);
-  loading->probeUrl = "http://127.0.0.1:" + std::to_string(ntohs(a.sin_port)) + "/";
+  loading->probeUrl = testkit::RefusedUrl();  // refused at once
   for (int attempt = 0; attempt < 2; ++attempt) {
     if (attempt) graphics->retryButton->Click();
     double began = -1;

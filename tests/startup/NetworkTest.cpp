@@ -1,8 +1,4 @@
-#include <arpa/inet.h>
 #include <httplib.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
@@ -46,18 +42,6 @@ class LocalServer {
     thread_.join();
   }
   std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
-  // An address where nobody listens.
-  static std::string Nowhere() {
-    int fd = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t len = sizeof a;
-    bind(fd, reinterpret_cast<sockaddr*>(&a), len);
-    getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
-    close(fd);  // the port is free again and refuses connections
-    return "http://127.0.0.1:" + std::to_string(ntohs(a.sin_port)) + "/";
-  }
   std::atomic<int> hits{0};
   std::string config = "{}";
 
@@ -102,7 +86,7 @@ TEST_F(NetworkTest, OnlyA200CountsAsConnected) {
   };
   for (const Case& c : {Case{server.Url("/ok"), true}, Case{server.Url("/empty"), false},
                         Case{server.Url("/moved"), false}, Case{server.Url("/missing"), false},
-                        Case{LocalServer::Nowhere(), false}, Case{"ftp://127.0.0.1/", false}}) {
+                        Case{testkit::RefusedUrl(), false}, Case{"ftp://127.0.0.1/", false}}) {
     EXPECT_EQ(Probe(c.url), c.connected) << c.url;
   }
 }
@@ -219,7 +203,7 @@ TEST_F(NetworkTest, TheConfigurationComesOverHttpOrFallsBackToTheAuthoredText) {
     std::string url;
     int maxCount;
   };
-  for (const Case& c : {Case{server.Url("/ok"), 7}, Case{server.Url("/empty"), 4}, Case{LocalServer::Nowhere(), 4}}) {
+  for (const Case& c : {Case{server.Url("/ok"), 7}, Case{server.Url("/empty"), 4}, Case{testkit::RefusedUrl(), 4}}) {
     RemoteConfigController::UnloadStatic();
     RemoteConfigHttpHandler handler(c.url, R"({"lives":{"maxCount":4}})");
     std::optional<bool> loaded;

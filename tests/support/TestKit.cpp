@@ -1,6 +1,10 @@
 #include "tests/support/TestKit.h"
 
 #include <SDL.h>
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 #include <SDL_image.h>
 
 #include <cstdlib>
@@ -18,6 +22,18 @@
 #include "engine/ui/Text.h"
 
 namespace testkit {
+
+std::string RefusedUrl() {
+  int fd = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t len = sizeof a;
+  bind(fd, reinterpret_cast<sockaddr*>(&a), len);
+  getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
+  close(fd);  // the port is free again and refuses connections
+  return "http://127.0.0.1:" + std::to_string(ntohs(a.sin_port)) + "/";
+}
 
 TempDir::TempDir() {
   path_ = engine::MakeTempDirectory("brewpop-test");

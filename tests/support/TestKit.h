@@ -24,6 +24,9 @@ class TempDir {
 // A file under tests/data of the source tree.
 std::string DataPath(const std::string& relative);
 
+// An http address on this machine where nobody listens, so a connection to it is refused at once.
+std::string RefusedUrl();
+
 // A runtime and a data directory per test; headless drawing when asked.
 class EngineTest : public ::testing::Test {
  protected:
