@@ -14,6 +14,8 @@
 #include "game/powerups/PUBehaviors.h"
 #include "game/powerups/PowerUpController.h"
 #include "meta/currency/CurrencyController.h"
+#include "startup/AdDummy.h"
+#include "startup/AdDummyScreens.h"
 #include "startup/AdsManager.h"
 #include "tests/support/TestKit.h"
 #include "core/haptic/Haptic.h"

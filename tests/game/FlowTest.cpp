@@ -16,6 +16,8 @@
 #include "game/powerups/PowerUpController.h"
 #include "meta/lives/LivesSystem.h"
 #include "meta/lives/UIAddLivesPanel.h"
+#include "startup/AdDummy.h"
+#include "startup/AdDummyScreens.h"
 #include "startup/AdsManager.h"
 #include "startup/SystemMessage.h"
 #include "startup/GameLoading.h"

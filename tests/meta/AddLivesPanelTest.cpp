@@ -6,6 +6,8 @@
 #include "meta/currency/CurrencyController.h"
 #include "meta/lives/LivesSystem.h"
 #include "meta/lives/UIAddLivesPanel.h"
+#include "startup/AdDummy.h"
+#include "startup/AdDummyScreens.h"
 #include "startup/AdsManager.h"
 #include "startup/RemoteConfig.h"
 #include "startup/SystemMessage.h"

@@ -11,6 +11,8 @@
 #include "meta/rewards/SkinReward.h"
 #include "meta/currency/CurrencyWidgets.h"
 #include "meta/rewards/UIRewardsConfirmation.h"
+#include "startup/AdDummy.h"
+#include "startup/AdDummyScreens.h"
 #include "startup/AdsManager.h"
 #include "startup/Analytics.h"
 #include "startup/SystemMessage.h"

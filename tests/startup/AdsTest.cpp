@@ -11,6 +11,8 @@
 #include "engine/ui/UIRect.h"
 #include "engine/platform/Preferences.h"
 #include "engine/scene/Time.h"
+#include "startup/AdDummy.h"
+#include "startup/AdDummyScreens.h"
 #include "startup/AdsManager.h"
 #include "startup/Analytics.h"
 #include "startup/RemoteConfig.h"
