@@ -14,6 +14,7 @@
 #include "core/util/Content.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Log.h"
+#include "game/art/GameArt.h"
 #include "game/bot/AutoplayBot.h"
 
 namespace app {
@@ -95,6 +96,7 @@ int Run(const Options& options) {
   bool hasDisplay = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");
   RunPlan plan = PlanRun(options, hasDisplay);
   engine::HostConfig& config = plan.config;
+  if (!config.headless) config.icon = game::GameArt::AppIcon(128);  // the desktop icon's picture
   if (config.dataDir.empty() && IsDeveloperRun(options, config.headless)) {
     std::fprintf(stderr, "brewpop: cannot make a temporary data directory; pass --data-dir\n");
     return 1;

@@ -8,6 +8,7 @@ packages=(
   libbox2d-dev nlohmann-json3-dev libcurl4-openssl-dev libcairo2-dev
   googletest libgtest-dev libbenchmark-dev libcpp-httplib-dev
   clang libclang-rt-14-dev
+  desktop-file-utils appstream lintian dpkg-dev file
 )
 
 missing=()

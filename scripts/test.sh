@@ -21,6 +21,7 @@ shuffled() {
 bash scripts/build.sh build -DBREWPOP_WERROR=ON
 ctest --test-dir build --output-on-failure -j "$jobs"
 shuffled build 3 all
+bash scripts/check-package.sh build
 
 bash scripts/build.sh build-asan -DBREWPOP_SANITIZE=ON -DBREWPOP_WERROR=ON -DBREWPOP_BENCH=OFF -DCMAKE_BUILD_TYPE=Debug
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp \

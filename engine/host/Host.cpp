@@ -55,6 +55,7 @@ bool Host::Start(const HostConfig& c, std::string* error) {
   gc.width = c.width;
   gc.height = c.height;
   gc.aspect = c.aspect;
+  gc.icon = c.icon;
   if (!c.headless) {
     gc.minWidth = kMinWindowWidth;
     gc.minHeight = kMinWindowHeight;

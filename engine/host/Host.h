@@ -12,6 +12,8 @@
 
 namespace engine {
 
+class Texture;
+
 struct HostConfig {
   bool headless = true;
   int width = 540, height = 960;
@@ -23,6 +25,7 @@ struct HostConfig {
   float aspect = 9.f / 16.f;     // the game area's shape in any window; 0: fill the output
   float headlessFrameTime = 1.f / 60.f;
   bool audio = true;
+  std::shared_ptr<Texture> icon;  // the window's icon
 };
 
 // Brings up the engine's services for one run and drives the frame loop: the hand clock

@@ -11,6 +11,7 @@
 #include "engine/platform/Log.h"
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Texture.h"
 #include "engine/render/PngFile.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/GameObject.h"
@@ -98,6 +99,10 @@ bool Graphics::Init(const GraphicsConfig& c, std::string* error) {
     g.window = SDL_CreateWindow(c.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
     if (!g.window) return fail("cannot open a window on the display " + DisplayName() + " (video driver " + driver + ")");
     if (c.minWidth > 0 && c.minHeight > 0) SDL_SetWindowMinimumSize(g.window, c.minWidth, c.minHeight);
+    if (SDL_Surface* icon = c.icon ? c.icon->ViewSurface() : nullptr) {
+      SDL_SetWindowIcon(g.window, icon);  // SDL copies the pixels
+      SDL_FreeSurface(icon);
+    }
     Uint32 rflags = SDL_RENDERER_ACCELERATED | (c.vsync ? SDL_RENDERER_PRESENTVSYNC : 0);
     g.renderer = SDL_CreateRenderer(g.window, -1, rflags);
     if (!g.renderer) g.renderer = SDL_CreateRenderer(g.window, -1, SDL_RENDERER_SOFTWARE);

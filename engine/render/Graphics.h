@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@ namespace engine {
 
 class Renderer;
 class Camera;
+class Texture;
 
 struct GraphicsConfig {
   bool headless = true;  // an offscreen software target instead of a window
@@ -26,6 +28,7 @@ struct GraphicsConfig {
   float aspect = 0;       // width / height the game area keeps; 0: the whole output
   int minWidth = 0, minHeight = 0;  // the smallest window
   bool fullscreen = false;
+  std::shared_ptr<Texture> icon;  // the window's icon; none: the system's
 };
 
 struct DrawStats {

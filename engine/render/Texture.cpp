@@ -119,6 +119,11 @@ SDL_Texture* Texture::MaskDevice() {
   return mask_;
 }
 
+SDL_Surface* Texture::ViewSurface() const {
+  return SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(pixels_.data()), w_, h_, 32, w_ * 4,
+                                            SDL_PIXELFORMAT_RGBA8888);
+}
+
 std::shared_ptr<Sprite> Sprite::Whole(std::shared_ptr<Texture> t, float ppu, std::string name) {
   auto s = std::make_shared<Sprite>();
   s->rect = {0, 0, static_cast<float>(t->width()), static_cast<float>(t->height())};

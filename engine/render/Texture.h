@@ -34,6 +34,8 @@ class Texture {
   SDL_Texture* Device();       // created on first use by the current device
   SDL_Texture* MaskDevice();   // white, with this texture's alpha
   static uint32_t Pack(Color c);  // to the RGBA8888 layout of pixels()
+  // A surface over pixels(), not a copy: the caller frees it before the texture goes.
+  SDL_Surface* ViewSurface() const;
 
  private:
   int w_ = 0, h_ = 0;

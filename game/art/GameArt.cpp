@@ -362,6 +362,39 @@ std::shared_ptr<engine::Texture> DrawIcon(Branch b, int stage) {
   });
 }
 
+// A flask of `liquid` in a unit box around the origin (y down).
+void PaintPotion(cairo_t* cr, Color liquid) {
+  auto flask = [&] {
+    cairo_move_to(cr, -0.18, -0.9);
+    cairo_line_to(cr, 0.18, -0.9);
+    cairo_line_to(cr, 0.18, -0.35);
+    cairo_curve_to(cr, 0.75, -0.15, 0.8, 0.85, 0, 0.9);
+    cairo_curve_to(cr, -0.8, 0.85, -0.75, -0.15, -0.18, -0.35);
+    cairo_close_path(cr);
+  };
+  flask();
+  cairo_set_source_rgba(cr, 1, 1, 1, 0.35);
+  cairo_fill_preserve(cr);
+  cairo_set_line_width(cr, 0.08);
+  cairo_set_source_rgba(cr, 0.2, 0.15, 0.3, 1);
+  cairo_stroke(cr);
+  cairo_save(cr);
+  flask();
+  cairo_clip(cr);
+  cairo_rectangle(cr, -1, 0.05, 2, 1);
+  SetColor(cr, liquid);
+  cairo_fill(cr);
+  cairo_restore(cr);
+  for (auto [x, y, r] : {std::tuple{-0.2, 0.35, 0.08}, {0.15, 0.55, 0.06}, {0.05, 0.2, 0.05}}) {
+    cairo_arc(cr, x, y, r, 0, 2 * kPi);
+    cairo_set_source_rgba(cr, 1, 1, 1, 0.7);
+    cairo_fill(cr);
+  }
+  RoundedRect(cr, -0.26, -1.0, 0.52, 0.16, 0.05);
+  cairo_set_source_rgba(cr, 0.55, 0.35, 0.2, 1);
+  cairo_fill(cr);
+}
+
 std::shared_ptr<engine::Texture> DrawPotion(int variant) {
   const int n = GameArt::kIconSize;
   static const Color liquids[] = {Color::FromRGBA8(240, 90, 140), Color::FromRGBA8(90, 200, 120), Color::FromRGBA8(110, 150, 255),
@@ -370,36 +403,43 @@ std::shared_ptr<engine::Texture> DrawPotion(int variant) {
   return Paint(n, n, "Potion/" + std::to_string(variant), [&](cairo_t* cr) {
     cairo_translate(cr, n / 2.0, n / 2.0);
     cairo_scale(cr, n * 0.42, n * 0.42);
-    auto flask = [&] {
-      cairo_move_to(cr, -0.18, -0.9);
-      cairo_line_to(cr, 0.18, -0.9);
-      cairo_line_to(cr, 0.18, -0.35);
-      cairo_curve_to(cr, 0.75, -0.15, 0.8, 0.85, 0, 0.9);
-      cairo_curve_to(cr, -0.8, 0.85, -0.75, -0.15, -0.18, -0.35);
-      cairo_close_path(cr);
-    };
-    flask();
-    cairo_set_source_rgba(cr, 1, 1, 1, 0.35);
-    cairo_fill_preserve(cr);
-    cairo_set_line_width(cr, 0.08);
-    cairo_set_source_rgba(cr, 0.2, 0.15, 0.3, 1);
-    cairo_stroke(cr);
-    cairo_save(cr);
-    flask();
-    cairo_clip(cr);
-    cairo_rectangle(cr, -1, 0.05, 2, 1);
-    SetColor(cr, liquid);
-    cairo_fill(cr);
-    cairo_restore(cr);
-    for (auto [x, y, r] : {std::tuple{-0.2, 0.35, 0.08}, {0.15, 0.55, 0.06}, {0.05, 0.2, 0.05}}) {
-      cairo_arc(cr, x, y, r, 0, 2 * kPi);
-      cairo_set_source_rgba(cr, 1, 1, 1, 0.7);
-      cairo_fill(cr);
-    }
-    RoundedRect(cr, -0.26, -1.0, 0.52, 0.16, 0.05);
-    cairo_set_source_rgba(cr, 0.55, 0.35, 0.2, 1);
-    cairo_fill(cr);
+    PaintPotion(cr, liquid);
   });
+}
+
+// The glossy disc of diameter n at the origin's corner, its body multiplied by `tint` (white
+// for the body the renderer tints, a family colour where it is drawn finished).
+void PaintBubble(cairo_t* cr, double n, Color tint) {
+  auto stop = [&](cairo_pattern_t* p, double at, double grey, double alpha) {
+    cairo_pattern_add_color_stop_rgba(p, at, grey * tint.r, grey * tint.g, grey * tint.b, alpha);
+  };
+  double c = n / 2.0, r = n / 2.0 - 1;
+  // A body lit from the upper left, darker at the rim.
+  cairo_pattern_t* g = cairo_pattern_create_radial(c - r * 0.3, c - r * 0.35, r * 0.1, c, c, r);
+  stop(g, 0, 1, 1);
+  stop(g, 0.7, 0.86, 1);
+  stop(g, 1, 0.58, 1);
+  cairo_set_source(cr, g);
+  cairo_arc(cr, c, c, r, 0, 2 * kPi);
+  cairo_fill(cr);
+  cairo_pattern_destroy(g);
+  // A crisp rim and a glossy highlight.
+  cairo_arc(cr, c, c, r - n * 0.02, 0, 2 * kPi);
+  cairo_set_line_width(cr, n * 0.025);
+  cairo_set_source_rgba(cr, 1, 1, 1, 0.35);
+  cairo_stroke(cr);
+  cairo_save(cr);
+  cairo_translate(cr, c - r * 0.38, c - r * 0.48);
+  cairo_rotate(cr, -0.6);
+  cairo_scale(cr, r * 0.34, r * 0.17);
+  cairo_pattern_t* h = cairo_pattern_create_radial(0, 0, 0, 0, 0, 1);
+  cairo_pattern_add_color_stop_rgba(h, 0, 1, 1, 1, 0.95);
+  cairo_pattern_add_color_stop_rgba(h, 1, 1, 1, 1, 0);
+  cairo_set_source(cr, h);
+  cairo_arc(cr, 0, 0, 1, 0, 2 * kPi);
+  cairo_fill(cr);
+  cairo_pattern_destroy(h);
+  cairo_restore(cr);
 }
 
 }  // namespace
@@ -441,36 +481,20 @@ std::shared_ptr<engine::Texture> GameArt::BubbleBody() {
   static const bool reset [[maybe_unused]] = engine::StaticState::Register([] { body.reset(); });
   if (body) return body;
   const int n = 256;
-  body = Paint(n, n, "bubble body", [&](cairo_t* cr) {
-    double c = n / 2.0, r = n / 2.0 - 1;
-    // A body lit from the upper left, darker at the rim; tinted by the family colour when drawn.
-    cairo_pattern_t* g = cairo_pattern_create_radial(c - r * 0.3, c - r * 0.35, r * 0.1, c, c, r);
-    cairo_pattern_add_color_stop_rgba(g, 0, 1, 1, 1, 1);
-    cairo_pattern_add_color_stop_rgba(g, 0.7, 0.86, 0.86, 0.86, 1);
-    cairo_pattern_add_color_stop_rgba(g, 1, 0.58, 0.58, 0.6, 1);
-    cairo_set_source(cr, g);
-    cairo_arc(cr, c, c, r, 0, 2 * kPi);
-    cairo_fill(cr);
-    cairo_pattern_destroy(g);
-    // A crisp rim and a glossy highlight.
-    cairo_arc(cr, c, c, r - n * 0.02, 0, 2 * kPi);
-    cairo_set_line_width(cr, n * 0.025);
-    cairo_set_source_rgba(cr, 1, 1, 1, 0.35);
-    cairo_stroke(cr);
-    cairo_save(cr);
-    cairo_translate(cr, c - r * 0.38, c - r * 0.48);
-    cairo_rotate(cr, -0.6);
-    cairo_scale(cr, r * 0.34, r * 0.17);
-    cairo_pattern_t* h = cairo_pattern_create_radial(0, 0, 0, 0, 0, 1);
-    cairo_pattern_add_color_stop_rgba(h, 0, 1, 1, 1, 0.95);
-    cairo_pattern_add_color_stop_rgba(h, 1, 1, 1, 1, 0);
-    cairo_set_source(cr, h);
-    cairo_arc(cr, 0, 0, 1, 0, 2 * kPi);
-    cairo_fill(cr);
-    cairo_pattern_destroy(h);
-    cairo_restore(cr);
-  });
+  body = Paint(n, n, "bubble body", [&](cairo_t* cr) { PaintBubble(cr, n, Color::White()); });
   return body;
+}
+
+std::shared_ptr<engine::Texture> GameArt::AppIcon(int size) {
+  const double n = size;
+  return Paint(size, size, "app icon", [&](cairo_t* cr) {
+    // A small margin, as desktop icons keep, and the potion a recipe brews inside the bubble.
+    cairo_translate(cr, n * 0.03, n * 0.03);
+    PaintBubble(cr, n * 0.94, Color::FromRGBA8(120, 205, 240));
+    cairo_translate(cr, n * 0.47, n * 0.5);
+    cairo_scale(cr, n * 0.3, n * 0.3);
+    PaintPotion(cr, Color::FromRGBA8(240, 90, 140));
+  });
 }
 
 std::shared_ptr<engine::Sprite> GameArt::Arrow() {

@@ -19,6 +19,8 @@ class GameArt {
   static std::shared_ptr<engine::Sprite> IconByName(const std::string& name);
   // The glossy disc the family colour tints.
   static std::shared_ptr<engine::Texture> BubbleBody();
+  // The program's icon, size x size: a tinted bubble holding a potion. Drawn anew on each call.
+  static std::shared_ptr<engine::Texture> AppIcon(int size);
   static std::shared_ptr<engine::Sprite> Arrow();
   static std::shared_ptr<engine::Sprite> TrajectoryBase();
   // The sparkle of a bubble that arrives moving (a merge's result).

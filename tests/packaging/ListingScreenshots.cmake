@@ -1,0 +1,25 @@
+# Takes the screenshots the AppStream metadata lists, into DIR, for publishing with a release:
+# each image the metadata names needs a way to take it here.
+set(take_map --frames 400)
+set(take_level --level 6 --autoplay --frames 600)
+file(READ ${META} meta)
+string(REGEX MATCHALL "/screenshots/[a-z-]+\\.png" images "${meta}")
+if(NOT images)
+  message(FATAL_ERROR "${META} lists no screenshots")
+endif()
+file(REMOVE_RECURSE ${DIR})
+file(MAKE_DIRECTORY ${DIR})
+foreach(image IN LISTS images)
+  get_filename_component(name ${image} NAME_WE)
+  string(REPLACE "-" "_" key ${name})
+  if(NOT DEFINED take_${key})
+    message(FATAL_ERROR "${META} lists ${name}.png: say how to take it in ${CMAKE_CURRENT_LIST_FILE}")
+  endif()
+  execute_process(COMMAND ${BIN} --headless --window 540x960 ${take_${key}} --data-dir ${DIR}/data-${name}
+                          --screenshot ${DIR}/${name}.png
+                  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT rc EQUAL 0 OR NOT EXISTS ${DIR}/${name}.png)
+    message(FATAL_ERROR "the screenshot ${name}.png was not taken: ${rc} ${out} ${err}")
+  endif()
+  file(REMOVE_RECURSE ${DIR}/data-${name})
+endforeach()
