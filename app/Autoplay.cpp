@@ -25,7 +25,29 @@ int AutoplayReport::Wins() const {
   return w;
 }
 
+const char* LossName(LossCause cause) {
+  switch (cause) {
+    case LossCause::None: return "not lost";
+    case LossCause::TurnsWithMaterial: return "out of turns with material on the field";
+    case LossCause::TurnsMaterialShort: return "out of turns with material short";
+    case LossCause::Stall: return "stall";
+    case LossCause::GaveUp: return "given up";
+  }
+  return "?";
+}
+
 namespace {
+// Read as the loss is reported, before the field is cleared.
+LossCause CauseOfLoss() {
+  if (game::LevelController::Turn() < game::LevelController::TurnsLimit()) return LossCause::Stall;
+  game::LevelBehavior* field = game::LevelController::LevelBehavior();
+  game::GeneralLevelTarget* target = game::LevelController::GeneralLevelTargets();
+  if (field && target)
+    for (const game::Requirement& r : target->Recipe().Ingridients)
+      if (field->MissingMaterial(r.branch) > 0) return LossCause::TurnsMaterialShort;
+  return LossCause::TurnsWithMaterial;
+}
+
 bool AnyFlyingIcon() {
   if (!core::PoolManager::HasPool("Object_FlyingIcon")) return false;
   core::IPool* pool = core::PoolManager::GetPoolByName("Object_FlyingIcon");
@@ -66,8 +88,9 @@ AutoplayReport RunAutoplay(engine::Runtime& runtime, const AutoplayOptions& o) {
     if (engine::Graphics::SaveScreenshot(path, &err)) report.screenshots.push_back(path);
     else engine::Log::Error(report.failures.emplace_back("Screenshot failed: " + err));
   };
-  auto finish = [&](bool won) {
+  auto finish = [&](bool won, LossCause loss) {
     LevelResult r;
+    r.loss = won ? LossCause::None : loss;
     r.level = attemptLevel;
     r.won = won;
     r.turns = game::LevelController::Turn();
@@ -97,10 +120,10 @@ AutoplayReport RunAutoplay(engine::Runtime& runtime, const AutoplayOptions& o) {
     if (k == ui::PageKind(typeid(ui::UILevelPopUp))) {
       fromPopup = true;
     } else if (k == ui::PageKind(typeid(ui::UIComplete))) {
-      finish(true);
+      finish(true, LossCause::None);
       if (!shotEnd) shoot("autoplay-end.png"), shotEnd = true;
     } else if (k == ui::PageKind(typeid(ui::UIGameOver))) {
-      finish(false);
+      finish(false, CauseOfLoss());
     }
   });
   const int64_t maxFrames = static_cast<int64_t>(o.levels * (o.maxSecondsPerLevel + 10) / o.frameTime);
@@ -142,7 +165,7 @@ AutoplayReport RunAutoplay(engine::Runtime& runtime, const AutoplayOptions& o) {
       shoot("autoplay-last-turn.png"), shotLast = true;
     if (levelTime > o.maxSecondsPerLevel) {
       // A bot that cannot finish gives the attempt up, as a player leaving the level would.
-      finish(false);
+      finish(false, LossCause::GaveUp);
       game::GameController::CloseLevel();
     }
   }

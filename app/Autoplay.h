@@ -7,6 +7,11 @@
 
 namespace app {
 
+// Why an attempt was lost: out of turns with the recipe's material on the field and in the queue,
+// out of turns with material short, a field on which nothing could move, or given up by the bot.
+enum class LossCause { None, TurnsWithMaterial, TurnsMaterialShort, Stall, GaveUp };
+const char* LossName(LossCause cause);
+
 struct LevelResult {
   int level = 0;  // 0-based
   bool won = false;
@@ -14,6 +19,7 @@ struct LevelResult {
   float seconds = 0;  // game time the attempt took
   int longestChain = 0;  // merges in the longest chain that broke
   int comboEffects = 0;  // blasts and raises the broken chains fired
+  LossCause loss = LossCause::None;
 };
 
 struct AutoplayReport {

@@ -3,6 +3,7 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <fstream>
 #include <map>
@@ -13,8 +14,8 @@ namespace tools {
 
 std::string ToLine(const Play& p) {
   char buf[256];
-  std::snprintf(buf, sizeof buf, "%d %d %d %d %d %d %d %d %.3f %.3f %.3f %d", p.level, p.seed, p.casual ? 1 : 0, p.won ? 1 : 0,
-                p.turns, p.limit, p.chain, p.effects, p.seconds, p.simulated, p.wall, p.powerUps);
+  std::snprintf(buf, sizeof buf, "%d %d %d %d %d %d %d %d %.3f %.3f %.3f %d %d", p.level, p.seed, p.casual ? 1 : 0, p.won ? 1 : 0,
+                p.turns, p.limit, p.chain, p.effects, p.seconds, p.simulated, p.wall, p.powerUps, static_cast<int>(p.loss));
   return buf;
 }
 
@@ -25,8 +26,30 @@ bool FromLine(const std::string& line, Play& p) {
   p.casual = casual != 0;
   p.won = won != 0;
   if (!in) return false;
-  in >> p.powerUps;
+  int loss = 0;
+  in >> p.powerUps >> loss;
+  p.loss = loss >= 0 && loss <= static_cast<int>(app::LossCause::GaveUp) ? static_cast<app::LossCause>(loss) : app::LossCause::None;
   return static_cast<bool>(in);
+}
+
+std::string LossLines(const std::vector<Play>& plays) {
+  constexpr int kCauses = static_cast<int>(app::LossCause::GaveUp) + 1;
+  std::map<std::pair<int, bool>, std::array<int, kCauses>> counts;
+  for (const Play& p : plays) {
+    auto& c = counts[{p.level, p.casual}];
+    if (!p.won) ++c[static_cast<size_t>(p.loss)];
+  }
+  std::string s;
+  for (const auto& [key, c] : counts) {
+    int lost = 0;
+    for (int i = 1; i < kCauses; ++i) lost += c[static_cast<size_t>(i)];
+    s += "level " + std::to_string(key.first) + (key.second ? " casual" : " perfect") + ": lost " + std::to_string(lost);
+    for (int i = 1; i < kCauses; ++i)
+      s += (i == 1 ? " (" : ", ") + std::string(app::LossName(static_cast<app::LossCause>(i))) + " " +
+           std::to_string(c[static_cast<size_t>(i)]);
+    s += ")\n";
+  }
+  return s;
 }
 
 std::string PowerUpLine(const std::vector<Play>& plays) {
@@ -81,8 +104,8 @@ std::string Table(const std::vector<LevelRow>& rows, const std::vector<Play>& pl
   char buf[256];
   for (const Play& p : plays)
     if (!p.won) {
-      std::snprintf(buf, sizeof buf, "  level %d, %s, seed %d lost after %d of %d turns and %.1f s\n", p.level,
-                    p.casual ? "casual" : "perfect", p.seed, p.turns, p.limit, p.seconds);
+      std::snprintf(buf, sizeof buf, "  level %d, %s, seed %d lost after %d of %d turns and %.1f s: %s\n", p.level,
+                    p.casual ? "casual" : "perfect", p.seed, p.turns, p.limit, p.seconds, app::LossName(p.loss));
       s += buf;
     }
   s += "level shape          limit | perfect won  mean  max | casual won  mean  max | chain effects\n";

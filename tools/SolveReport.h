@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "app/Autoplay.h"
 #include "game/levels/LevelData.h"
 
 namespace tools {
@@ -13,6 +14,7 @@ struct Play {
   int turns = 0, limit = 0, chain = 0, effects = 0;
   double seconds = 0, simulated = 0, wall = 0;
   int powerUps = 0;  // extra-moves presses that saved a last turn
+  app::LossCause loss = app::LossCause::None;
 };
 std::string ToLine(const Play& p);
 bool FromLine(const std::string& line, Play& p);
@@ -32,6 +34,8 @@ struct LevelRow {
 
 std::vector<LevelRow> Summarise(const std::vector<Play>& plays, const game::LevelDatabase& db);
 std::string Table(const std::vector<LevelRow>& rows, const std::vector<Play>& plays);
+// The losses of each level and skill by cause.
+std::string LossLines(const std::vector<Play>& plays);
 // How often the bot pressed the extra-moves button, and in which plays.
 std::string PowerUpLine(const std::vector<Play>& plays);
 bool WritePlays(const std::vector<Play>& plays, const std::string& path, std::string* error);

@@ -107,6 +107,7 @@ bool Play(const app::GameContent& content, const std::string& dir, const std::st
     out.seconds = l.seconds;
     out.chain = l.longestChain;
     out.effects = l.comboEffects;
+    out.loss = l.loss;
   }
   return true;
 }
@@ -266,6 +267,7 @@ int main(int argc, char** argv) {
   for (auto& p : plays) simulated += p.simulated, wall += p.wall;
   std::printf("%.0f simulated seconds in %.1f s of play time: %.0f simulated seconds per second\n", simulated, wall,
               wall > 0 ? simulated / wall : 0.0);
+  std::printf("losses by cause:\n%s", tools::LossLines(plays).c_str());
   if (usePowerUps) std::printf("%s", tools::PowerUpLine(plays).c_str());
   std::string err;
   if (!o.csv.empty() && !tools::WriteCsv(rows, o.csv, &err)) {
