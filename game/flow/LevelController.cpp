@@ -72,7 +72,7 @@ void LevelController::OnDestroy() {
   engine::Application::Unsubscribe(quitSubscription_);
   engine::Application::Unsubscribe(focusSubscription_);
   onTurnChanged_.Clear();
-  levelRunning_ = paused_ = winDue_ = lossDue_ = false;
+  levelRunning_ = paused_ = winDue_ = lossDue_ = winShowing_ = false;
   if (instance_ == this) instance_ = nullptr;
 }
 
@@ -117,13 +117,14 @@ void LevelController::StartLevel(int levelId) {
     ui::TutorialController::ActivateTutorial(tutorial);
     if (!tutorial->IsFinished()) tutorial->StartTutorial();
   });
-  paused_ = winDue_ = lossDue_ = false;
+  paused_ = winDue_ = lossDue_ = winShowing_ = false;
   levelRunning_ = true;
 }
 
 void LevelController::ClearLevel() {
-  levelRunning_ = paused_ = winDue_ = lossDue_ = false;
+  levelRunning_ = paused_ = winDue_ = lossDue_ = winShowing_ = false;
   KillActive(gameOverCase_);
+  KillActive(winCase_);
   CancelEffectCheck();
   if (levelBehavior_) {
     levelBehavior_->OnTapHappened.Unsubscribe(tapSubscription_);
@@ -174,13 +175,14 @@ void LevelController::LevelComplete() {
     winDue_ = true;
     return;
   }
-  levelRunning_ = winDue_ = lossDue_ = false;
+  levelRunning_ = winDue_ = lossDue_ = winShowing_ = false;
+  if (instance_) KillActive(instance_->winCase_);
   GameController::OnLevelCompleted();
   core::AudioController::PlayNamed(&core::AudioClips::winSound);
 }
 
 void LevelController::LevelFail() {
-  if (!levelRunning_) return;
+  if (!levelRunning_ || winShowing_) return;
   // An icon on its way may still complete the recipe: the loss waits for it.
   if (paused_ || DeliveryPending()) {
     lossDue_ = true;
@@ -206,6 +208,7 @@ void LevelController::SettleDueWin(bool quitting) {
   // The flights are only the show: a pause does not hold the win back now, nor does a pending
   // loss (an icon on its way completes the recipe either way). The landings later count nothing more.
   paused_ = false;
+  winShowing_ = false;
   LevelComplete();
   // The complete page owes its coins from now on: paid here once, so they are in this save too.
   if (auto* page = ui::UIController::GetPage<ui::UIComplete>()) page->PayOwed();
@@ -225,9 +228,18 @@ void LevelController::OnGamePopupClosed() {
 
 void LevelController::UpdateRequirements() {
   if (!generalLevelTargets_) return;
-  if (generalLevelTargets_->TotalDoneRequirements() >= generalLevelTargets_->TotalRequirementsAmount()) LevelComplete();
   currentTarget_ = generalLevelTargets_->GetActiveRequirements();
   if (levelBehavior_) levelBehavior_->SetRequirements(currentTarget_);
+  if (generalLevelTargets_->TotalDoneRequirements() >= generalLevelTargets_->TotalRequirementsAmount()) ShowLastTickThenWin();
+}
+
+// The slots were just ticked: the player sees the recipe complete before the page covers it.
+void LevelController::ShowLastTickThenWin() {
+  if (!levelRunning_ || winShowing_ || !instance_) return;
+  winShowing_ = true;
+  KillActive(instance_->gameOverCase_);
+  instance_->winCase_ = core::Tween::DelayedCall(LAST_TICK_SHOWN, [] { LevelComplete(); });
+  if (!instance_->winCase_) LevelComplete();
 }
 
 void LevelController::OnRequirementDone(int id) {

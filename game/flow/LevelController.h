@@ -54,7 +54,9 @@ class LevelController : public engine::Component {
   static int TurnsLimit() { return turnsLimit_; }
   static int TurnsLeft() { return turnsLimit_ - turn_; }
   // The level takes input and runs its checks: started, not ended, not paused, no end waiting.
-  static bool IsGameplayActive() { return levelRunning_ && !paused_ && !winDue_ && !lossDue_; }
+  static bool IsGameplayActive() { return levelRunning_ && !paused_ && !winDue_ && !lossDue_ && !winShowing_; }
+  // How long the recipe's last tick stands before the win page comes over it.
+  static constexpr float LAST_TICK_SHOWN = 0.5f;
   // Started and not yet reported won or lost (a pause does not end it).
   static bool IsLevelRunning() { return levelRunning_; }
   static int MaxLevelReached() { return levelSave_ ? levelSave_->value : 0; }
@@ -107,8 +109,9 @@ class LevelController : public engine::Component {
   static void SettleDueWin(bool quitting);
   void Tapped();
   void CancelGameOver();
+  static void ShowLastTickThenWin();
 
-  core::TweenHandle gameOverCase_;
+  core::TweenHandle gameOverCase_, winCase_;
   int tapSubscription_ = 0, launchSubscription_ = 0, selectSubscription_ = 0;
   int quitSubscription_ = 0, focusSubscription_ = 0;
 
@@ -118,7 +121,7 @@ class LevelController : public engine::Component {
   static inline GeneralLevelTarget* generalLevelTargets_ = nullptr;
   static inline std::vector<Requirement> currentTarget_;
   static inline int turn_ = 0, turnsLimit_ = 0;
-  static inline bool levelRunning_ = false, paused_ = false, winDue_ = false, lossDue_ = false;
+  static inline bool levelRunning_ = false, paused_ = false, winDue_ = false, lossDue_ = false, winShowing_ = false;
   static inline core::SimpleIntSave* levelSave_ = nullptr;
   static inline AttractionSettings activeAttractionSettings_;
   static inline core::TweenHandle effectCheckTweenCase_;

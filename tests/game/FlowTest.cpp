@@ -334,7 +334,7 @@ TEST_F(FlowTest, AWinAndALossInTheSameMomentAreReportedOnce) {
   Deliver(0);
   Deliver(1);
   LevelController::LevelFail();
-  Step(30);
+  Step(60);  // the last tick, then the page's opening
   EXPECT_EQ(completes, 1);
   EXPECT_EQ(fails, 0);
 }
@@ -509,6 +509,8 @@ class CompletePageTest : public FlowTest {
     Deliver(0);
     Deliver(0);
     Deliver(1);
+    // The last tick stands on the recipe a moment before the page comes.
+    for (int i = 0; i < 100 && !UIController::IsDisplayed<ui::UIComplete>(); ++i) Step(1);
   }
   meta::CurrencyDatabase currencies;
   ui::UIComplete* page = nullptr;
@@ -521,7 +523,8 @@ TEST_F(CompletePageTest, TheRewardCountsUpThenTenCoinsFlyAndTheFirstPays) {
   ASSERT_TRUE(UIController::IsDisplayed<ui::UIComplete>());
   int reward = page->LastReward();
   ASSERT_GT(reward, 0);
-  EXPECT_EQ(page->rewardText->text, "+0 <sprite name=Coins>");
+  // The page came in the middle of a frame, whose update began the count.
+  EXPECT_LT(std::stoi(page->rewardText->text.substr(1)), std::max(1, reward / 4)) << page->rewardText->text;
   Step(8);
   std::string mid = page->rewardText->text;
   EXPECT_NE(mid, "+0 <sprite name=Coins>");

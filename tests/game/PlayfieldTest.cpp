@@ -8,6 +8,7 @@
 #include "engine/input/Input.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
+#include "engine/scene/Time.h"
 #include "game/art/FieldArt.h"
 #include "game/art/GameArt.h"
 #include "game/bubbles/BubbleTemplate.h"
@@ -533,6 +534,31 @@ TEST_F(PlayfieldTest, ABubbleDestroyedWithoutPoppingLeavesTheFieldsList) {
   EXPECT_EQ(field->BubbleCount(), 1);
   EXPECT_FALSE(field->PairAvailable()) << "the walk over the list skips it";
   EXPECT_FALSE(field->GetPair(Branch::Bat, 0, false));
+}
+
+}  // namespace
+
+namespace {
+
+// The last delivery ticks its slot, and the tick stands a moment before the win page comes over it.
+TEST_F(PlayfieldFlowTest, TheRecipesLastTickShowsBeforeTheWin) {
+  MakeLevel(1, {{Branch::Bat, 2, 1}});
+  Start();
+  Step(60);
+  RequirementBehavior* slot = field->GetRequirements().front();
+  field->CheckRequirements(Put(Branch::Bat, 2, {0, 0, 0}));
+  float ticked = -1, won = -1;
+  for (int i = 0; i < 200 && won < 0; ++i) {
+    Step(1);
+    if (ticked < 0 && slot->checkmarkObject->activeSelf()) {
+      ticked = engine::Time::time();
+      EXPECT_FALSE(LevelController::IsGameplayActive()) << "no move after the recipe is met";
+    }
+    if (Won()) won = engine::Time::time();
+  }
+  ASSERT_GE(ticked, 0) << "the slot was ticked";
+  ASSERT_GE(won, 0);
+  EXPECT_GE(won - ticked, LevelController::LAST_TICK_SHOWN - 0.05f) << "the tick was seen before the win";
 }
 
 }  // namespace
