@@ -201,6 +201,7 @@ void BubbleBehavior::ApplyEffect(BubbleSpecialEffect* effect) {
   DisableEffect();
   bubbleSpecialEffect_ = effect;
   if (effect) effect->OnCreated();
+  if (LevelBehavior* field = LevelController::LevelBehavior()) field->IdleHint().Forget(this);
   LevelController::OnSpecialEffectAdded();
 }
 

@@ -41,9 +41,11 @@ void HighlightedPair::ActivateIfPairExists() {
   const auto& list = field->GetBubbles();
   BubbleBehavior *first = nullptr, *second = nullptr;
   float best = 0;
+  // Caged, frozen or boxed bubbles cannot be flicked into each other: never a pair to show.
+  auto free = [](BubbleBehavior* b) { return !b->SpecialEffect() && !b->IsMerging(); };
   for (size_t i = 0; i < list.size(); ++i)
     for (size_t j = i + 1; j < list.size(); ++j) {
-      if (!list[i]->Compare(list[j])) continue;
+      if (!free(list[i]) || !free(list[j]) || !list[i]->Compare(list[j])) continue;
       float d = (list[i]->transform().position() - list[j]->transform().position()).Length();
       if (first && !(d < best)) continue;  // a tie keeps the pair found first
       first = list[i], second = list[j], best = d;
@@ -63,6 +65,12 @@ void HighlightedPair::Activate(BubbleBehavior* first, BubbleBehavior* second) {
   firstParticleCase_ = mark(first);
   secondParticleCase_ = mark(second);
   isActive_ = true;
+}
+
+void HighlightedPair::Forget(BubbleBehavior* bubble) {
+  if (!isActive_ || !bubble || (bubble1_.Get() != bubble && bubble2_.Get() != bubble)) return;
+  Disable();
+  ActivateWithDelay(HIGHLIGHT_DELAY);
 }
 
 void HighlightedPair::Disable() {

@@ -29,6 +29,8 @@ class HighlightedPair {
   void ActivateIfPairExists();
   void Activate(BubbleBehavior* first, BubbleBehavior* second);
   void Disable();
+  // A marked bubble that was caged, frozen or boxed is no pair any more: the mark goes.
+  void Forget(BubbleBehavior* bubble);
 
   bool IsActive() const { return isActive_; }
   bool IsPending() const;

@@ -73,8 +73,11 @@ class LevelBehavior : public engine::Component {
   const std::vector<engine::Handle<engine::GameObject>>& ItemObjects() const { return items_; }
   BubbleBehavior* SelectedBubble() const { return selectedBubble_.Get(); }
   static engine::Vec3 ScreenPoint() { return screenPoint_; }
-  // The idle pair hint, made when the field is set up.
-  game::HighlightedPair& IdleHint() { return *highlightedPair_; }
+  // The idle pair hint, made when the field is set up (or first asked for).
+  game::HighlightedPair& IdleHint() {
+    if (!highlightedPair_) highlightedPair_ = std::make_unique<game::HighlightedPair>(this);
+    return *highlightedPair_;
+  }
   game::ComboManager* GetComboManager() const;
   // Tests put bubbles on the field by hand.
   void AddBubble(BubbleBehavior* b) { bubbles_.push_back(b); }

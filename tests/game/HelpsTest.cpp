@@ -166,3 +166,33 @@ TEST_F(HelpsTest, TheHintArmsTenSecondsAfterTheSpawnAPressAndADelivery) {
 }
 
 }  // namespace
+
+namespace {
+
+// A caged, frozen or boxed bubble cannot be flicked into its twin: the hint never marks it, and a
+// mark whose bubble is taken goes.
+TEST_F(HelpsTest, TheHintNeverMarksABubbleThatCarriesAnEffect) {
+  Begin();
+  field->Clear();
+  auto* frozen = Put(Branch::Bat, 0, {-2, 0, 0});
+  auto* near = Put(Branch::Bat, 0, {-1.2f, 0, 0});
+  auto* c = Put(Branch::Clover, 0, {1, 2, 0});
+  auto* d = Put(Branch::Clover, 0, {1, -2, 0});
+  for (auto* x : field->GetBubbles()) x->RB()->SetSimulated(false);
+  frozen->ApplyEffect(engine::GameObject::Create("ice", &frozen->gameObject())->Add<fieldkit::TestIce>());
+  HighlightedPair& hint = field->IdleHint();
+  hint.ActivateIfPairExists();
+  ASSERT_TRUE(hint.IsActive()) << "the free pair is shown";
+  EXPECT_EQ(hint.Bubble1(), c) << "not the nearer pair with a frozen bubble";
+  EXPECT_EQ(hint.Bubble2(), d);
+  EXPECT_NE(hint.Bubble1(), near);
+
+  d->ApplyEffect(engine::GameObject::Create("ice", &d->gameObject())->Add<fieldkit::TestIce>());
+  EXPECT_FALSE(hint.IsActive()) << "the marked bubble was frozen: the mark went";
+  EXPECT_EQ(core::ParticlesController::ActiveCount(), 0u);
+  EXPECT_TRUE(hint.IsPending()) << "and the hint looks again later";
+  hint.ActivateIfPairExists();
+  EXPECT_FALSE(hint.IsActive()) << "no free pair is left";
+}
+
+}  // namespace
