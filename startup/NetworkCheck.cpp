@@ -5,6 +5,7 @@
 
 #include "core/audio/AudioController.h"
 #include "engine/platform/Http.h"
+#include "engine/platform/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Runtime.h"
 #include "engine/scene/Time.h"
@@ -32,6 +33,7 @@ bool NetworkConnection::DeviceHasNetwork() {
 void NetworkConnection::CheckConnection(std::function<void(bool)> done) {
   std::shared_ptr<bool> alive = alive_;
   if (!DeviceHasNetwork()) {
+    engine::Log::Info("[Network Check]: the device reports no network");
     double until = engine::Time::realTime() + NO_NETWORK_WAIT;
     Routines::Run([alive, until, done] {
       if (!*alive) return false;
@@ -42,11 +44,15 @@ void NetworkConnection::CheckConnection(std::function<void(bool)> done) {
     return;
   }
   ++requestsSent_;
-  // The worker owns the request from start to clean-up, whoever still waits for it.
-  engine::HttpHeadAsync(SERVER_URL, TIMEOUT, [alive, done](engine::HttpResult r) {
+  std::erase_if(calls_, [](const engine::HttpCall& c) { return !c.Pending(); });
+  calls_.push_back(engine::HttpHeadAsync(SERVER_URL, TIMEOUT, [alive, done, url = SERVER_URL](engine::HttpResult r) {
     if (!*alive || !done) return;
-    done(r.kind == engine::HttpResult::Kind::Success && r.status == 200);
-  });
+    bool connected = r.kind == engine::HttpResult::Kind::Success && r.status == 200;
+    if (!connected)
+      engine::Log::Info("[Network Check]: no connection to " + engine::Log::Outside(url) + ": " +
+                        engine::Log::Outside(r.error.empty() ? "HTTP " + std::to_string(r.status) : r.error));
+    done(connected);
+  }));
 }
 
 // The pop-up

@@ -5,7 +5,9 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "engine/platform/Http.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/StaticState.h"
 #include "engine/ui/Button.h"
@@ -18,7 +20,7 @@ class NetworkConnection {
   static constexpr double TIMEOUT = 5.0;
   static constexpr double NO_NETWORK_WAIT = 0.5;
   explicit NetworkConnection(std::string url) : SERVER_URL(std::move(url)) {}
-  // A check still running is abandoned: its answer is dropped (the request is still released).
+  // A check still running is abandoned: its request is released at once and its answer dropped.
   ~NetworkConnection() { *alive_ = false; }
   NetworkConnection(const NetworkConnection&) = delete;
   NetworkConnection& operator=(const NetworkConnection&) = delete;
@@ -40,6 +42,7 @@ class NetworkConnection {
 
  private:
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+  std::vector<engine::HttpCall> calls_;  // declared after alive_: abandoned first
   static inline int requestsSent_ = 0;
 };
 

@@ -46,7 +46,7 @@ void RemoteConfigDebugHandler::OnConfigLoaded() { RemoteConfigController::Init(d
 void RemoteConfigHttpHandler::Init() {
   isLoaded_ = false;
   std::shared_ptr<bool> alive = alive_;
-  engine::HttpGetAsync(url_, TIMEOUT * 0.75, [this, alive](engine::HttpResult r) {
+  call_ = engine::HttpGetAsync(url_, TIMEOUT * 0.75, [this, alive](engine::HttpResult r) {
     if (!*alive) return;
     if (r.kind == engine::HttpResult::Kind::Success && r.status == 200) {
       text_ = r.body;

@@ -5,6 +5,8 @@
 #include <memory>
 #include <string>
 
+#include "engine/platform/Http.h"
+
 namespace startup {
 
 class RemoteConfigHandler {
@@ -49,6 +51,7 @@ class RemoteConfigHttpHandler : public RemoteConfigHandler {
  private:
   std::string url_, fallback_, text_;
   bool isLoaded_ = false;
+  engine::HttpCall call_;  // released with the handler
 };
 
 }  // namespace startup

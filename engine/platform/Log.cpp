@@ -1,5 +1,6 @@
 #include "engine/platform/Log.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <mutex>
 
@@ -25,6 +26,43 @@ void Log::Write(LogLevel level, const std::string& line) {
   if (level < s.printLevel) return;
   const char* tag = level == LogLevel::Info ? "" : level == LogLevel::Warning ? "warning: " : "error: ";
   std::fprintf(level == LogLevel::Info ? stdout : stderr, "%s%s\n", tag, line.c_str());
+}
+
+namespace {
+// The length of the valid UTF-8 sequence at `i`, or 0.
+size_t Utf8Length(const std::string& t, size_t i) {
+  auto b = [&](size_t k) { return static_cast<unsigned char>(t[k]); };
+  unsigned char c = b(i);
+  size_t n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
+  if (n == 0 || i + n > t.size()) return 0;
+  for (size_t k = 1; k < n; ++k)
+    if ((b(i + k) >> 6) != 2) return 0;
+  uint32_t cp = n == 1 ? c : n == 2 ? c & 0x1F : n == 3 ? c & 0x0F : c & 0x07;
+  for (size_t k = 1; k < n; ++k) cp = (cp << 6) | (b(i + k) & 0x3F);
+  static const uint32_t least[] = {0, 0, 0x80, 0x800, 0x10000};
+  if (cp < least[n] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;  // overlong, out of range, surrogates
+  return n;
+}
+}  // namespace
+
+std::string Log::Outside(const std::string& text, size_t maxBytes) {
+  std::string out;
+  size_t i = 0;
+  while (i < text.size() && out.size() < maxBytes) {
+    size_t n = Utf8Length(text, i);
+    unsigned char c = static_cast<unsigned char>(text[i]);
+    if (n == 0 || (n == 1 && (c < 0x20 || c == 0x7F))) {
+      char buf[8];
+      std::snprintf(buf, sizeof buf, "\\x%02X", c);
+      out += buf;
+      ++i;
+      continue;
+    }
+    out.append(text, i, n);
+    i += n;
+  }
+  if (i < text.size()) out += "... (" + std::to_string(text.size()) + " bytes)";
+  return out;
 }
 
 void Log::SetPrintLevel(LogLevel level) {

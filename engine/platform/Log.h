@@ -14,6 +14,9 @@ class Log {
   static void Write(LogLevel level, const std::string& line);
   // Lines below this level are not printed (they still reach captures).
   static void SetPrintLevel(LogLevel level);
+  // Text from outside (an address, a key, an error) made fit for one log line: control bytes and
+  // invalid UTF-8 written as \xNN, cut after `maxBytes` with the length said.
+  static std::string Outside(const std::string& text, size_t maxBytes = 200);
 };
 
 struct LogLine {

@@ -4,6 +4,7 @@
 #include <cassert>
 
 #include "engine/input/Input.h"
+#include "engine/platform/Http.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Workers.h"
 #include "engine/scene/StaticState.h"
@@ -21,6 +22,7 @@ Runtime::Runtime() {
 }
 
 Runtime::~Runtime() {
+  HttpAbandonAll();  // the end waits on no network
   Workers::WaitAll();  // their results may be posted here
   scenes_->Shutdown();
   scenes_.reset();

@@ -10,6 +10,12 @@
 #include <string>
 #include <thread>
 
+#include <dlfcn.h>
+#include <netdb.h>
+
+#include <condition_variable>
+#include <mutex>
+
 #include "engine/host/Host.h"
 #include "engine/platform/Http.h"
 #include "engine/scene/GameObject.h"
@@ -17,7 +23,47 @@
 
 using namespace engine;
 
+// A name server that never answers, for one name: the program's own getaddrinfo stands in for the
+// C library's (every other name goes on to it), and holds the look-up until the test lets go.
+namespace silent {
+constexpr const char* NAME = "brewpop-silent.test";
+std::mutex mutex;
+std::condition_variable wake;
+bool released = false;
+int waiting = 0;
+}  // namespace silent
+
+extern "C" int getaddrinfo(const char* node, const char* service, const addrinfo* hints, addrinfo** res) {
+  if (node && std::string(node) == silent::NAME) {
+    std::unique_lock<std::mutex> lock(silent::mutex);
+    ++silent::waiting;
+    silent::wake.wait(lock, [] { return silent::released; });
+    --silent::waiting;
+    return EAI_AGAIN;
+  }
+  using Real = int (*)(const char*, const char*, const addrinfo*, addrinfo**);
+  static Real real = reinterpret_cast<Real>(dlsym(RTLD_NEXT, "getaddrinfo"));
+  return real(node, service, hints, res);
+}
+
 namespace {
+
+// Holds look-ups of the silent name while it lives; lets them go at its end.
+struct SilentResolver {
+  SilentResolver() {
+    std::lock_guard<std::mutex> g(silent::mutex);
+    silent::released = false;
+  }
+  ~SilentResolver() {
+    std::lock_guard<std::mutex> g(silent::mutex);
+    silent::released = true;
+    silent::wake.notify_all();
+  }
+  static int Waiting() {
+    std::lock_guard<std::mutex> g(silent::mutex);
+    return silent::waiting;
+  }
+};
 
 // A tiny HTTP server on 127.0.0.1 that the test starts and stops itself.
 class LocalServer {
@@ -42,6 +88,7 @@ class LocalServer {
     close(fd_);
   }
   std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
+  std::atomic<int> holding{0};  // "/hang" connections held open
 
  private:
   void Serve() {
@@ -62,9 +109,13 @@ class LocalServer {
       else if (path == "/moved") reply = "HTTP/1.1 301 Moved Permanently\r\nLocation: /ok\r\nContent-Length: 0\r\n\r\n";
       else if (path == "/garbage") reply = "this is not http\r\n\r\n";
       if (path == "/hang") {
+        ++holding;
+        // Holds the connection without a word until the server stops, or gives up after 3 s.
         hanging.emplace_back([this, c] {
-          while (!stop_) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+          auto until = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+          while (!stop_ && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(std::chrono::milliseconds(10));
           close(c);
+          --holding;
         });
         continue;
       }
@@ -120,7 +171,7 @@ TEST_F(HttpAsync, ResultArrivesOnTheMainLoop) {
   LocalServer server;
   bool done = false;
   std::thread::id mainId = std::this_thread::get_id(), seenOn;
-  HttpHeadAsync(server.Url("/ok"), 2, [&](HttpResult r) {
+  HttpCall call = HttpHeadAsync(server.Url("/ok"), 2, [&](HttpResult r) {
     done = r.status == 200;
     seenOn = std::this_thread::get_id();
   });
@@ -145,13 +196,48 @@ TEST(HttpAsyncHeadless, AHeadlessRunWaitsForAnAnswerOutInItsOwnTime) {
   std::string error;
   ASSERT_TRUE(host.Start(config, &error)) << error;
   std::optional<HttpResult> answer;
-  HttpHeadAsync(server.Url("/hang"), 0.3, [&](HttpResult r) { answer = r; });
+  HttpCall call = HttpHeadAsync(server.Url("/hang"), 0.3, [&](HttpResult r) { answer = r; });
   EXPECT_EQ(HttpRequestsInFlight(), 1);
   host.Run();
   host.Shutdown();
   ASSERT_TRUE(answer) << "the run outlasted the 0.3 s wait";
   EXPECT_EQ(answer->kind, HttpResult::Kind::ConnectionError);
   EXPECT_EQ(HttpRequestsInFlight(), 0);
+}
+
+// A broken or captive network: the name look-up never answers. The time-out still ends the
+// request on time, the look-up is left behind instead of being waited for.
+TEST_F(HttpAsync, ASilentNameServerEndsWithinTheTimeOut) {
+  SilentResolver resolver;
+  std::optional<HttpResult> answer;
+  HttpCall call = HttpHeadAsync(std::string("http://") + silent::NAME + "/", 0.3, [&](HttpResult r) { answer = r; });
+  auto until = std::chrono::steady_clock::now() + std::chrono::seconds(4);
+  while (!answer && std::chrono::steady_clock::now() < until) {
+    Step(1);
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  ASSERT_TRUE(answer) << "the answer waited for the look-up";
+  EXPECT_EQ(SilentResolver::Waiting(), 1) << "the look-up still hangs";
+  EXPECT_EQ(answer->kind, HttpResult::Kind::ConnectionError);
+  EXPECT_NE(answer->error.find("name resolution"), std::string::npos) << answer->error;
+}
+
+// Closing the game while a request hangs: the end of the runtime abandons it instead of waiting
+// for the server (which here gives up after 3 s) or the time-out.
+TEST(HttpAsyncEnd, TheEndOfTheRuntimeWaitsOnNoRequest) {
+  LocalServer server;
+  auto runtime = std::make_unique<Runtime>();
+  int answers = 0;
+  HttpCall call = HttpGetAsync(server.Url("/hang"), 30, [&](HttpResult) { ++answers; });
+  auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+  while (server.holding == 0 && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  ASSERT_EQ(server.holding, 1);
+  EXPECT_EQ(HttpRequestsInFlight(), 1);
+  runtime.reset();
+  EXPECT_EQ(server.holding, 1) << "the runtime's end waited for the server";
+  EXPECT_EQ(HttpRequestsInFlight(), 0);
+  EXPECT_FALSE(call.Pending());
+  EXPECT_EQ(answers, 0);
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include <thread>
 
 #include "core/tween/Tween.h"
+#include "engine/platform/Http.h"
+#include "engine/platform/Workers.h"
 #include "engine/scene/Time.h"
 #include "startup/NetworkCheck.h"
 #include "startup/RemoteConfig.h"
@@ -104,13 +106,15 @@ TEST_F(NetworkTest, WithoutANetworkTheAnswerIsNoAfterHalfASecondAndNoRequest) {
   EXPECT_EQ(server.hits, 0);
 }
 
-TEST_F(NetworkTest, AnAbandonedCheckNeverAnswers) {
+TEST_F(NetworkTest, AnAbandonedCheckIsReleasedAndNeverAnswers) {
   int answers = 0;
   {
     NetworkConnection probe(server.Url("/ok"));
     probe.CheckConnection([&](bool) { ++answers; });
+    EXPECT_EQ(engine::HttpRequestsInFlight(), 1);
   }
-  StepUntil([&] { return server.hits > 0; });
+  EXPECT_EQ(engine::HttpRequestsInFlight(), 0) << "released with the probe";
+  engine::Workers::WaitAll();
   Step(5);
   EXPECT_EQ(answers, 0);
 }
