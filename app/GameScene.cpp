@@ -145,6 +145,12 @@ bool BuildGameScene(const GameSceneOptions& options, const GameContent& content,
   core::SaveController::OnCannotSave().Subscribe([](const std::string& message) {
     if (!message.empty()) startup::SystemMessage::ShowMessage(message, 8);
   });
+  // And of a save that was damaged: found while the services started, or later.
+  if (!core::SaveController::DamageNotice().empty())
+    startup::SystemMessage::ShowMessage(core::SaveController::DamageNotice(), 8);
+  core::SaveController::OnDamageNotice().Subscribe([](const std::string& message) {
+    startup::SystemMessage::ShowMessage(message, 8);
+  });
 
   auto* camObj = GameObject::Create("Main Camera");
   camObj->transform().SetLocalPosition({0, -0.05f, -10});

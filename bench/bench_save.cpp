@@ -23,7 +23,9 @@ struct Lives : ISaveObject {
     o["infiniteLives"] = infiniteLives;
     o["duration"] = ShortestFloat(duration);
   }
-  void Read(const nlohmann::json& j) override { ReadMember(j, "livesAmount", livesAmount); }
+  void Read(const nlohmann::json& j, std::vector<std::string>& faults) override {
+    ReadMember(j, "livesAmount", livesAmount, faults);
+  }
 };
 
 void Setup() {

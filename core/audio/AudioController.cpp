@@ -52,17 +52,27 @@ void AudioSave::Write(OrderedJson& out) const {
   out["VolumeDatas"] = list;
 }
 
-void AudioSave::Read(const nlohmann::json& in) {
-  if (!in.is_object() || !in.contains("VolumeDatas") || !in["VolumeDatas"].is_array()) return;
+void AudioSave::Read(const nlohmann::json& in, std::vector<std::string>& faults) {
+  auto list = in.find("VolumeDatas");
+  if (list == in.end()) return;
+  if (!list->is_array()) {
+    faults.push_back("VolumeDatas " + Quote(*list) + " is not a list");
+    return;
+  }
   VolumeDatas.clear();
-  for (const auto& e : in["VolumeDatas"]) {
+  for (const auto& e : *list) {
     VolumeData d;
     int32_t type = -1;
-    ReadMember(e, "AudioType", type);
-    ReadMember(e, "Volume", d.volume);
-    if (type != 0 && type != 1) continue;
+    size_t before = faults.size();
+    ReadMember(e, "AudioType", type, faults);
+    ReadMember(e, "Volume", d.volume, faults);
+    if (!e.is_object() || (type != 0 && type != 1)) {
+      if (faults.size() == before) faults.push_back("VolumeDatas holds " + Quote(e) + ", which is no sound or music volume");
+      continue;
+    }
+    if (faults.size() > before) continue;
+    ClampMember(d.volume, 0.f, 1.f, "Volume", faults);
     d.type = static_cast<AudioType>(type);
-    d.volume = std::clamp(d.volume, 0.f, 1.f);
     VolumeDatas.push_back(d);
   }
 }

@@ -36,7 +36,7 @@ class AudioSave : public ISaveObject {
   std::vector<VolumeData> VolumeDatas;
   void Flush() override;
   void Write(OrderedJson& out) const override;
-  void Read(const nlohmann::json& in) override;
+  void Read(const nlohmann::json& in, std::vector<std::string>& faults) override;
 };
 
 class AudioController {

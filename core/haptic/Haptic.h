@@ -36,7 +36,9 @@ class HapticSave : public ISaveObject {
  public:
   bool IsActive = true;
   void Write(OrderedJson& out) const override { out["IsActive"] = IsActive; }
-  void Read(const nlohmann::json& in) override { ReadMember(in, "IsActive", IsActive); }
+  void Read(const nlohmann::json& in, std::vector<std::string>& faults) override {
+    ReadMember(in, "IsActive", IsActive, faults);
+  }
 };
 
 class Haptic {

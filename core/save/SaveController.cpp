@@ -1,7 +1,6 @@
 #include "core/save/SaveController.h"
 
 #include <signal.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <charconv>
@@ -63,7 +62,7 @@ void GlobalSave::Flush(bool normalSave) {
     if (e->saveObject) e->saveObject->Flush();
     if (e->Restored && e->saveObject) e->json = e->saveObject->ToJson();
   }
-  gameTime += Time - lastFlushTime;
+  gameTime = std::min(gameTime + (Time - lastFlushTime), SaveController::LONGEST_GAME_TIME);
   lastFlushTime = Time;
   if (normalSave) lastExitTime = LocalClock::ToBinaryUtc(LocalClock::UtcNowTicks());
 }
@@ -126,70 +125,81 @@ std::string AsideName(const std::string& path) {
   return name;
 }
 
-// Temporary files of our writes cut short by a crash hold nothing the file lacks. Only ours are
-// removed: named as the writer names them, by a process that is no longer running.
-void RemoveStaleTemporaries(const std::string& fileName) {
-  std::error_code ec;
-  std::string prefix = fileName + ".tmp";
-  const std::string& dir = engine::DataDirectory::Path();
-  for (auto& f : std::filesystem::directory_iterator(dir.empty() ? "." : dir, ec)) {
-    std::string name = f.path().filename().string();
-    if (name.rfind(prefix, 0) != 0) continue;
-    const char* p = name.c_str() + prefix.size();
-    char* end = nullptr;
-    long pid = std::strtol(p, &end, 10);
-    if (end == p || pid <= 0 || *end != '.' || !end[1]) continue;
-    for (const char* q = end + 1; *q; ++q)
-      if (*q < '0' || *q > '9') pid = -1;
-    if (pid <= 0) continue;
-    bool running = pid != getpid() && (kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM);
-    if (!f.is_regular_file(ec) || running) continue;
-    std::filesystem::remove(f.path(), ec);
-  }
+struct SaveCopy {
+  std::string file;
+  bool exists = false;
+  std::optional<std::vector<uint8_t>> bytes;
+  std::string why;  // why it cannot be read
+};
+
+SaveCopy ReadCopy(const std::string& file) {
+  SaveCopy c{file, engine::FileExists(file), std::nullopt, ""};
+  // Only a regular file is read, and no larger than any save of a real player could grow.
+  constexpr size_t kMaxSaveBytes = size_t{64} << 20;
+  if (c.exists) c.bytes = engine::ReadBinaryFile(file, kMaxSaveBytes, &c.why);
+  return c;
 }
 }  // namespace
 
 std::unique_ptr<GlobalSave> DefaultSaveWrapper::Load(const std::string& fileName) {
   std::string path = engine::DataDirectory::File(fileName);
-  RemoveStaleTemporaries(fileName);
-  // The record vouches for the save and its previous good copy; without one (a save of an
-  // older version) a file that decodes is trusted.
+  engine::RemoveStaleTemporaries(path);
+  SaveCopy copies[] = {ReadCopy(path), ReadCopy(path + ".bak")};
+  // The record vouches for the save and its previous good copy. Without one (a save of an older
+  // version, a damaged record) every entry is checked as it is used, and an entry that cannot
+  // be used is taken from the previous copy.
   std::optional<SaveSums> sums;
   if (engine::FileExists(path + ".sum")) {
     std::string why;
     auto text = engine::ReadRegularFile(path + ".sum", 4096, &why);
     if (text) sums = SaveSums::Parse(*text);
+    bool vouches = false;
+    for (auto& c : copies) vouches |= sums && c.bytes && sums->Matches(*c.bytes);
+    // A record that cannot prove itself whole and matches neither file is what was damaged.
+    if (sums && !vouches && !sums->selfChecked && (copies[0].bytes || copies[1].bytes)) {
+      why = "it matches neither the save nor its copy";
+      sums.reset();
+    }
     if (!sums) Log::Warning("[Save Controller]: the checksum record " + path + ".sum cannot be used" +
-                            (why.empty() ? "" : " (" + why + ")") + "; the save is trusted as it decodes");
+                            (why.empty() ? "" : " (" + why + ")") + "; each entry of the save is checked as it is read");
   }
   bool found = false;
-  for (const std::string& file : {path, path + ".bak"}) {
-    if (!engine::FileExists(file)) continue;
+  for (size_t i = 0; i < 2; ++i) {
+    SaveCopy& c = copies[i];
+    if (!c.exists) continue;
     found = true;
-    std::string why;
-    // Only a regular file is read, and no larger than any save of a real player could grow.
-    constexpr size_t kMaxSaveBytes = size_t{64} << 20;
-    if (auto bytes = engine::ReadBinaryFile(file, kMaxSaveBytes, &why)) {
+    std::string& why = c.why;
+    if (c.bytes) {
       SaveFileData data;
-      if (sums && !sums->Matches(*bytes)) {
+      if (sums && !sums->Matches(*c.bytes)) {
         why = "its checksum is not the one in " + fileName + ".sum: the file is damaged";
-      } else if (DecodeSaveFile(bytes->data(), bytes->size(), data, why)) {
-        if (file != path) Log::Error("[Save Controller]: the last good save, " + file + ", is loaded");
-        loaded_ = *bytes;
-        current_ = std::move(*bytes);
+      } else if (DecodeSaveFile(c.bytes->data(), c.bytes->size(), data, why)) {
+        if (i > 0) Log::Error("[Save Controller]: the last good save, " + c.file + ", is loaded");
+        auto root = GlobalSave::FromFileData(data);
+        SaveFileData previous;
+        std::string ignored;
+        previous_.reset();
+        if (i == 0 && copies[1].bytes && (!sums || sums->Matches(*copies[1].bytes)) &&
+            DecodeSaveFile(copies[1].bytes->data(), copies[1].bytes->size(), previous, ignored)) {
+          for (auto& e : previous.entries)
+            if (e.json) root->lastGood.emplace(e.hash, *e.json);
+          previous_ = std::move(*copies[1].bytes);
+        }
+        loaded_ = *c.bytes;
+        current_ = std::move(*c.bytes);
         keptAside_ = false;
-        return GlobalSave::FromFileData(data);
+        return root;
       }
     }
     // Never overwrite what we cannot read: keep it under a new name.
     std::string aside = AsideName(path);
-    if (std::rename(file.c_str(), aside.c_str()) != 0) {
+    if (std::rename(c.file.c_str(), aside.c_str()) != 0) {
       blocked_ = true;
-      Log::Error("[Save Controller]: the save file " + file + " cannot be read (" + why +
+      Log::Error("[Save Controller]: the save file " + c.file + " cannot be read (" + why +
                  ") nor moved aside; the game starts with a clean save and will not write over it");
       return std::make_unique<GlobalSave>();
     }
-    Log::Error("[Save Controller]: the save file " + file + " cannot be read (" + why + "); it is kept as " + aside);
+    Log::Error("[Save Controller]: the save file " + c.file + " cannot be read (" + why + "); it is kept as " + aside);
   }
   if (found) Log::Error("[Save Controller]: no good save is left; the game starts with a clean save");
   return std::make_unique<GlobalSave>();
@@ -206,18 +216,25 @@ bool DefaultSaveWrapper::Write(const std::vector<uint8_t>& bytes, const std::str
   std::string path = engine::DataDirectory::File(fileName);
   // The record first, for the new bytes and for the file that becomes the previous good copy:
   // whichever step a crash cuts, what is on disk matches a line of it.
+  // A save that was good becomes the copy; one found damaged never does, the copy stays.
+  bool rotate = current_.has_value();
   SaveSums sums;
   sums.Add(bytes);
-  if (current_) sums.Add(*current_);
+  if (const auto& copy = rotate ? current_ : previous_) sums.Add(*copy);
   if (!engine::WriteFileAtomic(path + ".sum", sums.ToText(), &error)) return false;
-  if (current_ && engine::FileExists(path)) std::rename(path.c_str(), (path + ".bak").c_str());
+  if (rotate && engine::FileExists(path)) std::rename(path.c_str(), (path + ".bak").c_str());
   if (!engine::WriteFileAtomic(path, bytes.data(), bytes.size(), &error)) return false;
+  if (rotate) previous_ = std::move(current_);
   current_ = bytes;
   lastWritten_ = sequence;
   return true;
 }
 
 void DefaultSaveWrapper::KeepAside(const std::string& fileName, const std::string& why) {
+  {
+    std::lock_guard<std::mutex> lock(writeMutex_);
+    if (current_ && *current_ == loaded_) current_.reset();  // not good: it never becomes the copy
+  }
   if (keptAside_ || loaded_.empty()) return;
   std::string aside = AsideName(engine::DataDirectory::File(fileName));
   std::string error;
@@ -234,6 +251,7 @@ void DefaultSaveWrapper::Delete(const std::string& fileName) {
   std::string path = engine::DataDirectory::File(fileName);
   for (const char* suffix : {"", ".bak", ".sum"}) engine::RemoveFile(path + suffix);
   current_.reset();
+  previous_.reset();
 }
 
 // SaveController
@@ -262,7 +280,21 @@ int SaveController::OnSaveLoaded(SimpleCallback cb) {
   return nextCallback_++;
 }
 
+void SaveController::KeepPlayTimeInRange() {
+  float& played = globalSave_->gameTime;
+  if (played >= 0 && played <= LONGEST_GAME_TIME) return;
+  float was = played;
+  played = played > LONGEST_GAME_TIME ? LONGEST_GAME_TIME : 0;  // NaN and negatives start anew
+  std::string why = "the saved play time of " + std::to_string(was) + " s is outside 0..." +
+                    std::to_string(static_cast<int64_t>(LONGEST_GAME_TIME)) + " s; it is " + std::to_string(played) + " s now";
+  Log::Error("[Save Controller]: " + why);
+  ActiveWrapper().KeepAside(SAVE_FILE_NAME, why);
+}
+
 void SaveController::Init(float autoSaveDelay, bool clearSave, float overrideTime) {
+  // A file-size limit would end the game in the middle of a write; ignored, the write fails
+  // (EFBIG), is reported and tried again like one on a full disk.
+  signal(SIGXFSZ, SIG_IGN);
   if (engine::Runtime::Exists()) {
     auto* receiver = engine::GameObject::Create("[SAVE CALLBACK RECIEVER]");
     receiver->Add<SaveCallbackReceiver>();
@@ -281,6 +313,7 @@ void SaveController::Init(float autoSaveDelay, bool clearSave, float overrideTim
   } else if (!isSaveLoaded_) {
     globalSave_ = ActiveWrapper().Load(SAVE_FILE_NAME);
     globalSave_->Init(t);
+    KeepPlayTimeInRange();
     Log::Info("[Save Controller]: Save is loaded!");
     isSaveLoaded_ = true;
     auto callbacks = onSaveLoaded_;
@@ -306,37 +339,81 @@ SavedDataContainer& SaveController::Append(int32_t hash, std::unique_ptr<ISaveOb
   return *c;
 }
 
-void SaveController::Restore(SavedDataContainer& c, ISaveObject& obj, const std::string* name) {
-  std::string entry = name ? "\"" + *name + "\"" : std::to_string(c.hash);
-  if (c.json) {
-    try {
-      obj.Read(nlohmann::json::parse(*c.json));
-      std::vector<std::string> faults;
-      obj.CheckRanges(faults);
-      if (!faults.empty()) ReportOutOfRange(entry, faults);
-    } catch (const std::exception& e) {
-      Log::Error("[Save Controller]: entry " + entry + " holds unreadable JSON (" + e.what() +
-                 "); it starts anew. The old text was: " + *c.json);
-      ReportUnusable("entry " + entry + " was unreadable");
-    }
-  }
-  c.Restored = true;
-}
-
-void SaveController::ReportOutOfRange(const std::string& entry, const std::vector<std::string>& faults) {
+namespace {
+std::string Join(const std::vector<std::string>& faults) {
   std::string text;
   for (auto& f : faults) text += (text.empty() ? "" : "; ") + f;
-  Log::Error("[Save Controller]: entry " + entry + " held values out of range: " + text);
-  ReportUnusable("entry " + entry + " held values out of range");
+  return text;
+}
+
+// Reads an entry's text into a new object; empty when every stored value could be used as it is.
+std::vector<std::string> ReadEntry(ISaveObject& obj, const std::string& text) {
+  std::vector<std::string> faults;
+  nlohmann::json in;
+  try {
+    in = nlohmann::json::parse(text);
+  } catch (const std::exception& e) {
+    return {std::string("its JSON cannot be read: ") + e.what()};
+  }
+  if (!in.is_object()) return {"it holds " + Quote(in) + ", not an object"};
+  obj.Read(in, faults);
+  // A member whose name was damaged: it is none of the fields, and a field is missing.
+  OrderedJson fields = OrderedJson::object();
+  obj.Write(fields);
+  bool missing = false;
+  for (auto& f : fields.items()) missing |= !in.contains(f.key());
+  for (auto& m : in.items())
+    if (missing && !fields.contains(m.key())) {
+      faults.push_back("member \"" + m.key() + "\" is none of its fields, and a field is missing");
+      break;
+    }
+  obj.CheckRanges(faults);
+  return faults;
+}
+}  // namespace
+
+std::string Quote(const nlohmann::json& value) {
+  std::string text = value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  return text.size() > 40 ? text.substr(0, 37) + "..." : text;
+}
+
+std::unique_ptr<ISaveObject> SaveController::Restore(SavedDataContainer& c, MakeObject make, const std::string* name) {
+  c.Restored = true;
+  auto obj = make();
+  if (!c.json) return obj;
+  auto faults = ReadEntry(*obj, *c.json);
+  if (faults.empty()) return obj;
+  std::string entry = "entry " + (name ? "\"" + *name + "\"" : std::to_string(c.hash));
+  std::string head = "[Save Controller]: " + entry + " cannot be used as saved (" + Join(faults) + "); ";
+  auto good = globalSave_->lastGood.find(c.hash);
+  if (good != globalSave_->lastGood.end() && good->second != *c.json) {
+    auto copy = make();
+    if (ReadEntry(*copy, good->second).empty()) {
+      Log::Error(head + "the last good copy's, " + good->second + ", is used");
+      ReportDamage(entry + " could not be used; the last good copy's is", true);
+      return copy;
+    }
+  }
+  Log::Error(head + "what could not be used starts anew. The old text was: " + *c.json);
+  ReportDamage(entry + " could not be used", false);
+  return obj;
 }
 
 void SaveController::KeepInRange(const std::string& entry, int& value, int lo, int hi) {
   std::vector<std::string> faults;
   ClampMember(value, lo, hi, "value", faults);
-  if (!faults.empty()) ReportOutOfRange("\"" + entry + "\"", faults);
+  if (faults.empty()) return;
+  Log::Error("[Save Controller]: entry \"" + entry + "\" cannot be used as saved (" + Join(faults) + ")");
+  ReportDamage("entry \"" + entry + "\" held a value out of range", false);
 }
 
-void SaveController::ReportUnusable(const std::string& what) { ActiveWrapper().KeepAside(SAVE_FILE_NAME, what); }
+void SaveController::ReportDamage(const std::string& what, bool recovered) {
+  ActiveWrapper().KeepAside(SAVE_FILE_NAME, what);
+  // The worse news stands: once something could not be recovered, the notice says so.
+  if (damageNotice_ == DAMAGE_LOST || (recovered && damageNotice_ == DAMAGE_RECOVERED)) return;
+  damageNotice_ = recovered ? DAMAGE_RECOVERED : DAMAGE_LOST;
+  damageNoticed_.Invoke(damageNotice_);
+}
 
 void SaveController::Save(bool forceSave, bool useThreads) {
   if (!forceSave && !isSaveRequired_) return;
@@ -431,6 +508,8 @@ void SaveController::UnloadStatic() {
   failures_ = 0;
   retryIn_ = -1;
   cannotSave_.Clear();
+  damageNotice_.clear();
+  damageNoticed_.Clear();
   wrapper_.reset();
 }
 

@@ -35,6 +35,8 @@ struct GlobalSave {
   float lastFlushTime = 0;
   float Time = 0;
   int32_t listVersion = 0;
+  // The previous good copy's entries by hash: used for an entry of this file that cannot be.
+  std::unordered_map<int32_t, std::string> lastGood;
 
   void Init(float t);
   void Flush(bool normalSave);
@@ -86,6 +88,7 @@ class DefaultSaveWrapper : public BaseSaveWrapper {
   std::atomic<bool> blocked_{false};
   std::vector<uint8_t> loaded_;  // the file as loaded, until it is kept aside
   std::optional<std::vector<uint8_t>> current_;  // what the save file holds, known good
+  std::optional<std::vector<uint8_t>> previous_;  // what its copy (".bak") holds, known good
   bool keptAside_ = false;
 };
 
@@ -100,12 +103,17 @@ class SaveController {
   }
   template <class T>
   static T* GetSaveObject(int32_t hash, const std::string* name = nullptr);
-  // An owner found a stored value out of range and brought it back: logged, and the file as
-  // loaded is kept aside once so nothing is lost.
-  static void ReportOutOfRange(const std::string& entry, const std::vector<std::string>& faults);
-  static void ReportUnusable(const std::string& what);
-  // A stored number an owner can only use within [lo, hi]: clamped, reported as above.
+  // A stored number an owner can only use within [lo, hi]: clamped, and reported as damage.
   static void KeepInRange(const std::string& entry, int& value, int lo, int hi);
+  // Part of the save could not be used as stored: logged, the file as loaded is kept aside once
+  // so nothing is lost, and the player is told (`recovered`: the last good copy stood in).
+  static void ReportDamage(const std::string& what, bool recovered);
+  // What the player is told of this run's damage (empty when none), and each new notice.
+  static const std::string& DamageNotice() { return damageNotice_; }
+  static core::Event<const std::string&>& OnDamageNotice() { return damageNoticed_; }
+  static constexpr const char* DAMAGE_RECOVERED = "Part of your saved progress was damaged; the last good copy of it is used.";
+  static constexpr const char* DAMAGE_LOST =
+      "Part of your saved progress was damaged and could not be recovered; the damaged save is kept.";
   static void MarkAsSaveIsRequired() { isSaveRequired_ = true; }
   // Writes when something changed (or when forced). A write that fails keeps the data to be
   // saved and is tried again after a growing pause; "Game is saved!" is logged only once a
@@ -120,6 +128,9 @@ class SaveController {
   static constexpr float FIRST_RETRY_DELAY = 2, LONGEST_RETRY_DELAY = 60;
   static bool IsSaveLoaded() { return isSaveLoaded_; }
   static bool IsSaveRequired() { return isSaveRequired_; }
+  // Three years of play: past it a saved play time is no real one (and the float would grow by
+  // no less than 8 s a step). The count stops there.
+  static constexpr float LONGEST_GAME_TIME = 100'000'000;
   static float GameTime() { return globalSave_ ? globalSave_->GameTime() : 0.f; }
   static int64_t LastExitTime() { return globalSave_ ? globalSave_->lastExitTime : 0; }
   static void UpdateTime(float time) {
@@ -142,8 +153,10 @@ class SaveController {
 
  private:
   static SavedDataContainer* Find(int32_t hash);
+  static void KeepPlayTimeInRange();
   static SavedDataContainer& Append(int32_t hash, std::unique_ptr<ISaveObject> obj);
-  static void Restore(SavedDataContainer& c, ISaveObject& obj, const std::string* name);
+  using MakeObject = std::unique_ptr<ISaveObject> (*)();
+  static std::unique_ptr<ISaveObject> Restore(SavedDataContainer& c, MakeObject make, const std::string* name);
   struct WriteOutcome {
     bool ok;
     std::string error;
@@ -165,6 +178,8 @@ class SaveController {
   static inline int failures_ = 0;                    // writes failed in a row
   static inline float retryIn_ = -1;                  // seconds of real time to the next try; -1: none
   static inline core::Event<const std::string&> cannotSave_;
+  static inline std::string damageNotice_;
+  static inline core::Event<const std::string&> damageNoticed_;
 };
 
 template <class T>
@@ -179,15 +194,9 @@ T* SaveController::GetSaveObject(int32_t hash, const std::string* name) {
     if (!t) engine::Log::Error("[Save Controller]: entry " + std::to_string(hash) + " is already in use with another type");
     return t;
   }
-  auto obj = std::make_unique<T>();
-  T* raw = obj.get();
-  if (c) {
-    Restore(*c, *raw, name);
-    c->saveObject = std::move(obj);
-  } else {
-    Append(hash, std::move(obj));
-  }
-  return raw;
+  if (!c) return static_cast<T*>(Append(hash, std::make_unique<T>()).saveObject.get());
+  c->saveObject = Restore(*c, [] { return std::unique_ptr<ISaveObject>(std::make_unique<T>()); }, name);
+  return static_cast<T*>(c->saveObject.get());
 }
 
 }  // namespace core

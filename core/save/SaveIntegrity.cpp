@@ -2,7 +2,6 @@
 
 #include <array>
 #include <cstdio>
-#include <sstream>
 
 namespace core {
 
@@ -43,22 +42,41 @@ std::string SaveSums::ToText() const {
     std::snprintf(buf, sizeof buf, "%08x %llu\n", l.crc, static_cast<unsigned long long>(l.size));
     out += buf;
   }
-  return out;
+  std::snprintf(buf, sizeof buf, "check %08x\n", Crc32(reinterpret_cast<const uint8_t*>(out.data()), out.size()));
+  return out + buf;
 }
 
 std::optional<SaveSums> SaveSums::Parse(const std::string& text) {
-  std::istringstream in(text);
-  std::string line;
-  if (!std::getline(in, line) || line != kHeader) return std::nullopt;
   SaveSums s;
-  while (std::getline(in, line)) {
+  bool header = false;
+  for (size_t at = 0; at < text.size();) {
+    size_t eol = text.find('\n', at);
+    if (eol == std::string::npos) eol = text.size();
+    std::string line = text.substr(at, eol - at);
+    size_t lineStart = at;
+    at = eol + 1;
+    if (s.selfChecked) return std::nullopt;  // nothing follows the check
+    if (!header) {
+      if (line != kHeader) return std::nullopt;
+      header = true;
+      continue;
+    }
     if (line.empty()) continue;
     unsigned crc = 0;
     unsigned long long size = 0;
     char extra = 0;
-    if (std::sscanf(line.c_str(), "%8x %llu%c", &crc, &size, &extra) != 2) return std::nullopt;
-    s.lines.push_back({crc, size});
+    if (line.rfind("check ", 0) == 0) {
+      if (std::sscanf(line.c_str(), "check %8x%c", &crc, &extra) != 1 ||
+          crc != Crc32(reinterpret_cast<const uint8_t*>(text.data()), lineStart))
+        return std::nullopt;
+      s.selfChecked = true;
+    } else if (std::sscanf(line.c_str(), "%8x %llu%c", &crc, &size, &extra) == 2) {
+      s.lines.push_back({crc, size});
+    } else {
+      return std::nullopt;
+    }
   }
+  if (!header) return std::nullopt;
   return s;
 }
 

@@ -17,11 +17,14 @@ struct SaveSums {
     uint64_t size = 0;
   };
   std::vector<Line> lines;
+  // The record's own last line checks the lines above it: a record that passes is whole, so a
+  // file it does not vouch for is damaged. Records of older versions have no such line.
+  bool selfChecked = false;
 
   bool Matches(const std::vector<uint8_t>& bytes) const;
   void Add(const std::vector<uint8_t>& bytes);
   std::string ToText() const;
-  // None when the text is not a record of ours (then it vouches for nothing).
+  // None when the text is not a record of ours, or fails its own check (then it vouches for nothing).
   static std::optional<SaveSums> Parse(const std::string& text);
 };
 

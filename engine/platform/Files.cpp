@@ -1,6 +1,7 @@
 #include "engine/platform/Files.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -154,9 +155,44 @@ std::optional<std::vector<unsigned char>> ReadBinaryFile(const std::string& path
   return std::vector<unsigned char>(text->begin(), text->end());
 }
 
+namespace {
+constexpr const char* kTempMark = ".tmp";  // path + ".tmp<pid>.<n>"
+
+// The writer's process of a temporary's name ("save.sum.tmp4242.7" -> 4242), or 0 when the name
+// is not one of a temporary.
+long TemporaryWriter(const std::string& name) {
+  size_t mark = name.rfind(kTempMark);
+  if (mark == std::string::npos || mark == 0) return 0;
+  const char* p = name.c_str() + mark + std::strlen(kTempMark);
+  char* end = nullptr;
+  long pid = std::strtol(p, &end, 10);
+  if (end == p || *p < '1' || *p > '9' || *end != '.' || !end[1]) return 0;
+  for (const char* q = end + 1; *q; ++q)
+    if (*q < '0' || *q > '9') return 0;
+  return pid;
+}
+}  // namespace
+
+void RemoveStaleTemporaries(const std::string& path) {
+  fs::path p(path);
+  std::string stem = p.filename().string();
+  fs::path dir = p.parent_path().empty() ? fs::path(".") : p.parent_path();
+  std::error_code ec;
+  for (auto& f : fs::directory_iterator(dir, ec)) {
+    std::string name = f.path().filename().string();
+    long pid = TemporaryWriter(name);
+    std::string of = name.substr(0, name.rfind(kTempMark));  // the file it was written for
+    if (pid <= 0 || (of != stem && of.rfind(stem + ".", 0) != 0)) continue;
+    // Called before this process writes there: a temporary of its own number is a dead writer's.
+    bool running = pid != getpid() && (kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM);
+    if (running || !f.is_regular_file(ec)) continue;
+    fs::remove(f.path(), ec);
+  }
+}
+
 bool WriteFileAtomic(const std::string& path, const void* data, size_t size, std::string* error) {
   static std::atomic<unsigned> counter{0};
-  std::string tmp = path + ".tmp" + std::to_string(getpid()) + "." + std::to_string(counter++);
+  std::string tmp = path + kTempMark + std::to_string(getpid()) + "." + std::to_string(counter++);
   auto fail = [&](const char* what) {
     if (error) *error = std::string(what) + " " + tmp + ": " + std::strerror(errno);
     unlink(tmp.c_str());

@@ -37,6 +37,10 @@ bool WriteWholeFile(const std::string& path, const void* data, size_t size, std:
 inline bool WriteFileAtomic(const std::string& path, const std::string& text, std::string* error = nullptr) {
   return WriteFileAtomic(path, text.data(), text.size(), error);
 }
+// Removes the temporaries that WriteFileAtomic left beside `path`, and beside the files named
+// `path`.something, when a kill cut their write short: only names as it makes them, of a writer
+// that no longer runs. Their content never reached the file, so nothing is lost.
+void RemoveStaleTemporaries(const std::string& path);
 bool FileExists(const std::string& path);
 // A new empty directory under the system's temporary one, named `prefix` and six random
 // characters; empty when none can be made.

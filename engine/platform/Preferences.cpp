@@ -34,6 +34,7 @@ nlohmann::json& values() {
     s.loaded = true;
     s.values = nlohmann::json::object();
     std::string path = DataDirectory::File(kFile);
+    RemoveStaleTemporaries(path);
     if (auto text = ReadFile(path)) {
       try {
         auto j = nlohmann::json::parse(*text);

@@ -30,9 +30,9 @@ class PUSave : public core::ISaveObject {
     out["Amount"] = Amount;
     out["IsUnlocked"] = IsUnlocked;
   }
-  void Read(const nlohmann::json& in) override {
-    core::ReadMember(in, "Amount", Amount);
-    core::ReadMember(in, "IsUnlocked", IsUnlocked);
+  void Read(const nlohmann::json& in, std::vector<std::string>& faults) override {
+    core::ReadMember(in, "Amount", Amount, faults);
+    core::ReadMember(in, "IsUnlocked", IsUnlocked, faults);
   }
   void CheckRanges(std::vector<std::string>& faults) override {
     if (Amount != -1) core::ClampMember(Amount, 0, 1'000'000, "Amount", faults);

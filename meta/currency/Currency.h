@@ -38,7 +38,9 @@ class Currency {
    public:
     int amount = -1;
     void Write(core::OrderedJson& out) const override { out["amount"] = amount; }
-    void Read(const nlohmann::json& in) override { core::ReadMember(in, "amount", amount); }
+    void Read(const nlohmann::json& in, std::vector<std::string>& faults) override {
+      core::ReadMember(in, "amount", amount, faults);
+    }
     // -1 marks a new save; no other negative balance is ever written.
     void CheckRanges(std::vector<std::string>& faults) override {
       if (amount != -1) core::ClampMember(amount, 0, std::numeric_limits<int>::max(), "amount", faults);

@@ -38,13 +38,13 @@ void LivesSave::Write(core::OrderedJson& out) const {
   out["InfiniteLivesDateBinary"] = InfiniteLivesDateBinary;
 }
 
-void LivesSave::Read(const nlohmann::json& in) {
-  core::ReadMember(in, "LivesCount", LivesCount);
-  core::ReadMember(in, "MaxLivesCount", MaxLivesCount);
-  core::ReadMember(in, "LifeLocked", LifeLocked);
-  core::ReadMember(in, "NewLifeDateBinary", NewLifeDateBinary);
-  core::ReadMember(in, "InfiniteLives", InfiniteLives);
-  core::ReadMember(in, "InfiniteLivesDateBinary", InfiniteLivesDateBinary);
+void LivesSave::Read(const nlohmann::json& in, std::vector<std::string>& faults) {
+  core::ReadMember(in, "LivesCount", LivesCount, faults);
+  core::ReadMember(in, "MaxLivesCount", MaxLivesCount, faults);
+  core::ReadMember(in, "LifeLocked", LifeLocked, faults);
+  core::ReadMember(in, "NewLifeDateBinary", NewLifeDateBinary, faults);
+  core::ReadMember(in, "InfiniteLives", InfiniteLives, faults);
+  core::ReadMember(in, "InfiniteLivesDateBinary", InfiniteLivesDateBinary, faults);
 }
 
 void LivesSave::CheckRanges(std::vector<std::string>& faults) {
@@ -55,6 +55,12 @@ void LivesSave::CheckRanges(std::vector<std::string>& faults) {
   }
   if (MaxLivesCount != -1) core::ClampMember(MaxLivesCount, 1, MAX_LIVES_LIMIT, "MaxLivesCount", faults);
   if (LivesCount != -1) core::ClampMember(LivesCount, 0, LIVES_LIMIT, "LivesCount", faults);
+  int64_t longest = Now() + LONGEST_INFINITE_SECONDS * TimeSpan::TicksPerSecond;
+  if (InfiniteLives && LocalClock::UtcOf(InfiniteLivesDateBinary) > longest) {
+    faults.push_back("InfiniteLivesDateBinary " + std::to_string(InfiniteLivesDateBinary) + " ends more than " +
+                     std::to_string(LONGEST_INFINITE_SECONDS / 86400) + " days from now; it ends then now");
+    InfiniteLivesDateBinary = LocalClock::ToBinaryUtc(longest);
+  }
 }
 
 // LivesSystem
@@ -280,8 +286,10 @@ void LivesSystem::OverrideMaxLivesCount(int livesCount, bool refillCurrentLives)
 
 void LivesSystem::EnableInfiniteMode(double seconds) {
   if (!status_) return;
+  seconds = seconds > 0 ? std::min(seconds, static_cast<double>(LivesSave::LONGEST_INFINITE_SECONDS)) : 0;
   if (status_->InfiniteMode()) {
-    TimeSpan total = status_->InfiniteModeTime() + TimeSpan::FromSeconds(seconds);
+    TimeSpan total = std::min(status_->InfiniteModeTime() + TimeSpan::FromSeconds(seconds),
+                              TimeSpan::FromSeconds(static_cast<double>(LivesSave::LONGEST_INFINITE_SECONDS)));
     status_->SetInfiniteModeTime(total);
     status_->SetInfiniteModeDate(Now() + total.ticks);
     lastInfiniteLeft_ = -1;

@@ -73,11 +73,13 @@ class LivesSave : public core::ISaveObject {
 
   // Counts and maxima that no game writes: brought back into range.
   static constexpr int MAX_LIVES_LIMIT = 100, LIVES_LIMIT = 1000;
+  // The most infinite lives that rewards can stack up: a saved end further away is no real one.
+  static constexpr int64_t LONGEST_INFINITE_SECONDS = 30 * 24 * 3600;
 
   void Link(LivesStatus* status) { status_ = status; }
   void Flush() override;
   void Write(core::OrderedJson& out) const override;
-  void Read(const nlohmann::json& in) override;
+  void Read(const nlohmann::json& in, std::vector<std::string>& faults) override;
   void CheckRanges(std::vector<std::string>& faults) override;
 
  private:

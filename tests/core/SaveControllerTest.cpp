@@ -286,7 +286,7 @@ TEST_F(SaveTest, AnEntryThatCannotBeUsedKeepsTheFileAsLoaded) {
   SaveController::Init(0, false, 0);
   LogCapture log;
   EXPECT_EQ(SaveController::GetSaveObject<SimpleIntSave>("levelSave")->Value(), 0);
-  EXPECT_TRUE(log.Contains("\"levelSave\" holds unreadable JSON"));
+  EXPECT_TRUE(log.Contains("\"levelSave\" cannot be used as saved (its JSON cannot be read"));
   EXPECT_TRUE(log.Contains("is kept as"));
   EXPECT_EQ(SaveController::GetSaveObject<SimpleStringSave>("name")->Value(), "Ana") << "the others are used";
   std::vector<std::string> aside;

@@ -852,8 +852,8 @@ class ExtremeLevelsTest : public FlowTest {
 TEST_F(ExtremeLevelsTest, LevelNumbersOutOfRangeAreClampedNotWrapped) {
   EXPECT_EQ(GameController::LevelID(), GameController::MAX_LEVEL_INDEX);
   EXPECT_EQ(LevelController::MaxLevelReached(), 0) << "never shown as Level -3";
-  EXPECT_TRUE(log->Contains("entry \"levelSave\" held values out of range"));
-  EXPECT_TRUE(log->Contains("entry \"levelNumber\" held values out of range"));
+  EXPECT_TRUE(log->Contains("entry \"levelSave\" cannot be used as saved"));
+  EXPECT_TRUE(log->Contains("entry \"levelNumber\" cannot be used as saved"));
   GameController::OnLevelStart(GameController::LevelID());
   GameController::OnLevelCompleted();
   EXPECT_GT(GameController::LevelID(), 0) << "one more, not a wrap to negative";

@@ -160,12 +160,12 @@ TEST_F(CurrencyTest, BalancesAtTheEndsOfTheirRangeNeitherWrapNorStayOutside) {
                  Case{-2147483647 - 1, 0, 0}}) {
     CurrencyController::UnloadStatic();
     core::SaveController::UnloadStatic();
-    core::SaveController::Init(0, false, 0);
+    core::SaveController::Init(0, true, 0);  // each case from a new player: no last good copy to fall back on
     core::SaveController::GetSaveObject<Currency::Save>("currency:0")->amount = c.saved;
     engine::LogCapture log;
     Restart();
     if (c.saved < 0) {
-      EXPECT_TRUE(log.Contains("held values out of range")) << c.saved;
+      EXPECT_TRUE(log.Contains("cannot be used as saved")) << c.saved;
     }
     CurrencyController::Add(CurrencyType::Coins, c.change);
     EXPECT_EQ(CurrencyController::Get(CurrencyType::Coins), c.want) << c.saved << " + " << c.change;

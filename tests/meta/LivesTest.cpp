@@ -294,10 +294,40 @@ TEST_F(LivesTest, SavedCountsOutOfRangeAreBroughtBack) {
     Restart(0);
     EXPECT_EQ(LivesSystem::Lives(), c.wantLives) << c.lives << "/" << c.max;
     EXPECT_EQ(LivesSystem::MaxLivesCount(), c.wantMax) << c.lives << "/" << c.max;
-    EXPECT_TRUE(log.Contains("\"Lives\" held values out of range")) << c.lives << "/" << c.max;
+    EXPECT_TRUE(log.Contains("\"Lives\" cannot be used as saved")) << c.lives << "/" << c.max;
   }
   Run(10 * kMinute + kSecond);
   EXPECT_EQ(LivesSystem::Lives(), 4) << "lives come back";
+}
+
+TEST_F(LivesTest, InfiniteLivesNeverLastLongerThanRewardsCanStack) {
+  const int64_t longest = LivesSave::LONGEST_INFINITE_SECONDS * kSecond;
+  struct Case {
+    const char* what;
+    int64_t savedEnd;  // UTC ticks
+    bool clamped;
+  };
+  for (Case c : {Case{"two hours", kStart + 120 * kMinute, false}, Case{"the longest", kStart + longest, false},
+                 Case{"a day more", kStart + longest + 1440 * kMinute, true},
+                 Case{"the largest date", LocalClock::kMaxTicks, true}}) {
+    LivesSystem::UnloadStatic();
+    core::SaveController::UnloadStatic();
+    core::SaveController::Init(0, false, 0);
+    auto* s = core::SaveController::GetSaveObject<LivesSave>("Lives");
+    s->LivesCount = s->MaxLivesCount = 5;
+    s->InfiniteLives = true;
+    s->InfiniteLivesDateBinary = LocalClock::ToBinaryUtc(c.savedEnd);
+    engine::LogCapture log;
+    Restart(0);
+    EXPECT_TRUE(LivesSystem::InfiniteMode()) << c.what;
+    EXPECT_EQ(LivesSystem::Status()->InfiniteModeDate(), c.clamped ? kStart + longest : c.savedEnd) << c.what;
+    EXPECT_EQ(log.Contains("InfiniteLivesDateBinary"), c.clamped) << c.what;
+  }
+  // Rewards stack no further either.
+  LivesSystem::EnableInfiniteMode(3600);
+  EXPECT_EQ(LivesSystem::Status()->InfiniteModeDate(), kStart + longest);
+  Run(longest);
+  EXPECT_FALSE(LivesSystem::InfiniteMode()) << "it ends";
 }
 
 TEST_F(LivesTest, TheModuleNeedsItsData) {

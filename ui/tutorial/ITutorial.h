@@ -36,7 +36,7 @@ class TutorialBaseSave : public core::ISaveObject {
   int progress = 0;
 
   void Write(core::OrderedJson& out) const override;
-  void Read(const nlohmann::json& in) override;
+  void Read(const nlohmann::json& in, std::vector<std::string>& faults) override;
 };
 
 }  // namespace ui

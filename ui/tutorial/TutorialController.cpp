@@ -26,10 +26,10 @@ void TutorialBaseSave::Write(core::OrderedJson& out) const {
   out["progress"] = progress;
 }
 
-void TutorialBaseSave::Read(const nlohmann::json& in) {
-  core::ReadMember(in, "isActive", isActive);
-  core::ReadMember(in, "isFinished", isFinished);
-  core::ReadMember(in, "progress", progress);
+void TutorialBaseSave::Read(const nlohmann::json& in, std::vector<std::string>& faults) {
+  core::ReadMember(in, "isActive", isActive, faults);
+  core::ReadMember(in, "isFinished", isFinished, faults);
+  core::ReadMember(in, "progress", progress, faults);
 }
 
 void TutorialController::Init() {
