@@ -14,7 +14,7 @@
 #include "engine/ui/Layout.h"
 #include "game/art/GameArt.h"
 #include "game/art/TutorialArt.h"
-#include "game/bot/AutoplayBot.h"
+#include "drivers/AutoplayBot.h"
 #include "game/bubbles/BubbleTemplate.h"
 #include "game/bubbles/PhysicsHelper.h"
 #include "game/controls/InputController.h"
@@ -204,7 +204,7 @@ bool BuildGameScene(const GameSceneOptions& options, const GameContent& content,
   gc->gameData = &assets().gameData;
   gc->uiController = uic;
   if (options.autoplay) {
-    out.bot = controllers->Add<game::AutoplayBot>();
+    out.bot = controllers->Add<drivers::AutoplayBot>();
     out.bot->playButton = pages.play;
     out.bot->levelPlayButton = pages.levelPlay;
     out.bot->completeMenuButton = pages.completeMenu;

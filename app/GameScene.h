@@ -5,7 +5,7 @@
 #include "startup/AdsManager.h"
 #include "startup/Initializer.h"
 
-namespace game {
+namespace drivers {
 class AutoplayBot;
 }
 
@@ -17,7 +17,7 @@ struct GameSceneOptions {
 };
 
 struct GameSceneHandles {
-  game::AutoplayBot* bot = nullptr;
+  drivers::AutoplayBot* bot = nullptr;
 };
 
 // The services of the game in start-up order; `watchUrl` empty: no in-game connection watch.

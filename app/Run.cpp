@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "app/Autoplay.h"
+#include "drivers/Autoplay.h"
 #include "app/Demo.h"
 #include "app/GameScene.h"
 #include "app/LoadingScene.h"
@@ -15,7 +15,7 @@
 #include "engine/platform/Files.h"
 #include "engine/platform/Log.h"
 #include "game/art/GameArt.h"
-#include "game/bot/AutoplayBot.h"
+#include "drivers/AutoplayBot.h"
 
 namespace app {
 
@@ -155,13 +155,13 @@ int Run(const Options& options) {
     BuildLoadingScene(lo, sceneOptions, content);
   }
   if (plan.autoplayRun) {
-    AutoplayOptions ao;
+    drivers::AutoplayOptions ao;
     if (plan.KeepsScreenshots()) ao.screenshotDir = ScreenshotDirectory(config);
     ao.frameTime = config.headlessFrameTime;
     std::printf("Headless run: the bot plays the starter levels (data in %s%s)\n", config.dataDir.c_str(),
                 plan.KeepsScreenshots() ? "" : ", removed at exit");
-    AutoplayReport report = RunAutoplay(host.runtime(), ao);
-    std::printf("%s", Describe(report).c_str());
+    drivers::AutoplayReport report = drivers::RunAutoplay(host.runtime(), ao);
+    std::printf("%s", drivers::Describe(report).c_str());
     if (!config.screenshot.empty() && host.WriteScreenshot()) report.screenshots.push_back(config.screenshot);
     for (auto& shot : report.screenshots) std::printf("screenshot: %s\n", shot.c_str());
     failures = report.failures;

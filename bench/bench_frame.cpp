@@ -13,7 +13,7 @@
 #include <filesystem>
 #include <new>
 
-#include "app/Autoplay.h"
+#include "drivers/Autoplay.h"
 #include "app/GameScene.h"
 #include "engine/audio/Audio.h"
 #include "engine/physics/Physics.h"
@@ -236,9 +236,9 @@ void BM_AutoplayLevel(benchmark::State& state) {
   double simulated = 0, wall = 0;
   for (auto _ : state) {
     Scene scene(static_cast<int>(state.range(0)), true);
-    app::AutoplayOptions o;
+    drivers::AutoplayOptions o;
     o.levels = 1;
-    app::AutoplayReport r = app::RunAutoplay(*scene.runtime, o);
+    drivers::AutoplayReport r = drivers::RunAutoplay(*scene.runtime, o);
     simulated += r.simulatedSeconds;
     wall += r.wallSeconds;
   }

@@ -28,12 +28,12 @@ bool FromLine(const std::string& line, Play& p) {
   if (!in) return false;
   int loss = 0;
   in >> p.powerUps >> loss;
-  p.loss = loss >= 0 && loss <= static_cast<int>(app::LossCause::GaveUp) ? static_cast<app::LossCause>(loss) : app::LossCause::None;
+  p.loss = loss >= 0 && loss <= static_cast<int>(drivers::LossCause::GaveUp) ? static_cast<drivers::LossCause>(loss) : drivers::LossCause::None;
   return static_cast<bool>(in);
 }
 
 std::string LossLines(const std::vector<Play>& plays) {
-  constexpr int kCauses = static_cast<int>(app::LossCause::GaveUp) + 1;
+  constexpr int kCauses = static_cast<int>(drivers::LossCause::GaveUp) + 1;
   std::map<std::pair<int, bool>, std::array<int, kCauses>> counts;
   for (const Play& p : plays) {
     auto& c = counts[{p.level, p.casual}];
@@ -45,7 +45,7 @@ std::string LossLines(const std::vector<Play>& plays) {
     for (int i = 1; i < kCauses; ++i) lost += c[static_cast<size_t>(i)];
     s += "level " + std::to_string(key.first) + (key.second ? " casual" : " perfect") + ": lost " + std::to_string(lost);
     for (int i = 1; i < kCauses; ++i)
-      s += (i == 1 ? " (" : ", ") + std::string(app::LossName(static_cast<app::LossCause>(i))) + " " +
+      s += (i == 1 ? " (" : ", ") + std::string(drivers::LossName(static_cast<drivers::LossCause>(i))) + " " +
            std::to_string(c[static_cast<size_t>(i)]);
     s += ")\n";
   }
@@ -105,7 +105,7 @@ std::string Table(const std::vector<LevelRow>& rows, const std::vector<Play>& pl
   for (const Play& p : plays)
     if (!p.won) {
       std::snprintf(buf, sizeof buf, "  level %d, %s, seed %d lost after %d of %d turns and %.1f s: %s\n", p.level,
-                    p.casual ? "casual" : "perfect", p.seed, p.turns, p.limit, p.seconds, app::LossName(p.loss));
+                    p.casual ? "casual" : "perfect", p.seed, p.turns, p.limit, p.seconds, drivers::LossName(p.loss));
       s += buf;
     }
   s += "level shape          limit | perfect won  mean  max | casual won  mean  max | chain effects\n";

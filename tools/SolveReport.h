@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Autoplay.h"
+#include "drivers/Autoplay.h"
 #include "game/levels/LevelData.h"
 
 namespace tools {
@@ -14,7 +14,7 @@ struct Play {
   int turns = 0, limit = 0, chain = 0, effects = 0;
   double seconds = 0, simulated = 0, wall = 0;
   int powerUps = 0;  // extra-moves presses that saved a last turn
-  app::LossCause loss = app::LossCause::None;
+  drivers::LossCause loss = drivers::LossCause::None;
 };
 std::string ToLine(const Play& p);
 bool FromLine(const std::string& line, Play& p);

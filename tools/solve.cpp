@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "app/Autoplay.h"
+#include "drivers/Autoplay.h"
 #include "app/GameScene.h"
 #include "engine/audio/Audio.h"
 #include "engine/platform/Files.h"
@@ -21,7 +21,7 @@
 #include "engine/platform/Random.h"
 #include "engine/platform/Screen.h"
 #include "engine/scene/Runtime.h"
-#include "game/bot/AutoplayBot.h"
+#include "drivers/AutoplayBot.h"
 #include "tools/SolveReport.h"
 
 namespace {
@@ -80,16 +80,16 @@ bool Play(const app::GameContent& content, const std::string& dir, const std::st
   o.autoplay = true;
   app::GameSceneHandles h;
   if (!app::BuildGameScene(o, content, h, &err)) return false;
-  if (h.bot) h.bot->skill = t.casual ? game::AutoplayBot::Skill::Casual : game::AutoplayBot::Skill::Perfect;
+  if (h.bot) h.bot->skill = t.casual ? drivers::AutoplayBot::Skill::Casual : drivers::AutoplayBot::Skill::Perfect;
   if (h.bot) h.bot->usePowerUps = usePowerUps;
-  app::AutoplayOptions ao;
+  drivers::AutoplayOptions ao;
   ao.levels = 1;
   ao.maxSecondsPerLevel = 300;
   if (!shots.empty()) {
     ao.screenshotDir = shots + "/" + std::to_string(t.level) + (t.casual ? "-casual-" : "-perfect-") + std::to_string(t.seed);
     std::filesystem::create_directories(ao.screenshotDir, ec);
   }
-  app::AutoplayReport r = app::RunAutoplay(*runtime, ao);
+  drivers::AutoplayReport r = drivers::RunAutoplay(*runtime, ao);
   const int powerUps = h.bot ? h.bot->PowerUpsUsed() : 0;
   runtime.reset();
   out = {};
@@ -100,7 +100,7 @@ bool Play(const app::GameContent& content, const std::string& dir, const std::st
   out.simulated = r.simulatedSeconds;
   out.wall = r.wallSeconds;
   if (!r.results.empty()) {
-    const app::LevelResult& l = r.results[0];
+    const drivers::LevelResult& l = r.results[0];
     out.won = l.won;
     out.turns = l.turns;
     out.limit = l.turnsLimit;

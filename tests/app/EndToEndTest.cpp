@@ -1,6 +1,6 @@
 #include <filesystem>
 
-#include "app/Autoplay.h"
+#include "drivers/Autoplay.h"
 #include "app/GameScene.h"
 #include "core/audio/AudioController.h"
 #include "engine/audio/Audio.h"
@@ -11,7 +11,7 @@
 #include "core/save/SaveFormat.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Random.h"
-#include "game/bot/AutoplayBot.h"
+#include "drivers/AutoplayBot.h"
 #include "game/controls/ControlsData.h"
 #include "game/controls/TrajectoryController.h"
 #include "game/flow/FloatingTextController.h"
@@ -68,11 +68,11 @@ TEST_F(EndToEnd, TheBotWinsTheFirstLevelThroughThePointerAlone) {
   o.startLevel = 0;
   o.autoplay = true;
   ASSERT_NO_FATAL_FAILURE(Build(o));
-  app::AutoplayOptions ao;
+  drivers::AutoplayOptions ao;
   ao.levels = 1;
-  app::AutoplayReport report = app::RunAutoplay(*runtime, ao);
+  drivers::AutoplayReport report = drivers::RunAutoplay(*runtime, ao);
   ASSERT_EQ(report.results.size(), 1u);
-  const app::LevelResult& r = report.results[0];
+  const drivers::LevelResult& r = report.results[0];
   EXPECT_TRUE(r.won);
   ASSERT_TRUE(scene.bot);
   EXPECT_LE(r.turns, r.turnsLimit) << "won within its turns";
@@ -300,10 +300,10 @@ TEST_F(EndToEnd, TheBotGoesThroughTheMapAndItsPopUpLosesWhenToldAndTriesAgain) {
   ASSERT_NO_FATAL_FAILURE(Build(o));
   ASSERT_TRUE(scene.bot);
   scene.bot->giveAwayLevel = 1;
-  app::AutoplayOptions ao;
+  drivers::AutoplayOptions ao;
   ao.levels = 4;
   const int lives = meta::LivesSystem::Lives();
-  app::AutoplayReport report = app::RunAutoplay(*runtime, ao);
+  drivers::AutoplayReport report = drivers::RunAutoplay(*runtime, ao);
   ASSERT_EQ(report.results.size(), 4u);
   struct Expect {
     int level;
@@ -332,10 +332,10 @@ TEST_P(StuckLevelRegression, ALevelThatCanNoLongerBeWonDoesNotStandStill) {
   o.startLevel = level - 1;
   o.autoplay = true;
   ASSERT_NO_FATAL_FAILURE(Build(o));
-  app::AutoplayOptions ao;
+  drivers::AutoplayOptions ao;
   ao.levels = 1;
   ao.maxSecondsPerLevel = 60;
-  app::AutoplayReport report = app::RunAutoplay(*runtime, ao);
+  drivers::AutoplayReport report = drivers::RunAutoplay(*runtime, ao);
   ASSERT_EQ(report.results.size(), 1u);
   EXPECT_LT(report.results[0].seconds, 60) << "the level ended by itself";
   EXPECT_TRUE(report.results[0].won);

@@ -7,7 +7,7 @@
 #include "engine/audio/Audio.h"
 #include "engine/platform/Haptics.h"
 #include "engine/platform/Random.h"
-#include "game/bot/AutoplayBot.h"
+#include "drivers/AutoplayBot.h"
 #include "game/flow/GameController.h"
 #include "game/flow/LevelController.h"
 #include "game/playfield/LevelBehavior.h"
@@ -287,7 +287,7 @@ TEST_F(PowerUpBarTest, TheBotPressesExtraMovesOnlyWhenItsLastTurnWouldLose) {
     game::LevelBehavior* field = game::LevelController::LevelBehavior();
     for (int i = game::LevelController::TurnsLeft(); i > 0; --i) field->OnBubbleLaunched.Invoke(nullptr);
     // The bot takes over at the last turn.
-    auto* bot = engine::GameObject::Create("Bot")->Add<game::AutoplayBot>();
+    auto* bot = engine::GameObject::Create("Bot")->Add<drivers::AutoplayBot>();
     bot->pressPageButtons = false;
     bot->usePowerUps = true;
     Step(40);

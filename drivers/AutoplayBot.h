@@ -9,8 +9,10 @@
 #include "engine/ui/Button.h"
 
 namespace game {
-
 class BubbleBehavior;
+}
+
+namespace drivers {
 
 class AutoplayBot : public engine::Component {
  public:
@@ -41,11 +43,11 @@ class AutoplayBot : public engine::Component {
   int Shots() const { return shots_; }
   int PowerUpsUsed() const { return powerUpsUsed_; }
   // Chooses a shot now: the bubble to pull and the world point to release at. False when none.
-  bool ChooseShot(BubbleBehavior*& bubble, engine::Vec3& release) const;
+  bool ChooseShot(game::BubbleBehavior*& bubble, engine::Vec3& release) const;
   // A shot that serves nothing: a free bubble sent out against the nearest wall.
-  bool ChooseWastedShot(BubbleBehavior*& bubble, engine::Vec3& release) const;
+  bool ChooseWastedShot(game::BubbleBehavior*& bubble, engine::Vec3& release) const;
   // As the bot's skill plays it: the casual player's choice and hand are noisy.
-  bool ChooseSkilledShot(BubbleBehavior*& bubble, engine::Vec3& release) const;
+  bool ChooseSkilledShot(game::BubbleBehavior*& bubble, engine::Vec3& release) const;
 
  protected:
   void Update() override;
@@ -62,17 +64,17 @@ class AutoplayBot : public engine::Component {
 
   // The first power-up in stock and unlocked of the ready pair, the magnet and the bombs; false when none.
   bool UseAPowerUp();
-  bool ChooseAmong(bool anyPair, bool planRound, BubbleBehavior*& bubble, engine::Vec3& release) const;
+  bool ChooseAmong(bool anyPair, bool planRound, game::BubbleBehavior*& bubble, engine::Vec3& release) const;
   struct Step {
     engine::PointerEvent::Type type;
     engine::Vec2 at;
     int wait;
   };
   std::deque<Step> steps_;
-  const BubbleBehavior* lastShooter_ = nullptr;  // compared, never followed
+  const game::BubbleBehavior* lastShooter_ = nullptr;  // compared, never followed
   engine::Vec2 lastFrom_;
   int cooldown_ = 30, shots_ = 0, pageWait_ = 0, wins_ = 0, powerUpsUsed_ = 0;
   bool gaveAway_ = false;
 };
 
-}  // namespace game
+}  // namespace drivers

@@ -4,11 +4,12 @@
 
 #include "engine/physics/Physics.h"
 #include "game/art/FieldArt.h"
-#include "game/bot/AutoplayBot.h"
+#include "drivers/AutoplayBot.h"
 #include "game/bubbles/PhysicsHelper.h"
 #include "tests/game/FieldFixture.h"
 
 using namespace game;
+using drivers::AutoplayBot;
 using engine::Vec2;
 using engine::Vec3;
 

@@ -1,4 +1,4 @@
-#include "game/bot/AutoplayBot.h"
+#include "drivers/AutoplayBot.h"
 
 #include <algorithm>
 #include <cmath>
@@ -28,7 +28,9 @@
 #include "ui/pages/UILevelPopUp.h"
 #include "ui/powerups/PUUIController.h"
 
-namespace game {
+namespace drivers {
+
+using namespace game;
 
 using engine::Vec2;
 using engine::Vec3;
@@ -431,4 +433,4 @@ void AutoplayBot::Update() {
   ++shots_;
 }
 
-}  // namespace game
+}  // namespace drivers

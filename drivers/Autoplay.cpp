@@ -1,4 +1,4 @@
-#include "app/Autoplay.h"
+#include "drivers/Autoplay.h"
 
 #include <algorithm>
 #include <chrono>
@@ -17,7 +17,7 @@
 #include "ui/pages/GamePages.h"
 #include "ui/pages/UILevelPopUp.h"
 
-namespace app {
+namespace drivers {
 
 int AutoplayReport::Wins() const {
   int w = 0;
@@ -190,4 +190,4 @@ std::string Describe(const AutoplayReport& r) {
   return s;
 }
 
-}  // namespace app
+}  // namespace drivers

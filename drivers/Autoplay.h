@@ -5,7 +5,7 @@
 
 #include "engine/scene/Runtime.h"
 
-namespace app {
+namespace drivers {
 
 // Why an attempt was lost: out of turns with the recipe's material on the field and in the queue,
 // out of turns with material short, a field on which nothing could move, or given up by the bot.
@@ -43,4 +43,4 @@ struct AutoplayOptions {
 AutoplayReport RunAutoplay(engine::Runtime& runtime, const AutoplayOptions& options);
 std::string Describe(const AutoplayReport& report);
 
-}  // namespace app
+}  // namespace drivers
