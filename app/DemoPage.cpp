@@ -9,7 +9,8 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/Text.h"
-#include "ui/WidgetKit.h"
+#include "engine/ui/WidgetKit.h"
+#include "ui/IconSprites.h"
 
 using namespace engine;
 
@@ -18,7 +19,7 @@ namespace app {
 namespace {
 
 GameObject* Box(const std::string& name, GameObject* parent, Color color, std::shared_ptr<Sprite> sprite = nullptr) {
-  GameObject* o = ui::Panel(name, parent, color, false);
+  GameObject* o = engine::Panel(name, parent, color, false);
   if (sprite) {
     auto* img = o->Get<Image>();
     img->sprite = std::move(sprite);
@@ -50,7 +51,7 @@ class DemoPageDriver : public Component {
 }  // namespace
 
 void BuildDemoPage() {
-  auto rounded = ui::RoundedSprite();
+  auto rounded = engine::RoundedSprite();
   ui::RegisterTextSprites();
 
   auto* canvasObj = GameObject::Create("Canvas");
@@ -74,8 +75,8 @@ void BuildDemoPage() {
   hr->pivot = {0.5f, 1};
   hr->sizeOffset = {-60, 80};
   hr->anchoredPosition = {0, -16};
-  ui::Label(header, "Widgets", 48, TextAlign::Left)->color = Color::FromRGBA8(255, 230, 150);
-  auto* coinText = ui::Label(header, "1250 <sprite name=Coins>", 48, TextAlign::Right);
+  engine::Label(header, "Widgets", 48, TextAlign::Left)->color = Color::FromRGBA8(255, 230, 150);
+  auto* coinText = engine::Label(header, "1250 <sprite name=Coins>", 48, TextAlign::Right);
 
   // A grid of buttons in the left half.
   auto* grid = GameObject::Create("Grid", card);
@@ -99,7 +100,7 @@ void BuildDemoPage() {
     int worth = (i + 1) * 5;
     button->AddListener([driver, worth] { driver->AddCoins(worth); });
     button->interactable = i != 5;
-    ui::Label(b, i == 5 ? "off" : "+" + std::to_string(worth), 40)->color = Color::FromRGBA8(20, 16, 32);
+    engine::Label(b, i == 5 ? "off" : "+" + std::to_string(worth), 40)->color = Color::FromRGBA8(20, 16, 32);
   }
 
   // A half-transparent group holding a nested panel on the right.
@@ -112,7 +113,7 @@ void BuildDemoPage() {
   group->Add<WidgetGroup>()->alpha = 0.55f;
   auto* inner = Box("Inner", group, Color::FromRGBA8(90, 160, 255), rounded);
   UIRect::Of(inner)->Stretch(20, 20, 20, 20);
-  ui::Label(inner, "group at 55%", 36);
+  engine::Label(inner, "group at 55%", 36);
 
   // A horizontal fill and a radial dial along the bottom.
   auto* track = Box("Track", card, Color::FromRGBA8(60, 50, 90), rounded);
@@ -146,7 +147,7 @@ void BuildDemoPage() {
 namespace app {
 
 void BuildFieldHud() {
-  auto rounded = ui::RoundedSprite();
+  auto rounded = engine::RoundedSprite();
   ui::RegisterTextSprites();
   auto* canvasObj = GameObject::Create("Canvas");
   canvasObj->Add<Canvas>();
@@ -159,11 +160,11 @@ void BuildFieldHud() {
   r->pivot = {0.5f, 1};
   r->sizeOffset = {-40, 120};
   r->anchoredPosition = {0, -14};
-  auto* level = ui::Label(bar, "LEVEL 1", 50, TextAlign::Left);
+  auto* level = engine::Label(bar, "LEVEL 1", 50, TextAlign::Left);
   UIRect::Of(&level->gameObject())->Stretch(36, 0, 0, 0);
   level->color = Color::FromRGBA8(255, 230, 150);
-  ui::Label(bar, "12 moves", 44);
-  auto* coins = ui::Label(bar, "1250 <sprite name=Coins>", 48, TextAlign::Right);
+  engine::Label(bar, "12 moves", 44);
+  auto* coins = engine::Label(bar, "1250 <sprite name=Coins>", 48, TextAlign::Right);
   UIRect::Of(&coins->gameObject())->Stretch(0, 0, 36, 0);
 }
 

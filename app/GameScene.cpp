@@ -41,7 +41,7 @@
 #include "ui/KeyCommands.h"
 #include "ui/Overlay.h"
 #include "ui/UIController.h"
-#include "ui/WidgetKit.h"
+#include "ui/IconSprites.h"
 #include "ui/game/FlyingObjects.h"
 #include "ui/game/UILevelNumberText.h"
 #include "ui/map/MapArt.h"

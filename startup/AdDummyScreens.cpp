@@ -6,7 +6,7 @@
 #include "engine/scene/Runtime.h"
 #include "engine/ui/Canvas.h"
 #include "startup/AdsManager.h"
-#include "ui/WidgetKit.h"
+#include "engine/ui/WidgetKit.h"
 
 namespace startup {
 
@@ -15,10 +15,10 @@ using engine::GameObject;
 
 namespace {
 GameObject* Screen(GameObject* root, const std::string& name, const std::string& title, Color tint) {
-  auto* o = ui::Panel(name, root, tint, false);
+  auto* o = engine::Panel(name, root, tint, false);
   engine::UIRect::Of(o)->Stretch();  // takes every tap while shown
   auto* t = GameObject::Create("Title", o);
-  ui::Place(t, {0, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}, {-80, 200}, {0, 260});
+  engine::Place(t, {0, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}, {-80, 200}, {0, 260});
   auto* text = t->Add<engine::Text>();
   text->text = title;
   text->fontSize = 72;
@@ -40,31 +40,31 @@ AdDummyController* AdDummyController::Build(const AdsSettings& settings) {
   auto* c = root->Add<AdDummyController>();
 
   bool top = settings.dummyContainer.bannerPosition == BannerPosition::Top;
-  auto* banner = ui::Panel("Banner", root, Color::FromRGBA8(240, 240, 240), false);
-  ui::Place(banner, {0, top ? 1.f : 0.f}, {1, top ? 1.f : 0.f}, {0.5f, top ? 1.f : 0.f}, {0, 100});
-  auto* bt = ui::Label(banner, "TEST BANNER", 44);
+  auto* banner = engine::Panel("Banner", root, Color::FromRGBA8(240, 240, 240), false);
+  engine::Place(banner, {0, top ? 1.f : 0.f}, {1, top ? 1.f : 0.f}, {0.5f, top ? 1.f : 0.f}, {0, 100});
+  auto* bt = engine::Label(banner, "TEST BANNER", 44);
   bt->color = Color::FromRGBA8(40, 40, 40);
   banner->SetActive(false);
   c->banner_ = banner;
 
   GameObject* inter = Screen(root, "Interstitial", "TEST INTERSTITIAL", Color::FromRGBA8(30, 60, 110));
   engine::Handle<AdDummyController> self(c);
-  engine::Button* close = ui::MakeButton(inter, "CLOSE", Color::FromRGBA8(240, 240, 240), [self] {
+  engine::Button* close = engine::MakeButton(inter, "CLOSE", Color::FromRGBA8(240, 240, 240), [self] {
     if (self) self->CloseInterstitial();
   }, {420, 140});
-  ui::Place(&close->gameObject(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {420, 140}, {0, -200});
+  engine::Place(&close->gameObject(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {420, 140}, {0, -200});
   c->interstitial_ = inter;
   c->intClose_ = close;
 
   GameObject* rv = Screen(root, "Rewarded Video", "TEST REWARDED VIDEO", Color::FromRGBA8(90, 40, 110));
-  engine::Button* rvClose = ui::MakeButton(rv, "CLOSE", Color::FromRGBA8(240, 240, 240), [self] {
+  engine::Button* rvClose = engine::MakeButton(rv, "CLOSE", Color::FromRGBA8(240, 240, 240), [self] {
     if (self) self->CloseRewardedVideo();
   }, {420, 140});
-  ui::Place(&rvClose->gameObject(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {420, 140}, {0, -120});
-  engine::Button* get = ui::MakeButton(rv, "GET REWARD", Color::FromRGBA8(120, 210, 110), [self] {
+  engine::Place(&rvClose->gameObject(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {420, 140}, {0, -120});
+  engine::Button* get = engine::MakeButton(rv, "GET REWARD", Color::FromRGBA8(120, 210, 110), [self] {
     if (self) self->GetReward();
   }, {520, 160});
-  ui::Place(&get->gameObject(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {520, 160}, {0, -320});
+  engine::Place(&get->gameObject(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {520, 160}, {0, -320});
   c->rewarded_ = rv;
   c->rvClose_ = rvClose;
   c->rvGet_ = get;

@@ -13,7 +13,7 @@
 #include "startup/Initializer.h"
 #include "startup/NetworkCheck.h"
 #include "startup/RemoteConfigHandler.h"
-#include "ui/WidgetKit.h"
+#include "engine/ui/WidgetKit.h"
 
 namespace startup {
 
@@ -59,39 +59,39 @@ LoadingGraphics* LoadingGraphics::Build() {
   auto* g = root->Add<LoadingGraphics>();
   g->fader = root->Add<engine::WidgetGroup>();
 
-  auto* bg = ui::Panel("Background", root, Color::FromRGBA8(18, 14, 32), false);
+  auto* bg = engine::Panel("Background", root, Color::FromRGBA8(18, 14, 32), false);
   engine::UIRect::Of(bg)->Stretch();  // takes every tap while loading
   g->backgroundImage = bg->Get<engine::Image>();
-  auto* title = ui::Label(root, "Brewpop", 170);
+  auto* title = engine::Label(root, "Brewpop", 170);
   title->color = Color::FromRGBA8(255, 230, 150);
-  ui::Place(&title->gameObject(), {0, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}, {0, 240}, {0, 300});
+  engine::Place(&title->gameObject(), {0, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}, {0, 240}, {0, 300});
 
-  auto* bar = ui::Panel("Loading Bar", root, Color::FromRGBA8(50, 40, 80));
-  ui::Place(bar, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {760, 60}, {0, -160});
+  auto* bar = engine::Panel("Loading Bar", root, Color::FromRGBA8(50, 40, 80));
+  engine::Place(bar, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {760, 60}, {0, -160});
   g->loadingbarObject = bar;
   // Square: a filled image crops its picture, so rounded ends would stretch into points.
-  auto* fill = ui::Panel("Fill", bar, Color::FromRGBA8(255, 190, 80), false);
+  auto* fill = engine::Panel("Fill", bar, Color::FromRGBA8(255, 190, 80), false);
   engine::UIRect::Of(fill)->Stretch(8, 8, 8, 8);
   g->loadingImage = fill->Get<engine::Image>();
   g->loadingImage->type = engine::Image::Type::Filled;
   g->loadingImage->fillMethod = engine::Image::FillMethod::Horizontal;
   g->loadingImage->fillAmount = 0;
   g->loadingImage->hitTarget = false;
-  g->loadingPercentageText = ui::Label(bar, "0%", 40);
+  g->loadingPercentageText = engine::Label(bar, "0%", 40);
   g->loadingPercentageText->color = Color::White();
 
-  g->loadingMessageText = ui::Label(root, "Loading..", 56);
-  ui::Place(&g->loadingMessageText->gameObject(), {0, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}, {-80, 100}, {0, -60});
+  g->loadingMessageText = engine::Label(root, "Loading..", 56);
+  engine::Place(&g->loadingMessageText->gameObject(), {0, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}, {-80, 100}, {0, -60});
 
   engine::Handle<LoadingGraphics> self(g);
-  g->retryButton = ui::MakeButton(root, "Retry", Color::FromRGBA8(255, 190, 80), [self] {
+  g->retryButton = engine::MakeButton(root, "Retry", Color::FromRGBA8(255, 190, 80), [self] {
     if (self && self->loadingController_) self->loadingController_->RetryConnection();
   }, {460, 130});
-  ui::Place(&g->retryButton->gameObject(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {460, 130}, {0, -220});
-  g->offlineButton = ui::MakeButton(root, "Play offline", Color::FromRGBA8(180, 170, 220), [self] {
+  engine::Place(&g->retryButton->gameObject(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {460, 130}, {0, -220});
+  g->offlineButton = engine::MakeButton(root, "Play offline", Color::FromRGBA8(180, 170, 220), [self] {
     if (self && self->loadingController_) self->loadingController_->PlayOffline();
   }, {460, 130});
-  ui::Place(&g->offlineButton->gameObject(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {460, 130}, {0, -380});
+  engine::Place(&g->offlineButton->gameObject(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {460, 130}, {0, -380});
   return g;
 }
 

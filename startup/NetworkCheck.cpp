@@ -15,7 +15,7 @@
 #include "startup/Routine.h"
 #include "ui/KeyCommands.h"
 #include "ui/UIController.h"
-#include "ui/WidgetKit.h"
+#include "engine/ui/WidgetKit.h"
 
 namespace startup {
 
@@ -66,29 +66,29 @@ NetworkCheckPopup* NetworkCheckPopup::Build(const std::string& probeUrl) {
   root->Add<engine::CanvasFit>();
   root->Add<engine::HitReceiver>();
   auto* popup = root->Add<NetworkCheckPopup>();
-  auto* dim = ui::Panel("Dim", root, Color{0, 0, 0, 0.6f}, false);
+  auto* dim = engine::Panel("Dim", root, Color{0, 0, 0, 0.6f}, false);
   engine::UIRect::Of(dim)->Stretch();  // the game below takes no taps
-  auto* card = ui::Panel("Card", root, Color::FromRGBA8(26, 20, 44, 240));
-  ui::Place(card, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {820, 600});
-  auto* title = ui::Label(card, "No connection", 76);
-  ui::Place(&title->gameObject(), {0, 1}, {1, 1}, {0.5f, 1}, {0, 120}, {0, -50});
+  auto* card = engine::Panel("Card", root, Color::FromRGBA8(26, 20, 44, 240));
+  engine::Place(card, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {820, 600});
+  auto* title = engine::Label(card, "No connection", 76);
+  engine::Place(&title->gameObject(), {0, 1}, {1, 1}, {0.5f, 1}, {0, 120}, {0, -50});
   title->color = Color::FromRGBA8(255, 230, 150);
-  auto* text = ui::Label(card, "Check your internet connection and try again.", 46);
+  auto* text = engine::Label(card, "Check your internet connection and try again.", 46);
   text->wrap = true;
-  ui::Place(&text->gameObject(), {0, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}, {-100, 160}, {0, 40});
+  engine::Place(&text->gameObject(), {0, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}, {-100, 160}, {0, 40});
   popup->textObject = &text->gameObject();
-  auto* busy = ui::Label(card, "Checking connection..", 46);
-  ui::Place(&busy->gameObject(), {0, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}, {-100, 160}, {0, 40});
+  auto* busy = engine::Label(card, "Checking connection..", 46);
+  engine::Place(&busy->gameObject(), {0, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}, {-100, 160}, {0, 40});
   popup->loadingObject = &busy->gameObject();
   engine::Handle<NetworkCheckPopup> self(popup);
-  popup->retryButton = ui::MakeButton(card, "Retry", Color::FromRGBA8(255, 190, 80), [self] {
+  popup->retryButton = engine::MakeButton(card, "Retry", Color::FromRGBA8(255, 190, 80), [self] {
     if (self) self->OnRetryButtonClicked();
   }, {340, 120});
-  ui::Place(&popup->retryButton->gameObject(), {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {340, 120}, {-185, 60});
-  popup->offlineButton = ui::MakeButton(card, "Play offline", Color::FromRGBA8(180, 170, 220), [self] {
+  engine::Place(&popup->retryButton->gameObject(), {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {340, 120}, {-185, 60});
+  popup->offlineButton = engine::MakeButton(card, "Play offline", Color::FromRGBA8(180, 170, 220), [self] {
     if (self) self->OnPlayOfflineClicked();
   }, {340, 120});
-  ui::Place(&popup->offlineButton->gameObject(), {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {340, 120}, {185, 60});
+  engine::Place(&popup->offlineButton->gameObject(), {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {340, 120}, {185, 60});
   popup->canvas = c;
   popup->Init(probeUrl);
   return popup;

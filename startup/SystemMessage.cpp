@@ -9,7 +9,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Time.h"
 #include "engine/ui/WidgetInput.h"
-#include "ui/WidgetKit.h"
+#include "engine/ui/WidgetKit.h"
 
 namespace startup {
 
@@ -42,25 +42,25 @@ SystemMessage* SystemMessage::Build() {
   engine::Runtime::Get().scenes().KeepAcrossScenes(root);
   auto* sm = root->Add<SystemMessage>();
 
-  auto* panel = ui::Panel("Message Panel", root, Color::FromRGBA8(26, 20, 44, 235));
-  ui::Place(panel, {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {900, 150}, {0, -260});
+  auto* panel = engine::Panel("Message Panel", root, Color::FromRGBA8(26, 20, 44, 235));
+  engine::Place(panel, {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {900, 150}, {0, -260});
   sm->messagePanelRect = engine::UIRect::Of(panel);
   panel->Get<engine::Image>()->hitTarget = false;
-  sm->messageText = ui::Label(panel, "", 48);
+  sm->messageText = engine::Label(panel, "", 48);
   sm->messageText->wrap = true;
   sm->messageText->autoSize = true;
   engine::UIRect::Of(&sm->messageText->gameObject())->Stretch(30, 10, 30, 10);
 
-  auto* loading = ui::Panel("Loading Panel", root, Color{0, 0, 0, 0.6f}, false);
+  auto* loading = engine::Panel("Loading Panel", root, Color{0, 0, 0, 0.6f}, false);
   engine::UIRect::Of(loading)->Stretch();  // blocks every tap while up
   sm->loadingPanelObject = loading;
-  auto* icon = ui::Panel("Loading Icon", loading, Color::White(), false);
+  auto* icon = engine::Panel("Loading Icon", loading, Color::White(), false);
   icon->Get<engine::Image>()->sprite = SpinnerSprite();
   icon->Get<engine::Image>()->hitTarget = false;
-  ui::Place(icon, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {160, 160}, {0, 60});
+  engine::Place(icon, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {160, 160}, {0, 60});
   sm->loadingIconRect = engine::UIRect::Of(icon);
   auto* status = GameObject::Create("Loading Status", loading);
-  ui::Place(status, {0, 0.5f}, {1, 0.5f}, {0.5f, 1}, {-80, 100}, {0, -60});
+  engine::Place(status, {0, 0.5f}, {1, 0.5f}, {0.5f, 1}, {-80, 100}, {0, -60});
   sm->loadingStatusText = status->Add<engine::Text>();
   sm->loadingStatusText->fontSize = 48;
   sm->loadingStatusText->text = "Loading..";

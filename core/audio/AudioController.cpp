@@ -6,6 +6,7 @@
 #include "core/tween/TweenCases.h"
 #include "engine/platform/Log.h"
 #include "engine/scene/Runtime.h"
+#include "engine/ui/WidgetKit.h"
 
 namespace core {
 
@@ -96,6 +97,7 @@ void AudioController::Init(std::shared_ptr<AudioClips> clips, int poolSize) {
     for (auto& v : save_->VolumeDatas) volumeDictionary_[v.type] = v.volume;
   audioClips_ = std::move(clips);
   for (int i = 0; i < poolSize; ++i) soundSourcesPool_.push_back(MakeSource());
+  engine::SetButtonFeedback([] { PlayNamed(&AudioClips::buttonSound); });  // the widget kit's buttons click
 }
 
 float AudioController::GetVolume(AudioType type) {

@@ -6,6 +6,7 @@
 #include "core/tween/Tween.h"
 #include "engine/platform/Haptics.h"
 #include "engine/platform/Log.h"
+#include "engine/ui/WidgetKit.h"
 #include "tests/support/TestKit.h"
 
 using namespace core;
@@ -64,6 +65,25 @@ TEST_F(ServicesTest, SoundVolumeScalesEachSoundAndFollowsChanges) {
   LogCapture log;
   AudioController::PlaySound(nullptr);
   EXPECT_TRUE(log.Contains("[AudioController]: Audio clip is null"));
+}
+
+// The widget kit knows no sounds: its buttons click with the game's once the clips are loaded.
+TEST_F(ServicesTest, KitButtonsClickWithTheButtonSoundOnceTheClipsAreLoaded) {
+  auto buttonPlays = [] {
+    int n = 0;
+    for (const engine::PlayRecord& r : engine::AudioDevice::History()) n += r.clip == "button";
+    return n;
+  };
+  int clicks = 0;
+  engine::Button* b = engine::MakeButton(GameObject::Create("Host"), "Go", engine::Color::White(), [&] { ++clicks; });
+  engine::AudioDevice::ClearHistory();
+  b->Click();
+  EXPECT_EQ(clicks, 1);
+  EXPECT_EQ(buttonPlays(), 0) << "no clips, no sound";
+  AudioController::Init(Clips(), 2);
+  b->Click();
+  EXPECT_EQ(clicks, 2);
+  EXPECT_EQ(buttonPlays(), 1);
 }
 
 TEST_F(ServicesTest, VolumesAreSavedPerKindAndMissingClipsRefuseInit) {

@@ -28,7 +28,7 @@
 #include "ui/pages/UILevelPopUp.h"
 #include "ui/pages/UILevelQuitPopUp.h"
 #include "ui/tutorial/TutorialController.h"
-#include "ui/WidgetKit.h"
+#include "engine/ui/WidgetKit.h"
 #include "ui/FloatingCloud.h"
 #include "meta/currency/CurrencyController.h"
 
@@ -460,7 +460,7 @@ TEST_F(FlowTest, ALifeGoesOnceForEachLevelLostOrAbandonedAndNeverForAWin) {
 
 TEST_F(FlowTest, TheComboLabelCountsAndFadesInAFifthOfASecond) {
   auto* hud = UIController::GetPage<ui::UIGame>();
-  hud->comboText = ui::Label(&hud->gameObject(), "", 40);
+  hud->comboText = engine::Label(&hud->gameObject(), "", 40);
   hud->comboText->color.a = 0;
   hud->SetCombo(7);
   EXPECT_EQ(hud->comboText->text, "7!");
@@ -487,8 +487,8 @@ class CompletePageTest : public FlowTest {
     currencies.currencies = {meta::Currency{}};
     meta::CurrencyController::Init(&currencies);
     page = UIController::GetPage<ui::UIComplete>();
-    page->rewardText = ui::Label(&page->gameObject(), "", 40);
-    balance = ui::Label(&page->gameObject(), "", 40);
+    page->rewardText = engine::Label(&page->gameObject(), "", 40);
+    balance = engine::Label(&page->gameObject(), "", 40);
     balance->transform().SetLocalScale({1, 1, 1});
     page->currencyPanel = engine::UIRect::Of(&balance->gameObject());
     page->levelCompleteLabel = engine::GameObject::Create("Heading", &page->gameObject());

@@ -2,7 +2,8 @@
 #include "meta/lives/UIAddLivesPanel.h"
 #include "ui/KeyCommands.h"
 #include "ui/NotchSaveArea.h"
-#include "ui/WidgetKit.h"
+#include "engine/ui/WidgetKit.h"
+#include "ui/IconSprites.h"
 #include "ui/pages/PageLayouts.h"
 #include "ui/pages/PopupLayouts.h"
 

@@ -2,7 +2,8 @@
 #include "engine/ui/Layout.h"
 #include "meta/rewards/UIRewardsConfirmation.h"
 #include "ui/NotchSaveArea.h"
-#include "ui/WidgetKit.h"
+#include "engine/ui/WidgetKit.h"
+#include "ui/IconSprites.h"
 #include "ui/pages/PopupLayouts.h"
 
 using namespace engine;

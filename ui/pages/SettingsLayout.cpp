@@ -6,7 +6,7 @@
 #include "engine/ui/Layout.h"
 #include "ui/KeyCommands.h"
 #include "ui/NotchSaveArea.h"
-#include "ui/WidgetKit.h"
+#include "engine/ui/WidgetKit.h"
 #include "ui/pages/PopupLayouts.h"
 #include "ui/settings/SettingsButtons.h"
 #include "ui/settings/SettingsPages.h"

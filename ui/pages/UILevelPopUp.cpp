@@ -8,7 +8,7 @@
 #include "game/flow/GameController.h"
 #include "game/flow/LevelController.h"
 #include "game/levels/LevelData.h"
-#include "ui/WidgetKit.h"
+#include "engine/ui/WidgetKit.h"
 
 namespace ui {
 
