@@ -39,7 +39,6 @@
 #include "startup/Routine.h"
 #include "startup/SystemMessage.h"
 #include "ui/KeyCommands.h"
-#include "ui/Overlay.h"
 #include "ui/UIController.h"
 #include "ui/IconSprites.h"
 #include "ui/game/FlyingObjects.h"

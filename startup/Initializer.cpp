@@ -1,5 +1,6 @@
 #include "startup/Initializer.h"
 
+#include "core/ui/Overlay.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Screen.h"
 #include "engine/scene/GameObject.h"
@@ -8,7 +9,6 @@
 #include "startup/GameLoading.h"
 #include "startup/NetworkCheck.h"
 #include "startup/SystemMessage.h"
-#include "ui/Overlay.h"
 
 namespace startup {
 
@@ -60,7 +60,7 @@ void Initializer::Init() {
   initializer_ = this;
   initSettings_ = initSettings;
   if (systemMessage) systemMessage->Init();
-  if (!gameObject().Get<ui::Overlay>()) gameObject().Add<ui::Overlay>();
+  if (!gameObject().Get<core::Overlay>()) gameObject().Add<core::Overlay>();
   AnalyticsModules::InitAll();
   if (!gameObject().parent()) engine::Runtime::Get().scenes().KeepAcrossScenes(&gameObject());
 }

@@ -21,7 +21,7 @@
 #include "meta/lives/LivesSystem.h"
 #include "tests/support/TestKit.h"
 #include "ui/NotchSaveArea.h"
-#include "ui/Overlay.h"
+#include "core/ui/Overlay.h"
 #include "ui/UIController.h"
 #include "ui/game/FlyingObjects.h"
 #include "ui/game/UILevelNumberText.h"
@@ -126,7 +126,7 @@ TEST_F(EndToEnd, TheRuntimesEndLeavesNoStaticOfTheGameBehind) {
   EXPECT_FALSE(ui::UIController::MainCanvas());
   EXPECT_FALSE(ui::FlyingObjects::Instance());
   EXPECT_FALSE(ui::UILevelNumberText::Instance());
-  EXPECT_FALSE(ui::Overlay::Instance());
+  EXPECT_FALSE(core::Overlay::Instance());
   EXPECT_FALSE(core::MusicSource::ActiveSource());
 }
 

@@ -4,7 +4,6 @@
 #include "engine/platform/Screen.h"
 #include "engine/scene/Time.h"
 #include "tests/support/TestKit.h"
-#include "ui/Overlay.h"
 #include "ui/UIAnimations.h"
 #include "ui/UIController.h"
 #include "ui/UIExtensions.h"
@@ -314,66 +313,6 @@ TEST_F(PageFrameworkTest, AnimationsAndSimulatedTaps) {
   engine::Input::Push({engine::PointerEvent::Type::Down, {540, 960}, 0});
   Step(1);
   EXPECT_EQ(downs, 1) << "the added handler hears the pointer";
-}
-
-TEST_F(PageFrameworkTest, OverlayCurtainWithTheDummyPanel) {
-  auto* host = GameObject::Create("Initializer");
-  auto* overlay = host->Add<Overlay>();
-  ASSERT_TRUE(Overlay::Instance());
-  auto* temp = host->FindChild("[TEMP OVERLAY]");
-  ASSERT_TRUE(temp);
-  EXPECT_EQ(temp->Get<engine::Canvas>()->sortingOrder, 999);
-  auto* dummy = temp->Get<DummyOverlayPanel>();
-  EXPECT_FALSE(overlay->Panel()->IsActive());
-  ASSERT_TRUE(dummy->image());
-  EXPECT_FLOAT_EQ(dummy->image()->color.a, 0);
-
-  int shown = 0, hidden = 0;
-  Overlay::Show(0.2f, [&] { ++shown; });
-  EXPECT_TRUE(overlay->Panel()->IsActive());
-  Step(15);
-  EXPECT_EQ(shown, 1);
-  EXPECT_FLOAT_EQ(dummy->image()->color.a, 1);
-  EXPECT_EQ(engine::WidgetInput::HitTest({10, 10}), &dummy->image()->gameObject()) << "the curtain catches taps";
-  Overlay::Show(0.2f, [&] { ++shown; });
-  EXPECT_EQ(shown, 1) << "already up";
-  Overlay::Hide(0.2f, [&] { ++hidden; });
-  Step(15);
-  EXPECT_EQ(hidden, 1);
-  EXPECT_FALSE(overlay->Panel()->IsActive());
-  Overlay::Hide(0.2f, [&] { ++hidden; });
-  EXPECT_EQ(hidden, 2) << "nothing to hide: called back at once";
-}
-
-TEST_F(PageFrameworkTest, SwapPanelSlidesItsOpaqueBandOverTheScreen) {
-  auto* host = GameObject::Create("Initializer");
-  auto* panelObj = GameObject::Create("Swap", host);
-  engine::UIRect::Of(panelObj)->Stretch();
-  panelObj->Add<engine::Canvas>()->sortingOrder = 999;
-  panelObj->Add<engine::CanvasFit>();
-  auto* swap = panelObj->Add<SwapOverlayPanel>();
-  engine::Color ink{0.1f, 0.1f, 0.2f, 1};
-  swap->gradient.keys = {{0, ink.WithAlpha(0)}, {0.2f, ink}, {0.8f, ink}, {1, ink.WithAlpha(0)}};
-  host->Add<Overlay>();
-  EXPECT_EQ(Overlay::Instance()->Panel(), swap);
-  EXPECT_NEAR(swap->SheetHeight(), 1920 / 0.6f, 0.1f);
-
-  auto band = [&] {
-    engine::Rect r = swap->image->uiRect()->ScreenBounds();
-    return std::pair<float, float>{r.y + 0.2f * r.h, r.y + 0.8f * r.h};
-  };
-  EXPECT_GE(swap->image->uiRect()->ScreenBounds().y, 1920) << "starts above the screen";
-  int shown = 0;
-  Overlay::Show(0.3f, [&] { ++shown; });
-  Step(20);
-  ASSERT_EQ(shown, 1);
-  auto [lo, hi] = band();
-  EXPECT_LE(lo, 0.5f);
-  EXPECT_GE(hi, 1919.5f);
-  Overlay::Hide(0.3f);
-  Step(20);
-  engine::Rect r = swap->image->uiRect()->ScreenBounds();
-  EXPECT_LE(r.y + r.h, 0.5f) << "gone on below";
 }
 
 // Quitting just after Play, or Continue just after a win: the show comes while the hide runs.

@@ -8,7 +8,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 
-namespace ui {
+namespace core {
 
 class IOverlayPanel {
  public:
@@ -16,8 +16,8 @@ class IOverlayPanel {
   virtual bool IsActive() const = 0;
   virtual void Init() = 0;
   virtual void Clear() = 0;
-  virtual void Show(float duration, core::SimpleCallback onCompleted) = 0;
-  virtual void Hide(float duration, core::SimpleCallback onCompleted) = 0;
+  virtual void Show(float duration, SimpleCallback onCompleted) = 0;
+  virtual void Hide(float duration, SimpleCallback onCompleted) = 0;
   virtual void SetState(bool state) = 0;
   virtual void SetLoadingState(bool state) = 0;
 };
@@ -28,21 +28,21 @@ class BaseOverlayPanel : public engine::Component, public IOverlayPanel {
   bool IsActive() const override;
   void SetState(bool state) override;
   void SetLoadingState(bool state) override;
-  void Clear() override { core::TweenExtensions::KillActive(tweenCase_); }
+  void Clear() override { TweenExtensions::KillActive(tweenCase_); }
 
  protected:
   engine::Canvas* PanelCanvas();
   // Stops the running animation and makes `fade` the panel's, calling back when it ends.
-  void Run(core::TweenHandle fade, core::Ease::Type easing, core::SimpleCallback onCompleted);
-  core::TweenHandle tweenCase_;
+  void Run(TweenHandle fade, Ease::Type easing, SimpleCallback onCompleted);
+  TweenHandle tweenCase_;
 };
 
 // Black, see-through until shown; catches every tap while up.
 class DummyOverlayPanel : public BaseOverlayPanel {
  public:
   void Init() override;
-  void Show(float duration, core::SimpleCallback onCompleted) override;
-  void Hide(float duration, core::SimpleCallback onCompleted) override;
+  void Show(float duration, SimpleCallback onCompleted) override;
+  void Hide(float duration, SimpleCallback onCompleted) override;
   engine::Image* image() const { return image_.Get(); }
 
  private:
@@ -51,11 +51,11 @@ class DummyOverlayPanel : public BaseOverlayPanel {
 
 class FadeOverlayPanel : public BaseOverlayPanel {
  public:
-  core::Ease::Type showEasingType = core::Ease::Type::Linear;
-  core::Ease::Type hideEasingType = core::Ease::Type::Linear;
+  Ease::Type showEasingType = Ease::Type::Linear;
+  Ease::Type hideEasingType = Ease::Type::Linear;
   void Init() override;
-  void Show(float duration, core::SimpleCallback onCompleted) override;
-  void Hide(float duration, core::SimpleCallback onCompleted) override;
+  void Show(float duration, SimpleCallback onCompleted) override;
+  void Hide(float duration, SimpleCallback onCompleted) override;
 
  private:
   engine::Handle<engine::WidgetGroup> group_;
@@ -67,8 +67,8 @@ class SwapOverlayPanel : public BaseOverlayPanel {
   engine::Image* image = nullptr;  // authored; made when missing
   engine::Gradient gradient;
   void Init() override;
-  void Show(float duration, core::SimpleCallback onCompleted) override;
-  void Hide(float duration, core::SimpleCallback onCompleted) override;
+  void Show(float duration, SimpleCallback onCompleted) override;
+  void Hide(float duration, SimpleCallback onCompleted) override;
   float SheetHeight() const { return sheetHeight_; }
 
  private:
@@ -77,8 +77,8 @@ class SwapOverlayPanel : public BaseOverlayPanel {
 
 class Overlay : public engine::Component {
  public:
-  static void Show(float duration, core::SimpleCallback onCompleted = nullptr, bool showLoadingAnimation = false);
-  static void Hide(float duration, core::SimpleCallback onCompleted = nullptr);
+  static void Show(float duration, SimpleCallback onCompleted = nullptr, bool showLoadingAnimation = false);
+  static void Hide(float duration, SimpleCallback onCompleted = nullptr);
   static void Clear();
   static Overlay* Instance() { return instance_; }
   IOverlayPanel* Panel() const { return panelOwner_ ? panel_ : nullptr; }
@@ -96,4 +96,4 @@ class Overlay : public engine::Component {
   static inline Overlay* instance_ = nullptr;
 };
 
-}  // namespace ui
+}  // namespace core

@@ -1,11 +1,11 @@
-#include "ui/Overlay.h"
+#include "core/ui/Overlay.h"
 
 #include "core/tween/TweenCases.h"
 #include "core/tween/UITweenCases.h"
 #include "engine/physics/Physics.h"
 #include "engine/scene/GameObject.h"
 
-namespace ui {
+namespace core {
 
 using engine::Color;
 using engine::GameObject;
@@ -23,7 +23,7 @@ void BaseOverlayPanel::SetState(bool state) {
   if (auto* c = PanelCanvas()) c->SetEnabled(state);
 }
 
-void BaseOverlayPanel::Run(core::TweenHandle fade, core::Ease::Type easing, core::SimpleCallback onCompleted) {
+void BaseOverlayPanel::Run(TweenHandle fade, Ease::Type easing, SimpleCallback onCompleted) {
   Clear();
   tweenCase_ = std::move(fade);
   if (!tweenCase_) {  // nothing to fade: done at once
@@ -49,12 +49,12 @@ void DummyOverlayPanel::Init() {
   image_ = img;
 }
 
-void DummyOverlayPanel::Show(float duration, core::SimpleCallback onCompleted) {
-  Run(core::DOFade(image_.Get(), 1, duration, 0, true), core::Ease::Type::Linear, std::move(onCompleted));
+void DummyOverlayPanel::Show(float duration, SimpleCallback onCompleted) {
+  Run(DOFade(image_.Get(), 1, duration, 0, true), Ease::Type::Linear, std::move(onCompleted));
 }
 
-void DummyOverlayPanel::Hide(float duration, core::SimpleCallback onCompleted) {
-  Run(core::DOFade(image_.Get(), 0, duration, 0, true), core::Ease::Type::Linear, std::move(onCompleted));
+void DummyOverlayPanel::Hide(float duration, SimpleCallback onCompleted) {
+  Run(DOFade(image_.Get(), 0, duration, 0, true), Ease::Type::Linear, std::move(onCompleted));
 }
 
 // FadeOverlayPanel
@@ -66,12 +66,12 @@ void FadeOverlayPanel::Init() {
   group_ = g;
 }
 
-void FadeOverlayPanel::Show(float duration, core::SimpleCallback onCompleted) {
-  Run(core::DOFade(group_.Get(), 1, duration, 0, true), showEasingType, std::move(onCompleted));
+void FadeOverlayPanel::Show(float duration, SimpleCallback onCompleted) {
+  Run(DOFade(group_.Get(), 1, duration, 0, true), showEasingType, std::move(onCompleted));
 }
 
-void FadeOverlayPanel::Hide(float duration, core::SimpleCallback onCompleted) {
-  Run(core::DOFade(group_.Get(), 0, duration, 0, true), hideEasingType, std::move(onCompleted));
+void FadeOverlayPanel::Hide(float duration, SimpleCallback onCompleted) {
+  Run(DOFade(group_.Get(), 0, duration, 0, true), hideEasingType, std::move(onCompleted));
 }
 
 // SwapOverlayPanel
@@ -107,17 +107,17 @@ void SwapOverlayPanel::Init() {
   coverY_ = first >= 0 && last > first ? -((first + last) / 2 - 0.5f) * sheetHeight_ : 0;
 }
 
-void SwapOverlayPanel::Show(float duration, core::SimpleCallback onCompleted) {
+void SwapOverlayPanel::Show(float duration, SimpleCallback onCompleted) {
   Clear();
   auto* rt = image->uiRect();
   rt->anchoredPosition = {0, travel_};
-  tweenCase_ = core::DOAnchoredPosition(rt, {0, coverY_}, duration, 0, true);
+  tweenCase_ = DOAnchoredPosition(rt, {0, coverY_}, duration, 0, true);
   if (onCompleted) tweenCase_->OnComplete(std::move(onCompleted));
 }
 
-void SwapOverlayPanel::Hide(float duration, core::SimpleCallback onCompleted) {
+void SwapOverlayPanel::Hide(float duration, SimpleCallback onCompleted) {
   Clear();
-  tweenCase_ = core::DOAnchoredPosition(image->uiRect(), {0, -travel_}, duration, 0, true);
+  tweenCase_ = DOAnchoredPosition(image->uiRect(), {0, -travel_}, duration, 0, true);
   if (onCompleted) tweenCase_->OnComplete(std::move(onCompleted));
 }
 
@@ -157,7 +157,7 @@ void Overlay::OnDestroy() {
   if (instance_ == this) instance_ = nullptr;
 }
 
-void Overlay::Show(float duration, core::SimpleCallback onCompleted, bool showLoadingAnimation) {
+void Overlay::Show(float duration, SimpleCallback onCompleted, bool showLoadingAnimation) {
   IOverlayPanel* p = instance_ ? instance_->Panel() : nullptr;
   if (!p || p->IsActive()) return;
   p->SetState(true);
@@ -165,7 +165,7 @@ void Overlay::Show(float duration, core::SimpleCallback onCompleted, bool showLo
   if (showLoadingAnimation) p->SetLoadingState(true);
 }
 
-void Overlay::Hide(float duration, core::SimpleCallback onCompleted) {
+void Overlay::Hide(float duration, SimpleCallback onCompleted) {
   IOverlayPanel* p = instance_ ? instance_->Panel() : nullptr;
   if (!p || !p->IsActive()) {
     // Nothing to take down: the caller must not wait for ever.
@@ -186,4 +186,4 @@ void Overlay::Clear() {
   if (IOverlayPanel* p = instance_ ? instance_->Panel() : nullptr) p->Clear();
 }
 
-}  // namespace ui
+}  // namespace core
