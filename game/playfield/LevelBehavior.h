@@ -53,6 +53,8 @@ class LevelBehavior : public engine::Component {
   bool IsMergeInProgress() const;
   // Stage-0 bubbles the field and queue lack to still make what the recipe needs; 0 when it can.
   int MissingMaterial(Branch branch) const;
+  // How many of a shortfall come straight onto the field; the rest joins the queue.
+  static constexpr int BROUGHT_AT_ONCE = 4;
   void ActivateMinDrag();
   void Clear();
   BubbleBehavior* SpawnBubble(const BubbleSpawnData& spawnData, const BubbleData& data, engine::Vec3 position,

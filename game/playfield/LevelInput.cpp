@@ -33,7 +33,9 @@ engine::Vec3 LevelBehavior::PointerWorld(float depth) const {
 void LevelBehavior::Update() {
   if (!LevelController::IsGameplayActive() || ui::UIController::IsPopupOpened()) return;
   HandleInput();
-  if (engine::Time::frameCount() % 60 == 0 && !PairAvailable()) StallCheck();
+  if (engine::Time::frameCount() % 60 != 0) return;
+  RestoreMissingMaterial();  // whether or not pairs of other families are left
+  if (!PairAvailable()) StallCheck();
 }
 
 void LevelBehavior::HandleInput() {
@@ -102,7 +104,6 @@ void LevelBehavior::StallCheck() {
     LevelController::UpdateRequirements();  // nothing (left) to deliver: won
     return;
   }
-  RestoreMissingMaterial();
   BubbleBehavior* b = SpawnRandomBubble(true, false);
   if (!b) b = SpawnRandomBubble(false, false);
   CheckRequirements(b);

@@ -121,13 +121,13 @@ int LevelBehavior::MissingMaterial(Branch branch) const {
   return static_cast<int>(std::min<int64_t>(missing, 1 << 20));
 }
 
-// A bubble merged past every stage its family still needs is lost to the recipe. Rather than leave
-// a level that can no longer be won standing with moves in hand, the shortfall goes back to the
-// queue as stage-0 bubbles: the player still has to build it up again with their turns.
+// A bubble merged past every stage its family still needs, or popped and lost, leaves the recipe
+// short. Rather than leave a level that can no longer be won standing with moves in hand, the
+// shortfall comes back as stage-0 bubbles: onto the field at once, even a full one, so that pairs of
+// other families cannot hold it back in the queue; the player still builds it up with their turns.
 void LevelBehavior::RestoreMissingMaterial() {
   Level* level = LevelController::Level();
   if (!level || deliveriesInFlight_ > 0 || IsMergeInProgress()) return;  // counts are settled only then
-  bool restored = false;
   std::vector<Branch> families;
   if (GeneralLevelTarget* t = LevelController::GeneralLevelTargets())
     for (const Requirement& r : t->Recipe().Ingridients)
@@ -136,15 +136,15 @@ void LevelBehavior::RestoreMissingMaterial() {
     int missing = MissingMaterial(branch);
     if (missing <= 0) continue;
     BubbleData zero;
-    zero.branch = branch;
-    zero.stageId = 0;
-    for (int i = 0; i < missing; ++i) level->AddBubbleToQueue(zero);
+    if (!LevelController::CreateBubbleData(Requirement(branch, 0, 0), zero)) continue;
     engine::Log::Info("[Level Behavior]: " + std::to_string(missing) +
-                      " bubbles went back to the queue: the field could no longer make the recipe");
-    restored = true;
+                      " bubbles came back: the field could no longer make the recipe");
+    // A large shortfall would bury the field: the rest waits in the queue.
+    for (int i = 0; i < missing; ++i) {
+      if (i < BROUGHT_AT_ONCE) CheckRequirements(SpawnBubble(zero, GetRandomPosition(), false, {0, 0}));
+      else level->AddBubbleToQueue(zero);
+    }
   }
-  if (restored)
-    for (BubbleBehavior* b : RefillAfterDelivery()) CheckRequirements(b);
 }
 
 }  // namespace game

@@ -562,3 +562,25 @@ TEST_F(PlayfieldFlowTest, TheRecipesLastTickShowsBeforeTheWin) {
 }
 
 }  // namespace
+
+namespace {
+
+// A recipe line the field and queue can no longer make gets its material back on the field at
+// once, though pairs of another family are left and the field is full with them.
+TEST_F(PlayfieldFlowTest, MissingMaterialComesBackWhilePairsOfAnotherFamilyRemain) {
+  MakeLevel(2, {{Branch::Bat, 1, 1}});
+  Start();
+  Step(60);
+  EmptyField();
+  Put(Branch::Clover, 0, {-2, 3, 0});
+  Put(Branch::Clover, 0, {2, -3, 0});
+  ASSERT_TRUE(field->PairAvailable());
+  ASSERT_EQ(field->MissingMaterial(Branch::Bat), 2);
+  Step(61);
+  EXPECT_EQ(field->MissingMaterial(Branch::Bat), 0) << "the shortfall was restored";
+  int bats = 0;
+  for (BubbleBehavior* b : field->GetBubbles()) bats += b->Data().branch == Branch::Bat;
+  EXPECT_EQ(bats, 2) << "and brought onto the full field, not left in the queue";
+}
+
+}  // namespace
