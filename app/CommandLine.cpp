@@ -32,6 +32,7 @@ std::string Usage() {
          "  --probe-url URL     check the connection against URL (http or https)\n"
          "  --config-url URL    fetch the remote configuration from URL (http or https)\n"
          "  --force-check       the in-game watch probes even while the device reports a network\n"
+         "  --ads test          the ad test screens (banner, interstitial, rewarded video) for every ad type\n"
          "  --verbose           print the services' routine messages too\n"
          "Keys: Escape or P pause, Enter or Space press the main button, M mutes, F11 or Alt+Enter\n"
          "toggle fullscreen. Runs with --level, --frames or --autoplay and no --data-dir keep their\n"
@@ -114,6 +115,13 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, st
       }
     } else if (a == "--offline") {
       o.offline = true;
+    } else if (a == "--ads") {
+      if (!value(v)) return std::nullopt;
+      if (v != "test") {
+        error = "option --ads takes test, not '" + v + "'";
+        return std::nullopt;
+      }
+      o.adTestScreens = true;
     } else if (a == "--force-check") {
       o.forceCheck = true;
     } else if (a == "--probe-url" || a == "--config-url") {

@@ -26,6 +26,7 @@ struct Options {
   bool forceCheck = false;  // --force-check: the watch probes whatever the device reports
   std::string probeUrl;     // --probe-url URL
   std::string configUrl;    // --config-url URL
+  bool adTestScreens = false;  // --ads test: the dummy provider serves every ad type
 };
 
 // Parses argv; on a fault returns nothing and sets `error` to a message naming the option.

@@ -77,7 +77,10 @@ Assets& assets() {
 }  // namespace
 
 startup::MonetizationSettings GameMonetization(const GameSceneOptions& options) {
-  startup::MonetizationSettings monetization;  // the dummy provider serves every ad type
+  startup::MonetizationSettings monetization;
+  monetization.adsSettings.bannerType = options.ads.bannerType;
+  monetization.adsSettings.interstitialType = options.ads.interstitialType;
+  monetization.adsSettings.rewardedVideoType = options.ads.rewardedVideoType;
   if (options.autoplay) monetization.adsSettings.DisableInterstitial();  // the bot plays on without ad breaks
   return monetization;
 }

@@ -14,6 +14,8 @@ namespace app {
 struct GameSceneOptions {
   int startLevel = -1;    // open straight into this level (0-based)
   bool autoplay = false;  // a bot plays through the pointer
+  // Which provider serves each ad type: the authored settings, or the dummy's test screens.
+  startup::AdsSettings ads;
 };
 
 struct GameSceneHandles {

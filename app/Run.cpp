@@ -133,6 +133,7 @@ int Run(const Options& options) {
   GameSceneOptions sceneOptions;
   sceneOptions.startLevel = options.level;
   sceneOptions.autoplay = plan.autoplay;
+  if (!options.adTestScreens) sceneOptions.ads = content->startup.ads;
   GameSceneHandles handles;
   std::vector<std::string> failures;
   if (plan.autoplayRun) {

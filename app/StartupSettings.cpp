@@ -51,6 +51,19 @@ StartupSettings StartupSettings::Load(const std::string& relativePath) {
   flag("checkNetworkConnection", s.checkNetworkConnection);
   flag("useManualControl", s.useManualControl);
   flag("forceNetworkCheck", s.forceNetworkCheck);
+  if (auto it = j.find("ads"); it != j.end()) {
+    if (!it->is_object()) fault("ads", "must be an object");
+    auto provider = [&](const char* name, startup::AdProvider& out) {
+      auto p = it->find(name);
+      if (p == it->end()) return;
+      std::optional<startup::AdProvider> v = p->is_string() ? startup::ProviderNamed(p->get<std::string>()) : std::nullopt;
+      if (!v) fault(std::string("ads.") + name, "must name a provider such as Disable, Dummy or Local");
+      out = *v;
+    };
+    provider("bannerType", s.ads.bannerType);
+    provider("interstitialType", s.ads.interstitialType);
+    provider("rewardedVideoType", s.ads.rewardedVideoType);
+  }
   if (auto it = j.find("debugConfig"); it != j.end()) {
     if (!it->is_object()) fault("debugConfig", "must be an object");
     s.debugConfig = it->dump();

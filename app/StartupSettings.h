@@ -3,6 +3,8 @@
 #include <nlohmann/json_fwd.hpp>
 #include <string>
 
+#include "startup/Monetization.h"
+
 namespace app {
 
 struct StartupSettings {
@@ -12,6 +14,9 @@ struct StartupSettings {
   bool useManualControl = true;
   bool forceNetworkCheck = false;  // the in-game watch probes even while the device reports a network
   std::string debugConfig;  // the authored configuration text
+  // Which provider serves each ad type ("ads": {"bannerType": "Disable", ...}); the dummy's test
+  // screens unless the file says otherwise.
+  startup::AdsSettings ads;
 
   // Throws core::ContentError naming the file and field.
   static StartupSettings Load(const std::string& relativePath = "settings/startup.json");

@@ -7,6 +7,7 @@
 #include "engine/scene/Runtime.h"
 #include "engine/scene/Time.h"
 #include "startup/AdDummy.h"
+#include "startup/AdLocal.h"
 #include "startup/Analytics.h"
 #include "startup/RemoteConfig.h"
 #include "startup/SystemMessage.h"
@@ -55,6 +56,7 @@ void AdsManager::Init(const MonetizationSettings& monetizationSettings) {
 
   providers_.clear();
   providers_.push_back(std::make_unique<AdDummyHandler>());
+  providers_.push_back(std::make_unique<AdLocalHandler>());
 
   if (!engine::Preferences::HasKey(FIRST_LAUNCH)) {
     lastInterstitialTime_ = Now() + intFirstStartDelay_;
@@ -158,6 +160,8 @@ AdProviderHandler* AdsManager::ActiveFor(AdProvider type) {
 AdProviderHandler* AdsManager::Provider(AdProvider p) { return ActiveFor(p); }
 
 AdDummyHandler* AdsManager::Dummy() { return static_cast<AdDummyHandler*>(ActiveFor(AdProvider::Dummy)); }
+
+AdLocalHandler* AdsManager::Local() { return static_cast<AdLocalHandler*>(ActiveFor(AdProvider::Local)); }
 
 void AdsManager::ShowRewardBasedVideo(AdvertisementCallback callback, const std::string& analyticsEvent,
                                       bool showErrorMessage) {

@@ -18,6 +18,7 @@
 namespace startup {
 
 class AdDummyHandler;
+class AdLocalHandler;
 
 class AdsManager {
  public:
@@ -75,6 +76,7 @@ class AdsManager {
   static AdsSettings* Settings() { return settings_; }
   static AdProviderHandler* Provider(AdProvider p);
   static AdDummyHandler* Dummy();
+  static AdLocalHandler* Local();
   static bool IsFirstAdLoaded() { return isFirstAdLoaded_; }
   static double LastInterstitialTime() { return lastInterstitialTime_; }
   static float IntFirstStartDelay() { return intFirstStartDelay_; }

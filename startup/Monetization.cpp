@@ -9,8 +9,16 @@ std::string ProviderName(AdProvider p) {
     case AdProvider::AdMob: return "AdMob";
     case AdProvider::LevelPlay: return "LevelPlay";
     case AdProvider::Applovin: return "Applovin";
+    case AdProvider::Local: return "Local";
   }
   return std::to_string(static_cast<int>(p));
+}
+
+std::optional<AdProvider> ProviderNamed(const std::string& name) {
+  for (AdProvider p : {AdProvider::Disable, AdProvider::Dummy, AdProvider::AdMob, AdProvider::LevelPlay, AdProvider::Applovin,
+                       AdProvider::Local})
+    if (ProviderName(p) == name) return p;
+  return std::nullopt;
 }
 
 std::string AdTypeName(AdType t) {

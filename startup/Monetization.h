@@ -2,6 +2,7 @@
 // What the advertising service is told: which provider serves each ad type, the pacing, and the
 // monetization switches copied once at start-up.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -9,11 +10,14 @@
 
 namespace startup {
 
-enum class AdProvider : int32_t { Disable = 0, Dummy = 1, AdMob = 2, LevelPlay = 4, Applovin = 5 };
+// Local: the game's own rewarded break, which needs no network.
+enum class AdProvider : int32_t { Disable = 0, Dummy = 1, AdMob = 2, LevelPlay = 4, Applovin = 5, Local = 6 };
 enum class AdType : int32_t { Banner = 0, Interstitial = 1, RewardedVideo = 2 };
 enum class BannerPosition : int32_t { Bottom = 0, Top = 1 };
 
 std::string ProviderName(AdProvider p);
+// The provider of that name (as ProviderName writes it), or none.
+std::optional<AdProvider> ProviderNamed(const std::string& name);
 std::string AdTypeName(AdType t);
 
 struct AdDummyContainer {

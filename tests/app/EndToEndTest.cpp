@@ -32,6 +32,10 @@
 #include "ui/settings/SettingsPages.h"
 #include "engine/scene/Time.h"
 #include "startup/NetworkCheck.h"
+#include "app/StartupSettings.h"
+#include "startup/AdLocal.h"
+#include "startup/AdsManager.h"
+#include "startup/RewardedVideoPanel.h"
 
 namespace {
 
@@ -128,6 +132,26 @@ TEST_F(EndToEnd, TheRuntimesEndLeavesNoStaticOfTheGameBehind) {
   EXPECT_FALSE(ui::UILevelNumberText::Instance());
   EXPECT_FALSE(core::Overlay::Instance());
   EXPECT_FALSE(core::MusicSource::ActiveSource());
+}
+
+// The shipped settings: no test screen, no banner, no interstitial; a rewarded video is the
+// game's own break.
+TEST_F(EndToEnd, TheShippedAdsShowNoTestScreen) {
+  app::GameSceneOptions o;
+  o.ads = app::StartupSettings::Load().ads;
+  ASSERT_NO_FATAL_FAILURE(Build(o));
+  Step(150);
+  EXPECT_FALSE(startup::AdsManager::Dummy());
+  EXPECT_FALSE(startup::AdsManager::IsBannerActive());
+  EXPECT_EQ(ui::NotchSaveArea::BannerHeight ? ui::NotchSaveArea::BannerHeight() : 0.f, 0.f);
+  std::optional<bool> interstitial;
+  startup::AdsManager::ShowInterstitial([&](bool r) { interstitial = r; }, "Default", true);
+  Step(1);
+  EXPECT_EQ(interstitial, false) << "even with its conditions ignored";
+  ASSERT_TRUE(startup::AdsManager::IsRewardBasedVideoLoaded());
+  startup::AdsManager::ShowRewardBasedVideo([](bool) {});
+  ASSERT_TRUE(startup::AdsManager::Local() && startup::AdsManager::Local()->Panel());
+  EXPECT_TRUE(startup::AdsManager::Local()->Panel()->IsShown());
 }
 
 // The recipe under the field stays clear of the banner, and follows it when it comes and goes.

@@ -13,12 +13,16 @@
 #include "engine/scene/Time.h"
 #include "startup/AdDummy.h"
 #include "startup/AdDummyScreens.h"
+#include "startup/AdLocal.h"
+#include "startup/RewardedVideoPanel.h"
 #include "startup/AdsManager.h"
 #include "startup/Analytics.h"
 #include "startup/RemoteConfig.h"
 #include "startup/SystemMessage.h"
 #include "tests/support/TestKit.h"
+#include "ui/KeyCommands.h"
 #include "ui/NotchSaveArea.h"
+#include "engine/input/Keys.h"
 
 using namespace startup;
 
@@ -96,6 +100,51 @@ TEST_F(AdsTest, TheRewardedScreenDrawsItsTwoChoicesOverTheScreen) {
                                  << " " << got.b;
   }
   if (const char* shots = std::getenv("BREWPOP_TEST_SHOTS")) engine::Graphics::SaveScreenshot(std::string(shots) + "/dummy-rewarded.png");
+}
+
+// The game's own break: Claim only once its countdown has run, Close at any time gives nothing.
+// The keys answer the panel (Escape closes, Enter claims when ready), not the page below it.
+TEST_F(AdsTest, TheLocalBreakPaysOnlyAClaimAfterItsCountdown) {
+  settings.adsSettings.bannerType = settings.adsSettings.interstitialType = AdProvider::Disable;
+  settings.adsSettings.rewardedVideoType = AdProvider::Local;
+  Start();
+  EXPECT_FALSE(Dummy()) << "no test screens";
+  EXPECT_FALSE(AdsManager::IsBannerActive());
+  ASSERT_TRUE(AdsManager::IsRewardBasedVideoLoaded());
+  RewardedVideoPanel* panel = AdsManager::Local()->Panel();
+  ASSERT_TRUE(panel);
+  std::vector<bool> results;
+  auto show = [&] { AdsManager::ShowRewardBasedVideo([&](bool r) { results.push_back(r); }, "RestoreLife"); };
+  auto press = [&](engine::Command c) {
+    engine::Keys::Push(c);
+    Step(2);
+  };
+  show();
+  ASSERT_TRUE(panel->IsShown());
+  EXPECT_TRUE(ui::KeyCommands::suspended) << "the page below takes no keys";
+  EXPECT_EQ(panel->countdownText->text, "5");
+  press(engine::Command::Confirm);
+  panel->claimButton->Click();
+  Step(200);  // 4 s
+  EXPECT_TRUE(results.empty()) << "nothing is claimed before the countdown ends";
+  EXPECT_TRUE(panel->IsShown());
+  Step(55);  // 5.1 s
+  ASSERT_TRUE(panel->IsReady());
+  EXPECT_EQ(panel->titleText->text, "Reward ready");
+  press(engine::Command::Confirm);
+  EXPECT_EQ(results, std::vector<bool>{true});
+  EXPECT_FALSE(panel->IsShown());
+  EXPECT_FALSE(ui::KeyCommands::suspended);
+
+  show();
+  Step(10);
+  press(engine::Command::Back);
+  show();
+  Step(300);
+  panel->closeButton->Click();
+  Step(1);
+  EXPECT_EQ(results, (std::vector<bool>{true, false, false})) << "a close, early or late, gives nothing";
+  EXPECT_FALSE(panel->IsShown());
 }
 
 TEST_F(AdsTest, ResultsFromAnotherThreadRunOnTheMainLoop) {

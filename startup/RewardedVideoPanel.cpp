@@ -1,0 +1,97 @@
+#include "startup/RewardedVideoPanel.h"
+
+#include <cmath>
+
+#include "engine/input/Keys.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/Runtime.h"
+#include "engine/scene/Time.h"
+#include "engine/ui/Canvas.h"
+#include "ui/KeyCommands.h"
+#include "engine/ui/WidgetKit.h"
+
+namespace startup {
+
+using engine::Color;
+using engine::GameObject;
+
+RewardedVideoPanel* RewardedVideoPanel::Build() {
+  auto* root = GameObject::Create("[REWARDED VIDEO]");
+  engine::UIRect::Of(root)->Stretch();
+  root->Add<engine::Canvas>()->sortingOrder = 900;  // over the pages, under the connection pop-up
+  root->Add<engine::CanvasFit>();
+  root->Add<engine::HitReceiver>();
+  engine::Runtime::Get().scenes().KeepAcrossScenes(root);
+  auto* p = root->Add<RewardedVideoPanel>();
+  auto* dim = engine::Panel("Dim", root, Color{0, 0, 0, 0.7f}, false);
+  engine::UIRect::Of(dim)->Stretch();  // the game below takes no taps
+  auto* card = engine::Panel("Card", root, Color::FromRGBA8(26, 20, 44, 245));
+  engine::Place(card, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {820, 760});
+  p->card_ = card;
+  p->titleText = engine::Label(card, "Bonus break", 76);
+  p->titleText->color = Color::FromRGBA8(255, 230, 150);
+  engine::Place(&p->titleText->gameObject(), {0, 1}, {1, 1}, {0.5f, 1}, {0, 120}, {0, -50});
+  p->countdownText = engine::Label(card, "", 120);
+  p->countdownText->color = Color::White();
+  engine::Place(&p->countdownText->gameObject(), {0, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}, {-80, 200}, {0, 60});
+  engine::Handle<RewardedVideoPanel> self(p);
+  p->claimButton = engine::MakeButton(card, "Claim", Color::FromRGBA8(120, 210, 110), [self] {
+    if (self) self->Claim();
+  }, {340, 120});
+  engine::Place(&p->claimButton->gameObject(), {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {340, 120}, {185, 60});
+  p->closeButton = engine::MakeButton(card, "Close", Color::FromRGBA8(180, 170, 220), [self] {
+    if (self) self->Close();
+  }, {340, 120});
+  engine::Place(&p->closeButton->gameObject(), {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {340, 120}, {-185, 60});
+  root->SetActive(false);
+  return p;
+}
+
+bool RewardedVideoPanel::IsShown() const { return gameObject().activeSelf(); }
+
+void RewardedVideoPanel::Show(std::function<void(bool)> closed) {
+  closed_ = std::move(closed);
+  left_ = COUNTDOWN;
+  gameObject().SetActive(true);
+  ui::KeyCommands::suspended = true;  // the keys answer this panel, not the page below
+  Refresh();
+}
+
+void RewardedVideoPanel::Refresh() {
+  bool ready = left_ <= 0;
+  if (titleText) titleText->text = ready ? "Reward ready" : "Bonus break";
+  if (countdownText) countdownText->text = ready ? "" : std::to_string(static_cast<int>(std::ceil(left_)));
+  if (claimButton) claimButton->interactable = ready;
+}
+
+void RewardedVideoPanel::LateUpdate() {
+  if (!IsShown()) return;
+  if (left_ > 0) {
+    left_ -= engine::Time::unscaledDeltaTime();  // a paused game still counts down
+    Refresh();
+  }
+  if (engine::Keys::Pressed(engine::Command::Back)) Close();
+  else if (engine::Keys::Pressed(engine::Command::Confirm) && IsReady()) Claim();
+}
+
+void RewardedVideoPanel::Claim() {
+  if (IsReady()) Finish(true);
+}
+
+void RewardedVideoPanel::Close() {
+  if (IsShown()) Finish(false);
+}
+
+void RewardedVideoPanel::Finish(bool claimed) {
+  gameObject().SetActive(false);
+  ui::KeyCommands::suspended = false;
+  auto closed = std::move(closed_);
+  closed_ = nullptr;
+  if (closed) closed(claimed);
+}
+
+void RewardedVideoPanel::OnDestroy() {
+  if (IsShown()) ui::KeyCommands::suspended = false;
+}
+
+}  // namespace startup
