@@ -34,9 +34,10 @@ cmake -S . -B build-tsan -G Ninja -DBREWPOP_TSAN=ON -DBREWPOP_WERROR=ON -DBREWPO
 cmake --build build-tsan --target core_tests engine_tests
 shuffled build-tsan 3 "core_tests engine_tests" TSAN_OPTIONS=halt_on_error=1
 
-# A short fuzz run of the save decoder where clang (and its libFuzzer) is at hand.
+# Every fuzz target built, and each run a few seconds (kept crash inputs first), where clang and
+# its libFuzzer are at hand: a target that fails to build fails the run.
 if command -v clang++ >/dev/null 2>&1; then
-  bash tests/fuzz/run.sh 30
+  bash tests/fuzz/run.sh 3 "$jobs"
 else
-  echo "clang++ not found: the save decoder fuzz run is skipped"
+  echo "clang++ not found: the fuzz targets are neither built nor run"
 fi

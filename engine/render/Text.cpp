@@ -31,9 +31,19 @@ struct Entry {
   std::shared_ptr<Texture> texture;
 };
 std::list<Entry> g_lru;
-// Looked up by a view of the text: drawing a cached text copies nothing.
+// Looked up by a view of the text: drawing a cached text copies nothing. Keys are compared as
+// views, so no comparison across the two tuple types is needed (clang's library has none).
 using KeyView = std::tuple<std::string_view, int, int, int, int>;
-std::map<Key, std::list<Entry>::iterator, std::less<>> g_index;
+struct KeyLess {
+  using is_transparent = void;
+  static KeyView View(const Key& k) { return std::apply([](auto&... f) { return KeyView{f...}; }, k); }
+  static const KeyView& View(const KeyView& k) { return k; }
+  template <class A, class B>
+  bool operator()(const A& a, const B& b) const {
+    return View(a) < View(b);
+  }
+};
+std::map<Key, std::list<Entry>::iterator, KeyLess> g_index;
 }  // namespace
 
 std::string Fonts::DefaultFamily(FontStyle style) { return style == FontStyle::Bold ? "sans-serif:bold" : "sans-serif"; }
