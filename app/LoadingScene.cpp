@@ -49,10 +49,13 @@ void BuildLoadingScene(const LoadingOptions& o, const GameSceneOptions& sceneOpt
   loading->useManualControl = o.settings.useManualControl;
   loading->checkNetworkConnection = check;
   loading->probeUrl = probe;
+  startup::Connectivity::networkRequired = o.settings.NeedsNetwork(configUrl);
+  if (o.offline) startup::Connectivity::SetPlayingOffline(true);
   if (configUrl.empty()) {
     loading->remoteConfigHandler = std::make_unique<startup::RemoteConfigDebugHandler>(o.settings.debugConfig);
   } else {
     loading->remoteConfigHandler = std::make_unique<startup::RemoteConfigHttpHandler>(configUrl, o.settings.debugConfig);
+    if (o.offline) loading->remoteConfigHandler->Offline();  // offline sends nothing at all
   }
 }
 

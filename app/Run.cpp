@@ -14,6 +14,7 @@
 #include "core/util/Content.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Log.h"
+#include "startup/GameLoading.h"
 #include "game/art/GameArt.h"
 #include "drivers/AutoplayBot.h"
 
@@ -168,6 +169,9 @@ int Run(const Options& options) {
     failures = report.failures;
   } else {
     int64_t frames = host.Run();
+    // A run that never got past the loading screen's error did not play.
+    if (startup::GameLoading* loading = startup::GameLoading::Instance(); config.headless && loading && !loading->Failure().empty())
+      failures.push_back("the start stopped on the loading screen's error: " + loading->Failure());
     if (config.headless)
       std::printf("Headless game: ran %lld frames (%.1f s of game time); screenshot: %s\n", static_cast<long long>(frames),
                   frames * config.headlessFrameTime, ShotLine(host, config).c_str());

@@ -25,6 +25,14 @@ std::string StartupSettings::RecordFault(const std::string& key, const nlohmann:
   return ok ? "" : "does not fit its record: " + why;
 }
 
+bool StartupSettings::NeedsNetwork(const std::string& configUrlInUse) const {
+  auto outside = [](startup::AdProvider p) {
+    return p != startup::AdProvider::Disable && p != startup::AdProvider::Dummy && p != startup::AdProvider::Local;
+  };
+  return requireConnection || !configUrlInUse.empty() || outside(ads.bannerType) || outside(ads.interstitialType) ||
+         outside(ads.rewardedVideoType);
+}
+
 StartupSettings StartupSettings::Load(const std::string& relativePath) {
   nlohmann::json j = core::Content::LoadJson(relativePath);
   std::string file = core::Content::Path(relativePath);
@@ -51,6 +59,7 @@ StartupSettings StartupSettings::Load(const std::string& relativePath) {
   flag("checkNetworkConnection", s.checkNetworkConnection);
   flag("useManualControl", s.useManualControl);
   flag("forceNetworkCheck", s.forceNetworkCheck);
+  flag("requireConnection", s.requireConnection);
   if (auto it = j.find("ads"); it != j.end()) {
     if (!it->is_object()) fault("ads", "must be an object");
     auto provider = [&](const char* name, startup::AdProvider& out) {

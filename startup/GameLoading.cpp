@@ -4,6 +4,7 @@
 
 #include "core/tween/Tween.h"
 #include "core/tween/UITweenCases.h"
+#include "engine/input/Keys.h"
 #include "engine/platform/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Runtime.h"
@@ -159,6 +160,7 @@ void GameLoading::SetState(float state, const std::string& message) {
 }
 
 void GameLoading::Fail(const std::string& message, bool offerOffline) {
+  Log::Info("[Loading]: " + message);
   shown_.push_back(message);
   if (loadingGraphics) loadingGraphics->ShowErrorMessage(message, offerOffline);
   stage_ = Stage::Failed;
@@ -178,10 +180,16 @@ void GameLoading::RetryConnection() {
 
 void GameLoading::PlayOffline() {
   if (stage_ != Stage::Failed) return;
-  checkNetworkConnection = false;
   // The player chose to play without the connection: the game's watch must not stop them either.
   if (ProjectInitSettings* s = initializer ? initializer->initSettings.get() : nullptr)
     if (auto* watch = s->GetModule<NetworkCheckInitModule>()) watch->probeUrl.clear();
+  GoOffline();
+}
+
+void GameLoading::GoOffline() {
+  checkNetworkConnection = false;
+  Connectivity::SetPlayingOffline(true);
+  if (remoteConfigHandler) remoteConfigHandler->Offline();  // offline sends nothing at all
   BeginMain();
 }
 
@@ -236,11 +244,23 @@ void GameLoading::Update() {
       // A refused connection answers within a frame; the tap on retry must still show.
       if (checkFailed_ && now >= checkStartedAt_ + MINIMUM_CHECK_TIME) {
         checkFailed_ = false;
-        Fail("Connection error", true);
+        if (Connectivity::networkRequired) {
+          Fail("Connection error", true);
+          return;
+        }
+        // Nothing the game uses needs the network: the error is said, then the game goes on.
+        SetState(0, "Connection error");
+        offlineAt_ = now + OFFLINE_NOTICE_TIME;
+        stage_ = Stage::OfflineNotice;
       }
       return;
-    case Stage::Configuring:
+    case Stage::OfflineNotice:
+      if (now >= offlineAt_) GoOffline();
+      return;
     case Stage::Failed:
+      if (engine::Keys::Pressed(engine::Command::Confirm)) RetryConnection();  // Enter is Retry
+      return;
+    case Stage::Configuring:
     case Stage::Done:
       return;
     case Stage::Modules:

@@ -71,6 +71,8 @@ class GameLoading : public engine::Component {
   static constexpr double MINIMUM_LOADING_TIME = 2.0;
   // A failed check stays in view at least this long, so a retry reads as answered.
   static constexpr double MINIMUM_CHECK_TIME = 0.5;
+  // A game whole without the network shows the failed check this long, then goes on offline.
+  static constexpr double OFFLINE_NOTICE_TIME = 1.5;
   static constexpr double READY_WARNING_TIME = 10.0;
 
   Initializer* initializer = nullptr;
@@ -91,6 +93,8 @@ class GameLoading : public engine::Component {
   // Goes on without the connection (nothing in the game needs it to be played).
   void PlayOffline();
   bool IsRunning() const { return stage_ != Stage::Failed; }
+  // The error the sequence stopped on, or empty.
+  std::string Failure() const { return stage_ == Stage::Failed && !shown_.empty() ? shown_.back() : ""; }
   // The messages shown, in order, for the tests and the log.
   const std::vector<std::string>& Shown() const { return shown_; }
   static void UnloadStatic();
@@ -104,15 +108,16 @@ class GameLoading : public engine::Component {
 
  private:
   friend class LoadingGraphics;
-  enum class Stage { Bootstrap, Check, Checking, Config, Configuring, Modules, Tasks, Settle, SceneStart, SceneLoading,
+  enum class Stage { Bootstrap, Check, Checking, OfflineNotice, Config, Configuring, Modules, Tasks, Settle, SceneStart, SceneLoading,
                      WaitReady, Done, Failed };
   void BeginMain();
+  void GoOffline();
   void Fail(const std::string& message, bool offerOffline);
   void SetState(float state, const std::string& message);
   Stage stage_ = Stage::Bootstrap;
   int frames_ = 0;
   size_t taskIndex_ = 0;
-  double minimumFinishTime_ = 0, readyWarningAt_ = 0, checkStartedAt_ = 0;
+  double minimumFinishTime_ = 0, readyWarningAt_ = 0, checkStartedAt_ = 0, offlineAt_ = 0;
   bool warned_ = false, modulesStarted_ = false, checkFailed_ = false;
   std::unique_ptr<NetworkConnection> probe_;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);

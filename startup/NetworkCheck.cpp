@@ -55,6 +55,15 @@ void NetworkConnection::CheckConnection(std::function<void(bool)> done) {
   }));
 }
 
+void Connectivity::SetPlayingOffline(bool offline) {
+  if (offline != playingOffline_) engine::Log::Info(offline ? "[Network Check]: playing offline" : "[Network Check]: back online");
+  playingOffline_ = offline;
+}
+
+void OfflineMark::Update() {
+  if (mark && mark->activeSelf() != Connectivity::PlayingOffline()) mark->SetActive(Connectivity::PlayingOffline());
+}
+
 // The pop-up
 
 NetworkCheckPopup* NetworkCheckPopup::Build(const std::string& probeUrl) {
@@ -98,11 +107,15 @@ void NetworkCheckPopup::Init(const std::string& probeUrl) {
   instance_ = this;
   if (canvas) canvas->SetEnabled(false);
   if (!gameObject().parent()) engine::Runtime::Get().scenes().KeepAcrossScenes(&gameObject());
-  if (textObject) textObject->SetActive(true);
-  if (loadingObject) loadingObject->SetActive(false);
+  ShowIdleText();
   networkConnection_ = std::make_unique<NetworkConnection>(probeUrl);
   watch_ = Watch::Waiting;
   nextCheckAt_ = engine::Time::realTime() + CHECK_INTERVAL;
+}
+
+void NetworkCheckPopup::ShowIdleText() {
+  if (textObject) textObject->SetActive(true);
+  if (loadingObject) loadingObject->SetActive(false);
 }
 
 void NetworkCheckPopup::Show(bool shown) {
@@ -134,7 +147,9 @@ void NetworkCheckPopup::Update() {
       std::shared_ptr<bool> alive = alive_;
       networkConnection_->CheckConnection([this, alive](bool connected) {
         if (!*alive) return;
-        if (connected) {
+        if (connected || !Connectivity::networkRequired) {
+          // A game whole without the network plays on; the menu's mark says how it stands.
+          Connectivity::SetPlayingOffline(!connected);
           watch_ = Watch::Waiting;
           nextCheckAt_ = engine::Time::realTime() + CHECK_INTERVAL;
           return;
@@ -169,6 +184,7 @@ void NetworkCheckPopup::OnRetryButtonClicked() {
     if (!*alive || !isLoading_) return;  // playing offline ended the retry
     if (connected) {
       Show(false);
+      ShowIdleText();  // the next time the pop-up comes, nothing runs yet
       isLoading_ = false;
       return;
     }
@@ -176,8 +192,7 @@ void NetworkCheckPopup::OnRetryButtonClicked() {
     Routines::Run([this, alive, inViewUntil] {
       if (!*alive || !isLoading_) return false;
       if (engine::Time::realTime() < inViewUntil) return true;
-      if (textObject) textObject->SetActive(true);
-      if (loadingObject) loadingObject->SetActive(false);
+      ShowIdleText();
       isLoading_ = false;
       return false;
     });
@@ -190,8 +205,8 @@ void NetworkCheckPopup::OnPlayOfflineClicked() {
   // Nothing in the game needs the network: the watch ends here, a running retry is dropped.
   networkConnection_.reset();
   isLoading_ = false;
-  if (textObject) textObject->SetActive(true);
-  if (loadingObject) loadingObject->SetActive(false);
+  ShowIdleText();
+  Connectivity::SetPlayingOffline(true);
   Show(false);  // the watch gives the game its time back
 }
 

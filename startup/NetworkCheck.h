@@ -46,9 +46,39 @@ class NetworkConnection {
   static inline int requestsSent_ = 0;
 };
 
+// Whether the game plays without the network, and whether it may: when nothing it uses needs
+// the network, a failed check goes on to the game by itself and the menu marks it offline.
+class Connectivity {
+ public:
+  // A configuration address, a networked ad provider or the authored requirement (the Part's
+  // blocking checks); false: the game is whole without the network.
+  static inline bool networkRequired = true;
+  static bool PlayingOffline() { return playingOffline_; }
+  static void SetPlayingOffline(bool offline);
+  static void UnloadStatic() {
+    networkRequired = true;
+    playingOffline_ = false;
+  }
+  static inline const bool resetRegistered_ = engine::StaticState::Register(&UnloadStatic);
+
+ private:
+  static inline bool playingOffline_ = false;
+};
+
+// The menu's small "Offline" mark: shows `mark` while the game plays without the network.
+class OfflineMark : public engine::Component {
+ public:
+  engine::GameObject* mark = nullptr;
+
+ protected:
+  void Start() override { Update(); }
+  void Update() override;
+};
+
 // "[Network Check Popup]": every 5 s of real time, when the device reports no network (or
 // `forceCheck`), probes; offline stops the game's time and shows the pop-up until a retry works
-// or the player chooses to play offline.
+// or the player chooses to play offline. A game that does not need the network only marks
+// itself offline instead.
 class NetworkCheckPopup : public engine::Component {
  public:
   static constexpr double CHECK_INTERVAL = 5.0;
@@ -79,6 +109,7 @@ class NetworkCheckPopup : public engine::Component {
  private:
   enum class Watch { Waiting, Probing, Offline };
   void Show(bool shown);
+  void ShowIdleText();
   // The time scale the game goes on with once the pop-up is gone.
   float ResumedTimeScale() const;
   Watch watch_ = Watch::Waiting;

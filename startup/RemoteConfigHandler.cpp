@@ -43,8 +43,18 @@ void RemoteConfigDebugHandler::Init() {
 
 void RemoteConfigDebugHandler::OnConfigLoaded() { RemoteConfigController::Init(debugConfig); }
 
+void RemoteConfigHttpHandler::Offline() {
+  offline_ = true;
+  call_.Abandon();
+}
+
 void RemoteConfigHttpHandler::Init() {
   isLoaded_ = false;
+  if (offline_) {
+    text_ = fallback_;
+    isLoaded_ = true;
+    return;
+  }
   std::shared_ptr<bool> alive = alive_;
   call_ = engine::HttpGetAsync(url_, TIMEOUT * 0.75, [this, alive](engine::HttpResult r) {
     if (!*alive) return;

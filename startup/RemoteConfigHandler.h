@@ -17,6 +17,8 @@ class RemoteConfigHandler {
   virtual void OnConfigLoaded() = 0;
   virtual void OnTimeout() = 0;
   virtual bool IsLoaded() = 0;
+  // Playing offline: no request from here on; a source that has an authored text gives it at once.
+  virtual void Offline() {}
   // Tests now and then once a frame; answers once, on the main loop.
   void LoadConfig(std::function<void(bool loaded)> configLoaded);
 
@@ -46,11 +48,12 @@ class RemoteConfigHttpHandler : public RemoteConfigHandler {
   void OnConfigLoaded() override;
   void OnTimeout() override;
   bool IsLoaded() override { return isLoaded_; }
+  void Offline() override;
   const std::string& Text() const { return text_; }
 
  private:
   std::string url_, fallback_, text_;
-  bool isLoaded_ = false;
+  bool isLoaded_ = false, offline_ = false;
   engine::HttpCall call_;  // released with the handler
 };
 

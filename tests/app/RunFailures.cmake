@@ -28,3 +28,11 @@ execute_process(COMMAND sh -c "trap '' XFSZ; ulimit -f 0; exec \"$0\" \"$1\"" ${
 if(NOT rc EQUAL 1 OR NOT err MATCHES "cannot write .*buttonSound.wav: File too large")
   message(FATAL_ERROR "sounds that cannot be written must fail the export: exit ${rc}\n${err}")
 endif()
+# A start that stops on the loading screen's error did not play: the headless run says so. (The
+# configuration address makes the network needed, so the failed check blocks.)
+execute_process(COMMAND ${BIN} --headless --data-dir ${DIR}/offline --frames 120 --probe-url http://127.0.0.1:9/
+                        --config-url http://127.0.0.1:9/config
+                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT rc EQUAL 1 OR NOT err MATCHES "brewpop: the start stopped on the loading screen's error: Connection error")
+  message(FATAL_ERROR "a run that ends on the connection error must fail: exit ${rc}\n${out}\n${err}")
+endif()

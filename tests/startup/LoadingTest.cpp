@@ -1,7 +1,14 @@
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <thread>
 
 #include "core/tween/Tween.h"
+#include "engine/input/Keys.h"
+#include "engine/platform/Http.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Screen.h"
 #include "engine/scene/GameObject.h"
@@ -10,6 +17,8 @@
 #include "startup/GameLoading.h"
 #include "startup/Initializer.h"
 #include "startup/NetworkCheck.h"
+#include "startup/RemoteConfig.h"
+#include "startup/RemoteConfigHandler.h"
 #include "startup/Routine.h"
 #include "startup/SystemMessage.h"
 #include "tests/support/TestKit.h"
@@ -137,11 +146,66 @@ TEST_F(LoadingTest, ConnectionErrorOffersRetryAndOfflinePlayAndStartsNothing) {
   EXPECT_EQ(graphics->loadingMessageText->text, "Connection error");
   EXPECT_EQ(modulesRun, 0);
 
+  engine::Keys::Push(engine::Command::Confirm);  // Enter is Retry
+  Run(60);
+  shown = loading->Shown();
+  EXPECT_EQ(std::count(shown.begin(), shown.end(), "Checking connection.."), 3) << "Enter retried";
+
   graphics->offlineButton->Click();
   Run(200);
   EXPECT_EQ(modulesRun, 1) << "offline play starts the game without the check";
+  EXPECT_TRUE(Connectivity::PlayingOffline());
   EXPECT_FALSE(NetworkCheckPopup::Instance()) << "and without the in-game watch";
   EXPECT_TRUE(runtime->scenes().ActiveScene().Find("Game Part 0"));
+}
+
+// Nothing the game uses needs the network: a failed check is said, then the game goes on by
+// itself, marked offline, and the watch does not stop it either.
+TEST_F(LoadingTest, AGameWholeWithoutTheNetworkGoesOnOfflineAfterTheMessage) {
+  Connectivity::networkRequired = false;
+  NetworkConnection::deviceNetworkOverride = false;
+  GameLoading* loading = Make(true);
+  Run(60);
+  EXPECT_EQ(graphics->loadingMessageText->text, "Connection error");
+  EXPECT_FALSE(graphics->retryButton->gameObject().activeSelf()) << "no choice to make";
+  EXPECT_EQ(modulesRun, 0);
+  Run(60 * 2);
+  EXPECT_EQ(modulesRun, 1);
+  EXPECT_TRUE(Connectivity::PlayingOffline());
+  EXPECT_TRUE(loading->IsRunning());
+  Run(60 * 4);
+  EXPECT_TRUE(runtime->scenes().ActiveScene().Find("Game Part 0"));
+  ASSERT_TRUE(NetworkCheckPopup::Instance());
+  Run(60 * 7);  // the watch finds no network
+  EXPECT_FALSE(NetworkCheckPopup::Instance()->IsShown());
+  EXPECT_EQ(engine::Time::timeScale(), 1) << "the game runs on";
+  EXPECT_TRUE(Connectivity::PlayingOffline());
+}
+
+// Offline means no request at all: the configuration's address is never asked.
+TEST_F(LoadingTest, PlayingOfflineFetchesNoConfiguration) {
+  // A server that takes the connection and never answers: a fetch would stay out.
+  int fd = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t len = sizeof a;
+  ASSERT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&a), len), 0);
+  listen(fd, 4);
+  getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
+  std::string silent = "http://127.0.0.1:" + std::to_string(ntohs(a.sin_port)) + "/config";
+  NetworkConnection::deviceNetworkOverride = false;
+  GameLoading* loading = Make(true);
+  loading->remoteConfigHandler = std::make_unique<RemoteConfigHttpHandler>(silent, R"({"lives":{"maxCount":4}})");
+  Run(60);
+  ASSERT_EQ(graphics->loadingMessageText->text, "Connection error");
+  graphics->offlineButton->Click();
+  Run(5);
+  EXPECT_EQ(engine::HttpRequestsInFlight(), 0) << "a fetch went out";
+  EXPECT_EQ(modulesRun, 1) << "the authored configuration serves at once";
+  ASSERT_TRUE(RemoteConfigController::TryGetConfig<LivesRemoteConfigData>("lives"));
+  EXPECT_EQ(RemoteConfigController::TryGetConfig<LivesRemoteConfigData>("lives")->maxCount, 4);
+  close(fd);
 }
 
 // A refused connection answers at once; the check still shows long enough to be seen.

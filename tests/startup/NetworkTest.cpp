@@ -155,6 +155,23 @@ TEST_F(NetworkTest, OfflineTheWatchStopsTheGameUntilARetryWorks) {
   EXPECT_TRUE(fired);
 }
 
+// After a retry that worked, the next time the pop-up comes it says there is no connection; it
+// does not claim a check runs.
+TEST_F(NetworkTest, APopUpAfterAGoodRetryShowsItsIdleText) {
+  auto* popup = NetworkCheckPopup::Build(server.Url("/ok"));
+  NetworkConnection::deviceNetworkOverride = false;
+  Step(300);
+  ASSERT_TRUE(popup->IsShown());
+  NetworkConnection::deviceNetworkOverride = true;
+  popup->OnRetryButtonClicked();
+  ASSERT_TRUE(StepUntil([&] { return !popup->IsShown(); }));
+  NetworkConnection::deviceNetworkOverride = false;
+  Step(300);
+  ASSERT_TRUE(popup->IsShown());
+  EXPECT_TRUE(popup->textObject->activeSelf());
+  EXPECT_FALSE(popup->loadingObject->activeSelf()) << "nothing runs";
+}
+
 TEST_F(NetworkTest, AFailedRetryKeepsThePopUp) {
   auto* popup = NetworkCheckPopup::Build(server.Url("/empty"));
   NetworkCheckPopup::forceCheck = true;  // probe although the device reports a network

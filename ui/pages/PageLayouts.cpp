@@ -15,6 +15,7 @@
 #include "meta/lives/LivesIndicator.h"
 #include "meta/lives/LivesSystem.h"
 #include "meta/lives/UIAddLivesPanel.h"
+#include "startup/NetworkCheck.h"
 #include "ui/KeyCommands.h"
 #include "ui/NotchSaveArea.h"
 #include "engine/ui/WidgetKit.h"
@@ -212,6 +213,12 @@ Button* BuildMainMenu(GameObject* parent) {
   UIRect::Of(gear)->Stretch(14, 14, 14, 14);
   menu->settingsButton = &settings->gameObject();
   menu->settingsPage = typeid(UISettings);
+  // Playing without the network: a small mark under the bar's left end.
+  auto* offline = Panel("Offline Mark", m, Color::FromRGBA8(60, 50, 96, 230));
+  Place(offline, {0, 1}, {0, 1}, {0, 1}, {190, 64}, {24, -168});
+  Label(offline, "Offline", 34)->color = Color::FromRGBA8(255, 230, 150);
+  offline->SetActive(false);
+  m->Add<startup::OfflineMark>()->mark = offline;
   // Tap to play: the level to play next, at the bottom, clear of the map's first levels.
   Button* play = MakeButton(m, "Play", Color::FromRGBA8(120, 210, 110), [mh] {
     if (mh) mh->TapToPlayButtonTemp();
