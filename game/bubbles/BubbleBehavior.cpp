@@ -55,6 +55,7 @@ void BubbleBehavior::Init(const BubbleData& data, bool quickAppearance, Vec2 sta
   gameObject().SetName(data.icon ? data.icon->name : std::string(BranchName(data.branch)) + "/" + std::to_string(data.stageId));
   isMerging_ = false;
   isMagnetActive_ = true;
+  launchedAt_ = kNeverLaunched;
   mergingPartner_.Reset();
   EnablePhysics();
 }
@@ -79,7 +80,10 @@ void BubbleBehavior::Launch(Vec3 startPosition) {
   Vec2 dir = e > 1e-5f ? d / e : Vec2{};
   if (rb_) rb_->AddImpulse(dir * (F * k * forceMult));
   if (graphics) graphics->SetTargetSquish(dir, 0);
+  launchedAt_ = engine::Time::time();
 }
+
+float BubbleBehavior::SecondsSinceLaunch() const { return engine::Time::time() - launchedAt_; }
 
 void BubbleBehavior::SetTargetSquish(Vec3 touchWorldPos) {
   if (SpecialEffect() || !graphics) return;

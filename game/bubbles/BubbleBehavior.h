@@ -49,6 +49,8 @@ class BubbleBehavior : public engine::Component, public IRequirementObject {
 
   void Init(const BubbleData& data, bool quickAppearance, engine::Vec2 startVelocity);
   void Launch(engine::Vec3 startPosition);
+  // Game time since the player last launched this bubble; very large when it never was.
+  float SecondsSinceLaunch() const;
   void SetTargetSquish(engine::Vec3 touchWorldPos);
   bool Compare(const BubbleBehavior* other) const { return other && data_.SameItem(other->data_); }
   virtual bool IsActive() const;
@@ -81,6 +83,8 @@ class BubbleBehavior : public engine::Component, public IRequirementObject {
   AttractionSettings attraction_;
   bool isMerging_ = false;
   bool isMagnetActive_ = true;
+  float launchedAt_ = kNeverLaunched;
+  static constexpr float kNeverLaunched = -1e9f;
   engine::Handle<BubbleSpecialEffect> bubbleSpecialEffect_;
   core::TweenHandle scaleTween_;
   engine::Handle<BubbleBehavior> mergingPartner_;

@@ -104,8 +104,10 @@ void CageBehavior::OnOverlapStay(engine::Collider* other) { TrySwallow(BubbleOf(
 bool CageBehavior::TrySwallow(BubbleBehavior* b) {
   if (isBubbleCaptured_ || isStunned_ || !b || !b->gameObject().activeInHierarchy() || b->IsMerging() || b->SpecialEffect())
     return false;
-  // The bubble in the player's hand stays theirs.
+  // The bubble in the player's hand stays theirs, and so does the one they just flicked out of reach:
+  // swallowed on the spot, the flick would move nothing and cost a turn.
   if (LevelBehavior* field = LevelController::LevelBehavior(); field && field->SelectedBubble() == b) return false;
+  if (b->SecondsSinceLaunch() < kLaunchGrace) return false;
   SpecialEffectTemplate* templ = LevelController::CageSpecialEffect();
   if (!templ || !*templ) return false;
   isCapturing_ = isBubbleCaptured_ = true;

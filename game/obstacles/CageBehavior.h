@@ -38,6 +38,7 @@ class CageBehavior : public engine::Component {
  public:
   static constexpr float STUCK_RESET_TIME = 3;
   static constexpr float kPassThrough = 0.5f;   // the spat-out bubble and the cage ignore each other
+  static constexpr float kLaunchGrace = 0.3f;   // a bubble just flicked is not swallowed
   static constexpr float kArrival = 0.2f;       // the capture flight ends this close to the bubble
   // The animation controller's bool "IsStunned" and trigger "Capture".
   static inline const int ANIMATOR_STUN_HASH = engine::Animator::StringToHash("IsStunned");

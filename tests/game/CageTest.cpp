@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "engine/anim/Animator.h"
+#include "engine/input/Input.h"
 #include "engine/physics/Physics.h"
 #include "game/bubbles/PhysicsHelper.h"
 #include "game/obstacles/BombBehavior.h"
@@ -330,6 +331,29 @@ TEST_F(CageTest, ALevelClosedOrStartedAgainWhileACageCarriesLeavesNothingBehind)
   Step(60);
   for (BubbleBehavior* b : field->GetBubbles())
     EXPECT_EQ(b->transform().parent(), &field->gameObject().transform()) << "a pooled bubble never starts inside an old cage";
+}
+
+
+// A bubble held beside an empty cage is the player's; flicked away from it, it gets away and the turn
+// buys a move, not a swallow on the spot.
+TEST_F(CageTest, ABubbleFlickedAwayFromAnEmptyCageGetsAway) {
+  StartWithAPairHeldInAMerge();
+  auto* b = Put(Branch::Bat, 1, {1.0f, -1.0f, 0});
+  Step(30);
+  Vec3 at = b->transform().position();
+  engine::Input::Push({engine::PointerEvent::Type::Down, ScreenOf(at), 0});
+  Step(1);
+  ASSERT_EQ(field->SelectedBubble(), b);
+  CageBehavior* cage = CageAt(at + Vec3{-0.9f, 0, 0});
+  cage->DisableMovement();
+  Step(5);
+  ASSERT_FALSE(cage->IsBubbleCaptured()) << "not the bubble in the player's hand";
+  engine::Input::Push({engine::PointerEvent::Type::Move, ScreenOf(at + Vec3{-0.8f, 0, 0}), 0});
+  Step(1);
+  engine::Input::Push({engine::PointerEvent::Type::Up, ScreenOf(at + Vec3{-0.8f, 0, 0}), 0});
+  Step(30);
+  EXPECT_FALSE(cage->IsBubbleCaptured()) << "the flick took it out of reach";
+  EXPECT_GT(b->transform().position().x - at.x, 0.5f) << "it flew";
 }
 
 }  // namespace
