@@ -137,6 +137,8 @@ Vec2 GravityZoneRoundBehavior::ImpulseAt(Vec2 p, float step) const {
 }
 
 void GravityZoneRoundBehavior::Push(BubbleBehavior* b, float step) {
+  // Held at the centre, a flick would only snap back to where it was and cost a turn.
+  if (b->SecondsSinceLaunch() < LAUNCH_RELEASE) return;
   b->RB()->AddImpulse(ImpulseAt(XY(b->transform().position()), step));
 }
 

@@ -70,6 +70,8 @@ class GravityZoneBehavior : public AreaZoneBehavior {
 // the rim of its circle as authored.
 class GravityZoneRoundBehavior : public AreaZoneBehavior {
  public:
+  // A bubble the player has just flicked flies free of the pull this long, so it can leave.
+  static constexpr float LAUNCH_RELEASE = 1.0f;
   float force = -6;
   engine::CircleCollider* circleCollider = nullptr;
 

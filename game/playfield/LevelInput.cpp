@@ -21,6 +21,26 @@ using core::TweenExtensions::KillActive;
 using engine::Vec2;
 using engine::Vec3;
 
+namespace {
+// A flick into a neighbour the bubble already touches makes no new contact, so no contact report
+// would tell the neighbour's ice or crate of the blow: it is given here, as from a bubble flying in.
+void StrikeTouchedNeighbours(BubbleBehavior* b, Vec2 direction) {
+  engine::CircleCollider* own = b->ColliderRef();
+  if (!own || direction.SqrLength() < 1e-10f) return;
+  Vec3 at = b->transform().position();
+  float reach = own->radius() * own->gameObject().transform().worldScale().x + 0.01f;
+  uint32_t bubbles = (1u << PhysicsHelper::LAYER_BUBBLE) | (1u << PhysicsHelper::LAYER_BUBBLE_ACTIVE);
+  for (engine::Collider* c : engine::PhysicsWorld::Get().OverlapCircleAll({at.x, at.y}, reach, bubbles)) {
+    if (c == own || !c->gameObject().HasTag(PhysicsHelper::TAG_BUBBLE)) continue;
+    engine::Body* body = c->attachedBody();
+    BubbleBehavior* other = body ? body->gameObject().Get<BubbleBehavior>() : c->gameObject().Get<BubbleBehavior>();
+    BubbleSpecialEffect* effect = other && other != b ? other->SpecialEffect() : nullptr;
+    Vec3 to = other ? other->transform().position() - at : Vec3{};
+    if (effect && Vec2::Dot({to.x, to.y}, direction) > 0) effect->OnBubbleCollided(b);
+  }
+}
+}  // namespace
+
 // Input, once per frame
 
 engine::Vec3 LevelBehavior::PointerWorld(float depth) const {
@@ -80,6 +100,7 @@ void LevelBehavior::HandleInput() {
     if ((Vec2{p.x, p.y} - Vec2{bp.x, bp.y}).Length() > 0.25f) {
       ActivateMinDrag();
       held->Launch(p);
+      StrikeTouchedNeighbours(held, Vec2{bp.x - p.x, bp.y - p.y});
       OnBubbleLaunched.Invoke(held);
       if (held->ColliderRef()) held->ColliderRef()->gameObject().SetLayer(PhysicsHelper::LAYER_BUBBLE);
       core::AudioController::PlayNamed(&core::AudioClips::launchBubbleSound);

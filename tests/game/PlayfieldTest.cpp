@@ -584,3 +584,4 @@ TEST_F(PlayfieldFlowTest, MissingMaterialComesBackWhilePairsOfAnotherFamilyRemai
 }
 
 }  // namespace
+

@@ -3,6 +3,7 @@
 // and the zones placed from a level's item list.
 #include <cmath>
 
+#include "engine/input/Input.h"
 #include "engine/physics/Physics.h"
 #include "engine/scene/Time.h"
 #include "game/controls/ControlsData.h"
@@ -329,4 +330,48 @@ TEST_F(ZoneTest, ABubbleTakenOutOfThePhysicsAndMovedAwayLeavesTheArea) {
   Step(3);
   EXPECT_TRUE(g->ActiveBubbles().empty()) << "no push follows it across the field";
 }
+
+// Twins held on either side of a frozen bubble at a vortex's centre, as on the crystal levels: a flick
+// takes one out of the zone's hold, and a flick into the frozen bubble it is pressed on cracks it.
+TEST_F(ZoneTest, AFlickLeavesTheVortexsHoldAndStrikesTheFrozenBubbleItIsPressedOn) {
+  StartWithAPairHeldInAMerge();
+  auto* vortex = Place<GravityZoneRoundBehavior>(ObstacleTemplates::GravityRound(obstacles.gravityRound), {0, 0, 0});
+  float radius = obstacles.gravityRound.radius;
+  auto* frozen = Put(Branch::Clover, 0, {0, 0, 0});
+  LevelController::IceSpecialEffect()->SetHealth(5);
+  LevelController::IceSpecialEffect()->ApplyEffect(frozen);
+  auto* ice = dynamic_cast<IceSpecialEffect*>(frozen->SpecialEffect());
+  ASSERT_TRUE(ice);
+  auto* left = Put(Branch::Bat, 0, {-0.9f, 0, 0});
+  auto* right = Put(Branch::Bat, 0, {0.9f, 0.05f, 0});
+  Step(90);
+  ASSERT_TRUE(vortex->Contains(left) && vortex->Contains(right));
+  const int health = ice->CurrentHealth();
+  Step(30);
+  ASSERT_EQ(ice->CurrentHealth(), health) << "pressed on, not struck";
+  // A press, a pull and a release, as the player's finger makes them.
+  auto flick = [&](BubbleBehavior* b, Vec2 pull) {
+    Vec3 at = b->transform().position();
+    engine::Input::Push({engine::PointerEvent::Type::Down, ScreenOf(at), 0});
+    Step(1);
+    engine::Input::Push({engine::PointerEvent::Type::Move, ScreenOf(at + Vec3{pull.x, pull.y, 0}), 0});
+    Step(1);
+    engine::Input::Push({engine::PointerEvent::Type::Up, ScreenOf(at + Vec3{pull.x, pull.y, 0}), 0});
+    Step(1);
+  };
+  int turn = LevelController::Turn();
+  flick(left, {0.8f, 0});  // pulled towards the centre: flung out of it
+  float farthest = 0;
+  for (int i = 0; i < 90; ++i) {
+    Step(1);
+    farthest = std::max(farthest, left->transform().position().Length());
+  }
+  EXPECT_EQ(LevelController::Turn(), turn + 1);
+  EXPECT_GT(farthest, radius) << "the flick left the zone's hold";
+
+  flick(right, {0.8f, 0});  // pulled away from the frozen bubble: flung into it
+  Step(10);
+  EXPECT_EQ(ice->CurrentHealth(), health - 1) << "the flick struck the frozen bubble it was pressed on";
+}
+
 }  // namespace
