@@ -37,11 +37,15 @@ bool Field(const nlohmann::json& o, const char* name, T& out, std::string& fault
 // A count or delay below `least` would give or take what it must not: a negative starting
 // balance is a debt, a negative delay lets interstitials follow each other at once. (Prices and
 // the lives' values are judged by their readers, which keep the rest of the record.)
-bool Count(const nlohmann::json& o, const char* name, int& out, int least, std::string& fault, const std::string& at = "") {
+bool Count(const nlohmann::json& o, const char* name, int& out, int least, std::string& fault, const std::string& at = "",
+           int most = std::numeric_limits<int>::max()) {
   int value = out;
   if (!Field(o, name, value, fault, at)) return false;
-  if (value < least) {
-    fault = at + name + " must be " + (least == 0 ? std::string("0 or more") : "at least " + std::to_string(least));
+  if (value < least || value > most) {
+    fault = at + name + " must be " +
+            (most != std::numeric_limits<int>::max() ? "from " + std::to_string(least) + " to " + std::to_string(most)
+             : least == 0                            ? std::string("0 or more")
+                                                     : "at least " + std::to_string(least));
     return false;
   }
   out = value;
@@ -120,7 +124,7 @@ bool CurrencyRemoteConfigData::Read(const nlohmann::json& o, std::string& fault)
       return false;
     }
     Currency c{entry.begin().key(), 0};
-    if (!Count(entry, c.name.c_str(), c.defaultCount, 0, fault, at + ".")) return false;
+    if (!Count(entry, c.name.c_str(), c.defaultCount, 0, fault, at + ".", MAX_BALANCE)) return false;
     array.push_back(std::move(c));
   }
   return true;

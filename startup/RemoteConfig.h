@@ -33,6 +33,8 @@ class LivesRemoteConfigData : public RemoteConfigData {
 
 class CurrencyRemoteConfigData : public RemoteConfigData {
  public:
+  // A starting balance past this is refused, as the power-ups' remote counts are.
+  static constexpr int MAX_BALANCE = 1'000'000;
   struct Currency {
     std::string name;
     int defaultCount = 0;
@@ -113,9 +115,9 @@ std::optional<T> RemoteConfigController::TryGetConfig(const std::string& key) {
   std::string fault;
   std::optional<T> record = Parse<T>(it->second, fault);
   if (!record) {
-    engine::Log::Error("[Remote Config] Failed to parse config for key '" + key +
+    engine::Log::Error("[Remote Config] Failed to parse config for key '" + engine::Log::Outside(key) +
                        "'. Please check the format of the remote config data.");
-    engine::Log::Error("[Remote Config] '" + key + "': " + fault);
+    engine::Log::Error("[Remote Config] '" + engine::Log::Outside(key) + "': " + engine::Log::Outside(fault));
   }
   return record;
 }

@@ -1,5 +1,7 @@
 #include "startup/RemoteConfigHandler.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/platform/Http.h"
 #include "engine/platform/Log.h"
 #include "engine/scene/Time.h"
@@ -7,6 +9,11 @@
 #include "startup/Routine.h"
 
 namespace startup {
+
+bool IsConfigurationText(const std::string& text) {
+  auto j = nlohmann::json::parse(text, nullptr, false);
+  return !j.is_discarded() && j.is_object();
+}
 
 void RemoteConfigHandler::LoadConfig(std::function<void(bool)> configLoaded) {
   Init();
@@ -58,10 +65,15 @@ void RemoteConfigHttpHandler::Init() {
   std::shared_ptr<bool> alive = alive_;
   call_ = engine::HttpGetAsync(url_, TIMEOUT * 0.75, [this, alive](engine::HttpResult r) {
     if (!*alive) return;
-    if (r.kind == engine::HttpResult::Kind::Success && r.status == 200) {
+    // Only a JSON object is a configuration: a captive portal's page or a cut text is none.
+    bool usable = r.kind == engine::HttpResult::Kind::Success && r.status == 200 && IsConfigurationText(r.body);
+    if (usable) {
       text_ = r.body;
     } else {
-      engine::Log::Warning("[Remote Config] Cannot fetch " + url_ + " (" + (r.error.empty() ? "HTTP " + std::to_string(r.status) : r.error) +
+      std::string why = r.kind != engine::HttpResult::Kind::Success || r.status != 200
+                            ? (r.error.empty() ? "HTTP " + std::to_string(r.status) : r.error)
+                            : "the answer is no configuration";
+      engine::Log::Warning("[Remote Config] Cannot use " + engine::Log::Outside(url_) + " (" + engine::Log::Outside(why) +
                            "); using the built-in configuration.");
       text_ = fallback_;
     }
@@ -72,7 +84,7 @@ void RemoteConfigHttpHandler::Init() {
 void RemoteConfigHttpHandler::OnConfigLoaded() { RemoteConfigController::Init(text_); }
 
 void RemoteConfigHttpHandler::OnTimeout() {
-  engine::Log::Warning("[Remote Config] " + url_ + " did not answer in time.");
+  engine::Log::Warning("[Remote Config] " + engine::Log::Outside(url_) + " did not answer in time.");
 }
 
 }  // namespace startup

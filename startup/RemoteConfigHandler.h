@@ -9,6 +9,9 @@
 
 namespace startup {
 
+// Whether a fetched text can be a configuration: one JSON object.
+bool IsConfigurationText(const std::string& text);
+
 class RemoteConfigHandler {
  public:
   static constexpr double TIMEOUT = 20.0;

@@ -71,7 +71,7 @@ void UIAddLivesPanel::Init() {
   if (const auto& remote = LivesSystem::RemoteConfigData()) {
     CurrencyType type = refillPrice.currencyType;
     if (!ParseCurrency(remote->currency, type))
-      engine::Log::Warning("[Lives]: the refill's currency \"" + remote->currency + "\" is no currency; " +
+      engine::Log::Warning("[Lives]: the refill's currency \"" + engine::Log::Outside(remote->currency) + "\" is no currency; " +
                            CurrencyName(type) + " it stays.");
     // A price below nothing would pay the buyer: the authored price stays.
     if (remote->price >= 0) refillPrice = CurrencyAmount{type, remote->price};

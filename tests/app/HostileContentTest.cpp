@@ -180,7 +180,7 @@ const Case kStartup[] = {
     {"ConfigAddressWithASpace", [](auto& t) { t.Edit("settings/startup.json", [](json& j) { j["configUrl"] = "https://a.example/my config"; }); },
      "settings/startup.json: field 'configUrl': must be an http or https address"},
     {"NegativeStartingCoins", [](auto& t) { t.Edit("settings/startup.json", [](json& j) { j["debugConfig"]["currencies"]["defaultCount"][0]["Coins"] = -50; }); },
-     "settings/startup.json: field 'debugConfig.currencies': does not fit its record: defaultCount[0].Coins must be 0 or more"},
+     "settings/startup.json: field 'debugConfig.currencies': does not fit its record: defaultCount[0].Coins must be from 0 to 1000000"},
     {"SwitchThatIsAString", [](auto& t) { t.Edit("settings/startup.json", [](json& j) { j["checkNetworkConnection"] = "yes"; }); },
      "settings/startup.json: field 'checkNetworkConnection': must be true or false"},
     {"LivesCountThatIsAString",

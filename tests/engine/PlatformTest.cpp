@@ -21,6 +21,23 @@ using namespace engine;
 
 namespace {
 
+// Outside text in a log line: control bytes and broken UTF-8 are written out, a long text is cut.
+TEST(LogOutside, ControlBytesAndBrokenUtf8AreWrittenOutAndLongTextIsCut) {
+  struct Case {
+    std::string in, out;
+  };
+  const Case cases[] = {
+      {"plain", "plain"},
+      {"caf\xC3\xA9 \xE2\x82\xAC", "caf\xC3\xA9 \xE2\x82\xAC"},  // UTF-8 stays
+      {"a\nb\x1B[31m\x7F", "a\\x0Ab\\x1B[31m\\x7F"},
+      {"bad \xFF \xC3( \xC0\xAF \xED\xA0\x80", "bad \\xFF \\xC3( \\xC0\\xAF \\xED\\xA0\\x80"},  // stray, cut, overlong, surrogate
+  };
+  for (const Case& c : cases) EXPECT_EQ(engine::Log::Outside(c.in), c.out) << c.in;
+  std::string line = engine::Log::Outside(std::string(400000, 'x'));
+  EXPECT_LT(line.size(), 250u);
+  EXPECT_NE(line.find("(400000 bytes)"), std::string::npos) << line.substr(200);
+}
+
 TEST(Links, OnlyPlainWebLinksReachTheLauncher) {
   std::vector<std::vector<std::string>> launched;
   Links::SetLauncher([&](const std::vector<std::string>& argv) {

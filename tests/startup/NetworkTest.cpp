@@ -31,6 +31,16 @@ class LocalServer {
       ++hits;
       res.status = 204;
     });
+    svr_.Get("/portal", [this](const httplib::Request&, httplib::Response& res) {
+      ++hits;
+      res.status = 200;
+      res.set_content("<html><body>Sign in to this network</body></html>", "text/html");
+    });
+    svr_.Get("/cut", [this](const httplib::Request&, httplib::Response& res) {
+      ++hits;
+      res.status = 200;
+      res.set_content(R"({"lives": {"maxCount": 7})", "application/json");
+    });
     svr_.Get("/moved", [this](const httplib::Request&, httplib::Response& res) {
       ++hits;
       res.set_redirect("/ok");
@@ -224,8 +234,10 @@ TEST_F(NetworkTest, TheConfigurationComesOverHttpOrFallsBackToTheAuthoredText) {
     std::string url;
     int maxCount;
   };
-  for (const Case& c : {Case{server.Url("/ok"), 7}, Case{server.Url("/empty"), 4}, Case{testkit::RefusedUrl(), 4}}) {
+  for (const Case& c : {Case{server.Url("/ok"), 7}, Case{server.Url("/empty"), 4}, Case{testkit::RefusedUrl(), 4},
+                        Case{server.Url("/portal"), 4}, Case{server.Url("/cut"), 4}}) {
     RemoteConfigController::UnloadStatic();
+    engine::LogCapture log;
     RemoteConfigHttpHandler handler(c.url, R"({"lives":{"maxCount":4}})");
     std::optional<bool> loaded;
     handler.LoadConfig([&](bool l) { loaded = l; });
@@ -234,6 +246,9 @@ TEST_F(NetworkTest, TheConfigurationComesOverHttpOrFallsBackToTheAuthoredText) {
     auto lives = RemoteConfigController::TryGetConfig<LivesRemoteConfigData>("lives");
     ASSERT_TRUE(lives) << c.url;
     EXPECT_EQ(lives->maxCount, c.maxCount) << c.url;
+    bool warned = false;
+    for (auto& l : log.Lines()) warned |= l.level == engine::LogLevel::Warning && l.text.find(c.url) != std::string::npos;
+    EXPECT_EQ(warned, c.maxCount == 4) << c.url << ": a fallback is a warning that names the address";
   }
 }
 

@@ -33,6 +33,20 @@ TEST_F(RemoteConfigTest, TheTextIsCutIntoKeyedObjectsByCountingBraces) {
   for (const Case& c : cases) EXPECT_EQ(RemoteConfigController::Cut(c.text), c.entries) << c.text;
 }
 
+// A fault names the currency as the text spells it: it reaches the log escaped and cut.
+TEST_F(RemoteConfigTest, AFaultFromOutsideTextIsLoggedEscapedAndCut) {
+  engine::LogCapture log;
+  std::string name = "\x1B[2J" + std::string(400000, 'n');
+  RemoteConfigController::Init(R"({"currencies": {"defaultCount": [{")" + name + R"(": -5}]}}})");
+  EXPECT_FALSE(RemoteConfigController::TryGetConfig<CurrencyRemoteConfigData>("currencies"));
+  auto lines = log.Lines();
+  ASSERT_FALSE(lines.empty());
+  for (auto& l : lines) {
+    EXPECT_LT(l.text.size(), 600u);
+    EXPECT_EQ(l.text.find('\x1B'), std::string::npos) << "a control byte reached the log";
+  }
+}
+
 TEST_F(RemoteConfigTest, RecordsKeepTheirDefaultsForWhatTheTextLeavesOut) {
   EXPECT_FALSE(RemoteConfigController::TryGetConfig<LivesRemoteConfigData>("lives")) << "nothing delivered";
   engine::LogCapture log;
@@ -66,7 +80,9 @@ TEST_F(RemoteConfigTest, ACountOrDelayBelowItsFloorIsARecordThatDoesNotFit) {
     const char* fault;  // empty: the record is read
   };
   const Case cases[] = {
-      {"currencies", R"({"defaultCount": [{"Coins": -50}]})", "defaultCount[0].Coins must be 0 or more"},
+      {"currencies", R"({"defaultCount": [{"Coins": -50}]})", "defaultCount[0].Coins must be from 0 to 1000000"},
+      {"currencies", R"({"defaultCount": [{"Coins": 1000001}]})", "defaultCount[0].Coins must be from 0 to 1000000"},
+      {"currencies", R"({"defaultCount": [{"Coins": 1000000}]})", ""},
       {"currencies", R"({"defaultCount": [{"Coins": 50, "Bonus": 1}]})",
        "defaultCount[0] must be an object of one currency such as {\"Coins\": 0}"},  // not read as Bonus
       {"currencies", R"({"defaultCount": [{}]})", "defaultCount[0] must be an object of one currency such as {\"Coins\": 0}"},
