@@ -61,8 +61,8 @@ engine::Color DiskColour(const ArtSheet& sheet, int row) {
   for (int y = 0; y < cell; ++y)
     for (int x = 0; x < cell; ++x) {
       double dx = (x + 0.5) / cell - 0.5, dy = (y + 0.5) / cell - 0.5, r = std::hypot(dx, dy);
-      // Upper right and lower left only; the first stage's icon stays inside a quarter of the cell.
-      if (r < 0.3 || r > 0.44 || (dx > 0) == (dy > 0)) continue;
+      // The right half only, away from the highlight and the badge; the first stage's icon stays inside.
+      if (r < 0.3 || r > 0.44 || dx < 0.05) continue;
       engine::Color c = sheet.At(x, row * cell + y);
       sum[0] += c.r, sum[1] += c.g, sum[2] += c.b;
       ++count;

@@ -19,7 +19,7 @@ struct ArtSheet {
 // Needs GameArt::BindDatabase(db) first, for the stage icons.
 ArtSheet DrawArtSheet(const LevelDatabase& db);
 // The colour of the disc in `row`: the mean of its first-stage cell over the ring between icon
-// and rim, on the two quarters that hold neither the highlight nor the stage badge.
+// and rim, on the half that holds neither the highlight nor the stage badge.
 engine::Color DiskColour(const ArtSheet& sheet, int row);
 
 }  // namespace game

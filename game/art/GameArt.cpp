@@ -270,7 +270,7 @@ Color Ink(Branch b) {
   return inks[static_cast<int>(b)];
 }
 
-// Behind the silhouette, richer at every stage: nothing, a ring, a medallion, rays, a golden burst.
+// Behind the silhouette, richer at every stage: nothing, a bold ring, a medallion, rays, a golden burst.
 void StageBackground(cairo_t* cr, int stage, double n, Color ink) {
   if (stage >= 3) {
     // Rays turning out from the centre.
@@ -286,7 +286,7 @@ void StageBackground(cairo_t* cr, int stage, double n, Color ink) {
     cairo_fill(cr);
   }
   if (stage >= 1) {
-    double r = n * (stage >= 2 ? 0.36 : 0.33);
+    double r = n * (stage >= 2 ? 0.36 : 0.34);
     cairo_arc(cr, 0, 0, r, 0, 2 * kPi);
     if (stage >= 2) {
       SetColor(cr, ink.WithAlpha(0.85f));
@@ -296,29 +296,46 @@ void StageBackground(cairo_t* cr, int stage, double n, Color ink) {
       else cairo_set_source_rgba(cr, 1, 1, 1, 0.85);
       cairo_stroke(cr);
     } else {
+      // Wide enough to survive the bubble's size on the field.
       cairo_set_source_rgba(cr, 1, 1, 1, 0.16);
       cairo_fill_preserve(cr);
-      cairo_set_line_width(cr, n * 0.025);
-      cairo_set_source_rgba(cr, 1, 1, 1, 0.8);
+      cairo_set_line_width(cr, n * 0.05);
+      cairo_set_source_rgba(cr, 1, 1, 1, 0.9);
       cairo_stroke(cr);
     }
   }
 }
 
-// The stage number on a badge at the lower right: readable on a bubble and in a recipe slot.
+// One pip per stage along the top of the bubble: counted at a glance where a numeral is too small.
+void StagePips(cairo_t* cr, int stage, double n) {
+  const double step = 0.3, r = n * 0.04, at = n * 0.44;
+  for (int i = 0; i <= stage; ++i) {
+    double a = -kPi / 2 + (i - stage / 2.0) * step;
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, std::cos(a) * at, std::sin(a) * at, r, 0, 2 * kPi);
+  }
+  cairo_set_source_rgba(cr, 0.12, 0.08, 0.18, 0.9);
+  cairo_set_line_width(cr, n * 0.02);
+  cairo_stroke_preserve(cr);
+  cairo_set_source_rgba(cr, 1, 1, 1, 1);
+  cairo_fill(cr);
+}
+
+// The stage number on a badge at the lower left (a recipe slot shows its count at the right),
+// large enough to read on a bubble about 55 px wide and in a recipe slot.
 void StageBadge(cairo_t* cr, int stage, double n) {
-  double x = n * 0.25, y = n * 0.26, r = n * 0.125;
+  double x = -n * 0.25, y = n * 0.25, r = n * 0.17;
   cairo_arc(cr, x, y, r, 0, 2 * kPi);
   static const Color fills[] = {Color::FromRGBA8(245, 245, 245), Color::FromRGBA8(140, 220, 255), Color::FromRGBA8(150, 240, 140),
                                 Color::FromRGBA8(255, 170, 90), Color::FromRGBA8(255, 215, 70)};
   SetColor(cr, fills[std::min(stage, 4)]);
   cairo_fill_preserve(cr);
-  cairo_set_line_width(cr, n * 0.022);
+  cairo_set_line_width(cr, n * 0.03);
   cairo_set_source_rgba(cr, 0.12, 0.08, 0.18, 1);
   cairo_stroke(cr);
   std::string digit = std::to_string(stage + 1);
   cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
-  cairo_set_font_size(cr, r * 1.55);
+  cairo_set_font_size(cr, r * 1.7);
   cairo_text_extents_t e;
   cairo_text_extents(cr, digit.c_str(), &e);
   cairo_move_to(cr, x - e.width / 2 - e.x_bearing, y - e.height / 2 - e.y_bearing);
@@ -358,6 +375,7 @@ std::shared_ptr<engine::Texture> DrawIcon(Branch b, int stage) {
     cairo_fill(cr);
     Details(cr, b, Ink(b));
     cairo_restore(cr);
+    StagePips(cr, s, n);
     StageBadge(cr, s, n);
   });
 }
