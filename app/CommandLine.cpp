@@ -1,5 +1,6 @@
 #include "app/CommandLine.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "app/StartupSettings.h"
@@ -34,6 +35,12 @@ std::string Usage() {
          "  --force-check       the in-game watch probes even while the device reports a network\n"
          "  --ads test          the ad test screens (banner, interstitial, rewarded video) for every ad type\n"
          "  --verbose           print the services' routine messages too\n"
+         "  --record FILE       write the run's inputs to FILE, to be played again with --replay\n"
+         "  --replay FILE       play FILE's run again: headless as fast as it goes, then compare the end\n"
+         "                      state (exit 1 when it differs); in a window at its own speed (Space or P\n"
+         "                      pause, Right or . step a frame, Escape stop)\n"
+         "  --any-content       with --replay: play it on content other than it was made with, to see\n"
+         "                      whether the play still ends the same\n"
          "Keys: Escape or P pause, Enter or Space press the main button, M mutes, F11 or Alt+Enter\n"
          "toggle fullscreen. Runs with --level, --frames or --autoplay and no --data-dir keep their\n"
          "data in a temporary folder removed at exit.\n";
@@ -41,8 +48,10 @@ std::string Usage() {
 
 std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, std::string& error) {
   Options o;
+  std::vector<std::string> given;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
+    given.push_back(a);
     auto value = [&](std::string& out) {
       if (i + 1 >= args.size() || args[i + 1].rfind("--", 0) == 0) {
         error = "option " + a + " needs a value";
@@ -131,10 +140,34 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, st
         error = "option " + a + " takes an http or https address, not '" + url + "'";
         return std::nullopt;
       }
+    } else if (a == "--any-content") {
+      o.anyContent = true;
+    } else if (a == "--record" || a == "--replay") {
+      std::string& file = a == "--record" ? o.record : o.replay;
+      if (!value(file)) return std::nullopt;
+      if (file.empty()) {
+        error = "option " + a + " needs a file";
+        return std::nullopt;
+      }
     } else {
       error = "unknown option '" + a + "'";
       return std::nullopt;
     }
+  }
+  // A replay brings its own level, seed, frames and starting data; a demo has no replay.
+  const char* const notWithReplay[] = {"--record", "--data-dir", "--level", "--seed", "--frames", "--autoplay", "--demo", "--window", "--ads"};
+  for (const char* other : notWithReplay)
+    if (!o.replay.empty() && std::find(given.begin(), given.end(), other) != given.end()) {
+      error = std::string("option ") + other + " does not go with --replay: the replay names its own run";
+      return std::nullopt;
+    }
+  if (o.anyContent && o.replay.empty()) {
+    error = "option --any-content goes with --replay";
+    return std::nullopt;
+  }
+  if (!o.record.empty() && !o.demo.empty()) {
+    error = "option --record does not go with --demo";
+    return std::nullopt;
   }
   return o;
 }

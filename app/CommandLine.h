@@ -27,6 +27,9 @@ struct Options {
   std::string probeUrl;     // --probe-url URL
   std::string configUrl;    // --config-url URL
   bool adTestScreens = false;  // --ads test: the dummy provider serves every ad type
+  std::string record;       // --record FILE: write the run's replay to FILE
+  std::string replay;       // --replay FILE: play FILE's run again
+  bool anyContent = false;  // --any-content: a replay plays on content other than it was made with
 };
 
 // Parses argv; on a fault returns nothing and sets `error` to a message naming the option.

@@ -205,7 +205,7 @@ bool BuildGameScene(const GameSceneOptions& options, const GameContent& content,
   assets().gameData.infiniteLevels = db && db->infiniteLevels;
   gc->gameData = &assets().gameData;
   gc->uiController = uic;
-  if (options.autoplay) {
+  if (options.autoplay && !options.replaying) {
     out.bot = controllers->Add<drivers::AutoplayBot>();
     out.bot->playButton = pages.play;
     out.bot->levelPlayButton = pages.levelPlay;

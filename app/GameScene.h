@@ -16,6 +16,7 @@ struct GameSceneOptions {
   bool autoplay = false;  // a bot plays through the pointer
   // Which provider serves each ad type: the authored settings, or the dummy's test screens.
   startup::AdsSettings ads;
+  bool replaying = false; // the inputs come from a replay: an autoplay replay has no bot of its own
 };
 
 struct GameSceneHandles {

@@ -1,5 +1,6 @@
 #include "app/Run.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -9,9 +10,11 @@
 #include "drivers/Autoplay.h"
 #include "app/Demo.h"
 #include "app/GameScene.h"
+#include "app/Replays.h"
 #include "app/LoadingScene.h"
 #include "core/save/SaveController.h"
 #include "core/util/Content.h"
+#include "engine/platform/Application.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Log.h"
 #include "startup/GameLoading.h"
@@ -68,18 +71,32 @@ RunPlan PlanRun(const Options& options, bool hasDisplay) {
   return plan;
 }
 
-int Run(const Options& options) {
-  if (options.help) {
+namespace {
+// A replay's end against the recorded one: 0 when they match, 1 when not.
+int CompareEnd(const Replay& recorded, const Replay& run) {
+  if (run.frames < recorded.frames) {
+    std::printf("replay stopped at frame %lld of %lld: the end state is not compared\n", static_cast<long long>(run.frames),
+                static_cast<long long>(recorded.frames));
+    return 0;
+  }
+  if (run.stateHash == recorded.stateHash) return 0;
+  std::fprintf(stderr, "brewpop: the replay ended in another state than recorded (%s)\n", recorded.stateHash.c_str());
+  return 1;
+}
+}  // namespace
+
+int Run(const Options& given) {
+  if (given.help) {
     std::printf("%s", Usage().c_str());
     return 0;
   }
-  if (options.version) {
+  if (given.version) {
     std::printf("brewpop %s\n", BREWPOP_VERSION);
     return 0;
   }
 
   // A game never starts on half-read content; what is read here serves the whole run.
-  if (!options.contentDir.empty()) core::Content::SetDirectory(options.contentDir);
+  if (!given.contentDir.empty()) core::Content::SetDirectory(given.contentDir);
   std::vector<std::string> faults;
   std::shared_ptr<GameContent> content = GameContent::Load(faults);
   if (!content) {
@@ -88,8 +105,20 @@ int Run(const Options& options) {
     return 1;
   }
 
-  if (!options.verbose) engine::Log::SetPrintLevel(engine::LogLevel::Warning);
   std::string error;
+  Replay recorded;
+  const bool replaying = !given.replay.empty();
+  if (replaying && !ReadReplayFile(given.replay, recorded, error)) {
+    std::fprintf(stderr, "brewpop: %s\n", error.c_str());
+    return 1;
+  }
+  if (replaying && !CheckReplay(recorded, core::Content::Directory(), given.anyContent, error)) {
+    std::fprintf(stderr, "brewpop: the replay %s is refused: %s\n", given.replay.c_str(), error.c_str());
+    return 1;
+  }
+  const Options options = replaying ? ReplayOptions(recorded, given) : given;
+
+  if (!options.verbose) engine::Log::SetPrintLevel(engine::LogLevel::Warning);
   if (!options.screenshot.empty() && !CanWriteScreenshot(options.screenshot, &error)) {
     std::fprintf(stderr, "brewpop: %s\n", error.c_str());
     return 1;
@@ -101,6 +130,23 @@ int Run(const Options& options) {
   if (config.dataDir.empty() && IsDeveloperRun(options, config.headless)) {
     std::fprintf(stderr, "brewpop: cannot make a temporary data directory; pass --data-dir\n");
     return 1;
+  }
+  const bool inGame = replaying ? recorded.inGame : plan.autoplayRun;
+  // Every play of the game is recorded: to the file asked for, and among the player's last plays.
+  const bool keepsPlay = !plan.demo && !replaying && !plan.scratch;
+  const bool records = !plan.demo && !replaying && (!options.record.empty() || keepsPlay);
+  Replay run;
+  struct ClockBack {
+    ~ClockBack() { EndRunClock(); }
+  } clockBack;  // whichever way the run ends
+  if (replaying) {
+    if (!BeginPlayback(recorded, config.dataDir, error)) {
+      std::fprintf(stderr, "brewpop: %s\n", error.c_str());
+      return 1;
+    }
+  } else if (records) {
+    const std::string dataDir = config.dataDir.empty() ? engine::DataDirectory::DefaultPath() : config.dataDir;
+    run = BeginRecording(options, dataDir, config.width, config.height, config.headless, inGame);
   }
 
   // Without --headless a window that cannot be opened ends the run: nobody would see it.
@@ -133,11 +179,12 @@ int Run(const Options& options) {
 
   GameSceneOptions sceneOptions;
   sceneOptions.startLevel = options.level;
-  sceneOptions.autoplay = plan.autoplay;
+  sceneOptions.autoplay = replaying ? recorded.autoplay : plan.autoplay;
+  sceneOptions.replaying = replaying;
   if (!options.adTestScreens) sceneOptions.ads = content->startup.ads;
   GameSceneHandles handles;
   std::vector<std::string> failures;
-  if (plan.autoplayRun) {
+  if (inGame) {
     // The bot's run starts the game scene at once.
     if (!BuildGameScene(sceneOptions, *content, handles, &error)) {
       std::fprintf(stderr, "brewpop: %s\n", error.c_str());
@@ -151,7 +198,7 @@ int Run(const Options& options) {
     lo.settings = content->startup;
     lo.offline = options.offline;
     if (options.forceCheck) lo.settings.forceNetworkCheck = true;
-    lo.headless = config.headless;
+    lo.headless = replaying ? recorded.headless : config.headless;
     lo.probeUrl = options.probeUrl;
     lo.configUrl = options.configUrl;
     BuildLoadingScene(lo, sceneOptions, content);
@@ -167,21 +214,30 @@ int Run(const Options& options) {
     if (!config.screenshot.empty() && host.WriteScreenshot()) report.screenshots.push_back(config.screenshot);
     for (auto& shot : report.screenshots) std::printf("screenshot: %s\n", shot.c_str());
     failures = report.failures;
+    engine::Application::NotifyQuitting();
   } else {
     int64_t frames = host.Run();
     // A run that never got past the loading screen's error did not play.
     if (startup::GameLoading* loading = startup::GameLoading::Instance(); config.headless && loading && !loading->Failure().empty())
       failures.push_back("the start stopped on the loading screen's error: " + loading->Failure());
-    if (config.headless)
+    if (config.headless && !replaying)
       std::printf("Headless game: ran %lld frames (%.1f s of game time); screenshot: %s\n", static_cast<long long>(frames),
                   frames * config.headlessFrameTime, ShotLine(host, config).c_str());
+  }
+  int code = 0;
+  if (replaying || records) {
+    EndRecording(run, host.runtime().clock().frameCount);
+    std::printf("state hash %s\n", run.stateHash.c_str());
+    if (replaying) code = CompareEnd(recorded, run);
+    if (!options.record.empty() && !WriteReplayFile(options.record, run, error)) failures.push_back(error);
+    if (keepsPlay && !KeepPlay(run, engine::DataDirectory::Path(), kPlaysKept, error)) failures.push_back(error);
   }
   if (!host.failure().empty()) failures.push_back(host.failure());
   core::SaveController::Save(true, false);
   if (core::SaveController::LastWriteFailed())
     failures.push_back("the final save could not be written (see above): this run's progress is not on disk");
   host.Shutdown();
-  return Report(failures);
+  return std::max(code, Report(failures));
 }
 
 }  // namespace app

@@ -259,15 +259,15 @@ bool AutoplayBot::ChooseShot(BubbleBehavior*& bubble, Vec3& release) const { ret
 
 bool AutoplayBot::ChooseSkilledShot(BubbleBehavior*& bubble, Vec3& release) const {
   if (skill == Skill::Perfect) return ChooseShot(bubble, release);
-  bool idle = engine::Random::Value() < casualIdleShare, round = engine::Random::Value() < casualPlanShare;
+  bool idle = random_.Value() < casualIdleShare, round = random_.Value() < casualPlanShare;
   if (!ChooseAmong(idle, round, bubble, release) && !(idle && ChooseAmong(false, round, bubble, release))) return false;
   // A hand, not a ruler: the pull turns and stretches a little around the bubble.
   Vec3 at = bubble->transform().position();
   Vec2 pull = XY(release) - XY(at);
   float sum = 0;
-  for (int k = 0; k < 4; ++k) sum += engine::Random::Range(-1.f, 1.f);
+  for (int k = 0; k < 4; ++k) sum += random_.Range(-1.f, 1.f);
   float angle = sum * 0.866f * casualAimDegrees * 3.14159265f / 180;  // near normal, sigma as set
-  float stretch = 1 + engine::Random::Range(-casualPullSpread, casualPullSpread);
+  float stretch = 1 + random_.Range(-casualPullSpread, casualPullSpread);
   float c = std::cos(angle), s = std::sin(angle);
   Vec2 turned{(pull.x * c - pull.y * s) * stretch, (pull.x * s + pull.y * c) * stretch};
   release = {at.x + turned.x, at.y + turned.y, 0};
@@ -300,7 +300,7 @@ bool AutoplayBot::ChooseAmong(bool anyPair, bool planRound, BubbleBehavior*& bub
         bool alike = anyPair ? a->Data().branch == b->Data().branch : a->Compare(b);
         if (!alike || !b->CanBeMerge() || !a->CanBeMerge()) continue;
         clear = ClearLine(a, b);
-        score = anyPair ? engine::Random::Range(0.f, 60.f) : Usefulness(a->Data().branch, a->Data().stageId) * 10.f;
+        score = anyPair ? random_.Range(0.f, 60.f) : Usefulness(a->Data().branch, a->Data().stageId) * 10.f;
       }
       score += (clear ? 50.f : 0.f) - dist;
       // The same bubble from the same spot as the last shot got nowhere: try something else.
@@ -361,11 +361,16 @@ bool AutoplayBot::SaveTheLevel() {
 }
 
 bool AutoplayBot::UseAPowerUp() {
+  // Through the bar's buttons, as a player's finger: what the bot does is input, so a replay repeats it.
+  ui::PUUIController* bar = PowerUpController::PowerUpsUIController();
   for (PUType type : {PUType::OnePair, PUType::Magnet, PUType::Bombs}) {
     PUBehavior* b = PowerUpController::GetPowerUpBehavior(type);
     const PUSettings* s = b ? b->Settings() : nullptr;
     if (!s || PowerUpController::Amount(type) <= 0 || GameController::LevelID() + 1 < s->RequiredLevel()) continue;
-    if (PowerUpController::UsePowerUp(type)) return ++powerUpsUsed_, true;
+    ui::PUUIBehavior* button = bar ? bar->ButtonOf(type) : nullptr;
+    if (!button || !button->IsActive() || button->IsLocked() || b->IsBusy()) continue;
+    PressButton(button->GetButton());
+    return ++powerUpsUsed_, true;
   }
   return false;
 }

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "engine/input/Input.h"
+#include "engine/platform/Random.h"
 #include "engine/scene/Component.h"
 #include "engine/ui/Button.h"
 
@@ -71,6 +72,8 @@ class AutoplayBot : public engine::Component {
     int wait;
   };
   std::deque<Step> steps_;
+  // Its own draws: a replay of its play, made without it, leaves the game's sequence untouched.
+  mutable engine::RandomStream random_{engine::Random::State() ^ 0xB07B07B07B07B07Bull};
   const game::BubbleBehavior* lastShooter_ = nullptr;  // compared, never followed
   engine::Vec2 lastFrom_;
   int cooldown_ = 30, shots_ = 0, pageWait_ = 0, wins_ = 0, powerUpsUsed_ = 0;

@@ -14,7 +14,9 @@
 
 #include "drivers/Autoplay.h"
 #include "app/GameScene.h"
+#include "app/Replays.h"
 #include "engine/audio/Audio.h"
+#include "engine/platform/Application.h"
 #include "engine/platform/Files.h"
 #include "engine/render/Graphics.h"
 #include "engine/platform/Log.h"
@@ -38,7 +40,8 @@ bool Number(const std::string& s, int& out) {
 
 const char* kUsage =
     "usage: brewpop-solve [--seeds N] [--levels FIRST-LAST] [--skill perfect|casual|both] [--jobs N]\n"
-    "                     [--csv FILE] [--plays FILE] [--plot FILE.png] [--shots DIR] [--lift-limits] [--powerups]\n"
+    "                     [--csv FILE] [--plays FILE] [--plot FILE.png] [--shots DIR] [--record DIR] [--lift-limits]\n"
+    "                     [--powerups]\n"
     "Plays each level with the bot once per seed and prints, per level and skill, the win rate and\n"
     "the turns the wins used as a share of the limit (mean and highest).\n"
     "  --skill   perfect: the best pair aimed true (default); casual: noisy aim and pull, now and then\n"
@@ -52,6 +55,7 @@ const char* kUsage =
     "  --shots   keeps pictures of every play (start, end) in DIR/LEVEL-SKILL-SEED/ (slower).\n"
     "  --powerups  the bot presses the extra-moves button when its last turn would lose the level,\n"
     "            as a player may; the report says how often it did.\n"
+    "  --record  writes every play as a replay to DIR/level-NN-SKILL-SEED-won|lost.replay, for brewpop to play again.\n"
     "Exit status 1 when the perfect bot loses a play.\n";
 
 struct Options {
@@ -61,6 +65,7 @@ struct Options {
 };
 
 bool usePowerUps = false;  // set once before the jobs fork
+std::string recordDir;     // --record DIR, set once before the jobs fork
 
 struct Task {
   int level, seed;
@@ -73,7 +78,17 @@ bool Play(const app::GameContent& content, const std::string& dir, const std::st
   std::error_code ec;
   std::filesystem::remove_all(dir, ec);
   if (!engine::DataDirectory::Set(dir, &err)) return false;
-  engine::Random::Seed(static_cast<uint64_t>(t.seed) * 7919u + static_cast<uint64_t>(t.level) + (t.casual ? 104729u : 0u));
+  const uint64_t seed = static_cast<uint64_t>(t.seed) * 7919u + static_cast<uint64_t>(t.level) + (t.casual ? 104729u : 0u);
+  engine::Random::Seed(seed);
+  app::Replay replay;
+  if (!recordDir.empty()) {
+    app::Options ro;
+    ro.seed = seed;
+    ro.level = t.level - 1;
+    ro.autoplay = true;
+    ro.offline = true;
+    replay = app::BeginRecording(ro, dir, engine::Screen::width(), engine::Screen::height(), true, true);
+  }
   auto runtime = std::make_unique<engine::Runtime>();
   app::GameSceneOptions o;
   o.startLevel = t.level - 1;
@@ -90,6 +105,16 @@ bool Play(const app::GameContent& content, const std::string& dir, const std::st
     std::filesystem::create_directories(ao.screenshotDir, ec);
   }
   drivers::AutoplayReport r = drivers::RunAutoplay(*runtime, ao);
+  if (!recordDir.empty()) {
+    // The game closes here, as a replay's run does at its end.
+    engine::Application::NotifyQuitting();
+    app::EndRecording(replay, runtime->clock().frameCount);
+    char name[96];
+    const bool won = !r.results.empty() && r.results[0].won;
+    std::snprintf(name, sizeof name, "/level-%02d-%s-%d-%s.replay", t.level, t.casual ? "casual" : "perfect", t.seed,
+                  won ? "won" : "lost");
+    if (!app::WriteReplayFile(recordDir + name, replay, err)) return false;
+  }
   const int powerUps = h.bot ? h.bot->PowerUpsUsed() : 0;
   runtime.reset();
   out = {};
@@ -174,8 +199,9 @@ int main(int argc, char** argv) {
       ++i;
       continue;
     }
-    if ((a == "--csv" || a == "--plot" || a == "--plays" || a == "--shots") && hasNext && !next.empty() && next[0] != '-') {
-      (a == "--csv" ? o.csv : a == "--plot" ? o.plot : a == "--plays" ? o.plays : o.shots) = next;
+    if ((a == "--csv" || a == "--plot" || a == "--plays" || a == "--shots" || a == "--record") && hasNext && !next.empty() &&
+        next[0] != '-') {
+      (a == "--csv" ? o.csv : a == "--plot" ? o.plot : a == "--plays" ? o.plays : a == "--shots" ? o.shots : recordDir) = next;
       ++i;
       continue;
     }
@@ -191,6 +217,18 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (!o.plot.empty()) o.perfect = o.casual = true;
+  if (!recordDir.empty() && o.lift) {
+    std::fprintf(stderr, "brewpop-solve: --record does not go with --lift-limits: its plays are not of the shipped levels\n");
+    return 2;
+  }
+  if (!recordDir.empty()) {
+    std::error_code ec;
+    std::filesystem::create_directories(recordDir, ec);
+    if (!std::filesystem::is_directory(recordDir)) {
+      std::fprintf(stderr, "brewpop-solve: cannot make the folder %s for the replays\n", recordDir.c_str());
+      return 1;
+    }
+  }
   std::vector<std::string> faults;
   auto content = app::GameContent::Load(faults);  // read once, played many times
   if (!content) {

@@ -4,12 +4,14 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <thread>
 
 #include "engine/audio/Audio.h"
 #include "engine/platform/Application.h"
 #include "engine/input/Input.h"
 #include "engine/input/Keys.h"
+#include "engine/input/Tape.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Haptics.h"
 #include "engine/platform/Http.h"
@@ -93,16 +95,16 @@ void Host::PumpEvents() {
         quit_ = true;
         break;
       case SDL_APP_WILLENTERBACKGROUND:
-        Application::NotifyFocus(false);
+        Input::PushFocus(false);
         break;
       case SDL_APP_DIDENTERFOREGROUND:
-        Application::NotifyFocus(true);
+        Input::PushFocus(true);
         break;
       case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
-          Application::NotifyFocus(false);
+          Input::PushFocus(false);
         } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
-          Application::NotifyFocus(true);
+          Input::PushFocus(true);
         } else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
           Graphics::SyncOutputSize();
           if (!Graphics::IsFullscreen() && Graphics::Window())
@@ -110,6 +112,7 @@ void Host::PumpEvents() {
         }
         break;
       case SDL_KEYDOWN:
+        if (Tape::Playing() && WatchKey(e.key.keysym.sym)) break;
         if (auto c = Keys::ForKey(e.key.keysym.sym, e.key.keysym.mod); c && (!e.key.repeat || Repeats(*c))) Command(c);
         break;
       case SDL_MOUSEWHEEL:
@@ -161,22 +164,76 @@ void Host::Command(std::optional<engine::Command> c) {
   else Keys::Push(*c);
 }
 
+bool Host::WatchKey(int keycode) {
+  // Watching a replay: the keys pause it and step it a frame at a time; the game hears none.
+  if (keycode == SDLK_SPACE || keycode == SDLK_p) {
+    watchPaused_ = !watchPaused_;
+  } else if (keycode == SDLK_RIGHT || keycode == SDLK_PERIOD) {
+    watchPaused_ = true;
+    watchSteps_ += 1;
+  } else if (keycode == SDLK_ESCAPE) {
+    quit_ = true;
+  }
+  return true;
+}
+
+float Host::NextFrameTime(double realSeconds) {
+  const int64_t frame = runtime_->clock().frameCount;
+  if (Tape::Playing()) return Tape::FrameTime(frame, config_.headlessFrameTime);
+  float dt = config_.headlessFrameTime;
+  if (!config_.headless) {
+    // Whole ticks of 1/720 s, the remainder carried: a vsync'd window's frames come out equal,
+    // so the tape names a frame's length only when it changes.
+    realAhead_ += realSeconds;
+    double ticks = std::max(0.0, std::floor(realAhead_ * kTicksPerSecond + 0.5));
+    realAhead_ -= ticks / kTicksPerSecond;
+    dt = static_cast<float>(ticks / kTicksPerSecond);
+  }
+  if (Tape::Recording() && dt != recordedFrameTime_) {
+    TapeEvent e;
+    e.frame = frame;
+    e.kind = TapeEvent::Kind::FrameTime;
+    e.x = dt;
+    Tape::Add(e);
+    recordedFrameTime_ = dt;
+  }
+  return dt;
+}
+
+void Host::NoteArea() {
+  const PixelRect area = Graphics::Window() ? Graphics::GameArea() : PixelRect{0, 0, Graphics::Width(), Graphics::Height()};
+  if (Tape::Playing()) Tape::SetShownArea(area.w, area.h);
+  if (!Tape::Recording() || (area.w == recordedArea_.w && area.h == recordedArea_.h)) return;
+  TapeEvent e;
+  e.frame = runtime_->clock().frameCount;
+  e.kind = TapeEvent::Kind::Area;
+  e.x = area.w;
+  e.y = area.h;
+  Tape::Add(e);
+  recordedArea_ = area;
+}
+
 int64_t Host::Run() {
   using clock = std::chrono::steady_clock;
   auto last = clock::now();
   int64_t frames = 0;
+  const bool watching = Tape::Playing() && !config_.headless;
   while (!quit_ && (config_.frames < 0 || frames < config_.frames)) {
     auto frameStart = clock::now();
     PumpEvents();
     if (quit_) break;
-    float dt;
-    if (config_.headless) {
-      dt = config_.headlessFrameTime;
-    } else {
-      auto now = clock::now();
-      dt = std::chrono::duration<float>(now - last).count();
-      last = now;
+    auto now = clock::now();
+    double real = std::chrono::duration<double>(now - last).count();
+    last = now;
+    if (watching && watchPaused_ && watchSteps_ == 0) {
+      Graphics::Render();
+      Graphics::Present();
+      std::this_thread::sleep_for(std::chrono::milliseconds(15));
+      continue;
     }
+    if (watchSteps_ > 0) --watchSteps_;
+    NoteArea();
+    float dt = NextFrameTime(real);
     runtime_->Frame(dt);
     bool lastFrame = config_.frames >= 0 && frames + 1 >= config_.frames;
     bool shot = lastFrame && !config_.screenshot.empty();
@@ -186,14 +243,19 @@ int64_t Host::Run() {
     Graphics::Present();
     // Without vsync a window would spin as fast as it can draw: keep to the display's rate.
     int fps = Screen::targetFrameRate() > 0 ? Screen::targetFrameRate() : Graphics::UnpacedFrameCap();
-    if (!config_.headless && fps > 0) {
+    if (watching) {
+      // A replay in a window keeps to the recorded frames' lengths.
+      auto budget = std::chrono::duration<float>(dt);
+      auto spent = clock::now() - now;
+      if (spent < budget) std::this_thread::sleep_for(budget - spent);
+    } else if (!config_.headless && fps > 0) {
       auto budget = std::chrono::duration<float>(1.f / fps);
       auto spent = clock::now() - last;
       if (spent < budget) std::this_thread::sleep_for(budget - spent);
     }
     // The hand-driven clock would race past a network answer (and its time-out) in a blink:
     // while one is out, a headless frame lasts as long as the time it stands for.
-    if (config_.headless && HttpRequestsInFlight() > 0)
+    if (config_.headless && HttpRequestsInFlight() > 0 && !Tape::Playing())
       std::this_thread::sleep_until(frameStart + std::chrono::duration<double>(config_.headlessFrameTime));
     ++frames;
   }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/input/Keys.h"
+#include "engine/render/Letterbox.h"
 
 #include "engine/scene/Runtime.h"
 
@@ -48,6 +49,16 @@ class Host {
 
  private:
   void PumpEvents();
+  bool WatchKey(int keycode);  // a key while a replay is watched; true when it was the watcher's
+  // The coming frame's length from the real time gone by (the tape's, when one plays).
+  float NextFrameTime(double realSeconds);
+  void NoteArea();  // the game area's size, on the tape when it changes
+  static constexpr double kTicksPerSecond = 720;
+  double realAhead_ = 0;
+  float recordedFrameTime_ = 0;
+  PixelRect recordedArea_{0, 0, 0, 0};
+  bool watchPaused_ = false;
+  int watchSteps_ = 0;
   void Command(std::optional<engine::Command> c);  // the window's own, or queued for the game
   HostConfig config_;
   std::unique_ptr<Runtime> runtime_;

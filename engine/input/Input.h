@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -30,8 +31,11 @@ class Input {
   // Timed events, applied at the start of the first frame whose unscaled time reaches them.
   static void Script(const std::vector<PointerEvent>& events);
   static size_t ScriptedPending();
-  // Called by the runtime at the start of every frame.
-  static void BeginFrame(double unscaledTime);
+  // A change of the window's focus, told to the game at the start of the next frame.
+  static void PushFocus(bool hasFocus);
+  // Called by the runtime at the start of every frame. What is applied is recorded on the
+  // tape while it records; while it plays, the tape's events take the devices' place.
+  static void BeginFrame(double unscaledTime, int64_t frame);
   static void Reset();
 };
 

@@ -83,6 +83,9 @@ void Keys::BeginFrame() {
   st.pending.clear();
 }
 
+const std::vector<Command>& Keys::ThisFrame() { return s().thisFrame; }
+void Keys::ReplaceThisFrame(std::vector<Command> commands) { s().thisFrame = std::move(commands); }
+
 void Keys::Reset() { s() = State{}; }
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #pragma once
 #include <optional>
+#include <vector>
 
 namespace engine {
 
@@ -22,6 +23,9 @@ class Keys {
   static bool Pressed(Command c);
   // Called with the pointer's frame start.
   static void BeginFrame();
+  // The commands of the current frame; a replay puts the recorded ones in their place.
+  static const std::vector<Command>& ThisFrame();
+  static void ReplaceThisFrame(std::vector<Command> commands);
   static void Reset();
 };
 

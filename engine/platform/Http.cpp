@@ -9,6 +9,7 @@
 #include <mutex>
 #include <vector>
 
+#include "engine/input/Tape.h"
 #include "engine/platform/Workers.h"
 #include "engine/scene/Runtime.h"
 
@@ -177,6 +178,27 @@ HttpResult Request(const std::string& url, double timeoutSeconds, bool get, size
   return r;
 }
 
+HttpResult FromTape(const TapeEvent& e) {
+  HttpResult r;
+  r.kind = static_cast<HttpResult::Kind>(e.answerKind);
+  r.status = e.status;
+  r.error = e.error;
+  r.body = e.body;
+  return r;
+}
+
+void RecordAnswer(Runtime& rt, int request, const HttpResult& r) {
+  TapeEvent e;
+  e.frame = rt.clock().frameCount;
+  e.kind = TapeEvent::Kind::Answer;
+  e.value = request;
+  e.answerKind = static_cast<int>(r.kind);
+  e.status = r.status;
+  e.error = r.error;
+  e.body = r.body;
+  Tape::Add(std::move(e));
+}
+
 HttpCall Async(std::string url, double timeoutSeconds, bool get, std::function<void(HttpResult)> done) {
   Runtime* rt = &Runtime::Get();
   auto state = std::make_shared<HttpCall::State>();
@@ -186,12 +208,26 @@ HttpCall Async(std::string url, double timeoutSeconds, bool get, std::function<v
     std::erase_if(g_calls, [](const std::weak_ptr<HttpCall::State>& w) { return w.expired(); });
     g_calls.push_back(state);
   }
-  Workers::Run([url = std::move(url), timeoutSeconds, get, done = std::move(done), rt, state] {
+  const int request = Tape::NextRequest();
+  // A replay answers from the tape, at the frame the answer came in; the network is not asked.
+  if (Tape::Playing()) {
+    Tape::Await(request, [rt, done, state](const TapeEvent& e) {
+      Uncount(*state);
+      if (state->abandoned) return;
+      rt->Post([done, r = FromTape(e), state] {
+        if (!state->abandoned && done) done(r);
+      });
+    });
+    return HttpCall(state);
+  }
+  Workers::Run([url = std::move(url), timeoutSeconds, get, done = std::move(done), rt, state, request] {
     HttpResult r = Request(url, timeoutSeconds, get, get ? size_t{1} << 20 : 0, state.get());
     bool abandoned = state->abandoned;
     Uncount(*state);
-    if (!abandoned) rt->Post([done, r, state] {
-      if (!state->abandoned && done) done(r);  // an abandon on the main loop still wins
+    if (!abandoned) rt->Post([done, r, state, rt, request] {
+      if (state->abandoned || !done) return;  // an abandon on the main loop still wins
+      if (Tape::Recording()) RecordAnswer(*rt, request, r);
+      done(r);
     });
   });
   return HttpCall(state);

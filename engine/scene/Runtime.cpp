@@ -148,7 +148,7 @@ void Runtime::Frame(float dt) {
   k.realtime += dt;
   k.time += k.deltaTime;
 
-  Input::BeginFrame(k.unscaledTime);
+  Input::BeginFrame(k.unscaledTime, k.frameCount);
   DrainPosted();
   scenes_->Tick();
   RunHooks(Phase::FrameStart);
