@@ -182,12 +182,18 @@ float Host::NextFrameTime(double realSeconds) {
   if (Tape::Playing()) return Tape::FrameTime(frame, config_.headlessFrameTime);
   float dt = config_.headlessFrameTime;
   if (!config_.headless) {
-    // Whole ticks of 1/720 s, the remainder carried: a vsync'd window's frames come out equal,
-    // so the tape names a frame's length only when it changes.
+    // A frame keeps the last one's length while the real time owed stays near it, and is
+    // otherwise whole ticks of 1/720 s; what is left is carried. The game's time follows the
+    // real one, and the tape names a frame's length only when it changes, seldom.
     realAhead_ += realSeconds;
-    double ticks = std::max(0.0, std::floor(realAhead_ * kTicksPerSecond + 0.5));
-    realAhead_ -= ticks / kTicksPerSecond;
-    dt = static_cast<float>(ticks / kTicksPerSecond);
+    if (lastFrameTime_ > 0 && std::abs(realAhead_ - lastFrameTime_) <= 0.25 * lastFrameTime_) {
+      dt = lastFrameTime_;
+    } else {
+      double ticks = std::max(0.0, std::floor(realAhead_ * kTicksPerSecond + 0.5));
+      dt = static_cast<float>(ticks / kTicksPerSecond);
+    }
+    realAhead_ -= dt;
+    lastFrameTime_ = dt;
   }
   if (Tape::Recording() && dt != recordedFrameTime_) {
     TapeEvent e;

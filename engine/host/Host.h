@@ -55,6 +55,7 @@ class Host {
   void NoteArea();  // the game area's size, on the tape when it changes
   static constexpr double kTicksPerSecond = 720;
   double realAhead_ = 0;
+  float lastFrameTime_ = 0;
   float recordedFrameTime_ = 0;
   PixelRect recordedArea_{0, 0, 0, 0};
   bool watchPaused_ = false;
