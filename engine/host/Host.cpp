@@ -265,6 +265,8 @@ int64_t Host::Run() {
       std::this_thread::sleep_until(frameStart + std::chrono::duration<double>(config_.headlessFrameTime));
     ++frames;
   }
+  // The run is over: what is still out is abandoned, so the final save and the end wait on no network.
+  HttpAbandonAll();
   Application::NotifyQuitting();
   return frames;
 }
@@ -281,6 +283,7 @@ bool Host::WriteScreenshot() {
 }
 
 void Host::Shutdown() {
+  HttpAbandonAll();
   Workers::WaitAll();
   runtime_.reset();
   if (Graphics::Window()) {

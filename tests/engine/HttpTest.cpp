@@ -18,6 +18,7 @@
 
 #include "engine/host/Host.h"
 #include "engine/platform/Http.h"
+#include "engine/platform/Workers.h"
 #include "engine/scene/GameObject.h"
 #include "tests/support/TestKit.h"
 
@@ -220,6 +221,28 @@ TEST_F(HttpAsync, ASilentNameServerEndsWithinTheTimeOut) {
   EXPECT_EQ(SilentResolver::Waiting(), 1) << "the look-up still hangs";
   EXPECT_EQ(answer->kind, HttpResult::Kind::ConnectionError);
   EXPECT_NE(answer->error.find("name resolution"), std::string::npos) << answer->error;
+}
+
+// Closing the window while a request hangs: the run's end abandons it, so the final save's wait for
+// the workers (and the program's end) does not wait for the server, which here gives up after 3 s.
+TEST(HttpAsyncHeadless, TheEndOfARunAbandonsWhatIsStillOut) {
+  testkit::TempDir dir;
+  LocalServer server;
+  Host host;
+  HostConfig config;
+  config.dataDir = dir.path();
+  config.frames = 3;
+  config.audio = false;
+  std::string error;
+  ASSERT_TRUE(host.Start(config, &error)) << error;
+  HttpCall call = HttpGetAsync(server.Url("/hang"), 30, [](HttpResult) {});
+  auto until = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+  while (server.holding == 0 && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  ASSERT_EQ(server.holding, 1);
+  host.Run();
+  Workers::WaitAll();
+  EXPECT_EQ(server.holding, 1) << "the end of the run waited for the server";
+  host.Shutdown();
 }
 
 // Closing the game while a request hangs: the end of the runtime abandons it instead of waiting
