@@ -27,7 +27,7 @@ bool PhysicsHelper::Init(std::string* error, const std::string& relativePath) {
   };
   for (Entry e : {Entry{&LAYER_DEFAULT, "Default"}, {&LAYER_PLAYER, "Player"}, {&LAYER_BUBBLE, "Bubble"},
                   {&LAYER_BUBBLE_ACTIVE, "BubbleActive"}, {&LAYER_BUBBLE_MERGING, "BubbleMerging"},
-                  {&LAYER_WALL, "Wall"}, {&LAYER_MAGNET, "Magnet"}}) {
+                  {&LAYER_WALL, "Wall"}, {&LAYER_MAGNET, "Magnet"}, {&LAYER_CAGE_WINGS, "CageWings"}}) {
     int l = w.NameToLayer(e.name);
     if (l < 0) {
       if (error) *error = path + ": field 'layers': the layer \"" + e.name + "\" is missing";

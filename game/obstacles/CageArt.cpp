@@ -1,5 +1,6 @@
 #include "game/obstacles/CageArt.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/render/Painter.h"
@@ -196,6 +197,11 @@ void CageView::LateUpdate() {
   if (auto* b = body.Get()) {
     b->transform().SetLocalEulerAngles({0, 0, tilt});
     b->transform().SetLocalPosition({0, bob, 0});
+  }
+  flashLeft_ = std::max(0.f, flashLeft_ - engine::Time::deltaTime());
+  if (auto* r = bars.Get()) {
+    // A blink of the bars, back to their own look.
+    r->color = engine::Color{1, 1, 1, 1 - 0.7f * flashLeft_ / kFlashTime};
   }
 }
 

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "engine/anim/Animator.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/StaticState.h"
@@ -16,9 +17,17 @@ class CageView : public engine::Component {
  public:
   engine::Animator* animator = nullptr;
   engine::Handle<engine::GameObject> leftWing, rightWing, body;
+  engine::Handle<engine::SpriteRenderer> bars;
+  static constexpr float kFlashTime = 0.15f;
+  // The bars light up a moment: a blow that was heard but too weak to stun.
+  void Flash() { flashLeft_ = kFlashTime; }
+  bool IsFlashing() const { return flashLeft_ > 0; }
 
  protected:
   void LateUpdate() override;
+
+ private:
+  float flashLeft_ = 0;
 };
 
 class CageArt {

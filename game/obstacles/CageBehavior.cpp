@@ -81,7 +81,14 @@ void CageBehavior::OnContactBegin(const engine::Contact& c) {
   if (!isBubbleCaptured_ || isCapturing_ || !c.gameObject->HasTag(PhysicsHelper::TAG_BUBBLE)) return;
   engine::GameObject* owner = c.body ? &c.body->gameObject() : c.gameObject;
   auto* striker = owner->Get<BubbleBehavior>();
-  if (!striker || !striker->RB() || striker->RB()->velocity().Length() < minVelocity) return;
+  if (!striker || !striker->RB()) return;
+  if (striker->RB()->velocity().Length() < minVelocity) {
+    // Too weak to stun: a clink and a flash say it was heard.
+    if (const core::AudioClips* clips = core::AudioController::Clips())
+      core::AudioController::PlaySound(clips->cageHitSound, kClinkVolume, kClinkPitch);
+    if (CageView* v = view.Get()) v->Flash();
+    return;
+  }
   Vec3 d = transform().position() - striker->transform().position();
   float l = d.Length();
   Stun(l < 0.00001f ? Vec3{} : d * (1 / l));
@@ -92,6 +99,10 @@ void CageBehavior::OnContactEnd(const engine::Contact& c) {
 }
 
 void CageBehavior::FixedUpdate() {
+  if (rb_) {
+    Vec2 v = rb_->velocity();
+    if (float speed = v.Length(); speed > maxSpeed) rb_->SetVelocity(v * (maxSpeed / speed));
+  }
   // Pressed into a corner: a fresh heading every few seconds frees it.
   if (wallContacts_ <= 0 || engine::Time::time() <= lastAngleRecalculationTime_) return;
   targetAngle_ = static_cast<float>(engine::Random::Range(0, 360));

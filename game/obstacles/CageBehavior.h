@@ -9,6 +9,7 @@
 #include "engine/render/Particles.h"
 #include "engine/scene/Component.h"
 #include "game/obstacles/BubbleSpecialEffect.h"
+#include "game/obstacles/CageArt.h"
 
 namespace game {
 
@@ -40,6 +41,7 @@ class CageBehavior : public engine::Component {
   static constexpr float kPassThrough = 0.5f;   // the spat-out bubble and the cage ignore each other
   static constexpr float kLaunchGrace = 0.3f;   // a bubble just flicked is not swallowed
   static constexpr float kArrival = 0.2f;       // the capture flight ends this close to the bubble
+  static constexpr float kClinkVolume = 0.5f, kClinkPitch = 1.8f;  // the hit sound, small: a weak blow
   // The animation controller's bool "IsStunned" and trigger "Capture".
   static inline const int ANIMATOR_STUN_HASH = engine::Animator::StringToHash("IsStunned");
   static inline const int ANIMATOR_CAPTURE_TRIGGER_HASH = engine::Animator::StringToHash("Capture");
@@ -54,6 +56,8 @@ class CageBehavior : public engine::Component {
   float captureDuration = 0.3f;
   float minVelocity = 0.5f;
   float stunDuration = 2;
+  float maxSpeed = 0.6f;
+  engine::Handle<CageView> view;
 
   bool IsBubbleCaptured() const { return isBubbleCaptured_; }
   BubbleBehavior* CapturedBubble() const;

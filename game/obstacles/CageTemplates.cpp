@@ -37,6 +37,10 @@ ObjectTemplateRef ObstacleTemplates::Cage(const CageSettings& s) {
             auto* body = root->Add<engine::CircleCollider>();
             body->SetRadius(s.radius);
             body->SetMaterial({0.1f, 0.5f});
+            // The wings' reach, solid to the walls alone: the cage turns before a wing passes one.
+            auto* span = GameObject::Create("Wing Span", root);
+            span->SetLayer(PhysicsHelper::LAYER_CAGE_WINGS);
+            span->Add<engine::CircleCollider>()->SetRadius(s.wingSpan);
             auto* capture = GameObject::Create("Capture Area", root);
             capture->SetLayer(PhysicsHelper::LAYER_DEFAULT);
             auto* trigger = capture->Add<engine::CircleCollider>();
@@ -61,9 +65,10 @@ ObjectTemplateRef ObstacleTemplates::Cage(const CageSettings& s) {
               auto* r = g->Add<engine::SpriteRenderer>();
               r->sprite = std::move(sprite);
               r->sortingOrder = order;
+              return r;
             };
             picture("Inside", CageArt::Back(), 9);
-            picture("Bars", CageArt::Front(), 13);
+            engine::SpriteRenderer* bars = picture("Bars", CageArt::Front(), 13);
 
             auto* stars = GameObject::Create("Daze Stars", root);
             stars->transform().SetLocalPosition({0, 0.72f, 0});
@@ -87,6 +92,7 @@ ObjectTemplateRef ObstacleTemplates::Cage(const CageSettings& s) {
             view->leftWing = left;
             view->rightWing = right;
             view->body = look;
+            view->bars = bars;
 
             auto* cage = root->Add<CageBehavior>();
             cage->cageCollider = body;
@@ -98,6 +104,8 @@ ObjectTemplateRef ObstacleTemplates::Cage(const CageSettings& s) {
             cage->captureDuration = s.captureDuration;
             cage->minVelocity = s.minVelocity;
             cage->stunDuration = s.stunDuration;
+            cage->maxSpeed = s.maxSpeed;
+            cage->view = view;
             root->SetActive(true);
             return root;
           }};

@@ -123,6 +123,8 @@ ObstacleSettings ObstacleSettings::Load(const std::string& relativePath) {
     s.cage.wingBeat = cage.Num("wingBeat", s.cage.wingBeat, 0.05f);
     s.cage.radius = cage.Num("radius", s.cage.radius, 0.05f);
     s.cage.captureRadius = cage.Num("captureRadius", s.cage.captureRadius, 0.05f);
+    s.cage.wingSpan = cage.Num("wingSpan", s.cage.wingSpan, 0.05f);
+    s.cage.maxSpeed = cage.Num("maxSpeed", s.cage.maxSpeed, 0.05f);
     s.cage.mass = cage.Num("mass", s.cage.mass, 0.01f);
     s.cage.linearDrag = cage.Num("linearDrag", s.cage.linearDrag);
     Reader wind = Section(j, "wind");

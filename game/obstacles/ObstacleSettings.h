@@ -47,6 +47,8 @@ struct CageSettings {
   float wingBeat = 0.35f;      // seconds between two flaps
   float radius = 0.42f;        // its body
   float captureRadius = 0.62f; // the capture area
+  float wingSpan = 0.95f;      // its wings' reach, which the walls hold in
+  float maxSpeed = 0.6f;       // never faster, flapping or knocked, so the eye can follow it
   float mass = 1, linearDrag = 1.5f;
 };
 

@@ -3,9 +3,11 @@
 // before and after the first wall, and the level lost when it swallows the last playable bubble.
 #include <box2d/box2d.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/anim/Animator.h"
+#include "game/art/FieldArt.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Physics.h"
 #include "game/bubbles/PhysicsHelper.h"
@@ -123,8 +125,12 @@ TEST_F(CageTest, OnlyABlowAtMinVelocityOrFasterStunsACarryingCage) {
     bool stuns;
   };
   for (Case c : {Case{0, false}, Case{cage->minVelocity - 0.001f, false}, Case{cage->minVelocity, true}}) {
+    Step(10);  // any flash of the blow before has gone
     Strike(cage, striker, c.speed);
     EXPECT_EQ(cage->IsStunned(), c.stuns) << c.speed;
+    // A weak blow is seen (and heard, where there is sound): a blink of the bars.
+    ASSERT_TRUE(cage->view);
+    EXPECT_EQ(cage->view->IsFlashing(), !c.stuns) << c.speed;
   }
   EXPECT_FALSE(cage->IsBubbleCaptured());
   EXPECT_FALSE(held->SpecialEffect()) << "free of the cage";
@@ -354,6 +360,29 @@ TEST_F(CageTest, ABubbleFlickedAwayFromAnEmptyCageGetsAway) {
   Step(30);
   EXPECT_FALSE(cage->IsBubbleCaptured()) << "the flick took it out of reach";
   EXPECT_GT(b->transform().position().x - at.x, 0.5f) << "it flew";
+}
+
+
+// On a walled field the cage flies no faster than an eye can follow, even knocked about, and turns
+// before a wing passes a wall.
+TEST_F(CageTest, ItFliesSlowlyAndItsWingsStayInsideTheWalls) {
+  FieldArt::BindDatabase(*db);  // walls with colliders
+  StartWithAPairHeldInAMerge();
+  CageBehavior* cage = CageAt({2.2f, 0, 0});
+  auto* body = cage->gameObject().Get<engine::Body>();
+  body->SetVelocity({6, 0});  // struck hard towards the wall
+  const float span = obstacles.cage.wingSpan;
+  const uint32_t walls = 1u << PhysicsHelper::LAYER_WALL;
+  float fastest = 0;
+  int wingOut = 0;
+  for (int i = 0; i < 1000; ++i) {  // 20 s
+    Step(1);
+    fastest = std::max(fastest, body->velocity().Length());
+    Vec3 p = cage->transform().position();
+    wingOut += engine::PhysicsWorld::Get().OverlapCircleAny({p.x, p.y}, span * 0.8f, walls);
+  }
+  EXPECT_LE(fastest, obstacles.cage.maxSpeed + 1e-3f);
+  EXPECT_EQ(wingOut, 0) << "steps with a wing deep in a wall";
 }
 
 }  // namespace
