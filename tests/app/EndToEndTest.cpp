@@ -25,6 +25,7 @@
 #include "ui/UIController.h"
 #include "ui/game/FlyingObjects.h"
 #include "ui/game/UILevelNumberText.h"
+#include "ui/pages/CardColor.h"
 #include "ui/pages/GamePages.h"
 #include "ui/pages/UILevelPopUp.h"
 #include "ui/pages/UILevelQuitPopUp.h"
@@ -366,5 +367,33 @@ TEST_P(StuckLevelRegression, ALevelThatCanNoLongerBeWonDoesNotStandStill) {
 }
 
 INSTANTIATE_TEST_SUITE_P(SolverSeeds, StuckLevelRegression, ::testing::Values(356u, 1088u));
+
+}  // namespace
+
+namespace {
+
+// The level's field stays behind the win page: where its card lies, the card's colour and nothing
+// of the wind band, the walls or the bubbles under it.
+TEST_F(EndToEnd, TheWinPageCoversTheFieldWithAnOpaqueCard) {
+  app::GameSceneOptions o;
+  o.startLevel = 17;  // a wind band across the middle of the field
+  ASSERT_NO_FATAL_FAILURE(Build(o));
+  Step(60);
+  if (!game::LevelController::IsGameplayActive()) engine::Keys::Push(engine::Command::Confirm);  // the pop-up's Play
+  for (int i = 0; i < 300 && !game::LevelController::IsGameplayActive(); ++i) runtime->Step(1, 1.f / 60);
+  ASSERT_TRUE(game::LevelController::IsGameplayActive());
+  runtime->Step(60, 1.f / 60);
+  game::LevelController::LevelComplete();
+  runtime->Step(90, 1.f / 60);  // the page has faded in
+  ASSERT_TRUE(ui::UIController::IsDisplayed<ui::UIComplete>());
+  // Down the card's plain left margin, over the band and the walls alike.
+  const engine::Color card = ui::kCardColor;
+  for (int y = 220; y <= 700; y += 40) {
+    engine::Color c = Pixel(82, y);
+    EXPECT_NEAR(c.r, card.r, 1.5f / 255) << "y " << y;
+    EXPECT_NEAR(c.g, card.g, 1.5f / 255) << "y " << y;
+    EXPECT_NEAR(c.b, card.b, 1.5f / 255) << "y " << y;
+  }
+}
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "ui/IconSprites.h"
 #include "ui/pages/PageLayouts.h"
 #include "ui/pages/PopupLayouts.h"
+#include "ui/pages/CardColor.h"
 
 using namespace engine;
 
@@ -13,7 +14,6 @@ namespace ui {
 
 namespace {
 const Color kInk = Color::FromRGBA8(255, 230, 150);
-const Color kCard = Color::FromRGBA8(26, 20, 44, 240);
 const Color kDark = Color::FromRGBA8(28, 20, 44);
 }  // namespace
 
@@ -37,7 +37,7 @@ void BuildAddLives(GameObject* parent) {
   auto* safe = GameObject::Create("Safe Area", o);
   UIRect::Of(safe)->Stretch();
   NotchSaveArea::RegisterRect(UIRect::Of(safe));
-  auto* box = Panel("Panel", safe, kCard);
+  auto* box = Panel("Panel", safe, kCardColor);
   Place(box, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {860, 950}, {0, 0});
   page->panel = UIRect::Of(box);
   page->hidePos = {0, -2000, 0};

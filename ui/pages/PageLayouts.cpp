@@ -27,6 +27,7 @@
 #include "ui/pages/UILevelQuitPopUp.h"
 #include "ui/settings/SettingsPages.h"
 #include "ui/powerups/PowerUpLayouts.h"
+#include "ui/pages/CardColor.h"
 
 using namespace engine;
 
@@ -35,7 +36,6 @@ namespace ui {
 namespace {
 
 const Color kInk = Color::FromRGBA8(255, 230, 150);
-const Color kCard = Color::FromRGBA8(26, 20, 44, 235);
 
 template <class T>
 T* PageObject(GameObject* parent, const std::string& name) {
@@ -58,7 +58,7 @@ GameObject* SafeContent(GameObject* page) {
 GameObject* Card(GameObject* page, Vec2 size) {
   auto* dim = Panel("Dim", page, Color{0, 0, 0, 0.55f}, false);
   UIRect::Of(dim)->Stretch();
-  auto* card = Panel("Card", SafeContent(page), kCard);
+  auto* card = Panel("Card", SafeContent(page), kCardColor);
   Place(card, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, size);
   return card;
 }
@@ -187,7 +187,7 @@ std::shared_ptr<Sprite> GearSprite() {
 Button* BuildMainMenu(GameObject* parent) {
   auto* menu = PageObject<UIMainMenu>(parent, "Main Menu");
   GameObject* m = SafeContent(&menu->gameObject());
-  auto* top = Panel("Top Bar", m, kCard);
+  auto* top = Panel("Top Bar", m, kCardColor);
   Place(top, {0, 1}, {1, 1}, {0.5f, 1}, {-40, 130}, {0, -14});
   auto* heart = Panel("Heart", top, Color::White(), false);
   heart->Get<Image>()->sprite = HeartSprite();
@@ -293,7 +293,7 @@ Button* BuildLevelPopUp(GameObject* parent) {
 void BuildGameHud(GameObject* parent) {
   auto* hud = PageObject<UIGame>(parent, "Game");
   GameObject* safe = SafeContent(&hud->gameObject());
-  auto* bar = Panel("Top Bar", safe, kCard);
+  auto* bar = Panel("Top Bar", safe, kCardColor);
   Place(bar, {0, 1}, {1, 1}, {0.5f, 1}, {-40, 112}, {0, -14});
   // One label serves the page's level text and the level number widget over the pages.
   hud->levelText = Label(bar, "LEVEL 1", 56, TextAlign::Left);
@@ -316,7 +316,7 @@ void BuildGameHud(GameObject* parent) {
   hud->comboText = Label(safe, "", 64);
   Place(&hud->comboText->gameObject(), {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {400, 90}, {0, -250});
   hud->comboText->color = Color::FromRGBA8(255, 236, 120, 0);
-  auto* recipe = Panel("Recipe", safe, kCard);
+  auto* recipe = Panel("Recipe", safe, kCardColor);
   Place(recipe, {0, 0}, {1, 0}, {0.5f, 0}, {-40, 200}, {0, 14});
   auto* result = Panel("Result", recipe, Color::White(), false);
   Place(result, {0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {170, 170}, {24, 0});
@@ -352,7 +352,7 @@ static BuiltCard BuildLevelComplete(GameObject* parent) {
   complete->rewardText = reward->Add<Text>();
   complete->rewardText->fontSize = 80;
   // The balance the coins fly into, on the card's top edge.
-  auto* balance = Panel("Balance", built.card, kCard);
+  auto* balance = Panel("Balance", built.card, kCardColor);
   Place(balance, {0.5f, 1}, {0.5f, 1}, {0.5f, 0.5f}, {300, 96}, {0, 0});
   complete->currencyPanel = CoinBalance(balance, 100, 72, 16);
   Handle<UIComplete> h(complete);

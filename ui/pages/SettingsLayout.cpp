@@ -10,6 +10,7 @@
 #include "ui/pages/PopupLayouts.h"
 #include "ui/settings/SettingsButtons.h"
 #include "ui/settings/SettingsPages.h"
+#include "ui/pages/CardColor.h"
 
 using namespace engine;
 
@@ -17,7 +18,6 @@ namespace ui {
 
 namespace {
 const Color kInk = Color::FromRGBA8(255, 230, 150);
-const Color kCard = Color::FromRGBA8(26, 20, 44, 245);
 const Color kRow = Color::FromRGBA8(52, 40, 84);
 const Color kOn = Color::FromRGBA8(120, 210, 110);
 const Color kOff = Color::FromRGBA8(96, 88, 120);
@@ -97,7 +97,7 @@ P* SettingsFrame(GameObject* parent, const std::string& name, float dim) {
   auto* safe = GameObject::Create("Safe Area", o);
   UIRect::Of(safe)->Stretch();
   NotchSaveArea::RegisterRect(UIRect::Of(safe));
-  auto* panel = Panel("Panel", safe, kCard);
+  auto* panel = Panel("Panel", safe, kCardColor);
   Place(panel, {0, 0}, {1, 0}, {0.5f, 0}, {-40, 600}, {0, 0});
   auto* column = GameObject::Create("Content", panel);
   UIRect::Of(column)->Stretch(40, 40, 40, 30);

@@ -11,6 +11,7 @@
 #include "ui/pages/GamePages.h"
 #include "ui/powerups/PUUIController.h"
 #include "ui/powerups/PUUIPurchasePanel.h"
+#include "ui/pages/CardColor.h"
 
 using namespace engine;
 
@@ -19,7 +20,6 @@ namespace ui {
 namespace {
 
 const Color kInk = Color::FromRGBA8(255, 230, 150);
-const Color kCard = Color::FromRGBA8(26, 20, 44, 235);
 const Color kDark = Color::FromRGBA8(28, 20, 44);
 constexpr float kButtonSize = 104;
 
@@ -125,7 +125,7 @@ void BuildPowerUpBar(GameObject* safe, UIGame* hud) {
   auto* bar = safe->Add<PUUIController>();
   bar->containerTransform = UIRect::Of(barObj);
   bar->itemTemplate = BuildButton;
-  auto* box = Panel("Floating Text", safe, kCard);
+  auto* box = Panel("Floating Text", safe, kCardColor);
   Place(box, {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {900, 80}, {0, -310});
   box->Get<Image>()->hitTarget = false;
   bar->floatingTextRect = UIRect::Of(box);
@@ -146,11 +146,11 @@ void BuildPUPurchasePanel(GameObject* parent) {
   auto* safeObj = GameObject::Create("Safe Area", o);
   UIRect::Of(safeObj)->Stretch();
   panel->safeAreaTransform = UIRect::Of(safeObj);
-  auto* card = Panel("Card", safeObj, kCard);
+  auto* card = Panel("Card", safeObj, kCardColor);
   Place(card, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {820, 980});
 
   // The wallet on the card's top edge.
-  auto* wallet = Panel("Balance", card, kCard);
+  auto* wallet = Panel("Balance", card, kCardColor);
   Place(wallet, {0.5f, 1}, {0.5f, 1}, {0.5f, 0.5f}, {300, 96});
   auto* coinsObj = GameObject::Create("Coins", wallet);
   UIRect::Of(coinsObj)->Stretch(20, 0, 100, 0);
