@@ -42,7 +42,8 @@ std::string Usage() {
          "  --any-content       with --replay: play it on content other than it was made with, to see\n"
          "                      whether the play still ends the same\n"
          "Keys: Escape or P pause, Enter or Space press the main button, M mutes, F11 or Alt+Enter\n"
-         "toggle fullscreen. Runs with --level, --frames or --autoplay and no --data-dir keep their\n"
+         "toggle fullscreen. On the field Tab picks a bubble, the arrows aim and pull, Space launches.\n"
+         "Runs with --level, --frames or --autoplay and no --data-dir keep their\n"
          "data in a temporary folder removed at exit.\n";
 }
 

@@ -89,6 +89,7 @@ bool KeyCommands::Run(engine::Command command) {
       }
       return PauseLevel();
     case engine::Command::Confirm:
+      if (IsLevelInPlay()) return false;  // on the field Confirm launches (see game::KeyAim)
       if (engine::Button* b = MainButtonOnTop()) {
         b->Click();
         return true;
@@ -106,6 +107,11 @@ bool KeyCommands::Run(engine::Command command) {
     case engine::Command::Home:
     case engine::Command::End:
       return false;  // the level map reads these itself
+    case engine::Command::Next:
+    case engine::Command::Previous:
+    case engine::Command::AimLeft:
+    case engine::Command::AimRight:
+      return false;  // the field's key aim reads these itself
   }
   return false;
 }

@@ -11,6 +11,7 @@
 #include "engine/platform/Application.h"
 #include "engine/input/Input.h"
 #include "engine/input/Keys.h"
+#include "engine/input/Pads.h"
 #include "engine/input/Tape.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Haptics.h"
@@ -90,6 +91,7 @@ void Host::PumpEvents() {
   auto toPixels = [&](float x, float y) { return WindowToGameArea({x, y}, ww, wh, dw, dh, area); };
   double now = runtime_->clock().unscaledTime;
   while (SDL_PollEvent(&e)) {
+    if (Pads::Handle(e)) continue;
     switch (e.type) {
       case SDL_QUIT:
         quit_ = true;
@@ -118,19 +120,6 @@ void Host::PumpEvents() {
       case SDL_MOUSEWHEEL:
         if (e.wheel.which != SDL_TOUCH_MOUSEID)
           Input::PushWheel(e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -static_cast<float>(e.wheel.y) : static_cast<float>(e.wheel.y));
-        break;
-      case SDL_CONTROLLERDEVICEADDED:
-        if (SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which)) pads_.push_back(pad);
-        break;
-      case SDL_CONTROLLERDEVICEREMOVED:
-        std::erase_if(pads_, [](void* pad) {
-          if (SDL_GameControllerGetAttached(static_cast<SDL_GameController*>(pad))) return false;
-          SDL_GameControllerClose(static_cast<SDL_GameController*>(pad));
-          return true;
-        });
-        break;
-      case SDL_CONTROLLERBUTTONDOWN:
-        Command(Keys::ForControllerButton(e.cbutton.button));
         break;
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP:
@@ -298,8 +287,7 @@ void Host::Shutdown() {
   Fonts::Shutdown();
   HapticsDevice::Shutdown();
   Graphics::Shutdown();
-  for (void* pad : pads_) SDL_GameControllerClose(static_cast<SDL_GameController*>(pad));
-  pads_.clear();
+  Pads::CloseAll();
   if (sdl_) SDL_Quit();
   sdl_ = false;
 }

@@ -67,7 +67,6 @@ class Host {
   bool sdl_ = false;
   std::string failure_;
   int windowedWidth_ = 0, windowedHeight_ = 0;  // the last size out of fullscreen, remembered
-  std::vector<void*> pads_;  // open game controllers, so their buttons are reported
 };
 
 }  // namespace engine

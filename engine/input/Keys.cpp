@@ -10,6 +10,7 @@ namespace engine {
 namespace {
 struct State {
   std::vector<Command> pending, thisFrame;
+  float axes[3] = {0, 0, 0};
 };
 State& s() {
   static State st;
@@ -31,6 +32,12 @@ std::optional<Command> Keys::ForKey(int keycode, int modifiers) {
       return alt ? Command::Fullscreen : Command::Confirm;
     case SDLK_SPACE:
       return Command::Confirm;
+    case SDLK_TAB:
+      return (modifiers & KMOD_SHIFT) != 0 ? Command::Previous : Command::Next;
+    case SDLK_LEFT:
+      return Command::AimLeft;
+    case SDLK_RIGHT:
+      return Command::AimRight;
     case SDLK_F11:
       return Command::Fullscreen;
     case SDLK_m:
@@ -65,10 +72,35 @@ std::optional<Command> Keys::ForControllerButton(int button) {
       return Command::ScrollUp;
     case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
       return Command::ScrollDown;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+      return Command::AimLeft;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+      return Command::AimRight;
+    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+      return Command::Next;
+    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+      return Command::Previous;
     default:
       return std::nullopt;
   }
 }
+
+std::optional<Axis> Keys::ForControllerAxis(int axis) {
+  switch (axis) {
+    case SDL_CONTROLLER_AXIS_LEFTX:
+      return Axis::AimX;
+    case SDL_CONTROLLER_AXIS_LEFTY:
+      return Axis::AimY;
+    case SDL_CONTROLLER_AXIS_TRIGGERRIGHT:
+      return Axis::Pull;
+    default:
+      return std::nullopt;
+  }
+}
+
+void Keys::SetAxis(Axis a, float value) { s().axes[static_cast<int>(a)] = std::clamp(value, -1.f, 1.f); }
+
+float Keys::AxisValue(Axis a) { return s().axes[static_cast<int>(a)]; }
 
 void Keys::Push(Command c) { s().pending.push_back(c); }
 

@@ -4,12 +4,19 @@
 
 namespace engine {
 
-// What a key or a controller button asks of the game. The pointer stays the game's main input;
-// these are the desktop's shortcuts around it.
-enum class Command { Pause, Back, Confirm, Fullscreen, Mute, ScrollUp, ScrollDown, PageUp, PageDown, Home, End };
+// What a key or a controller button asks of the game: the desktop's shortcuts around the pointer,
+// and on the field picking a bubble (Next, Previous), turning the aim and, with the scroll
+// commands, setting the pull.
+enum class Command { Pause, Back, Confirm, Fullscreen, Mute, ScrollUp, ScrollDown, PageUp, PageDown, Home, End, Next, Previous, AimLeft, AimRight };
 
-// Scrolling commands repeat while their key is held.
-inline bool Repeats(Command c) { return c == Command::ScrollUp || c == Command::ScrollDown || c == Command::PageUp || c == Command::PageDown; }
+// Scrolling and aiming commands repeat while their key is held.
+inline bool Repeats(Command c) {
+  return c == Command::ScrollUp || c == Command::ScrollDown || c == Command::PageUp || c == Command::PageDown ||
+         c == Command::AimLeft || c == Command::AimRight;
+}
+
+// A controller's analogue inputs: the left stick aims (x right, y up, -1..1), a trigger pulls (0..1).
+enum class Axis { AimX, AimY, Pull };
 
 // Commands pressed during the current frame, from the keyboard and game controllers.
 class Keys {
@@ -17,6 +24,11 @@ class Keys {
   // The key map: SDL key codes and modifier bits, SDL game-controller buttons.
   static std::optional<Command> ForKey(int keycode, int modifiers);
   static std::optional<Command> ForControllerButton(int button);
+  static std::optional<Axis> ForControllerAxis(int axis);
+
+  // An analogue input's position, held until it moves again; 0 until then.
+  static void SetAxis(Axis a, float value);
+  static float AxisValue(Axis a);
 
   // A live press, seen from the start of the next frame.
   static void Push(Command c);

@@ -8,6 +8,7 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/Log.h"
 #include "engine/scene/GameObject.h"
+#include "game/controls/KeyAim.h"
 #include "game/flow/GameController.h"
 #include "game/playfield/LevelBehavior.h"
 #include "game/powerups/PowerUpController.h"
@@ -81,6 +82,7 @@ void LevelController::Init() {
   if (levelSave_) core::SaveController::KeepInRange("levelNumber", levelSave_->value, 0, GameController::MAX_LEVEL_INDEX);
   auto* obj = engine::GameObject::Create("Level Behavior");
   levelBehavior_ = obj->Add<game::LevelBehavior>();
+  obj->Add<game::KeyAim>();
   levelBehavior_->Init(bubbleTemplate);
   launchSubscription_ = levelBehavior_->OnBubbleLaunched.Subscribe([this](BubbleBehavior* b) { TurnMade(b); });
   selectSubscription_ = levelBehavior_->OnBubbleSelected.Subscribe([this](BubbleBehavior* b) { BubbleSelected(b); });

@@ -125,12 +125,19 @@ TEST(KeysTest, KeysAndControllerButtonsMapToTheirCommands) {
                  Case{SDLK_m, KMOD_LSHIFT, Command::Mute}, Case{SDLK_a, 0, std::nullopt}, Case{SDLK_F10, 0, std::nullopt},
                  Case{SDLK_UP, 0, Command::ScrollUp}, Case{SDLK_DOWN, 0, Command::ScrollDown},
                  Case{SDLK_PAGEUP, 0, Command::PageUp}, Case{SDLK_PAGEDOWN, 0, Command::PageDown},
-                 Case{SDLK_HOME, 0, Command::Home}, Case{SDLK_END, 0, Command::End}})
+                 Case{SDLK_HOME, 0, Command::Home}, Case{SDLK_END, 0, Command::End},
+                 Case{SDLK_TAB, 0, Command::Next}, Case{SDLK_TAB, KMOD_LSHIFT, Command::Previous},
+                 Case{SDLK_LEFT, 0, Command::AimLeft}, Case{SDLK_RIGHT, 0, Command::AimRight}})
     EXPECT_EQ(Keys::ForKey(c.key, c.mods), c.command) << SDL_GetKeyName(c.key) << " mods " << c.mods;
   EXPECT_EQ(Keys::ForControllerButton(SDL_CONTROLLER_BUTTON_A), Command::Confirm);
   EXPECT_EQ(Keys::ForControllerButton(SDL_CONTROLLER_BUTTON_B), Command::Back);
   EXPECT_EQ(Keys::ForControllerButton(SDL_CONTROLLER_BUTTON_START), Command::Pause);
   EXPECT_EQ(Keys::ForControllerButton(SDL_CONTROLLER_BUTTON_X), std::nullopt);
+  EXPECT_EQ(Keys::ForControllerButton(SDL_CONTROLLER_BUTTON_RIGHTSHOULDER), Command::Next);
+  EXPECT_EQ(Keys::ForControllerButton(SDL_CONTROLLER_BUTTON_LEFTSHOULDER), Command::Previous);
+  EXPECT_EQ(Keys::ForControllerAxis(SDL_CONTROLLER_AXIS_LEFTX), engine::Axis::AimX);
+  EXPECT_EQ(Keys::ForControllerAxis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT), engine::Axis::Pull);
+  EXPECT_EQ(Keys::ForControllerAxis(SDL_CONTROLLER_AXIS_RIGHTX), std::nullopt);
 }
 
 TEST_F(InputTest, AKeyPressIsSeenInTheNextFrameOnly) {

@@ -1,0 +1,162 @@
+// A level won without the mouse: by the keyboard, and by a game controller (a virtual one, through
+// SDL's own controller events), both reaching the field through the pointer a mouse drives.
+#include <SDL.h>
+
+#include <cmath>
+#include <functional>
+
+#include "app/GameScene.h"
+#include "engine/input/Keys.h"
+#include "engine/input/Pads.h"
+#include "engine/platform/Random.h"
+#include "game/bubbles/BubbleBehavior.h"
+#include "game/controls/KeyAim.h"
+#include "game/flow/LevelController.h"
+#include "game/playfield/LevelBehavior.h"
+#include "tests/support/TestKit.h"
+#include "ui/UIController.h"
+#include "ui/pages/GamePages.h"
+#include "ui/pages/UILevelPopUp.h"
+
+namespace {
+
+using engine::Command;
+using game::BubbleBehavior;
+using game::KeyAim;
+
+class KeyPlay : public testkit::EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    OpenGraphics(540, 960);
+    engine::Random::Seed(2024);
+    std::vector<std::string> faults;
+    content = app::GameContent::Load(faults);
+    ASSERT_TRUE(content) << faults.front();
+    std::string err;
+    ASSERT_TRUE(app::BuildGameScene({}, *content, scene, &err)) << err;
+  }
+  // Two equal bubbles free to play: the first to launch, the second to aim at.
+  static bool FindPair(BubbleBehavior*& from, BubbleBehavior*& to) {
+    auto bubbles = game::LevelController::LevelBehavior()->GetBubbles();
+    for (BubbleBehavior* a : bubbles)
+      for (BubbleBehavior* b : bubbles)
+        if (a != b && a->IsActive() && b->IsActive() && !a->IsMerging() && !b->IsMerging() && a->Data().SameItem(b->Data())) {
+          from = a, to = b;
+          return true;
+        }
+    return false;
+  }
+  static float AngleTo(BubbleBehavior* from, BubbleBehavior* to) {
+    engine::Vec3 p = from->transform().position(), q = to->transform().position();
+    return std::atan2(q.y - p.y, q.x - p.x) * 180 / 3.14159265f;
+  }
+  // Plays the level open on the field, a pair at a time: `pick` walks to a bubble, `aim` turns
+  // and pulls towards the other and launches. True once the level is won.
+  bool PlayToTheEnd(const std::function<void()>& pickNext, const std::function<void(float)>& aimAndLaunch) {
+    for (int turn = 0; turn < 20; ++turn) {
+      for (int i = 0; i < 600 && !game::LevelController::IsGameplayActive(); ++i) Step(1);
+      if (ui::UIController::IsDisplayed<ui::UIComplete>()) return true;
+      Step(90);  // the last flight settles
+      BubbleBehavior *from = nullptr, *to = nullptr;
+      if (!FindPair(from, to)) break;
+      for (int i = 0; i < 30 && KeyAim::Instance()->Picked() != from; ++i) pickNext();
+      EXPECT_EQ(KeyAim::Instance()->Picked(), from);
+      Step(2);  // the press reaches the field a frame after the pick
+      EXPECT_EQ(game::LevelController::LevelBehavior()->SelectedBubble(), from) << "the pointer is down on it";
+      const int turns = game::LevelController::Turn();
+      aimAndLaunch(AngleTo(from, to));
+      Step(2);
+      EXPECT_EQ(game::LevelController::Turn(), turns + 1) << "the release launched it";
+      for (int i = 0; i < 400 && !ui::UIController::IsDisplayed<ui::UIComplete>(); ++i) Step(1);
+      if (ui::UIController::IsDisplayed<ui::UIComplete>()) return true;
+    }
+    return ui::UIController::IsDisplayed<ui::UIComplete>();
+  }
+  void OpenTheFirstLevel(const std::function<void(Command)>& press) {
+    Step(60);
+    press(Command::Confirm);
+    ASSERT_TRUE(ui::UIController::IsDisplayed<ui::UILevelPopUp>());
+    press(Command::Confirm);
+    Step(90);
+    ASSERT_TRUE(game::LevelController::IsGameplayActive());
+  }
+  std::shared_ptr<app::GameContent> content;
+  app::GameSceneHandles scene;
+};
+
+TEST_F(KeyPlay, TheKeyboardAloneWinsTheFirstLevel) {
+  auto press = [&](Command c) {
+    engine::Keys::Push(c);
+    Step(2);
+  };
+  ASSERT_NO_FATAL_FAILURE(OpenTheFirstLevel([&](Command c) {
+    press(c);
+    Step(30);
+  }));
+  press(Command::Confirm);
+  EXPECT_EQ(game::LevelController::Turn(), 0) << "Space with nothing picked launches nothing";
+  EXPECT_TRUE(game::LevelController::IsGameplayActive()) << "nor presses a page's button";
+  bool won = PlayToTheEnd([&] { press(Command::Next); },
+                          [&](float angle) {
+                            float turn = std::remainder(angle - KeyAim::Instance()->Angle(), 360.f);
+                            int steps = static_cast<int>(std::lround(std::fabs(turn) / KeyAim::kTurnStep));
+                            for (int i = 0; i < steps; ++i) press(turn > 0 ? Command::AimLeft : Command::AimRight);
+                            for (int i = 0; i < 10; ++i) press(Command::ScrollUp);
+                            EXPECT_FLOAT_EQ(KeyAim::Instance()->Pull(), 1.f);
+                            press(Command::Confirm);
+                          });
+  EXPECT_TRUE(won);
+}
+
+TEST_F(KeyPlay, AGameControllerAloneWinsTheFirstLevel) {
+  ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER), 0) << SDL_GetError();
+  int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX, SDL_CONTROLLER_BUTTON_MAX, 0);
+  ASSERT_GE(index, 0) << SDL_GetError();
+  SDL_Joystick* stick = SDL_JoystickOpen(index);
+  ASSERT_TRUE(stick) << SDL_GetError();
+  // What the host does with every event, for the controller's.
+  auto pump = [] {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) engine::Pads::Handle(e);
+  };
+  auto button = [&](SDL_GameControllerButton b) {
+    SDL_JoystickSetVirtualButton(stick, b, 1);
+    pump();
+    Step(2);
+    SDL_JoystickSetVirtualButton(stick, b, 0);
+    pump();
+    Step(1);
+  };
+  auto axis = [&](SDL_GameControllerAxis a, float v) {
+    SDL_JoystickSetVirtualAxis(stick, a, static_cast<Sint16>(std::lround(v * 32767)));
+    pump();
+  };
+  pump();
+  ASSERT_NO_FATAL_FAILURE(OpenTheFirstLevel([&](Command c) {
+    ASSERT_EQ(c, Command::Confirm);
+    button(SDL_CONTROLLER_BUTTON_A);
+    Step(30);
+  }));
+  bool won = PlayToTheEnd([&] { button(SDL_CONTROLLER_BUTTON_RIGHTSHOULDER); },
+                          [&](float angle) {
+                            float r = angle * 3.14159265f / 180;
+                            axis(SDL_CONTROLLER_AXIS_LEFTX, 0.9f * std::cos(r));
+                            axis(SDL_CONTROLLER_AXIS_LEFTY, -0.9f * std::sin(r));  // the stick reads y down
+                            axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 1);
+                            Step(2);
+                            EXPECT_NEAR(std::remainder(KeyAim::Instance()->Angle() - angle, 360.f), 0, 0.5f);
+                            EXPECT_NEAR(KeyAim::Instance()->Pull(), 1, 1e-3);
+                            button(SDL_CONTROLLER_BUTTON_A);
+                            for (auto a : {SDL_CONTROLLER_AXIS_LEFTX, SDL_CONTROLLER_AXIS_LEFTY, SDL_CONTROLLER_AXIS_TRIGGERRIGHT})
+                              axis(a, 0);
+                          });
+  EXPECT_TRUE(won);
+  SDL_JoystickClose(stick);
+  SDL_JoystickDetachVirtual(index);
+  pump();
+  engine::Pads::CloseAll();
+  SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+}
+
+}  // namespace
