@@ -124,6 +124,8 @@ bool CageBehavior::TrySwallow(BubbleBehavior* b) {
   isCapturing_ = isBubbleCaptured_ = true;
   capturedBubble_ = b;
   if (cageTrigger) cageTrigger->SetEnabled(false);
+  // A bubble resting on a wall lies within the wings' reach of it: the flight folds them.
+  if (wingSpan) wingSpan->SetEnabled(false);
   isMovementActive_ = false;
   if (auto* effect = dynamic_cast<CageSpecialEffect*>(templ->ApplyEffect(b))) effect->LinkCageBehavior(this);
   if (b->RB()) {
@@ -143,6 +145,7 @@ bool CageBehavior::TrySwallow(BubbleBehavior* b) {
     if (held && self->isBubbleCaptured_) held->transform().SetParent(&self->gameObject(), true);
     self->isMovementActive_ = true;
     self->isCapturing_ = false;
+    if (self->wingSpan) self->wingSpan->SetEnabled(true);
   };
   if (captureTweenCase_) captureTweenCase_->OnComplete(arrive);
   else arrive();
@@ -154,6 +157,7 @@ void CageBehavior::LoseCaptive(BubbleBehavior* b) {
   isBubbleCaptured_ = isCapturing_ = false;
   capturedBubble_.Reset();
   KillActive(captureTweenCase_);
+  if (wingSpan) wingSpan->SetEnabled(true);
   // A pooled bubble must not come back to life inside the cage.
   if (b->transform().parent() == &transform()) b->transform().SetParent(FieldObject(), true);
   if (engine::Body* body = b->RB()) body->SetSimulated(true);

@@ -49,6 +49,7 @@ class CageBehavior : public engine::Component {
 
   engine::CircleCollider* cageCollider = nullptr;
   engine::CircleCollider* cageTrigger = nullptr;
+  engine::CircleCollider* wingSpan = nullptr;  // solid to walls only
   engine::Animator* cageAnimator = nullptr;
   engine::ParticleSystem* stunParticles = nullptr;
   float strength = 10;

@@ -40,7 +40,8 @@ ObjectTemplateRef ObstacleTemplates::Cage(const CageSettings& s) {
             // The wings' reach, solid to the walls alone: the cage turns before a wing passes one.
             auto* span = GameObject::Create("Wing Span", root);
             span->SetLayer(PhysicsHelper::LAYER_CAGE_WINGS);
-            span->Add<engine::CircleCollider>()->SetRadius(s.wingSpan);
+            auto* wings = span->Add<engine::CircleCollider>();
+            wings->SetRadius(s.wingSpan);
             auto* capture = GameObject::Create("Capture Area", root);
             capture->SetLayer(PhysicsHelper::LAYER_DEFAULT);
             auto* trigger = capture->Add<engine::CircleCollider>();
@@ -97,6 +98,7 @@ ObjectTemplateRef ObstacleTemplates::Cage(const CageSettings& s) {
             auto* cage = root->Add<CageBehavior>();
             cage->cageCollider = body;
             cage->cageTrigger = trigger;
+            cage->wingSpan = wings;
             cage->cageAnimator = animator;
             cage->stunParticles = ps;
             cage->strength = s.strength;

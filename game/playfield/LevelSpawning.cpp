@@ -22,10 +22,12 @@ using engine::Vec2;
 using engine::Vec3;
 
 namespace {
-// What the free-position tests see: walls, items and bubble bodies, not the attraction triggers.
+// What the free-position tests see: walls, items and bubble bodies, not the attraction triggers nor
+// the reach of a cage's wings, which holds only walls off.
 uint32_t FieldMask() {
   uint32_t all = engine::kAllLayers;
   all &= ~(1u << PhysicsHelper::LAYER_MAGNET);
+  all &= ~(1u << PhysicsHelper::LAYER_CAGE_WINGS);
   int ui = engine::PhysicsWorld::Get().NameToLayer("UI");
   if (ui >= 0) all &= ~(1u << ui);
   return all;

@@ -385,4 +385,26 @@ TEST_F(CageTest, ItFliesSlowlyAndItsWingsStayInsideTheWalls) {
   EXPECT_EQ(wingOut, 0) << "steps with a wing deep in a wall";
 }
 
+
+// A bubble resting on a wall lies within the wings' reach of it: the cage still reaches and carries
+// it, so a blow can free it again.
+TEST_F(CageTest, ABubbleOnAWallIsCarriedOffAndCanBeFreed) {
+  FieldArt::BindDatabase(*db);  // walls with colliders
+  StartWithAPairHeldInAMerge();
+  const uint32_t walls = 1u << PhysicsHelper::LAYER_WALL;
+  Vec3 at{2.0f, -1.0f, 0};
+  while (!engine::PhysicsWorld::Get().OverlapCircleAny({at.x + 0.45f, at.y}, 0.01f, walls) && at.x < 4) at.x += 0.05f;
+  auto* b = Put(Branch::Bat, 1, at);  // its rim on the wall
+  Step(20);
+  CageBehavior* cage = CageAt(at + Vec3{-1.0f, 0, 0});
+  Step(2);
+  ASSERT_TRUE(cage->IsBubbleCaptured());
+  Step(50);
+  EXPECT_FALSE(cage->IsCapturing()) << "the flight to it ended";
+  auto* striker = Put(Branch::Clover, 0, cage->transform().position() + Vec3{-1.5f, 0, 0});
+  Strike(cage, striker, 2);
+  EXPECT_TRUE(cage->IsStunned());
+  EXPECT_FALSE(b->SpecialEffect()) << "freed";
+}
+
 }  // namespace
