@@ -1,6 +1,8 @@
 #include "engine/platform/Preferences.h"
 
+#include <cmath>
 #include <cstdio>
+#include <limits>
 
 #include <nlohmann/json.hpp>
 
@@ -47,15 +49,29 @@ nlohmann::json& values() {
   }
   return s.values;
 }
+// A stored value of the asked type, else the fallback: the file is outside input, and a number
+// past the type's range (1e10 for an int) must not be converted at all.
 template <class T>
 T get(const std::string& key, T fallback) {
   auto& v = values();
   auto it = v.find(key);
   if (it == v.end()) return fallback;
-  try {
-    return it->get<T>();
-  } catch (const std::exception&) {
-    return fallback;
+  if constexpr (std::is_same_v<T, std::string>) {
+    return it->is_string() ? it->template get<std::string>() : fallback;
+  } else if constexpr (std::is_integral_v<T>) {
+    if (it->is_number_unsigned())
+      return it->template get<uint64_t>() <= static_cast<uint64_t>(std::numeric_limits<T>::max()) ? static_cast<T>(it->template get<uint64_t>()) : fallback;
+    if (it->is_number_integer()) {
+      int64_t n = it->template get<int64_t>();
+      return n >= std::numeric_limits<T>::min() && n <= std::numeric_limits<T>::max() ? static_cast<T>(n) : fallback;
+    }
+    if (!it->is_number()) return fallback;
+    double d = std::trunc(it->template get<double>());  // 7.5 reads as 7, as it always did
+    return d >= std::numeric_limits<T>::min() && d <= std::numeric_limits<T>::max() ? static_cast<T>(d) : fallback;
+  } else {
+    if (!it->is_number()) return fallback;
+    double d = it->template get<double>();
+    return std::isfinite(d) && std::fabs(d) <= std::numeric_limits<T>::max() ? static_cast<T>(d) : fallback;
   }
 }
 template <class T>

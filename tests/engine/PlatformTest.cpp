@@ -131,6 +131,22 @@ TEST_F(PreferencesTest, SavedValuesSurviveAReload) {
   EXPECT_FALSE(Preferences::HasKey("name"));
 }
 
+TEST_F(PreferencesTest, NumbersPastTheirTypeReadAsTheFallback) {
+  struct Case {
+    const char* stored;
+    int asInt;
+    float asFloat;
+  };
+  for (Case c : {Case{"540", 540, 540}, Case{"7.5", 7, 7.5f}, Case{"-3", -3, -3}, Case{"1e10", 1, 1e10f},
+                 Case{"-1e10", 1, -1e10f}, Case{"4294967296", 1, 4294967296.f}, Case{"18446744073709551615", 1, 1.8446744e19f},
+                 Case{"1e300", 1, 2}, Case{"\"540\"", 1, 2}, Case{"null", 1, 2}, Case{"[540]", 1, 2}}) {
+    std::ofstream(dir->File("prefs.json"), std::ios::trunc) << R"({"window.width":)" << c.stored << "}";
+    Preferences::Reload();
+    EXPECT_EQ(Preferences::GetInt("window.width", 1), c.asInt) << c.stored;
+    EXPECT_FLOAT_EQ(Preferences::GetFloat("window.width", 2), c.asFloat) << c.stored;
+  }
+}
+
 TEST_F(PreferencesTest, UnreadableFileIsKeptAsideNotOverwritten) {
   {
     std::ofstream(dir->File("prefs.json")) << "{not json";

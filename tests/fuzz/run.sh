@@ -45,6 +45,8 @@ seeds() {
       printf -- '--level\x003\0--autoplay\0--seed\x007\0--window\x00540x960' >"$dir/level"
       printf -- '--offline\0--probe-url\0http://127.0.0.1:9/\0--config-url\0https://example.org/c.json\0--verbose' >"$dir/net"
       printf -- '--data-dir\0/tmp/d\0--content\0content\0--demo\0field\0--force-check\0--help\0--version' >"$dir/dirs" ;;
+    preferences)  # what the game writes there
+      printf '%s' '{"FIRST_LAUNCH":1,"window.fullscreen":0,"window.height":960,"window.width":540}' >"$dir/written" ;;
     *) echo "no seeds for $t" >&2; return 1 ;;
   esac
 }
