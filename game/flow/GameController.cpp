@@ -53,10 +53,11 @@ void GameController::Awake() {
 }
 
 void GameController::Start() {
-  // The saved level is known now: whatever named a level before (a scene built ahead of the save) hears it.
+  // The level controller reads the highest level reached, which the menu's Play is bounded by:
+  // it comes first, so the level announced is the one Play opens.
+  if (levelController_) levelController_->Init();
   onLevelChanged_.Invoke();
   UIController::ShowPage<ui::UIMainMenu>();
-  if (levelController_) levelController_->Init();
   mapSubscription_ = ui::MapLevelAbstractBehavior::OnLevelClicked().Subscribe(OnLevelClickedCallback);
   if (mapBehavior_) mapBehavior_->Show();
   startup::GameLoading::MarkAsReadyToHide();

@@ -11,10 +11,18 @@
 #include "core/save/SaveFormat.h"
 #include "engine/platform/Files.h"
 #include "engine/audio/Audio.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UISystem.h"
+#include "engine/ui/UIRect.h"
+#include "game/flow/GameController.h"
+#include "game/flow/LevelController.h"
 #include "meta/lives/LivesSystem.h"
 #include "startup/GameLoading.h"
 #include "startup/Initializer.h"
 #include "tests/support/TestKit.h"
+#include "ui/UIController.h"
+#include "ui/pages/GamePages.h"
+#include "ui/pages/UILevelPopUp.h"
 
 namespace {
 
@@ -121,6 +129,42 @@ TEST_F(LoadingScene, AMusicSwitchSavedOffKeepsTheStartSilent) {
   }
   EXPECT_TRUE(GameIsUp());
   EXPECT_TRUE(source->isPlaying()) << "silent, not stopped: the switch turns it up again";
+}
+
+// A returning player starts through the loading scene: the menu's Play names the level it opens,
+// the one the map shows as reached, from its first frame on.
+TEST_F(LoadingScene, ARestartedGamesPlayNamesTheLevelItOpens) {
+  app::BuildLoadingScene(options, {}, content);
+  ASSERT_TRUE(StepUntil([&] { return GameIsUp(); }));
+  core::SaveController::GetSaveObject<core::SimpleIntSave>("levelSave")->value = 3;
+  core::SaveController::GetSaveObject<core::SimpleIntSave>("levelNumber")->value = 3;
+  core::SaveController::Save(true, false);
+  runtime.reset();
+  runtime = std::make_unique<engine::Runtime>();  // the game is started again over the same data
+  app::BuildLoadingScene(options, {}, content);
+  ASSERT_TRUE(StepUntil([&] { return GameIsUp() && ui::UIController::IsDisplayed<ui::UIMainMenu>(); }));
+  auto* menu = ui::UIController::GetPage<ui::UIMainMenu>();
+  std::vector<engine::Text*> texts;
+  menu->tapToPlayRect->GetAllInTree<engine::Text>(texts);
+  auto label = std::find_if(texts.begin(), texts.end(), [](engine::Text* t) { return t->text.starts_with("Level "); });
+  ASSERT_NE(label, texts.end());
+  for (int frame = 0; frame < 120; ++frame) {
+    ASSERT_EQ((*label)->text, "Level 4") << "frame " << frame;
+    Step(1);
+  }
+  EXPECT_EQ(game::LevelController::MaxLevelReached(), 3) << "the map glows the fourth level";
+  // The player taps Play once the loading screen has gone from over it.
+  ASSERT_TRUE(StepUntil([&] {
+    engine::UISystem::Get().ApplyLayouts();
+    engine::GameObject* hit = engine::WidgetInput::HitTest(engine::UIRect::Of(menu->tapToPlayRect)->ScreenBounds().center());
+    return hit == menu->tapToPlayRect;
+  }));
+  EXPECT_EQ((*label)->text, "Level 4");
+  Tap(menu->tapToPlayRect);
+  Step(10);
+  auto* popup = ui::UIController::GetPage<ui::UILevelPopUp>();
+  ASSERT_TRUE(popup && ui::UIController::IsDisplayed<ui::UILevelPopUp>());
+  EXPECT_EQ(popup->LevelId(), 3) << "Play opens the level it names";
 }
 
 }  // namespace

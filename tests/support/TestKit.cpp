@@ -20,6 +20,8 @@
 #include "engine/render/Graphics.h"
 #include "engine/render/Text.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UIRect.h"
+#include "engine/ui/UISystem.h"
 
 namespace testkit {
 
@@ -69,6 +71,19 @@ void EngineTest::OpenGraphics(int w, int h) {
   std::string err;
   ASSERT_TRUE(engine::Graphics::Init(c, &err)) << err;
   graphics = true;
+}
+
+void EngineTest::Tap(engine::GameObject* widget) {
+  ASSERT_TRUE(widget);
+  engine::UISystem::Get().ApplyLayouts();  // where a player sees it, laid out as the frame draws it
+  Tap(engine::UIRect::Of(widget)->ScreenBounds().center());
+}
+
+void EngineTest::Tap(engine::Vec2 at) {
+  engine::Input::Push({engine::PointerEvent::Type::Down, at});
+  Step(1);
+  engine::Input::Push({engine::PointerEvent::Type::Up, at});
+  Step(1);
 }
 
 engine::Color EngineTest::Pixel(int x, int yTop) {

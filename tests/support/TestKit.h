@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/math/Math.h"
+#include "engine/scene/GameObject.h"
 #include "engine/scene/Runtime.h"
 
 namespace testkit {
@@ -34,6 +35,9 @@ class EngineTest : public ::testing::Test {
   void TearDown() override;
   void OpenGraphics(int w = 270, int h = 480);
   void Step(int frames, float dt = 0.02f) { runtime->Step(frames, dt); }
+  // A tap on the centre of a widget through the pointer, as a finger makes it: down, a frame, up.
+  void Tap(engine::GameObject* widget);
+  void Tap(engine::Vec2 pixels);  // origin bottom left, as the pointer reports
   // Draws the current frame and reads one pixel of it (origin top left).
   engine::Color Pixel(int x, int yTop);
 
