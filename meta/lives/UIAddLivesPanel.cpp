@@ -68,6 +68,11 @@ void UIAddLivesPanel::Init() {
   if (closeButton) closeButton->AddListener([self] {
     if (self) self->OnCloseButtonClicked();
   });
+  // A tap on the dimmed background closes the panel without a life, silently.
+  if (backgroundImage && !backgroundImage->gameObject().Get<engine::Button>())
+    backgroundImage->gameObject().Add<engine::Button>()->AddListener([self] {
+      if (self) self->Answer(false);
+    });
   if (const auto& remote = LivesSystem::RemoteConfigData()) {
     CurrencyType type = refillPrice.currencyType;
     if (!ParseCurrency(remote->currency, type))

@@ -7,6 +7,7 @@
 
 #include "app/GameScene.h"
 #include "core/time/LocalClock.h"
+#include "engine/audio/Audio.h"
 #include "engine/input/Keys.h"
 #include "engine/render/Graphics.h"
 #include "engine/scene/Time.h"
@@ -199,6 +200,83 @@ TEST_F(PopupPages, TheExitButtonLeavesByTheLivesRules) {
   Step(30);
   EXPECT_FALSE(ui::UIController::GetPage<ui::UISettings>()->IsOpened());
   EXPECT_EQ(engine::Time::timeScale(), 1);
+}
+
+int ButtonSounds(const app::GameContent& content) {
+  const auto& history = engine::AudioDevice::History();
+  return static_cast<int>(std::count_if(history.begin(), history.end(), [&](const engine::PlayRecord& p) {
+    return p.clip == content.clips->buttonSound->name();
+  }));
+}
+
+// A tap on a pop-up's dimmed background, off its card, closes it without a sound: the quit
+// question answers "stay", the add-lives panel closes without a life.
+TEST_F(PopupPages, ATapOnTheDimmedBackgroundClosesThePopUpSilently) {
+  ASSERT_NO_FATAL_FAILURE(Build({}));
+  Step(90);
+  const engine::Vec2 corner{20, 960 * 0.9f};  // above either card, clear of the banner at the bottom
+  game::GameController::OnLevelStart(0);
+  Step(120);
+  std::vector<bool> answers;
+  ui::UILevelQuitPopUp::Show([&](bool leave) { answers.push_back(leave); });
+  Step(10);
+  auto* quit = ui::UIController::GetPage<ui::UILevelQuitPopUp>();
+  ASSERT_TRUE(quit->IsOpened()) << "a life is at stake";
+  int sounds = ButtonSounds(*content);
+  Tap(corner);
+  Step(10);
+  EXPECT_FALSE(quit->IsOpened());
+  EXPECT_EQ(answers, std::vector<bool>{false}) << "the dim answers stay";
+  EXPECT_TRUE(ui::UIController::IsDisplayed<ui::UIGame>());
+  EXPECT_EQ(ButtonSounds(*content), sounds) << "silently";
+
+  game::GameController::CloseLevel();
+  meta::LivesSystem::UnlockLife(false);
+  Step(60);
+  answers.clear();
+  meta::UIAddLivesPanel::Show([&](bool received) { answers.push_back(received); });
+  Step(30);
+  auto* panel = ui::UIController::GetPage<meta::UIAddLivesPanel>();
+  ASSERT_TRUE(panel->IsOpened());
+  Tap(corner);
+  Step(30);
+  EXPECT_FALSE(panel->IsPageDisplayed());
+  EXPECT_EQ(answers, std::vector<bool>{false}) << "closed without a life";
+  EXPECT_EQ(ButtonSounds(*content), sounds) << "silently";
+}
+
+// Every tap on a page's button plays the button sound once, whichever handler it reaches.
+TEST_F(PopupPages, ATapOnAPageButtonSoundsOnce) {
+  ASSERT_NO_FATAL_FAILURE(Build({}));
+  Step(90);
+  auto* menu = ui::UIController::GetPage<ui::UIMainMenu>();
+  auto* popup = ui::UIController::GetPage<ui::UILevelPopUp>();
+  auto tapOnce = [&](engine::GameObject* button, const char* what) {
+    int before = ButtonSounds(*content);
+    Tap(button);
+    Step(30);
+    EXPECT_EQ(ButtonSounds(*content) - before, 1) << what;
+  };
+  tapOnce(menu->tapToPlayRect, "the menu's Play");
+  ASSERT_TRUE(ui::UIController::IsDisplayed<ui::UILevelPopUp>());
+  std::vector<engine::Button*> buttons;
+  popup->gameObject().GetAllInTree<engine::Button>(buttons);
+  auto close = std::find_if(buttons.begin(), buttons.end(), [](engine::Button* b) {
+    auto* t = b->gameObject().GetInTree<engine::Text>();
+    return t && t->text == "X";
+  });
+  ASSERT_NE(close, buttons.end());
+  tapOnce(&(*close)->gameObject(), "the pop-up's X");
+  EXPECT_FALSE(ui::UIController::IsDisplayed<ui::UILevelPopUp>());
+  tapOnce(menu->tapToPlayRect, "the menu's Play again");
+  tapOnce(popup->playButton, "the pop-up's Play");
+  ASSERT_TRUE(ui::UIController::IsDisplayed<ui::UIGame>());
+  Step(60);
+  game::GameController::OnLevelCompleted();
+  Step(120);
+  auto* complete = ui::UIController::GetPage<ui::UIComplete>();
+  ASSERT_TRUE(complete->IsPageDisplayed());
+  tapOnce(complete->multiplyRewardButton, "the complete page's video");
 }
 
 }  // namespace

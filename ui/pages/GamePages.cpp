@@ -7,7 +7,6 @@
 #include "game/playfield/LevelBehavior.h"
 #include "game/playfield/RequirementBehavior.h"
 #include "game/powerups/PowerUpController.h"
-#include "core/audio/AudioController.h"
 #include "core/save/SaveController.h"
 #include "core/tween/Tween.h"
 #include "core/tween/TweenCases.h"
@@ -27,8 +26,7 @@
 namespace ui {
 
 void UIMainMenu::ShowLevelPopup(int levelIndex) {
-  lastPopupLevel_ = levelIndex;
-  core::AudioController::PlayNamed(&core::AudioClips::buttonSound);
+  lastPopupLevel_ = levelIndex;  // the tap that asked for it (the map's level, the menu's Play) made the sound
   OnLevelPopupRequested.Invoke(levelIndex);
   UILevelPopUp::Show(levelIndex);
 }
@@ -315,7 +313,6 @@ void UIComplete::FlyCoins(Owed owed, core::SimpleCallback onPaid) {
 }
 
 void UIComplete::MultiplyRewardButton() {
-  core::AudioController::PlayNamed(&core::AudioClips::buttonSound);
   engine::Handle<UIComplete> self(this);
   startup::AdsManager::ShowRewardBasedVideo([self](bool earned) {
     UIComplete* page = self.Get();

@@ -389,6 +389,8 @@ Button* BuildGameOver(GameObject* parent) {
 void BuildQuitPopUp(GameObject* parent) {
   auto* quit = PageObject<UILevelQuitPopUp>(parent, kQuit.name);
   quit->lifeWarning = BuildCard(quit, kQuit).line;
+  // A tap on the dimmed background answers "stay", silently.
+  quit->gameObject().GetChild(0)->Add<Button>()->AddListener([] { UILevelQuitPopUp::Answer(false); });
 }
 
 PageButtons BuildGamePages(GameObject* parent) {

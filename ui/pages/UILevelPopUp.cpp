@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "core/audio/AudioController.h"
 #include "engine/ui/Layout.h"
 #include "game/art/GameArt.h"
 #include "game/flow/GameController.h"
@@ -64,15 +63,14 @@ void UILevelPopUp::FillRecipe() {
   }
 }
 
+// The buttons that call these play the button sound themselves.
 void UILevelPopUp::PlayButton() {
-  core::AudioController::PlayNamed(&core::AudioClips::buttonSound);
   const int level = levelId_;
   UIController::HidePage(this);
   game::GameController::OnLevelStart(level);
 }
 
 void UILevelPopUp::CloseButton() {
-  core::AudioController::PlayNamed(&core::AudioClips::buttonSound);
   UIController::HidePage(this);
 }
 
