@@ -5,6 +5,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Runtime.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/KeyCapture.h"
 #include "startup/AdsManager.h"
 #include "engine/ui/WidgetKit.h"
 
@@ -55,6 +56,9 @@ AdDummyController* AdDummyController::Build(const AdsSettings& settings) {
   engine::Place(&close->gameObject(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {420, 140}, {0, -200});
   c->interstitial_ = inter;
   c->intClose_ = close;
+  // Each screen has the keys to itself while it stands: Enter and Escape close the break.
+  auto* interKeys = inter->Add<engine::KeyCapture>();
+  interKeys->confirm = interKeys->back = close;
 
   GameObject* rv = Screen(root, "Rewarded Video", "TEST REWARDED VIDEO", Color::FromRGBA8(90, 40, 110));
   engine::Button* rvClose = engine::MakeButton(rv, "CLOSE", Color::FromRGBA8(240, 240, 240), [self] {
@@ -68,6 +72,9 @@ AdDummyController* AdDummyController::Build(const AdsSettings& settings) {
   c->rewarded_ = rv;
   c->rvClose_ = rvClose;
   c->rvGet_ = get;
+  auto* rvKeys = rv->Add<engine::KeyCapture>();
+  rvKeys->confirm = get;
+  rvKeys->back = rvClose;
   return c;
 }
 

@@ -3,7 +3,6 @@
 #include <ifaddrs.h>
 #include <net/if.h>
 
-#include "core/audio/AudioController.h"
 #include "engine/platform/Http.h"
 #include "engine/platform/Log.h"
 #include "engine/scene/GameObject.h"
@@ -13,7 +12,6 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/WidgetInput.h"
 #include "startup/Routine.h"
-#include "ui/KeyCommands.h"
 #include "ui/UIController.h"
 #include "engine/ui/WidgetKit.h"
 
@@ -99,6 +97,8 @@ NetworkCheckPopup* NetworkCheckPopup::Build(const std::string& probeUrl) {
   }, {340, 120});
   engine::Place(&popup->offlineButton->gameObject(), {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {340, 120}, {185, 60});
   popup->canvas = c;
+  popup->keys = root->Add<engine::KeyCapture>();
+  popup->keys->confirm = popup->retryButton;
   popup->Init(probeUrl);
   return popup;
 }
@@ -106,6 +106,7 @@ NetworkCheckPopup* NetworkCheckPopup::Build(const std::string& probeUrl) {
 void NetworkCheckPopup::Init(const std::string& probeUrl) {
   instance_ = this;
   if (canvas) canvas->SetEnabled(false);
+  if (keys) keys->SetEnabled(false);
   if (!gameObject().parent()) engine::Runtime::Get().scenes().KeepAcrossScenes(&gameObject());
   ShowIdleText();
   networkConnection_ = std::make_unique<NetworkConnection>(probeUrl);
@@ -120,7 +121,7 @@ void NetworkCheckPopup::ShowIdleText() {
 
 void NetworkCheckPopup::Show(bool shown) {
   if (canvas) canvas->SetEnabled(shown);
-  ui::KeyCommands::suspended = shown;  // the game below takes no keys either
+  if (keys) keys->SetEnabled(shown);  // the game below takes no keys either
 }
 
 float NetworkCheckPopup::ResumedTimeScale() const {
@@ -133,7 +134,6 @@ void NetworkCheckPopup::LateUpdate() {
   if (watch_ != Watch::Offline || !IsShown()) return;
   // A pause page closing behind the pop-up hands the time back: the game still stands.
   if (engine::Time::timeScale() != 0) engine::Time::SetTimeScale(0);
-  if (engine::Keys::Pressed(engine::Command::Confirm)) OnRetryButtonClicked();
 }
 
 void NetworkCheckPopup::Update() {
@@ -173,8 +173,7 @@ void NetworkCheckPopup::Update() {
 }
 
 void NetworkCheckPopup::OnRetryButtonClicked() {
-  if (isLoading_ || !networkConnection_) return;
-  core::AudioController::PlayNamed(&core::AudioClips::buttonSound);
+  if (isLoading_ || !networkConnection_) return;  // the button played its sound
   isLoading_ = true;
   if (textObject) textObject->SetActive(false);
   if (loadingObject) loadingObject->SetActive(true);
@@ -201,7 +200,6 @@ void NetworkCheckPopup::OnRetryButtonClicked() {
 
 void NetworkCheckPopup::OnPlayOfflineClicked() {
   if (!IsShown()) return;
-  core::AudioController::PlayNamed(&core::AudioClips::buttonSound);
   // Nothing in the game needs the network: the watch ends here, a running retry is dropped.
   networkConnection_.reset();
   isLoading_ = false;
@@ -212,10 +210,7 @@ void NetworkCheckPopup::OnPlayOfflineClicked() {
 
 void NetworkCheckPopup::OnDestroy() {
   *alive_ = false;
-  if (watch_ == Watch::Offline) {
-    engine::Time::SetTimeScale(ResumedTimeScale());
-    ui::KeyCommands::suspended = false;
-  }
+  if (watch_ == Watch::Offline) engine::Time::SetTimeScale(ResumedTimeScale());
 }
 
 }  // namespace startup

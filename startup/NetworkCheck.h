@@ -12,6 +12,7 @@
 #include "engine/scene/StaticState.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/KeyCapture.h"
 
 namespace startup {
 
@@ -88,6 +89,7 @@ class NetworkCheckPopup : public engine::Component {
   engine::GameObject* textObject = nullptr;
   engine::GameObject* loadingObject = nullptr;
   engine::Canvas* canvas = nullptr;
+  engine::KeyCapture* keys = nullptr;  // on while shown: the keys are the pop-up's alone (Enter retries)
   static inline bool forceCheck = false;
 
   static NetworkCheckPopup* Build(const std::string& probeUrl);

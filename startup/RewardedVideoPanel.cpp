@@ -2,12 +2,11 @@
 
 #include <cmath>
 
-#include "engine/input/Keys.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Runtime.h"
 #include "engine/scene/Time.h"
 #include "engine/ui/Canvas.h"
-#include "ui/KeyCommands.h"
+#include "engine/ui/KeyCapture.h"
 #include "engine/ui/WidgetKit.h"
 
 namespace startup {
@@ -43,6 +42,10 @@ RewardedVideoPanel* RewardedVideoPanel::Build() {
     if (self) self->Close();
   }, {340, 120});
   engine::Place(&p->closeButton->gameObject(), {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {340, 120}, {-185, 60});
+  // While it shows, the keys answer it alone: Escape closes, Enter claims once ready.
+  auto* keys = root->Add<engine::KeyCapture>();
+  keys->confirm = p->claimButton;
+  keys->back = p->closeButton;
   root->SetActive(false);
   return p;
 }
@@ -53,7 +56,6 @@ void RewardedVideoPanel::Show(std::function<void(bool)> closed) {
   closed_ = std::move(closed);
   left_ = COUNTDOWN;
   gameObject().SetActive(true);
-  ui::KeyCommands::suspended = true;  // the keys answer this panel, not the page below
   Refresh();
 }
 
@@ -70,8 +72,6 @@ void RewardedVideoPanel::LateUpdate() {
     left_ -= engine::Time::unscaledDeltaTime();  // a paused game still counts down
     Refresh();
   }
-  if (engine::Keys::Pressed(engine::Command::Back)) Close();
-  else if (engine::Keys::Pressed(engine::Command::Confirm) && IsReady()) Claim();
 }
 
 void RewardedVideoPanel::Claim() {
@@ -84,14 +84,9 @@ void RewardedVideoPanel::Close() {
 
 void RewardedVideoPanel::Finish(bool claimed) {
   gameObject().SetActive(false);
-  ui::KeyCommands::suspended = false;
   auto closed = std::move(closed_);
   closed_ = nullptr;
   if (closed) closed(claimed);
-}
-
-void RewardedVideoPanel::OnDestroy() {
-  if (IsShown()) ui::KeyCommands::suspended = false;
 }
 
 }  // namespace startup

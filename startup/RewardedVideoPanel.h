@@ -28,9 +28,7 @@ class RewardedVideoPanel : public engine::Component {
   engine::Text* countdownText = nullptr;
 
  protected:
-  // Late, as the other screens over the game read their keys.
   void LateUpdate() override;
-  void OnDestroy() override;
 
  private:
   void Finish(bool claimed);

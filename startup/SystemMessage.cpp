@@ -8,6 +8,7 @@
 #include "engine/render/Painter.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Time.h"
+#include "engine/ui/KeyCapture.h"
 #include "engine/ui/WidgetInput.h"
 #include "engine/ui/WidgetKit.h"
 
@@ -53,6 +54,7 @@ SystemMessage* SystemMessage::Build() {
 
   auto* loading = engine::Panel("Loading Panel", root, Color{0, 0, 0, 0.6f}, false);
   engine::UIRect::Of(loading)->Stretch();  // blocks every tap while up
+  loading->Add<engine::KeyCapture>();     // and every key
   sm->loadingPanelObject = loading;
   auto* icon = engine::Panel("Loading Icon", loading, Color::White(), false);
   icon->Get<engine::Image>()->sprite = SpinnerSprite();

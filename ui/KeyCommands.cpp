@@ -53,7 +53,8 @@ bool KeyCommands::IsLevelInPlay() {
 }
 
 bool KeyCommands::PauseLevel() {
-  if (suspended || !IsLevelInPlay()) return false;
+  // Under a screen over everything (an ad, the connection pop-up) a lost focus opens no pause either.
+  if (engine::Keys::IsHeld() || !IsLevelInPlay()) return false;
   // The in-level settings are the pause; without them the quit pop-up asks instead.
   if (UIGameSettings::ShowAsPause()) return true;
   auto* hud = UIController::GetPage<UIGame>();
@@ -70,7 +71,6 @@ void KeyCommands::ToggleMute() {
 }
 
 bool KeyCommands::Run(engine::Command command) {
-  if (suspended && command != engine::Command::Mute) return false;
   switch (command) {
     case engine::Command::Back:
       if (IPopupWindow* top = UIController::TopPopup()) {

@@ -3,7 +3,6 @@
 // window loses the focus.
 #include "engine/input/Keys.h"
 #include "engine/scene/Component.h"
-#include "engine/scene/StaticState.h"
 
 namespace ui {
 
@@ -19,11 +18,6 @@ class KeyCommands : public engine::Component {
   static bool PauseLevel();
   static bool IsLevelInPlay();
   static void ToggleMute();
-  // A screen over everything (the connection pop-up) takes the keys itself: while set, only
-  // mute reaches the game, and a lost focus opens no pause.
-  static inline bool suspended = false;
-  static void UnloadStatic() { suspended = false; }
-  static inline const bool resetRegistered_ = engine::StaticState::Register(&UnloadStatic);
 
  protected:
   void Awake() override;

@@ -11,6 +11,7 @@ namespace {
 struct State {
   std::vector<Command> pending, thisFrame;
   float axes[3] = {0, 0, 0};
+  std::vector<const void*> holders;  // the top one last
 };
 State& s() {
   static State st;
@@ -100,13 +101,38 @@ std::optional<Axis> Keys::ForControllerAxis(int axis) {
 
 void Keys::SetAxis(Axis a, float value) { s().axes[static_cast<int>(a)] = std::clamp(value, -1.f, 1.f); }
 
-float Keys::AxisValue(Axis a) { return s().axes[static_cast<int>(a)]; }
+// The sticks are the pages' too: a screen over everything leaves them still.
+float Keys::AxisValue(Axis a) { return IsHeld() ? 0.f : s().axes[static_cast<int>(a)]; }
 
 void Keys::Push(Command c) { s().pending.push_back(c); }
 
-bool Keys::Pressed(Command c) {
+namespace {
+bool InFrame(Command c) {
   const auto& f = s().thisFrame;
   return std::find(f.begin(), f.end(), c) != f.end();
+}
+}  // namespace
+
+bool Keys::Pressed(Command c) {
+  const bool windows = c == Command::Mute || c == Command::Fullscreen;
+  return (windows || !IsHeld()) && InFrame(c);
+}
+
+void Keys::Hold(const void* holder) {
+  Release(holder);
+  s().holders.push_back(holder);
+}
+
+void Keys::Release(const void* holder) { std::erase(s().holders, holder); }
+
+bool Keys::IsHeld() { return !s().holders.empty(); }
+
+bool Keys::PressedFor(const void* holder, Command c) {
+  const auto& h = s().holders;
+  if (h.empty() || h.back() != holder || !InFrame(c)) return false;
+  // Taken: a screen that goes on this press leaves no trace of it for the pages it uncovers.
+  std::erase(s().thisFrame, c);
+  return true;
 }
 
 void Keys::BeginFrame() {

@@ -32,7 +32,17 @@ class Keys {
 
   // A live press, seen from the start of the next frame.
   static void Push(Command c);
+  // A press for the game's own screens; none while a screen over everything holds the keys,
+  // except the window's own commands (mute, fullscreen), which reach the game under any screen.
   static bool Pressed(Command c);
+
+  // A screen over everything (a full-screen ad, a blocking notice) takes the keys and the
+  // controller while it stands: the last to take them reads them alone, through PressedFor,
+  // which takes the press for the rest of the frame.
+  static void Hold(const void* holder);
+  static void Release(const void* holder);
+  static bool IsHeld();
+  static bool PressedFor(const void* holder, Command c);
   // Called with the pointer's frame start.
   static void BeginFrame();
   // The commands of the current frame; a replay puts the recorded ones in their place.

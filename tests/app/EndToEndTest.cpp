@@ -32,11 +32,15 @@
 #include "ui/settings/SettingsButtons.h"
 #include "ui/settings/SettingsPages.h"
 #include "engine/scene/Time.h"
+#include "meta/lives/UIAddLivesPanel.h"
+#include "startup/AdDummy.h"
+#include "startup/AdDummyScreens.h"
+#include "startup/AdsManager.h"
 #include "startup/NetworkCheck.h"
 #include "app/StartupSettings.h"
 #include "startup/AdLocal.h"
-#include "startup/AdsManager.h"
 #include "startup/RewardedVideoPanel.h"
+#include "startup/SystemMessage.h"
 
 namespace {
 
@@ -312,6 +316,69 @@ TEST_F(EndToEnd, TheConnectionPopUpAndThePauseHoldTheTimeTogether) {
     Step(1);
   }
   EXPECT_TRUE(game::LevelController::IsGameplayActive());
+}
+
+// A full-screen ad or a blocking notice has the keys and the controller to itself: the pages
+// under it hear none of them, whichever screen stands.
+TEST_F(EndToEnd, KeysUnderAFullScreenAdOrNoticeReachOnlyIt) {
+  ASSERT_NO_FATAL_FAILURE(Build({}));
+  auto press = [&](engine::Command c) {
+    engine::Keys::Push(c);
+    Step(10);
+  };
+  auto* ads = startup::AdsManager::Dummy() ? startup::AdsManager::Dummy()->Controller() : nullptr;
+  ASSERT_TRUE(ads);
+  for (int i = 0; i < 300 && !(startup::AdsManager::IsInterstitialLoaded() && startup::AdsManager::IsRewardBasedVideoLoaded()); ++i)
+    Step(1);
+  Step(60);
+  ASSERT_TRUE(ui::UIController::IsDisplayed<ui::UIMainMenu>());
+
+  // Enter on the menu's interstitial closes the break; only the next Enter presses Play.
+  startup::AdsManager::ShowInterstitial(nullptr, "Default", true);
+  Step(2);
+  ASSERT_TRUE(ads->IsInterstitialShown());
+  press(engine::Command::Confirm);
+  EXPECT_FALSE(ads->IsInterstitialShown()) << "Enter closed the ad";
+  EXPECT_FALSE(ui::UIController::IsDisplayed<ui::UILevelPopUp>()) << "and the menu behind it heard nothing";
+  press(engine::Command::Confirm);
+  ASSERT_TRUE(ui::UIController::IsDisplayed<ui::UILevelPopUp>()) << "the keys are the menu's again";
+  press(engine::Command::Back);
+
+  // Escape on the rewarded video of the add-lives panel ends the video, not the panel.
+  std::vector<bool> answers;
+  meta::UIAddLivesPanel::Show([&](bool received) { answers.push_back(received); });
+  Step(30);
+  auto* panel = ui::UIController::GetPage<meta::UIAddLivesPanel>();
+  ASSERT_TRUE(panel && panel->IsPageDisplayed());
+  Tap(&panel->rvButton->gameObject());
+  Step(2);
+  ASSERT_TRUE(ads->IsRewardedVideoShown());
+  press(engine::Command::Back);
+  EXPECT_FALSE(ads->IsRewardedVideoShown()) << "Escape closed the video unwatched";
+  EXPECT_EQ(answers, std::vector<bool>{false}) << "the panel heard only the video's answer";
+  Step(30);
+
+  // A blocking notice swallows the keys: Enter does not press the menu's Play under it.
+  startup::SystemMessage::ShowLoadingPanel();
+  press(engine::Command::Confirm);
+  EXPECT_FALSE(ui::UIController::IsDisplayed<ui::UILevelPopUp>());
+  startup::SystemMessage::HideLoadingPanel();
+
+  // Escape on the ad that opens a level closes the ad and leaves the level running, unpaused.
+  press(engine::Command::Confirm);
+  press(engine::Command::Confirm);
+  Step(60);
+  ASSERT_TRUE(game::LevelController::IsGameplayActive());
+  startup::AdsManager::ShowInterstitial(nullptr, "Default", true);
+  Step(2);
+  ASSERT_TRUE(ads->IsInterstitialShown());
+  press(engine::Command::Back);
+  EXPECT_FALSE(ads->IsInterstitialShown());
+  auto* pause = ui::UIController::GetPage<ui::UIGameSettings>();
+  EXPECT_FALSE(pause && pause->IsOpened()) << "no pause opened behind the ad";
+  EXPECT_TRUE(game::LevelController::IsGameplayActive());
+  press(engine::Command::Back);
+  EXPECT_TRUE(pause && pause->IsOpened()) << "Escape pauses the level once the ad is gone";
 }
 
 }  // namespace

@@ -20,7 +20,6 @@
 #include "startup/RemoteConfig.h"
 #include "startup/SystemMessage.h"
 #include "tests/support/TestKit.h"
-#include "ui/KeyCommands.h"
 #include "ui/NotchSaveArea.h"
 #include "engine/input/Keys.h"
 
@@ -121,7 +120,7 @@ TEST_F(AdsTest, TheLocalBreakPaysOnlyAClaimAfterItsCountdown) {
   };
   show();
   ASSERT_TRUE(panel->IsShown());
-  EXPECT_TRUE(ui::KeyCommands::suspended) << "the page below takes no keys";
+  EXPECT_TRUE(engine::Keys::IsHeld()) << "the page below takes no keys";
   EXPECT_EQ(panel->countdownText->text, "5");
   press(engine::Command::Confirm);
   panel->claimButton->Click();
@@ -134,7 +133,7 @@ TEST_F(AdsTest, TheLocalBreakPaysOnlyAClaimAfterItsCountdown) {
   press(engine::Command::Confirm);
   EXPECT_EQ(results, std::vector<bool>{true});
   EXPECT_FALSE(panel->IsShown());
-  EXPECT_FALSE(ui::KeyCommands::suspended);
+  EXPECT_FALSE(engine::Keys::IsHeld());
 
   show();
   Step(10);
