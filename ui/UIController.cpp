@@ -259,6 +259,14 @@ bool UIController::IsPopupOpened() {
   return std::any_of(instance_->popupWindows.begin(), instance_->popupWindows.end(), [](auto& h) { return h.Alive(); });
 }
 
+bool UIController::IsPopupOnScreen() {
+  if (!instance_) return false;
+  return IsPopupOpened() || std::any_of(instance_->pages.begin(), instance_->pages.end(), [](auto& h) {
+           UIPage* p = h.Get();
+           return p && p->IsPageDisplayed() && dynamic_cast<IPopupWindow*>(p);
+         });
+}
+
 IPopupWindow* UIController::TopPopup() {
   if (!instance_) return nullptr;
   for (auto it = instance_->popupWindows.rbegin(); it != instance_->popupWindows.rend(); ++it)

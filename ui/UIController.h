@@ -76,6 +76,8 @@ class UIController : public engine::Component {
   static void OnPageOpened(UIPage* page);
   static void OnPageClosed(UIPage* page);
   static bool IsPopupOpened();
+  // A pop-up on screen: opened, or still showing or hiding.
+  static bool IsPopupOnScreen();
   // The pop-up opened last and still open, or none.
   static IPopupWindow* TopPopup();
   static bool IsPausePopupOpened();

@@ -15,6 +15,8 @@
 #include "ui/map/MapBehavior.h"
 #include "ui/map/MapLevelBehavior.h"
 #include "ui/pages/GamePages.h"
+#include "ui/pages/UILevelQuitPopUp.h"
+#include "ui/settings/SettingsPages.h"
 #include "ui/tutorial/TutorialController.h"
 
 namespace game {
@@ -89,8 +91,19 @@ void GameController::OnLevelStart(int levelId) {
   UIController::ShowPage<ui::UIGame>();
 }
 
+namespace {
+// The end page comes alone. An end waits for the level's pop-ups to close, except a win settled
+// as the game is left: the settings and the quit question go with the level then.
+void CloseLevelPopups() {
+  if (auto* quit = UIController::GetPage<ui::UILevelQuitPopUp>(); quit && quit->IsOpened()) ui::UILevelQuitPopUp::Answer(false);
+  if (UIController::HasPage<ui::UIGameSettings>() && UIController::IsDisplayed<ui::UIGameSettings>())
+    UIController::HidePage<ui::UIGameSettings>();
+}
+}  // namespace
+
 void GameController::OnLevelCompleted() {
   meta::LivesSystem::UnlockLife(false);  // a won level costs nothing, wherever the player goes next
+  CloseLevelPopups();
   UIController::HidePage<ui::UIGame>();
   UIController::ShowPage<ui::UIComplete>();
   if (levelSave_) levelSave_->value += 1;
@@ -110,6 +123,7 @@ void GameController::OnLevelFailed() {
   // The loss costs its life now, once: neither the game-over page's menu nor closing the game
   // there takes another.
   meta::LivesSystem::UnlockLife(true);
+  CloseLevelPopups();
   UIController::HidePage<ui::UIGame>();
   UIController::ShowPage<ui::UIGameOver>();
 }

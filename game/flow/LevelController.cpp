@@ -171,12 +171,18 @@ void LevelController::CloseLevel() {
   if (instance_) instance_->ClearLevel();
 }
 
+bool LevelController::EndHeld() { return paused_ || ui::UIController::IsPopupOnScreen(); }
+
 void LevelController::LevelComplete() {
   if (!levelRunning_) return;
-  if (paused_) {
+  if (EndHeld()) {
     winDue_ = true;
     return;
   }
+  ShowWin();
+}
+
+void LevelController::ShowWin() {
   levelRunning_ = winDue_ = lossDue_ = winShowing_ = false;
   if (instance_) KillActive(instance_->winCase_);
   GameController::OnLevelCompleted();
@@ -186,7 +192,7 @@ void LevelController::LevelComplete() {
 void LevelController::LevelFail() {
   if (!levelRunning_ || winShowing_) return;
   // An icon on its way may still complete the recipe: the loss waits for it.
-  if (paused_ || DeliveryPending()) {
+  if (EndHeld() || DeliveryPending()) {
     lossDue_ = true;
     return;
   }
@@ -210,15 +216,14 @@ void LevelController::SettleDueWin(bool quitting) {
   // The flights are only the show: a pause does not hold the win back now, nor does a pending
   // loss (an icon on its way completes the recipe either way). The landings later count nothing more.
   paused_ = false;
-  winShowing_ = false;
-  LevelComplete();
+  ShowWin();
   // The complete page owes its coins from now on: paid here once, so they are in this save too.
   if (auto* page = ui::UIController::GetPage<ui::UIComplete>()) page->PayOwed();
   core::SaveController::Save(false, !quitting);
 }
 
 void LevelController::ReportDueEnd() {
-  if (!levelRunning_ || paused_) return;
+  if (!levelRunning_ || EndHeld()) return;
   if (winDue_) LevelComplete();
   else if (lossDue_) LevelFail();
 }

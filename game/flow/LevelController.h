@@ -104,6 +104,9 @@ class LevelController : public engine::Component {
   static bool Build(Branch branch, int32_t stageId, BubbleData& data);
   // A win or loss that came due while paused or while an icon flew is reported once both are over.
   static void ReportDueEnd();
+  // The end waits while the level is paused or a pop-up stands over it, so its page comes alone.
+  static bool EndHeld();
+  static void ShowWin();
   static bool DeliveryPending();
   // Closing the game, or leaving it, while the last icons fly: the win counts at once and is written.
   static void SettleDueWin(bool quitting);

@@ -17,9 +17,11 @@
 #include "game/flow/FloatingTextController.h"
 #include "game/flow/GameController.h"
 #include "game/flow/LevelController.h"
+#include "game/playfield/LevelBehavior.h"
 #include "meta/currency/CurrencyController.h"
 #include "meta/lives/LivesSystem.h"
 #include "tests/support/TestKit.h"
+#include "ui/KeyCommands.h"
 #include "ui/NotchSaveArea.h"
 #include "core/ui/Overlay.h"
 #include "ui/UIController.h"
@@ -316,6 +318,86 @@ TEST_F(EndToEnd, TheConnectionPopUpAndThePauseHoldTheTimeTogether) {
     Step(1);
   }
   EXPECT_TRUE(game::LevelController::IsGameplayActive());
+}
+
+// The end of a level that comes while its pop-ups stand waits for them, then shows over the
+// level alone, and no page of the menu is live in the level that follows. The player opens the
+// settings during the last flight, or asks to leave after the last turn and stays.
+class EndBehindPopUps : public EndToEnd {
+ protected:
+  void Play(bool toLose) {
+    app::GameSceneOptions o;
+    o.startLevel = toLose ? 1 : 0;  // the first level's tutorial would not let a shot be wasted
+    o.autoplay = true;
+    ASSERT_NO_FATAL_FAILURE(Build(o));
+    if (toLose) scene.bot->giveAwayLevel = 1;
+    auto ending = [] {
+      return game::LevelController::IsLevelRunning() &&
+             (game::LevelController::IsRecipeComplete() || game::LevelController::IsGameOverPending());
+    };
+    for (int i = 0; i < 6000 && !ending(); ++i) Step(1);
+    ASSERT_TRUE(ending());
+    ASSERT_EQ(game::LevelController::IsRecipeComplete(), !toLose);
+    scene.bot->SetEnabled(false);  // the player takes over
+    auto* hud = ui::UIController::GetPage<ui::UIGame>();
+    std::vector<engine::Image*> images;
+    hud->gameObject().GetAllInTree<engine::Image>(images);
+    auto gear = std::find_if(images.begin(), images.end(), [](engine::Image* i) { return i->gameObject().name() == "Gear"; });
+    ASSERT_NE(gear, images.end());
+    Tap((*gear)->gameObject().parent());
+    Step(20);
+    settings = ui::UIController::GetPage<ui::UIGameSettings>();
+    ASSERT_TRUE(settings->IsOpened());
+    std::vector<ui::SettingsExitButton*> exits;
+    settings->gameObject().GetAllInTree<ui::SettingsExitButton>(exits);
+    ASSERT_EQ(exits.size(), 1u);
+    exit = &exits[0]->gameObject();
+  }
+  // Nothing of the menu or the other end page shows; `end` shows over the level only when asked.
+  void ExpectPages(bool endShown, ui::PageKind end, const char* when) {
+    EXPECT_EQ(ui::UIController::IsDisplayed(end), endShown) << when;
+    EXPECT_EQ(settings->IsPageDisplayed(), !endShown) << when;
+    EXPECT_FALSE(ui::UIController::IsDisplayed<ui::UIMainMenu>()) << when;
+  }
+  ui::UIGameSettings* settings = nullptr;
+  engine::GameObject* exit = nullptr;
+};
+
+TEST_F(EndBehindPopUps, AWinDuringTheSettingsShowsWhenTheyCloseAndLeavingShowsIt) {
+  ASSERT_NO_FATAL_FAILURE(Play(false));
+  Step(150);  // the last icon lands
+  ExpectPages(false, typeid(ui::UIComplete), "the win waits for the settings");
+  Tap(exit);  // Leave level, with the recipe met
+  Step(60);
+  EXPECT_FALSE(ui::UIController::GetPage<ui::UILevelQuitPopUp>()->IsOpened()) << "nothing to ask: the level is won";
+  ExpectPages(true, typeid(ui::UIComplete), "leaving shows the win");
+  EXPECT_EQ(game::GameController::LevelID(), 1) << "the win counted";
+  EXPECT_EQ(meta::LivesSystem::Lives(), 5) << "and cost no life";
+  Tap(ui::UIController::GetPage<ui::UIComplete>()->continueButton);
+  Step(120);
+  EXPECT_TRUE(ui::UIController::IsDisplayed<ui::UIGame>()) << "the next level";
+  EXPECT_FALSE(ui::UIController::IsDisplayed<ui::UIMainMenu>()) << "with no menu page under it";
+  EXPECT_FALSE(ui::UIController::IsDisplayed<ui::UIComplete>());
+}
+
+TEST_F(EndBehindPopUps, ALossWhileLeavingIsAskedShowsOnceTheSettingsCloseAfterStay) {
+  ASSERT_NO_FATAL_FAILURE(Play(true));
+  Tap(exit);
+  Step(10);
+  auto* quit = ui::UIController::GetPage<ui::UILevelQuitPopUp>();
+  ASSERT_TRUE(quit->IsOpened()) << "a life is at stake";
+  Step(150);  // the 2 s after the last turn run out
+  std::vector<ui::MainButton*> stay;
+  quit->gameObject().GetAllInTree<ui::MainButton>(stay);
+  ASSERT_EQ(stay.size(), 1u);
+  Tap(&stay[0]->gameObject());
+  Step(30);
+  EXPECT_FALSE(quit->IsOpened());
+  ExpectPages(false, typeid(ui::UIGameOver), "the loss waits for the settings");
+  Tap(&settings->closeButton->gameObject());
+  Step(60);
+  ExpectPages(true, typeid(ui::UIGameOver), "the settings closed");
+  EXPECT_FALSE(ui::UIController::IsDisplayed<ui::UIGame>());
 }
 
 // A full-screen ad or a blocking notice has the keys and the controller to itself: the pages

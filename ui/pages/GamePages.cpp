@@ -158,6 +158,13 @@ void UIGame::FadeCombo(float alpha) {
 }
 
 void UIGame::ShowExitPopUp(bool asPause) {
+  // A met recipe is a win waiting for its last icons: leaving then shows the win (which costs
+  // nothing) instead of throwing it away with a life.
+  if (game::LevelController::IsLevelRunning() && game::LevelController::IsRecipeComplete()) {
+    if (UIController::HasPage<UIGameSettings>() && UIController::IsDisplayed<UIGameSettings>())
+      UIController::HidePage<UIGameSettings>();
+    return;
+  }
   game::LevelController::OnGamePopupOpened();
   UILevelQuitPopUp::Show([](bool leave) {
     if (leave) {
