@@ -35,6 +35,7 @@ std::string Usage() {
          "  --force-check       the in-game watch probes even while the device reports a network\n"
          "  --ads test          the ad test screens (banner, interstitial, rewarded video) for every ad type\n"
          "  --verbose           print the services' routine messages too\n"
+         "  --reduced-motion    no bursts of particles, no glides of the map, only small wobbles\n"
          "  --record FILE       write the run's inputs to FILE, to be played again with --replay\n"
          "  --replay FILE       play FILE's run again: headless as fast as it goes, then compare the end\n"
          "                      state (exit 1 when it differs); in a window at its own speed (Space or P\n"
@@ -115,6 +116,8 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, st
       o.level -= 1;
     } else if (a == "--verbose") {
       o.verbose = true;
+    } else if (a == "--reduced-motion") {
+      o.reducedMotion = true;
     } else if (a == "--autoplay") {
       o.autoplay = true;
     } else if (a == "--demo") {

@@ -19,6 +19,7 @@ struct Options {
   int width = 540, height = 960;
   bool windowGiven = false;  // --window given: the remembered window size is not used
   bool verbose = false;      // --verbose: routine service messages too
+  bool reducedMotion = false;  // --reduced-motion: no bursts of particles, glides or large wobbles
   std::string demo;         // a demo instead of the game: "field" (bubbles) or "widgets"
   int level = -1;           // --level N: open straight into level N (1-based on the command line)
   bool autoplay = false;    // --autoplay: the bot plays

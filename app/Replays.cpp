@@ -108,6 +108,7 @@ Options ReplayOptions(const Replay& r, const Options& given) {
   o.headless = given.headless;
   o.headlessForced = given.headlessForced;
   o.verbose = given.verbose;
+  o.reducedMotion = given.reducedMotion;  // changes no play
   o.screenshot = given.screenshot;
   o.contentDir = given.contentDir;
   o.replay = given.replay;

@@ -17,6 +17,7 @@
 #include "engine/platform/Application.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Log.h"
+#include "engine/platform/Motion.h"
 #include "startup/GameLoading.h"
 #include "game/art/GameArt.h"
 #include "drivers/AutoplayBot.h"
@@ -119,6 +120,7 @@ int Run(const Options& given) {
   const Options options = replaying ? ReplayOptions(recorded, given) : given;
 
   if (!options.verbose) engine::Log::SetPrintLevel(engine::LogLevel::Warning);
+  engine::Motion::SetReduced(options.reducedMotion);
   if (!options.screenshot.empty() && !CanWriteScreenshot(options.screenshot, &error)) {
     std::fprintf(stderr, "brewpop: %s\n", error.c_str());
     return 1;

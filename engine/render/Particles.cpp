@@ -1,5 +1,6 @@
 #include "engine/render/Particles.h"
 
+#include "engine/platform/Motion.h"
 #include "engine/platform/Random.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Graphics.h"
@@ -67,7 +68,11 @@ void ParticleSystem::Simulate(float dt) {
   if (playing_) {
     clock_ += dt;
     while (nextBurst_ < settings.bursts.size() && settings.bursts[nextBurst_].time <= clock_) {
+      size_t before = particles_.size();
       Emit(settings.bursts[nextBurst_].count);
+      // Born spent, yet from the same random numbers, so reduced motion changes no play.
+      if (Motion::Reduced()) particles_.resize(before);
+      burstParticles_ += Motion::Reduced() ? 0 : particles_.size() - before;
       ++nextBurst_;
     }
     if (settings.rateOverTime > 0) {

@@ -49,6 +49,8 @@ class ParticleSystem : public Renderer {
   void Simulate(float dt);  // advances by dt; Update calls it with the frame's time
   void Draw(const Camera& camera) override;
   static std::shared_ptr<Texture> SoftDot();
+  // Particles born of bursts since the start, in every system: what reduced motion holds back.
+  static uint64_t BurstParticles() { return burstParticles_; }
 
  protected:
   void Awake() override;
@@ -67,6 +69,7 @@ class ParticleSystem : public Renderer {
   bool playing_ = false;
   float clock_ = 0, rateCarry_ = 0;
   size_t nextBurst_ = 0;
+  static inline uint64_t burstParticles_ = 0;
 };
 
 }  // namespace engine

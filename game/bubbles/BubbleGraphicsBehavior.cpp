@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/tween/Tween.h"
+#include "engine/platform/Motion.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Time.h"
 #include "game/obstacles/TeleportBehavior.h"
@@ -67,7 +68,7 @@ void BubbleGraphicsBehavior::Squish(const engine::ContactPoint& contact) {
   if (!gameObject().activeInHierarchy()) return;
   // A new impact replaces the wobble under way.
   squishFrom_ = XY(transform().position()) - contact.point;
-  squishStrength_ = Clamp01(contact.normalImpulse * 0.5f);
+  squishStrength_ = std::min(Clamp01(contact.normalImpulse * 0.5f), engine::Motion::Reduced() ? engine::Motion::kMaxWobble : 1.f);
   squishElapsed_ = 0;
   squishing_ = true;
 }

@@ -7,6 +7,7 @@
 #include "core/tween/Tween.h"
 #include "engine/input/Input.h"
 #include "engine/input/Keys.h"
+#include "engine/platform/Motion.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/WidgetInput.h"
 #include "ui/UIController.h"
@@ -335,7 +336,8 @@ void MapBehavior::OnRelease(float y) {
       return;  // no glide while the end of the map is loaded
     }
   mouseReleasePosY_ = y;
-  if (!tapped && std::abs(y - mousePrevFramePosY_) > 0.001f) ContinuousScroll(y - mousePrevFramePosY_);
+  if (!tapped && !engine::Motion::Reduced() && std::abs(y - mousePrevFramePosY_) > 0.001f)
+    ContinuousScroll(y - mousePrevFramePosY_);
 }
 
 bool MapBehavior::TapLevel() {
@@ -384,6 +386,7 @@ void MapBehavior::ScrollBy(float screens, float duration) {
   currentLowestChunkPosY_ = LowestLoadedChunk()->Position();
   mouseMoveDeltaY_ = 0;
   engine::Handle<MapBehavior> self(this);
+  if (engine::Motion::Reduced()) duration = 0;  // the map jumps where it would glide
   rubberCase_ = core::Tween::DoFloat(0, 1, duration, [self, total, last = 0.f](float v) mutable {
     MapBehavior* map = self.Get();
     if (!map) return;
