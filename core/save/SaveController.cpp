@@ -64,7 +64,7 @@ void GlobalSave::Flush(bool normalSave) {
   }
   gameTime = std::min(gameTime + (Time - lastFlushTime), SaveController::LONGEST_GAME_TIME);
   lastFlushTime = Time;
-  if (normalSave) lastExitTime = LocalClock::ToBinaryUtc(LocalClock::UtcNowTicks());
+  if (normalSave) lastExitTime = LocalClock::ToFileStamp(LocalClock::UtcNowTicks());
 }
 
 SaveFileData GlobalSave::ToFileData() const {

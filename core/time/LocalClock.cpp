@@ -41,6 +41,10 @@ int64_t LocalClock::NowTicks() {
   return utc + OffsetTicks(utc);
 }
 
+int64_t LocalClock::ToFileStamp(int64_t utcTicks) {
+  return ToBinaryLocal(std::clamp<int64_t>(utcTicks + OffsetTicks(utcTicks), 0, kMaxTicks));
+}
+
 int64_t LocalClock::LocalToUtc(int64_t localTicks) {
   // The offset at the moment guessed with the offset of now, then once more with the better guess.
   int64_t guess = localTicks - OffsetTicks(localTicks);

@@ -31,6 +31,9 @@ class LocalClock {
   static int64_t ToBinaryUtc(int64_t ticks) { return static_cast<int64_t>((static_cast<uint64_t>(ticks) & kTicksMask) | (1ull << 62)); }
   static int64_t TicksOf(int64_t binary) { return static_cast<int64_t>(static_cast<uint64_t>(binary) & kTicksMask); }
   static int KindOf(int64_t binary) { return static_cast<int>(static_cast<uint64_t>(binary) >> 62); }
+  // A moment (UTC ticks) in the save file's form: the local time it was, with the local mark.
+  // The game counts in moments; only the file keeps local times, read back through UtcOf.
+  static int64_t ToFileStamp(int64_t utcTicks);
   // The moment a stamp stands for, in UTC ticks: a local stamp is read as the local time it was.
   static int64_t UtcOf(int64_t binary) { return KindOf(binary) & KIND_LOCAL ? LocalToUtc(TicksOf(binary)) : TicksOf(binary); }
   static constexpr uint64_t kTicksMask = 0x3FFFFFFFFFFFFFFFull;

@@ -24,9 +24,9 @@ void LivesSave::Flush() {
   if (!status_) return;
   LivesCount = status_->LivesCount();
   InfiniteLives = status_->InfiniteMode();
-  InfiniteLivesDateBinary = LocalClock::ToBinaryUtc(ClampTicks(status_->InfiniteModeDate()));
+  InfiniteLivesDateBinary = LocalClock::ToFileStamp(ClampTicks(status_->InfiniteModeDate()));
   int64_t next = status_->NewLifeTimerEnabled() ? status_->NewLifeDate() : Now() + LivesSystem::OneLifeSpan().ticks;
-  NewLifeDateBinary = LocalClock::ToBinaryUtc(ClampTicks(next));
+  NewLifeDateBinary = LocalClock::ToFileStamp(ClampTicks(next));
 }
 
 void LivesSave::Write(core::OrderedJson& out) const {
@@ -59,7 +59,7 @@ void LivesSave::CheckRanges(std::vector<std::string>& faults) {
   if (InfiniteLives && LocalClock::UtcOf(InfiniteLivesDateBinary) > longest) {
     faults.push_back("InfiniteLivesDateBinary " + std::to_string(InfiniteLivesDateBinary) + " ends more than " +
                      std::to_string(LONGEST_INFINITE_SECONDS / 86400) + " days from now; it ends then now");
-    InfiniteLivesDateBinary = LocalClock::ToBinaryUtc(longest);
+    InfiniteLivesDateBinary = LocalClock::ToFileStamp(longest);
   }
 }
 

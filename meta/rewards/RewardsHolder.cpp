@@ -180,7 +180,7 @@ void TimerRewardsHolder::Redraw() {
   // A claim later than now (the clock set back, or a save from elsewhere) would hold the reward
   // until that date comes round: the wait starts again from now instead, one duration at most.
   if (save_ && Elapsed(save_) < 0) {
-    save_->value = LocalClock::ToBinaryUtc(LocalClock::UtcNowTicks());
+    save_->value = LocalClock::ToFileStamp(LocalClock::UtcNowTicks());
     core::SaveController::MarkAsSaveIsRequired();
   }
   bool available = IsAvailable();
@@ -210,7 +210,7 @@ void TimerRewardsHolder::OnClick() {
   if (!IsAvailable() || !rewardSet) return;
   core::Haptic::Play(core::Haptic::HAPTIC_HARD);
   core::AudioController::PlayNamed(&core::AudioClips::buttonSound);
-  if (save_) save_->value = LocalClock::ToBinaryUtc(LocalClock::UtcNowTicks());
+  if (save_) save_->value = LocalClock::ToFileStamp(LocalClock::UtcNowTicks());
   engine::Handle<TimerRewardsHolder> self(this);
   rewardSet->ApplyReward();
   if (self) core::SaveController::MarkAsSaveIsRequired();

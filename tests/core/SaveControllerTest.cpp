@@ -74,7 +74,7 @@ TEST_F(SaveTest, FirstRunStartsAtZeroAndTheFirstSaveWritesIt) {
   SaveController::Save(false, false);
   EXPECT_TRUE(log.Contains("[Save Controller]: Game is saved!"));
   EXPECT_EQ(JsonOf(ReadFile(), "levelSave"), std::string(R"({"value":0})"));
-  EXPECT_EQ(core::LocalClock::KindOf(ReadFile().lastExitTime), core::LocalClock::KIND_UTC) << "a moment, whatever the zone";
+  EXPECT_EQ(core::LocalClock::KindOf(ReadFile().lastExitTime), core::LocalClock::KIND_LOCAL) << "the file's form: local time";
 }
 
 TEST_F(SaveTest, RoundTripKeepsEntriesAndUntouchedOnesKeepTheirJson) {

@@ -178,11 +178,11 @@ TEST_F(LivesTest, AClockSetBackNeitherFreezesTheCountdownNorHandsOutLives) {
   Run(1201 * kSecond);
   EXPECT_EQ(LivesSystem::Lives(), 5);
 
-  // The date stamps keep their format: ticks, now of the moment in UTC with the UTC mark.
+  // The date stamps keep the file's form: ticks of the local time, with the local mark.
   core::SaveController::Save(true, false);
   auto* save = core::SaveController::GetSaveObject<LivesSave>("Lives");
-  EXPECT_EQ(LocalClock::KindOf(save->NewLifeDateBinary), LocalClock::KIND_UTC);
-  EXPECT_NEAR(static_cast<double>(LocalClock::TicksOf(save->NewLifeDateBinary) - LocalClock::UtcNowTicks()),
+  EXPECT_EQ(LocalClock::KindOf(save->NewLifeDateBinary), LocalClock::KIND_LOCAL);
+  EXPECT_NEAR(static_cast<double>(LocalClock::TicksOf(save->NewLifeDateBinary) - LocalClock::NowTicks()),
               static_cast<double>(1200 * kSecond), static_cast<double>(kSecond));
 }
 
@@ -226,8 +226,32 @@ TEST_F(LivesTest, OlderLocalStampsAreReadAsTheLocalTimesTheyWere) {
   EXPECT_NEAR(LivesSystem::Status()->InfiniteModeTime().TotalSeconds(), 1800, 1);
   core::SaveController::Save(true, false);
   EXPECT_EQ(LocalClock::KindOf(core::SaveController::GetSaveObject<LivesSave>("Lives")->InfiniteLivesDateBinary),
-            LocalClock::KIND_UTC)
-      << "written back in UTC";
+            LocalClock::KIND_LOCAL)
+      << "written back in the file's form";
+}
+
+// The file keeps local times with the local mark, as its format asks, whatever the zone; the game
+// reads them back as the same moments.
+TEST_F(LivesTest, StampsAreWrittenAsLocalTimesAndReadBackAsTheSameMoments) {
+  constexpr int64_t kHour = 60 * kMinute;
+  for (int64_t offset : {2 * kHour, -5 * kHour}) {
+    SCOPED_TRACE(offset / kHour);
+    LocalClock::SetZoneOffset(offset);
+    Start();
+    LivesSystem::TakeLife(1);
+    Run(5 * kMinute);
+    const int64_t left = Left();
+    core::SaveController::Save(true, false);
+    auto* save = core::SaveController::GetSaveObject<LivesSave>("Lives");
+    for (int64_t stamp : {save->NewLifeDateBinary, save->InfiniteLivesDateBinary, core::SaveController::LastExitTime()})
+      EXPECT_EQ(LocalClock::KindOf(stamp), LocalClock::KIND_LOCAL) << stamp;
+    EXPECT_EQ(LocalClock::TicksOf(save->NewLifeDateBinary), LocalClock::UtcNowTicks() + left + offset);
+    Restart(0);
+    EXPECT_EQ(Left(), left) << "the same moment read back";
+    LivesSystem::RefillLifes();
+    LivesSystem::UnloadStatic();
+  }
+  LocalClock::SetZoneOffset(std::nullopt);
 }
 
 TEST_F(LivesTest, AClockSetBackWhileClosedKeepsWhatWasLeft) {
