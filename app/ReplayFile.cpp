@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
+#include <type_traits>
 #include <cstdio>
 #include <filesystem>
 #include <sstream>
@@ -74,10 +76,13 @@ std::string Num(T v) {
   auto [p, ec] = std::to_chars(buf, buf + sizeof buf, v);
   return std::string(buf, p);
 }
+// Whole text only; no infinities or NaN (a position the game could not use).
 template <class T>
 bool Read(const std::string& s, T& out) {
   auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-  return ec == std::errc() && p == s.data() + s.size();
+  if (ec != std::errc() || p != s.data() + s.size()) return false;
+  if constexpr (std::is_floating_point_v<T>) return std::isfinite(out);
+  return true;
 }
 
 const char* const kCommands[] = {"pause", "back", "confirm", "fullscreen", "mute", "scroll-up",
@@ -175,8 +180,12 @@ std::string FormatReplay(const Replay& r) {
   for (auto& e : r.events) s += EventLine(e) + "\n";
   s += "end\n";
   line("state hash", r.stateHash);
-  line("check", Hex(Fnv(s)));
-  return s;
+  return SealReplay(std::move(s));
+}
+
+std::string SealReplay(std::string body) {
+  const std::string sum = Hex(Fnv(body));
+  return body + "check " + sum + "\n";
 }
 
 bool ParseReplay(const std::string& text, Replay& out, std::string& error) {

@@ -33,6 +33,8 @@ struct Replay {
 };
 
 std::string FormatReplay(const Replay& r);
+// `body` (every line up to the checksum) with its checksum line after it.
+std::string SealReplay(std::string body);
 // Reads a replay; false with the reason when it is damaged or not a replay.
 bool ParseReplay(const std::string& text, Replay& out, std::string& error);
 bool WriteReplayFile(const std::string& path, const Replay& r, std::string& error);

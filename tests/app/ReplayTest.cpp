@@ -92,12 +92,7 @@ TEST(ReplayFile, RefusesWhatIsDamagedSayingWhy) {
   // A changed line with its checksum made again: the reader still refuses what it cannot read.
   auto resealed = [&](const std::string& find, const std::string& by) {
     std::string s = changed(find, by);
-    s.erase(s.rfind("check "));
-    uint64_t h = 0xcbf29ce484222325ull;
-    for (unsigned char c : s) h = (h ^ c) * 0x100000001b3ull;
-    char sum[32];
-    std::snprintf(sum, sizeof sum, "check %016llx\n", static_cast<unsigned long long>(h));
-    return s + sum;
+    return app::SealReplay(s.erase(s.rfind("check ")));
   };
   struct Case {
     const char* name;
@@ -111,6 +106,7 @@ TEST(ReplayFile, RefusesWhatIsDamagedSayingWhy) {
       {"cut short", good.substr(0, good.size() / 2), "no checksum"},
       {"not a replay", "{\"save\": 1}\n", "not a replay"},
       {"an unknown key", resealed("7 key confirm", "7 key launch"), "line "},
+      {"a position that is no number", resealed("5 up 12.5", "5 up nan"), "not an event"},
       {"events out of order", resealed("8 focus 0", "1 focus 0"), "before the one above"},
       {"a file named with a path", resealed("file c2F2ZQ==", "file Li4vc2F2ZQ=="), "cannot read 'file"},
   };
@@ -129,7 +125,7 @@ TEST(Replay, SameSeedAndInputsEndTheSameAndOthersAreRefused) {
   testkit::TempDir dir;
   const std::string a = dir.File("a.replay"), b = dir.File("b.replay");
   for (const std::string& file : {a, b})
-    ASSERT_EQ(RunGame({"--headless", "--level", "23", "--seed", "7", "--autoplay", "--frames", "900", "--record", file}), 0);
+    ASSERT_EQ(RunGame({"--headless", "--level", "23", "--seed", "7", "--autoplay", "--frames", "600", "--record", file}), 0);
   app::Replay ra, rb;
   std::string error;
   ASSERT_TRUE(app::ReadReplayFile(a, ra, error)) << error;

@@ -47,6 +47,7 @@ seeds() {
       printf -- '--data-dir\0/tmp/d\0--content\0content\0--demo\0field\0--force-check\0--help\0--version' >"$dir/dirs" ;;
     preferences)  # what the game writes there
       printf '%s' '{"FIRST_LAUNCH":1,"window.fullscreen":0,"window.height":960,"window.width":540}' >"$dir/written" ;;
+    replay) cp tests/data/replays/*.replay "$dir/" ;;  # the stored solutions
     *) echo "no seeds for $t" >&2; return 1 ;;
   esac
 }
