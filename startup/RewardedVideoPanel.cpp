@@ -62,7 +62,10 @@ void RewardedVideoPanel::Show(std::function<void(bool)> closed) {
 void RewardedVideoPanel::Refresh() {
   bool ready = left_ <= 0;
   if (titleText) titleText->text = ready ? "Reward ready" : "Bonus break";
-  if (countdownText) countdownText->text = ready ? "" : std::to_string(static_cast<int>(std::ceil(left_)));
+  if (countdownText) {
+    countdownText->text = ready ? "\u2713" : std::to_string(static_cast<int>(std::ceil(left_)));  // a check mark once ready
+    countdownText->color = ready ? Color::FromRGBA8(120, 210, 110) : Color::White();
+  }
   if (claimButton) claimButton->interactable = ready;
 }
 
