@@ -279,4 +279,36 @@ TEST_F(PopupPages, ATapOnAPageButtonSoundsOnce) {
   tapOnce(complete->multiplyRewardButton, "the complete page's video");
 }
 
+// The game-over page: the heading and Try again start unseen and pop in 0.24 s into the fade, the
+// button pulses after its pop, and the lives show what a try costs.
+TEST_F(PopupPages, TheGameOverPagePopsItsHeadingAndTryAgainAndShowsTheLives) {
+  ASSERT_NO_FATAL_FAILURE(Build({}));
+  Step(90);
+  game::GameController::OnLevelStart(1);
+  Step(120);
+  game::GameController::OnLevelFailed();
+  auto* over = ui::UIController::GetPage<ui::UIGameOver>();
+  ASSERT_TRUE(over->levelFailed && over->tryAgainButton && over->livesIndicator);
+  auto scale = [](engine::GameObject* o) { return o->transform().localScale().x; };
+  Step(1);
+  EXPECT_EQ(scale(over->levelFailed), 0);
+  EXPECT_EQ(scale(over->tryAgainButton), 0) << "Try again is not there at once";
+  Step(10);  // 0.22 s
+  EXPECT_EQ(scale(over->tryAgainButton), 0);
+  Step(3);  // past 0.24 s
+  EXPECT_GT(scale(over->levelFailed), 0) << "the heading pops";
+  EXPECT_GT(scale(over->tryAgainButton), 0);
+  Step(30);  // the pops are over
+  EXPECT_FLOAT_EQ(scale(over->levelFailed), 1);
+  EXPECT_GE(scale(over->tryAgainButton), 1);
+  EXPECT_LE(scale(over->tryAgainButton), 1.05f);
+  EXPECT_TRUE(over->livesIndicator->activeInHierarchy());
+  std::vector<engine::Text*> texts;
+  over->livesIndicator->GetAllInTree<engine::Text>(texts);
+  EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [](engine::Text* t) {
+    return t->text == std::to_string(meta::LivesSystem::Lives());
+  })) << "the lives count";
+  Shot("game_over.png");
+}
+
 }  // namespace

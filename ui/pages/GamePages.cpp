@@ -367,23 +367,38 @@ void UIComplete::OnMenu() {
   game::GameController::CloseLevel();
 }
 
+void UIGameOver::Init() {
+  FadingPage::Init();
+  if (levelFailed) headingPop_ = UIScaleAnimation(levelFailed);
+  if (tryAgainButton) tryAgainPop_ = UIScaleAnimation(tryAgainButton);
+}
+
 void UIGameOver::PlayShowAnimation() {
   engine::Handle<UIGameOver> self(this);
-  if (tryAgainButton) tryAgainButton->transform().SetLocalScale({1, 1, 1});
   core::TweenExtensions::KillActive(continuePingPongCase_);
-  // The button pulses once the page has faded in: it is the way on.
-  fade_.Show(fadeDuration, 0, false, [self] {
+  core::TweenExtensions::KillActive(popCase_);
+  for (engine::GameObject* o : {levelFailed, tryAgainButton})
+    if (o) o->transform().SetLocalScale({0, 0, 1});
+  fade_.Show(fadeDuration);
+  // The heading and the way on pop in as the page darkens; the button pulses once its pop is
+  // over (two tweens on one scale would fight).
+  popCase_ = core::Tween::DelayedCall(POP_DELAY, [self] {
     UIGameOver* page = self.Get();
     if (!page) return;
+    if (page->levelFailed) page->headingPop_.Show(1.1f, 0.5f);
     if (page->tryAgainButton)
-      page->continuePingPongCase_ = core::DOPingPongScale(page->tryAgainButton, 1, 1.05f, 0.9f, core::Ease::Type::QuadIn,
-                                                          core::Ease::Type::QuadOut, 0, true);
+      page->tryAgainPop_.Show(1.05f, 0.5f, 0, false, [self] {
+        if (UIGameOver* p = self.Get(); p && p->tryAgainButton)
+          p->continuePingPongCase_ = core::DOPingPongScale(p->tryAgainButton, 1, 1.05f, 0.9f, core::Ease::Type::QuadIn,
+                                                           core::Ease::Type::QuadOut, 0, true);
+      });
     UIController::OnPageOpened(page);
   });
   BuildResults();
 }
 
 void UIGameOver::PlayHideAnimation() {
+  core::TweenExtensions::KillActive(popCase_);
   core::TweenExtensions::KillActive(continuePingPongCase_);
   FadingPage::PlayHideAnimation();
 }

@@ -139,8 +139,12 @@ class UIComplete : public FadingPage {
 // Shown when the moves run out.
 class UIGameOver : public FadingPage {
  public:
+  static constexpr float POP_DELAY = 0.24f;  // game time between the fade's start and the pops
+  engine::GameObject* levelFailed = nullptr;         // the heading, popped in
   engine::GameObject* levelResultsHolder = nullptr;  // the result slots go here
-  engine::GameObject* tryAgainButton = nullptr;      // pulses once the page is up
+  engine::GameObject* tryAgainButton = nullptr;      // popped in, then pulses once
+  engine::GameObject* livesIndicator = nullptr;      // what a try costs; it runs by itself
+  void Init() override;
   void PlayShowAnimation() override;
   void PlayHideAnimation() override;
   void OnTryAgain();
@@ -150,6 +154,7 @@ class UIGameOver : public FadingPage {
  private:
   void BuildResults();
   std::vector<engine::Handle<game::RequirementBehavior>> requirements_;  // every slot made, shown or hidden
-  core::TweenHandle continuePingPongCase_;
+  core::TweenHandle continuePingPongCase_, popCase_;
+  UIScaleAnimation headingPop_, tryAgainPop_;
 };
 }  // namespace ui

@@ -383,6 +383,21 @@ Button* BuildGameOver(GameObject* parent) {
   grid->childAlignment = BoxAlign::MiddleCenter;
   over->levelResultsHolder = results;
   over->tryAgainButton = &built.main->gameObject();
+  over->levelFailed = built.card->GetChild(0);
+  // The lives on the card's top edge: what a try costs, and when the next one comes.
+  auto* lives = Panel("Lives", built.card, kCardColor);
+  Place(lives, {0.5f, 1}, {0.5f, 1}, {0.5f, 0.5f}, {340, 96}, {0, 0});
+  auto* heart = Panel("Heart", lives, Color::White(), false);
+  heart->Get<Image>()->sprite = HeartSprite();
+  heart->Get<Image>()->hitTarget = false;
+  Place(heart, {0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {84, 84}, {12, 0});
+  auto* count = Label(heart, "5", 38);
+  auto* time = Label(lives, "FULL!", 40, TextAlign::Left);
+  UIRect::Of(&time->gameObject())->Stretch(112, 0, 12, 0);
+  auto* indicator = lives->Add<meta::LivesIndicator>();
+  indicator->livesCountText = count;
+  indicator->durationText = time;
+  over->livesIndicator = lives;
   return built.main;
 }
 
