@@ -6,12 +6,12 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Runtime.h"
 #include "engine/scene/Time.h"
+#include "engine/ui/NotchSaveArea.h"
 #include "startup/AdDummy.h"
 #include "startup/AdLocal.h"
 #include "startup/Analytics.h"
 #include "startup/RemoteConfig.h"
 #include "startup/SystemMessage.h"
-#include "ui/NotchSaveArea.h"
 
 namespace startup {
 
@@ -72,7 +72,7 @@ void AdsManager::Init(const MonetizationSettings& monetizationSettings) {
     host->Add<AdsExecutor>();
     executor_ = host;
   }
-  ui::NotchSaveArea::BannerHeight = [] { return AdsManager::BannerHeight(); };
+  engine::NotchSaveArea::BannerHeight = [] { return AdsManager::BannerHeight(); };
 
   advertisingActiveModules_.clear();
   for (auto& p : providers_) {
@@ -339,7 +339,7 @@ void AdsManager::SetBannerHeight(float h) {
 void AdsManager::ResetBannerHeight() { SetBannerHeight(DEFAULT_BANNER_HEIGHT); }
 
 void AdsManager::RefreshSafeArea() {
-  if (engine::Runtime::Exists()) ui::NotchSaveArea::Refresh(true);
+  if (engine::Runtime::Exists()) engine::NotchSaveArea::Refresh(true);
 }
 
 // Provider reports
@@ -432,7 +432,7 @@ void AdsManager::UnloadStatic() {
   if (engine::Runtime::Exists())
     if (engine::GameObject* o = executor_.Get()) engine::Destroy(o);
   executor_ = {};
-  if (ui::NotchSaveArea::BannerHeight) ui::NotchSaveArea::BannerHeight = nullptr;
+  if (engine::NotchSaveArea::BannerHeight) engine::NotchSaveArea::BannerHeight = nullptr;
   Monetization::UnloadStatic();
 }
 

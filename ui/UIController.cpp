@@ -336,7 +336,7 @@ void UIController::UnloadStatic() {
   pageClosed_.Clear();
   popupOpened_.Clear();
   popupClosed_.Clear();
-  NotchSaveArea::UnloadStatic();
+  engine::NotchSaveArea::UnloadStatic();
 }
 
 }  // namespace ui

@@ -12,7 +12,7 @@
 #include "engine/render/Camera.h"
 #include "engine/scene/StaticState.h"
 #include "engine/ui/Canvas.h"
-#include "ui/NotchSaveArea.h"
+#include "engine/ui/NotchSaveArea.h"
 #include "ui/UIPage.h"
 
 namespace ui {
@@ -51,7 +51,7 @@ std::string KindName(PageKind kind);
 class UIController : public engine::Component {
  public:
   ICurrencyCloud* currencyCloud = nullptr;
-  NotchSaveArea notchSaveArea;
+  engine::NotchSaveArea notchSaveArea;
   CachedPages cachedPages;
   bool usePausePopups = true;
 

@@ -22,7 +22,7 @@
 #include "meta/lives/LivesSystem.h"
 #include "tests/support/TestKit.h"
 #include "ui/KeyCommands.h"
-#include "ui/NotchSaveArea.h"
+#include "engine/ui/NotchSaveArea.h"
 #include "core/ui/Overlay.h"
 #include "ui/UIController.h"
 #include "ui/game/FlyingObjects.h"
@@ -150,7 +150,7 @@ TEST_F(EndToEnd, TheShippedAdsShowNoTestScreen) {
   Step(150);
   EXPECT_FALSE(startup::AdsManager::Dummy());
   EXPECT_FALSE(startup::AdsManager::IsBannerActive());
-  EXPECT_EQ(ui::NotchSaveArea::BannerHeight ? ui::NotchSaveArea::BannerHeight() : 0.f, 0.f);
+  EXPECT_EQ(engine::NotchSaveArea::BannerHeight ? engine::NotchSaveArea::BannerHeight() : 0.f, 0.f);
   std::optional<bool> interstitial;
   startup::AdsManager::ShowInterstitial([&](bool r) { interstitial = r; }, "Default", true);
   Step(1);
@@ -169,12 +169,12 @@ TEST_F(EndToEnd, TheHudsRecipeSitsAboveTheBanner) {
   Step(10);
   auto* hud = ui::UIController::GetPage<ui::UIGame>();
   ASSERT_TRUE(hud && hud->requirementsParent);
-  ui::NotchSaveArea::BannerHeight = [] { return 120.f; };
-  ui::NotchSaveArea::Refresh(true);
+  engine::NotchSaveArea::BannerHeight = [] { return 120.f; };
+  engine::NotchSaveArea::Refresh(true);
   Step(1);
   EXPECT_GE(hud->requirementsParent->ScreenBounds().y, 120.f) << "the recipe slots clear a 120 px banner";
-  ui::NotchSaveArea::BannerHeight = [] { return 0.f; };
-  ui::NotchSaveArea::Refresh(true);
+  engine::NotchSaveArea::BannerHeight = [] { return 0.f; };
+  engine::NotchSaveArea::Refresh(true);
   Step(1);
   EXPECT_LT(hud->requirementsParent->ScreenBounds().y, 60.f) << "without a banner the recipe drops to the edge";
 }

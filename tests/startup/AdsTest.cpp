@@ -20,7 +20,7 @@
 #include "startup/RemoteConfig.h"
 #include "startup/SystemMessage.h"
 #include "tests/support/TestKit.h"
-#include "ui/NotchSaveArea.h"
+#include "engine/ui/NotchSaveArea.h"
 #include "engine/input/Keys.h"
 
 using namespace startup;
@@ -255,10 +255,10 @@ TEST_F(AdsTest, TheBannerHeightFeedsTheSafeAreaFit) {
   Start();
   EXPECT_TRUE(Dummy()->IsBannerShown());
   EXPECT_TRUE(AdsManager::IsBannerActive());
-  ASSERT_TRUE(ui::NotchSaveArea::BannerHeight);
-  EXPECT_FLOAT_EQ(ui::NotchSaveArea::BannerHeight(), AdDummyController::BANNER_HEIGHT);
+  ASSERT_TRUE(engine::NotchSaveArea::BannerHeight);
+  EXPECT_FLOAT_EQ(engine::NotchSaveArea::BannerHeight(), AdDummyController::BANNER_HEIGHT);
   AdsManager::HideBanner();
-  EXPECT_FLOAT_EQ(ui::NotchSaveArea::BannerHeight(), 0);
+  EXPECT_FLOAT_EQ(engine::NotchSaveArea::BannerHeight(), 0);
   EXPECT_FALSE(Dummy()->IsBannerShown());
 }
 

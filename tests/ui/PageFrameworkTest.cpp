@@ -245,22 +245,22 @@ TEST_F(PageFrameworkTest, SafeAreaMakesRoomForNotchAndBanner) {
   auto* c = controllerObj->Add<UIController>();
   auto* panel = engine::UIRect::Of(GameObject::Create("safe", canvas));
   c->notchSaveArea.safePanels.push_back(panel);
-  NotchSaveArea::BannerHeight = [] { return 150.f; };
+  engine::NotchSaveArea::BannerHeight = [] { return 150.f; };
   c->Init();
   c->InitPages();
   EXPECT_EQ(panel->anchorMin, (engine::Vec2{0, 160 / 1920.f}));
   EXPECT_EQ(panel->anchorMax, (engine::Vec2{1, 1}));
-  EXPECT_FLOAT_EQ(NotchSaveArea::TopOffset(), 0);
+  EXPECT_FLOAT_EQ(engine::NotchSaveArea::TopOffset(), 0);
 
   // A notch of 80 px at the top, and the banner gone.
-  NotchSaveArea::BannerHeight = nullptr;
+  engine::NotchSaveArea::BannerHeight = nullptr;
   engine::Screen::SetSafeArea({0, 0, 1080, 1840});
-  NotchSaveArea::Refresh();
+  engine::NotchSaveArea::Refresh();
   EXPECT_EQ(panel->anchorMax, (engine::Vec2{1, 1840 / 1920.f}));
-  EXPECT_NEAR(NotchSaveArea::TopOffset(), 80, 1e-3);
+  EXPECT_NEAR(engine::NotchSaveArea::TopOffset(), 80, 1e-3);
   // A rectangle registered later gets the current fit straight away.
   auto* late = engine::UIRect::Of(GameObject::Create("late", canvas));
-  NotchSaveArea::RegisterRect(late);
+  engine::NotchSaveArea::RegisterRect(late);
   EXPECT_EQ(late->anchorMax, (engine::Vec2{1, 1840 / 1920.f}));
 }
 

@@ -1,12 +1,12 @@
 #include "engine/ui/Canvas.h"
-#include "meta/lives/UIAddLivesPanel.h"
-#include "ui/KeyCommands.h"
-#include "ui/NotchSaveArea.h"
+#include "engine/ui/NotchSaveArea.h"
 #include "engine/ui/WidgetKit.h"
+#include "meta/lives/UIAddLivesPanel.h"
 #include "ui/IconSprites.h"
+#include "ui/KeyCommands.h"
+#include "ui/pages/CardColor.h"
 #include "ui/pages/PageLayouts.h"
 #include "ui/pages/PopupLayouts.h"
-#include "ui/pages/CardColor.h"
 
 using namespace engine;
 
@@ -36,7 +36,7 @@ void BuildAddLives(GameObject* parent) {
   page->backgroundImage = back->Get<Image>();
   auto* safe = GameObject::Create("Safe Area", o);
   UIRect::Of(safe)->Stretch();
-  NotchSaveArea::RegisterRect(UIRect::Of(safe));
+  engine::NotchSaveArea::RegisterRect(UIRect::Of(safe));
   auto* box = Panel("Panel", safe, kCardColor);
   Place(box, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {860, 950}, {0, 0});
   page->panel = UIRect::Of(box);

@@ -8,6 +8,8 @@
 #include "engine/scene/StaticState.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Layout.h"
+#include "engine/ui/NotchSaveArea.h"
+#include "engine/ui/WidgetKit.h"
 #include "game/art/GameArt.h"
 #include "game/flow/GameController.h"
 #include "game/levels/LevelData.h"
@@ -16,18 +18,16 @@
 #include "meta/lives/LivesSystem.h"
 #include "meta/lives/UIAddLivesPanel.h"
 #include "startup/NetworkCheck.h"
-#include "ui/KeyCommands.h"
-#include "ui/NotchSaveArea.h"
-#include "engine/ui/WidgetKit.h"
 #include "ui/IconSprites.h"
+#include "ui/KeyCommands.h"
 #include "ui/game/UILevelNumberText.h"
+#include "ui/pages/CardColor.h"
 #include "ui/pages/GamePages.h"
 #include "ui/pages/PopupLayouts.h"
 #include "ui/pages/UILevelPopUp.h"
 #include "ui/pages/UILevelQuitPopUp.h"
-#include "ui/settings/SettingsPages.h"
 #include "ui/powerups/PowerUpLayouts.h"
-#include "ui/pages/CardColor.h"
+#include "ui/settings/SettingsPages.h"
 
 using namespace engine;
 
@@ -51,7 +51,7 @@ GameObject* SafeContent(GameObject* page) {
   auto* o = GameObject::Create("Safe Area", page);
   auto* r = UIRect::Of(o);
   r->Stretch();
-  NotchSaveArea::RegisterRect(r);
+  engine::NotchSaveArea::RegisterRect(r);
   return o;
 }
 

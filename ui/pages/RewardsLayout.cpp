@@ -1,8 +1,8 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Layout.h"
-#include "meta/rewards/UIRewardsConfirmation.h"
-#include "ui/NotchSaveArea.h"
+#include "engine/ui/NotchSaveArea.h"
 #include "engine/ui/WidgetKit.h"
+#include "meta/rewards/UIRewardsConfirmation.h"
 #include "ui/IconSprites.h"
 #include "ui/pages/PopupLayouts.h"
 
@@ -72,7 +72,7 @@ void BuildRewardsConfirmation(GameObject* parent) {
   page->backgroundImage = back->Get<Image>();
   auto* safe = GameObject::Create("Safe Area", o);
   UIRect::Of(safe)->Stretch();
-  NotchSaveArea::RegisterRect(UIRect::Of(safe));
+  engine::NotchSaveArea::RegisterRect(UIRect::Of(safe));
   // A soft glow behind the prizes; it lets every tap through to the background.
   auto* glow = Panel("Glow", safe, Color{1, 0.84f, 0.4f, 0.10f});
   Place(glow, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {1000, 1000}, {0, 40});

@@ -4,13 +4,13 @@
 #include "engine/scene/StaticState.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Layout.h"
-#include "ui/KeyCommands.h"
-#include "ui/NotchSaveArea.h"
+#include "engine/ui/NotchSaveArea.h"
 #include "engine/ui/WidgetKit.h"
+#include "ui/KeyCommands.h"
+#include "ui/pages/CardColor.h"
 #include "ui/pages/PopupLayouts.h"
 #include "ui/settings/SettingsButtons.h"
 #include "ui/settings/SettingsPages.h"
-#include "ui/pages/CardColor.h"
 
 using namespace engine;
 
@@ -96,7 +96,7 @@ P* SettingsFrame(GameObject* parent, const std::string& name, float dim) {
   UIRect::Of(back)->Stretch();
   auto* safe = GameObject::Create("Safe Area", o);
   UIRect::Of(safe)->Stretch();
-  NotchSaveArea::RegisterRect(UIRect::Of(safe));
+  engine::NotchSaveArea::RegisterRect(UIRect::Of(safe));
   auto* panel = Panel("Panel", safe, kCardColor);
   Place(panel, {0, 0}, {1, 0}, {0.5f, 0}, {-40, 600}, {0, 0});
   auto* column = GameObject::Create("Content", panel);

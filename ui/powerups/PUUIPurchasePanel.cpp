@@ -2,11 +2,11 @@
 
 #include "core/audio/AudioController.h"
 #include "engine/platform/Log.h"
+#include "engine/ui/NotchSaveArea.h"
 #include "game/flow/LevelController.h"
 #include "game/powerups/PowerUpController.h"
 #include "meta/currency/CurrencyController.h"
 #include "startup/AdsManager.h"
-#include "ui/NotchSaveArea.h"
 #include "ui/UIController.h"
 
 namespace ui {
@@ -26,7 +26,7 @@ void PUUIPurchasePanel::Show(game::PUSettings* settings) {
 
 void PUUIPurchasePanel::Init() {
   FadingPage::Init();
-  if (safeAreaTransform) NotchSaveArea::RegisterRect(safeAreaTransform);
+  if (safeAreaTransform) engine::NotchSaveArea::RegisterRect(safeAreaTransform);
   engine::Handle<PUUIPurchasePanel> self(this);
   auto hook = [self](engine::Button* b, void (PUUIPurchasePanel::*action)()) {
     if (b) b->AddListener([self, action] {

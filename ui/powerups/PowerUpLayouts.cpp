@@ -2,16 +2,16 @@
 
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Layout.h"
+#include "engine/ui/NotchSaveArea.h"
+#include "engine/ui/WidgetKit.h"
 #include "game/art/PowerUpArt.h"
 #include "meta/currency/CurrencyWidgets.h"
-#include "ui/KeyCommands.h"
-#include "ui/NotchSaveArea.h"
-#include "engine/ui/WidgetKit.h"
 #include "ui/IconSprites.h"
+#include "ui/KeyCommands.h"
+#include "ui/pages/CardColor.h"
 #include "ui/pages/GamePages.h"
 #include "ui/powerups/PUUIController.h"
 #include "ui/powerups/PUUIPurchasePanel.h"
-#include "ui/pages/CardColor.h"
 
 using namespace engine;
 

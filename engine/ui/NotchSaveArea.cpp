@@ -1,12 +1,8 @@
-#include "ui/NotchSaveArea.h"
+#include "engine/ui/NotchSaveArea.h"
 
 #include <algorithm>
 
-namespace ui {
-
-using engine::Rect;
-using engine::Screen;
-using engine::Vec2;
+namespace engine {
 
 void NotchSaveArea::Init(Vec2 virtualResolution) {
   instance_ = this;
@@ -16,7 +12,7 @@ void NotchSaveArea::Init(Vec2 virtualResolution) {
   Refresh(true);
 }
 
-void NotchSaveArea::RegisterRect(engine::UIRect* rect) {
+void NotchSaveArea::RegisterRect(UIRect* rect) {
   if (!rect) return;
   registeredTransforms_.emplace_back(rect);
   // A rectangle that joins after the fit takes the current one; the refresh alone would skip it.
@@ -75,4 +71,4 @@ void NotchSaveArea::UnloadStatic() {
   BannerHeight = nullptr;
 }
 
-}  // namespace ui
+}  // namespace engine
