@@ -5,9 +5,13 @@
 
 #include "core/haptic/Haptic.h"
 #include "core/tween/TweenCases.h"
+#include "engine/physics/Physics.h"
+#include "engine/platform/Preferences.h"
+#include "engine/render/Particles.h"
 #include "engine/scene/GameObject.h"
 #include "game/art/GameArt.h"
 #include "game/bubbles/BubbleBehavior.h"
+#include "game/bubbles/PhysicsHelper.h"
 
 namespace game {
 
@@ -82,6 +86,47 @@ void TrajectoryController::Drag(Vec3 characterPosition, Vec3 direction, float fo
   t->Turn(direction);
   float s = Progress(force, t->trajectoryMinDistance, t->trajectoryMaxDistance);
   for (auto& a : t->arrows) a.UpdateState(s);
+  if (GuideEnabled()) t->PlaceGuide(characterPosition, direction);
+  else t->HideGuide();
+}
+
+bool TrajectoryController::GuideEnabled() { return engine::Preferences::GetInt("aimGuide", 0) != 0; }
+
+void TrajectoryController::SetGuideEnabled(bool on) {
+  engine::Preferences::SetInt("aimGuide", on ? 1 : 0);
+  engine::Preferences::Save();
+}
+
+int TrajectoryController::VisibleGuideDots() const {
+  int n = 0;
+  for (auto* d : guideDots) n += d->gameObject().activeSelf();
+  return n;
+}
+
+void TrajectoryController::PlaceGuide(Vec3 from, Vec3 direction) {
+  engine::Vec2 d{direction.x, direction.y};
+  float length = d.Length();
+  BubbleBehavior* b = currentCharacter_.Get();
+  engine::CircleCollider* own = b ? b->ColliderRef() : nullptr;
+  if (length < 1e-4f || !own) return HideGuide();
+  d = d * (1 / length);
+  // The held bubble sits on its own layer, so the cast sees only what it would hit.
+  float radius = own->radius() * own->gameObject().transform().worldScale().x;
+  uint32_t mask = (1u << PhysicsHelper::LAYER_BUBBLE) | (1u << PhysicsHelper::LAYER_WALL);
+  engine::RayHit hit = engine::PhysicsWorld::Get().CircleCast({from.x, from.y}, radius, d, kGuideReach, mask);
+  guideLength_ = hit ? hit.distance : 0;
+  float reach = hit ? hit.distance : kGuideReach;
+  for (size_t i = 0; i < guideDots.size(); ++i) {
+    float at = radius + kGuideSpacing * static_cast<float>(i + 1);
+    engine::GameObject& dot = guideDots[i]->gameObject();
+    dot.SetActive(at <= reach);
+    dot.transform().SetPosition({from.x + d.x * at, from.y + d.y * at, -0.1f});
+  }
+}
+
+void TrajectoryController::HideGuide() {
+  guideLength_ = 0;
+  for (auto* d : guideDots) d->gameObject().SetActive(false);
 }
 
 float TrajectoryController::ShotValue(float fraction) {
@@ -92,6 +137,7 @@ float TrajectoryController::ShotValue(float fraction) {
 void TrajectoryController::EndDrag() {
   isDragging_ = false;
   if (instance_ && instance_->trajectoryObject) instance_->trajectoryObject->SetActive(false);
+  if (instance_) instance_->HideGuide();
   currentCharacter_.Reset();
 }
 
@@ -155,6 +201,17 @@ TrajectoryController* TrajectoryController::Build(engine::GameObject* host, int 
     a.endValue = static_cast<float>(i + 1) / arrowCount;
     a.vibrationStartValue = a.endValue - 0.05f;
     t->arrows.push_back(a);
+  }
+  auto* guide = engine::GameObject::Create("Aim Guide", host);
+  auto dotSprite = engine::Sprite::Whole(engine::ParticleSystem::SoftDot(), 130, "aim guide dot");
+  for (int i = 0; i < 40; ++i) {
+    auto* o = engine::GameObject::Create("Dot", guide);
+    auto* r = o->Add<engine::SpriteRenderer>();
+    r->sprite = dotSprite;
+    r->color = Color::White().WithAlpha(0.85f);
+    r->sortingOrder = 42;  // over the arrows, which it runs through
+    o->SetActive(false);
+    t->guideDots.push_back(r);
   }
   return t;
 }

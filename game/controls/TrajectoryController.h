@@ -33,6 +33,14 @@ class TrajectoryController : public engine::Component {
   float trajectoryMinDistance = 0.5f;
   float trajectoryMaxDistance = 2.5f;
   float appearDuration = 0.5f;
+  // The aim guide (a setting, off by default): dots along the launch's path to its first bounce.
+  std::vector<engine::SpriteRenderer*> guideDots;
+  static constexpr float kGuideSpacing = 0.35f, kGuideReach = 30.f;
+  static bool GuideEnabled();
+  static void SetGuideEnabled(bool on);
+  // Dots shown now, and the distance to the bounce they lead to (0 without one).
+  int VisibleGuideDots() const;
+  float GuideLength() const { return guideLength_; }
 
   void Init();
   static TrajectoryController* Instance() { return instance_; }
@@ -59,6 +67,9 @@ class TrajectoryController : public engine::Component {
  private:
   void Show();
   void Turn(engine::Vec3 direction);
+  void PlaceGuide(engine::Vec3 from, engine::Vec3 direction);
+  void HideGuide();
+  float guideLength_ = 0;
   core::TweenHandle fade_;
   static inline TrajectoryController* instance_ = nullptr;
   static inline bool enableTrajectory_ = false, isDragging_ = false;

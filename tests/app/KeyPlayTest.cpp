@@ -8,9 +8,11 @@
 #include "app/GameScene.h"
 #include "engine/input/Keys.h"
 #include "engine/input/Pads.h"
+#include "engine/platform/Preferences.h"
 #include "engine/platform/Random.h"
 #include "game/bubbles/BubbleBehavior.h"
 #include "game/controls/KeyAim.h"
+#include "game/controls/TrajectoryController.h"
 #include "game/flow/LevelController.h"
 #include "game/playfield/LevelBehavior.h"
 #include "tests/support/TestKit.h"
@@ -157,6 +159,47 @@ TEST_F(KeyPlay, AGameControllerAloneWinsTheFirstLevel) {
   pump();
   engine::Pads::CloseAll();
   SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+}
+
+// Off by default; switched on, dots run from the picked bubble along the launch to the first
+// thing it would hit, and no further.
+TEST_F(KeyPlay, TheAimGuideDotsThePathUpToTheFirstBounce) {
+  auto press = [&](Command c) {
+    engine::Keys::Push(c);
+    Step(2);
+  };
+  ASSERT_NO_FATAL_FAILURE(OpenTheFirstLevel([&](Command c) {
+    press(c);
+    Step(30);
+  }));
+  auto* aim = game::TrajectoryController::Instance();
+  ASSERT_TRUE(aim);
+  press(Command::Next);
+  Step(3);
+  ASSERT_TRUE(game::TrajectoryController::IsDragging());
+  EXPECT_EQ(aim->VisibleGuideDots(), 0) << "off by default";
+  engine::Preferences::SetInt("aimGuide", 1);
+  for (int turn = 0; turn < 4; ++turn) {
+    for (int i = 0; i < 45; ++i) press(Command::AimLeft);  // a quarter turn each time
+    Step(1);
+    BubbleBehavior* held = KeyAim::Instance()->Picked();
+    ASSERT_TRUE(held);
+    ASSERT_GT(aim->GuideLength(), 0.f) << "a walled field: every aim meets something";
+    ASSERT_GT(aim->VisibleGuideDots(), 0);
+    engine::Vec3 from = held->transform().position();
+    for (auto* dot : aim->guideDots) {
+      if (!dot->gameObject().activeSelf()) continue;
+      engine::Vec3 p = dot->transform().position();
+      engine::Vec2 along{p.x - from.x, p.y - from.y};
+      float a = KeyAim::Instance()->Angle() * 3.14159265f / 180;
+      EXPECT_LE(along.Length(), aim->GuideLength() + 1e-3f);
+      EXPECT_NEAR(along.x * std::sin(a) - along.y * std::cos(a), 0, 1e-3f) << "on the line of the launch";
+      EXPECT_GT(along.x * std::cos(a) + along.y * std::sin(a), 0) << "ahead of the bubble";
+    }
+  }
+  engine::Preferences::SetInt("aimGuide", 0);
+  Step(2);
+  EXPECT_EQ(aim->VisibleGuideDots(), 0);
 }
 
 }  // namespace

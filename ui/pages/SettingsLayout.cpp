@@ -116,6 +116,12 @@ P* SettingsFrame(GameObject* parent, const std::string& name, float dim) {
   return page;
 }
 
+// The aim guide and reduced motion, on both pages: either can be wanted in the middle of a level.
+void AccessSwitches(GameObject* column) {
+  Switch<SettingsPreferenceToggleButton>(column, "Aim guide")->key = "aimGuide";
+  Switch<SettingsPreferenceToggleButton>(column, "Reduced motion")->key = "reducedMotion";
+}
+
 // The privacy and terms links side by side; the row goes when neither has an address.
 void Links(GameObject* column) {
   auto* group = GameObject::Create("Links", column);
@@ -139,6 +145,7 @@ UISettings* BuildSettings(GameObject* parent) {
   Switch<SettingsSoundToggleButton>(column, "Music")->type = core::AudioType::Music;
   Switch<SettingsSoundToggleButton>(column, "Sounds")->type = core::AudioType::Sound;
   Switch<SettingsHapticToggleButton>(column, "Vibration");
+  AccessSwitches(column);
   Links(column);
   return page;
 }
@@ -150,6 +157,7 @@ UIGameSettings* BuildGameSettings(GameObject* parent) {
   sound->universal = true;
   sound->Init();
   Switch<SettingsHapticToggleButton>(column, "Vibration");
+  AccessSwitches(column);
   Links(column);
   // Enter resumes: the close button is the page's main button.
   page->closeButton->gameObject().Add<MainButton>();

@@ -4,6 +4,7 @@
 #include "core/tween/UITweenCases.h"
 #include "engine/platform/Links.h"
 #include "engine/platform/Log.h"
+#include "engine/platform/Preferences.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/WidgetInput.h"
 #include "startup/AdsManager.h"
@@ -146,6 +147,18 @@ void SettingsHapticToggleButton::OnDisable() {
 
 void SettingsHapticToggleButton::OnClick() {
   core::Haptic::SetIsActive(!isActive);
+  ButtonSound();
+}
+
+void SettingsPreferenceToggleButton::Refresh() {
+  isActive = engine::Preferences::GetInt(key, 0) != 0;
+  Redraw();
+}
+
+void SettingsPreferenceToggleButton::OnClick() {
+  engine::Preferences::SetInt(key, isActive ? 0 : 1);
+  engine::Preferences::Save();
+  Refresh();
   ButtonSound();
 }
 

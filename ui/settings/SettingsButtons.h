@@ -79,6 +79,18 @@ class SettingsSoundToggleButton : public SettingsToggleBase {
   int volumeSubscription_ = 0;
 };
 
+// A switch over a stored preference that is on at 1 (the aim guide, reduced motion); off by default.
+class SettingsPreferenceToggleButton : public SettingsToggleBase {
+ public:
+  std::string key;
+  void Init() override {}
+  void OnClick() override;
+  void Refresh() override;
+
+ protected:
+  void OnEnable() override { Refresh(); }
+};
+
 class SettingsHapticToggleButton : public SettingsToggleBase {
  public:
   void Init() override {}
