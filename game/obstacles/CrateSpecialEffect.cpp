@@ -23,6 +23,7 @@ void CrateSpecialEffect::UpdateSprite() {
   int index = std::clamp(currentHealth_ - 1, 0, static_cast<int>(crackSprites.size()));
   if (crateSpriteView && index < static_cast<int>(crackSprites.size()))
     crateSpriteView->sprite = crackSprites[static_cast<size_t>(index)];
+  if (crateSpriteView && splitSprite && currentHealth_ == 1 && health > 1) crateSpriteView->sprite = splitSprite;
 }
 
 void CrateSpecialEffect::OnCreated() {

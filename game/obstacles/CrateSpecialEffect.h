@@ -26,6 +26,8 @@ class CrateSpecialEffect : public BubbleSpecialEffect {
   int health = 1;
   // Pictures by remaining health: index h - 1 shows h hits left.
   std::vector<std::shared_ptr<engine::Sprite>> crackSprites;
+  // The last bolt of a crate that was hit: only a hit splits the boards, not a crate made weak.
+  std::shared_ptr<engine::Sprite> splitSprite;
 
   CrateSpecialEffect() { effectType = Type::Crate; }
   int Health() const { return health; }

@@ -20,7 +20,7 @@ constexpr double kPi = 3.14159265358979;
 struct Cache {
   std::vector<std::shared_ptr<engine::Sprite>> ice, crate;
   std::shared_ptr<engine::Texture> bomb;
-  std::shared_ptr<engine::Sprite> portal, arrow;
+  std::shared_ptr<engine::Sprite> portal, arrow, splitCrate;
 };
 Cache& cache() {
   static Cache c;
@@ -90,9 +90,9 @@ std::shared_ptr<engine::Texture> DrawIce(int cracks) {
   });
 }
 
-std::shared_ptr<engine::Texture> DrawCrate(int bolts) {
+std::shared_ptr<engine::Texture> DrawCrate(int bolts, bool split) {
   const int n = 128;
-  return Paint(n, n, "crate " + std::to_string(bolts), [&](cairo_t* cr) {
+  return Paint(n, n, "crate " + std::to_string(bolts) + (split ? " split" : ""), [&](cairo_t* cr) {
     const double x = 8, y = 8, w = n - 16;
     RoundedRect(cr, x, y, w, w, 10);
     cairo_set_source_rgb(cr, 0.62, 0.4, 0.2);
@@ -127,8 +127,8 @@ std::shared_ptr<engine::Texture> DrawCrate(int bolts) {
       cairo_set_source_rgb(cr, 0.4, 0.25, 0.05);
       cairo_stroke(cr);
     }
-    // The last hit shows: split boards.
-    if (bolts == 1) {
+    // The hits taken show: split boards.
+    if (split) {
       cairo_set_line_width(cr, 4);
       cairo_set_source_rgb(cr, 0.15, 0.07, 0.02);
       Crack(cr, 30, 24, 0.9, 90);
@@ -278,8 +278,14 @@ const std::vector<std::shared_ptr<engine::Sprite>>& ObstacleArt::IceSprites() {
 const std::vector<std::shared_ptr<engine::Sprite>>& ObstacleArt::CrateSprites() {
   auto& c = cache().crate;
   if (c.empty())
-    for (int i = 0; i < kCrateSprites; ++i) c.push_back(engine::Sprite::Whole(DrawCrate(i + 1), 128 / 1.08f));
+    for (int i = 0; i < kCrateSprites; ++i) c.push_back(engine::Sprite::Whole(DrawCrate(i + 1, false), 128 / 1.08f));
   return c;
+}
+
+const std::shared_ptr<engine::Sprite>& ObstacleArt::SplitCrateSprite() {
+  auto& split = cache().splitCrate;
+  if (!split) split = engine::Sprite::Whole(DrawCrate(1, true), 128 / 1.08f);
+  return split;
 }
 
 std::shared_ptr<engine::Texture> ObstacleArt::Bomb() {

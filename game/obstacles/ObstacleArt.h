@@ -18,6 +18,8 @@ class ObstacleArt {
   // Index h - 1 shows h hits left; the last is the fresh ice.
   static const std::vector<std::shared_ptr<engine::Sprite>>& IceSprites();
   static const std::vector<std::shared_ptr<engine::Sprite>>& CrateSprites();
+  // A crate hit down to its last bolt: its boards split.
+  static const std::shared_ptr<engine::Sprite>& SplitCrateSprite();
   static std::shared_ptr<engine::Texture> Bomb();
   static std::shared_ptr<engine::Sprite> Portal();
   static std::shared_ptr<engine::Sprite> PortalArrow();

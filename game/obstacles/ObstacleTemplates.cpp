@@ -79,6 +79,7 @@ SpecialEffectTemplate ObstacleTemplates::Crate(const CrateSettings& s) {
     crate->dropForce = s.dropForce;
     crate->health = from.Health();
     crate->crackSprites = ObstacleArt::CrateSprites();
+    crate->splitSprite = ObstacleArt::SplitCrateSprite();
     root->SetActive(true);
     return root;
   };

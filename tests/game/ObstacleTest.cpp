@@ -8,6 +8,7 @@
 #include "game/bubbles/BubbleGraphicsBehavior.h"
 #include "game/obstacles/CrateSpecialEffect.h"
 #include "game/obstacles/IceSpecialEffect.h"
+#include "game/obstacles/ObstacleArt.h"
 #include "game/obstacles/ObstacleTemplates.h"
 #include "tests/game/FieldFixture.h"
 
@@ -101,6 +102,21 @@ TEST_F(ObstacleTest, WithUseVelocityAStrikeAtExactlyMinVelocityCounts) {
   }
 }
 
+// A crate shows a bolt per hit it still takes; its boards split only when a hit brought it to its
+// last, never on a crate made with one.
+TEST_F(ObstacleTest, ACrateSplitsOnlyWhenHitDownToItsLastBolt) {
+  auto* weak = Put(Branch::Clover, 0, {-2, 2, 0});
+  CrateSpecialEffect* one = Box(weak, 1);
+  ASSERT_TRUE(one && one->crateSpriteView);
+  EXPECT_EQ(one->crateSpriteView->sprite, ObstacleArt::CrateSprites()[0]) << "whole, one bolt";
+  auto* strong = Put(Branch::Clover, 0, {2, 2, 0});
+  CrateSpecialEffect* two = Box(strong, 2);
+  EXPECT_EQ(two->crateSpriteView->sprite, ObstacleArt::CrateSprites()[1]);
+  two->Hit();
+  EXPECT_EQ(two->crateSpriteView->sprite, ObstacleArt::SplitCrateSprite()) << "hit down to its last bolt";
+  EXPECT_NE(ObstacleArt::SplitCrateSprite(), ObstacleArt::CrateSprites()[0]);
+}
+
 TEST_F(ObstacleTest, ACrateThrownAtAWallTakesNoHit) {
   FieldArt::Walls("Base").Instantiate(&field->gameObject());
   auto* b = Put(Branch::Bat, 0, {2.2f, 0, 0});
@@ -135,7 +151,7 @@ TEST_F(ObstacleTest, ABrokenCrateLeavesAnOrdinaryBubbleAndItsDrops) {
   size_t queued = LevelController::Level()->SpawnQueue().size(), onField = field->GetBubbles().size();
   crate->Hit();
   EXPECT_EQ(crate->CurrentHealth(), 1);
-  EXPECT_EQ(crate->crateSpriteView->sprite, crate->crackSprites[0]);
+  EXPECT_EQ(crate->crateSpriteView->sprite, crate->splitSprite) << "one bolt left, its boards split";
   crate->Hit();
   EXPECT_FALSE(b->SpecialEffect());
   EXPECT_TRUE(b->Graphics()->meshView()->enabled());

@@ -184,20 +184,27 @@ std::shared_ptr<Sprite> GearSprite() {
 
 }  // namespace
 
+// The lives on `bar`: the heart with the count at its left end, the time to the next life (or
+// FULL!) after it; the indicator keeps both current. Returns the heart.
+GameObject* LivesBadge(GameObject* bar, float heartSize, float inset, float textSize, float timeLeft, float timeRight) {
+  auto* heart = Panel("Heart", bar, Color::White(), false);
+  heart->Get<Image>()->sprite = HeartSprite();
+  Place(heart, {0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {heartSize, heartSize}, {inset, 0});
+  auto* count = Label(heart, "5", textSize);
+  auto* time = Label(bar, "FULL!", textSize, TextAlign::Left);
+  UIRect::Of(&time->gameObject())->Stretch(timeLeft, 0, timeRight, 0);
+  auto* indicator = bar->Add<meta::LivesIndicator>();
+  indicator->livesCountText = count;
+  indicator->durationText = time;
+  return heart;
+}
+
 Button* BuildMainMenu(GameObject* parent) {
   auto* menu = PageObject<UIMainMenu>(parent, "Main Menu");
   GameObject* m = SafeContent(&menu->gameObject());
   auto* top = Panel("Top Bar", m, kCardColor);
   Place(top, {0, 1}, {1, 1}, {0.5f, 1}, {-40, 130}, {0, -14});
-  auto* heart = Panel("Heart", top, Color::White(), false);
-  heart->Get<Image>()->sprite = HeartSprite();
-  Place(heart, {0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {100, 100}, {24, 0});
-  auto* livesCount = Label(heart, "5", 44);
-  auto* livesTime = Label(top, "FULL!", 44, TextAlign::Left);
-  UIRect::Of(&livesTime->gameObject())->Stretch(140, 0, 0, 0);
-  auto* indicator = top->Add<meta::LivesIndicator>();
-  indicator->livesCountText = livesCount;
-  indicator->durationText = livesTime;
+  GameObject* heart = LivesBadge(top, 100, 24, 44, 140, 0);
   menu->coinsLabelScalable = &CoinBalance(top, 110, 80, 24)->gameObject();
   menu->indicator = heart;
   // The settings under the bar's right end, round like the map's buttons.
@@ -387,16 +394,7 @@ Button* BuildGameOver(GameObject* parent) {
   // The lives on the card's top edge: what a try costs, and when the next one comes.
   auto* lives = Panel("Lives", built.card, kCardColor);
   Place(lives, {0.5f, 1}, {0.5f, 1}, {0.5f, 0.5f}, {340, 96}, {0, 0});
-  auto* heart = Panel("Heart", lives, Color::White(), false);
-  heart->Get<Image>()->sprite = HeartSprite();
-  heart->Get<Image>()->hitTarget = false;
-  Place(heart, {0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {84, 84}, {12, 0});
-  auto* count = Label(heart, "5", 38);
-  auto* time = Label(lives, "FULL!", 40, TextAlign::Left);
-  UIRect::Of(&time->gameObject())->Stretch(112, 0, 12, 0);
-  auto* indicator = lives->Add<meta::LivesIndicator>();
-  indicator->livesCountText = count;
-  indicator->durationText = time;
+  LivesBadge(lives, 84, 12, 40, 112, 12);
   over->livesIndicator = lives;
   return built.main;
 }
