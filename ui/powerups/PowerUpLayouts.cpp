@@ -104,7 +104,7 @@ GameObject* BuildButton(GameObject* parent) {
   UIRect::Of(lock)->Stretch();
   auto* padlock = Picture(lock, "Padlock", game::PowerUpArt::Lock());
   UIRect::Of(&padlock->gameObject())->Stretch(26, 30, 26, 6);
-  ui->lockText = Caption(lock, "LEVEL 1", 21, Color::White());
+  ui->lockText = Caption(lock, "LEVEL 1", 24, Color::White());  // 12 px at 540x960
   Place(&ui->lockText->gameObject(), {0, 0}, {1, 0}, {0.5f, 0}, {0, 30}, {0, 4});
   lock->SetActive(false);
   ui->lockStateObject = lock;
