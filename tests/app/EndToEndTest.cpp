@@ -521,8 +521,8 @@ INSTANTIATE_TEST_SUITE_P(SolverSeeds, StuckLevelRegression, ::testing::Values(35
 
 namespace {
 
-// The level's field stays behind the win page: where its card lies, the card's colour and nothing
-// of the wind band, the walls or the bubbles under it.
+// The level's field stays behind the win page, even as it fades in: where its card lies, the card's
+// colour and nothing of the wind band, the walls or the bubbles under it.
 TEST_F(EndToEnd, TheWinPageCoversTheFieldWithAnOpaqueCard) {
   app::GameSceneOptions o;
   o.startLevel = 17;  // a wind band across the middle of the field
@@ -533,15 +533,18 @@ TEST_F(EndToEnd, TheWinPageCoversTheFieldWithAnOpaqueCard) {
   ASSERT_TRUE(game::LevelController::IsGameplayActive());
   runtime->Step(60, 1.f / 60);
   game::LevelController::LevelComplete();
-  runtime->Step(90, 1.f / 60);  // the page has faded in
   ASSERT_TRUE(ui::UIController::IsDisplayed<ui::UIComplete>());
-  // Down the card's plain left margin, over the band and the walls alike.
+  // Down the card's plain left margin, over the band and the walls alike: while the page fades in,
+  // and once it is in.
   const engine::Color card = ui::kCardColor;
-  for (int y = 220; y <= 700; y += 40) {
-    engine::Color c = Pixel(82, y);
-    EXPECT_NEAR(c.r, card.r, 1.5f / 255) << "y " << y;
-    EXPECT_NEAR(c.g, card.g, 1.5f / 255) << "y " << y;
-    EXPECT_NEAR(c.b, card.b, 1.5f / 255) << "y " << y;
+  for (int frames : {2, 6, 90}) {
+    runtime->Step(frames, 1.f / 60);
+    for (int y = 220; y <= 700; y += 80) {
+      engine::Color c = Pixel(82, y);
+      EXPECT_NEAR(c.r, card.r, 1.5f / 255) << "y " << y << " after " << frames << " more frames";
+      EXPECT_NEAR(c.g, card.g, 1.5f / 255) << "y " << y;
+      EXPECT_NEAR(c.b, card.b, 1.5f / 255) << "y " << y;
+    }
   }
 }
 

@@ -21,6 +21,7 @@
 #include "ui/IconSprites.h"
 #include "ui/KeyCommands.h"
 #include "ui/game/UILevelNumberText.h"
+#include "ui/pages/CardBacking.h"
 #include "ui/pages/CardColor.h"
 #include "ui/pages/GamePages.h"
 #include "ui/pages/PopupLayouts.h"
@@ -58,7 +59,9 @@ GameObject* SafeContent(GameObject* page) {
 GameObject* Card(GameObject* page, Vec2 size) {
   auto* dim = Panel("Dim", page, Color{0, 0, 0, 0.55f}, false);
   UIRect::Of(dim)->Stretch();
-  auto* card = Panel("Card", SafeContent(page), kCardColor);
+  GameObject* safe = SafeContent(page);
+  Place(CardBacking::Make(safe, page), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, size);
+  auto* card = Panel("Card", safe, kCardColor);
   Place(card, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, size);
   return card;
 }
