@@ -83,17 +83,18 @@ class KeyPlay : public testkit::EngineTest {
     Step(90);
     ASSERT_TRUE(game::LevelController::IsGameplayActive());
   }
+  void Press(Command c) {
+    engine::Keys::Push(c);
+    Step(2);
+  }
   std::shared_ptr<app::GameContent> content;
   app::GameSceneHandles scene;
 };
 
 TEST_F(KeyPlay, TheKeyboardAloneWinsTheFirstLevel) {
-  auto press = [&](Command c) {
-    engine::Keys::Push(c);
-    Step(2);
-  };
+  auto press = [&](Command c) { Press(c); };
   ASSERT_NO_FATAL_FAILURE(OpenTheFirstLevel([&](Command c) {
-    press(c);
+    Press(c);
     Step(30);
   }));
   press(Command::Confirm);
@@ -164,12 +165,9 @@ TEST_F(KeyPlay, AGameControllerAloneWinsTheFirstLevel) {
 // Off by default; switched on, dots run from the picked bubble along the launch to the first
 // thing it would hit, and no further.
 TEST_F(KeyPlay, TheAimGuideDotsThePathUpToTheFirstBounce) {
-  auto press = [&](Command c) {
-    engine::Keys::Push(c);
-    Step(2);
-  };
+  auto press = [&](Command c) { Press(c); };
   ASSERT_NO_FATAL_FAILURE(OpenTheFirstLevel([&](Command c) {
-    press(c);
+    Press(c);
     Step(30);
   }));
   auto* aim = game::TrajectoryController::Instance();
