@@ -9,6 +9,7 @@
 #include "core/tween/Tween.h"
 #include "core/tween/TweenCases.h"
 #include "engine/physics/Physics.h"
+#include "game/art/FieldShapes.h"
 #include "engine/scene/Time.h"
 #include "game/bubbles/BubbleBehavior.h"
 #include "game/flow/LevelController.h"
@@ -137,6 +138,12 @@ void ComboManager::ShowText(BubbleBehavior* bubble) {
   if (!text) return;
   comboText_ = text;
   text->Spawn(d.FormatText(counter_), bubble->transform().position() + d.comboTextOffset);
+  // Inside the field's walls at its full size: by a side wall it read "OMBO x5".
+  const LevelDatabase* db = LevelController::Database();
+  const Level* level = LevelController::Level();
+  const LevelShape* shape = db && level ? db->GetShape(level->levelShapeType) : nullptr;
+  const FieldOutline field = FieldShapes::Outline(shape ? shape->templ.name : "");
+  text->KeepWithin(field.left, field.right, d.scaleCurve.Evaluate(static_cast<float>(counter_)));
   Handle<ComboText> th(text);
   // Each step hands the next to `textCase_` while its text is still the current one.
   auto current = [self, th](const core::TweenHandle& step) {

@@ -15,6 +15,8 @@ class ComboText : public engine::Component {
   float riseSpeed = 0.35f;
 
   void Spawn(const std::string& text, engine::Vec3 position);
+  // Moves the text sideways so that, drawn at `scale`, all of it lies between `left` and `right`.
+  void KeepWithin(float left, float right, float scale);
   engine::TextRenderer* Text() const { return text_; }
 
  protected:

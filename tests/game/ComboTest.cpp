@@ -3,6 +3,7 @@
 #include "core/util/Content.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Text.h"
+#include "game/art/FieldShapes.h"
 #include "game/combos/ComboManager.h"
 #include "tests/game/FieldFixture.h"
 
@@ -163,6 +164,32 @@ TEST_F(ComboTest, ARealMergeCountsAndTheFirstTextComesAtTheStartCounter) {
   EXPECT_EQ(manager->CurrentText()->Text()->text, "COMBO x2");
   Vec3 at = manager->CurrentText()->transform().position();
   EXPECT_NEAR(at.x, b->transform().position().x + combos.comboTextOffset.x, 1e-4);
+}
+
+// A combo by a side wall keeps its whole text inside the field, at the size it grows to.
+TEST_F(ComboTest, ATextByASideWallStaysInsideTheField) {
+  combos.scaleCurve = core::Curve::Constant(1.5f);
+  QuietField();
+  const game::LevelDatabase* db = LevelController::Database();
+  const game::Level* level = LevelController::Level();
+  const game::LevelShape* shape = db && level ? db->GetShape(level->levelShapeType) : nullptr;
+  const game::FieldOutline walls = game::FieldShapes::Outline(shape ? shape->templ.name : "");
+  for (float side : {-1.f, 1.f}) {
+    SCOPED_TRACE(side);
+    float x = side < 0 ? walls.left + 0.5f : walls.right - 0.5f;
+    auto* a = Put(Branch::Bat, 0, {x, 0, 0});
+    manager->OnBubblesMerged(a);
+    manager->OnBubblesMerged(a);
+    ComboText* text = manager->CurrentText();
+    ASSERT_TRUE(text);
+    engine::Vec2 size = engine::TextCache::Measure(text->Text()->text, 64, text->Text()->style);
+    ASSERT_GT(size.y, 0);
+    float half = 0.5f * text->Text()->lineHeight * 1.5f * size.x / size.y;
+    float at = text->transform().position().x;
+    EXPECT_GE(at - half, walls.left - 1e-3f);
+    EXPECT_LE(at + half, walls.right + 1e-3f);
+    Step(100);
+  }
 }
 
 TEST_F(ComboTest, HideOnNextKeepsOnlyTheNewestText) {
