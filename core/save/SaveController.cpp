@@ -174,7 +174,10 @@ std::unique_ptr<GlobalSave> DefaultSaveWrapper::Load(const std::string& fileName
       if (sums && !sums->Matches(*c.bytes)) {
         why = "its checksum is not the one in " + fileName + ".sum: the file is damaged";
       } else if (DecodeSaveFile(c.bytes->data(), c.bytes->size(), data, why)) {
-        if (i > 0) Log::Error("[Save Controller]: the last good save, " + c.file + ", is loaded");
+        if (i > 0) {
+          Log::Error("[Save Controller]: the last good save, " + c.file + ", is loaded");
+          if (copies[0].exists) SaveController::NoticeDamage(true);
+        }
         auto root = GlobalSave::FromFileData(data);
         SaveFileData previous;
         std::string ignored;
@@ -197,11 +200,15 @@ std::unique_ptr<GlobalSave> DefaultSaveWrapper::Load(const std::string& fileName
       blocked_ = true;
       Log::Error("[Save Controller]: the save file " + c.file + " cannot be read (" + why +
                  ") nor moved aside; the game starts with a clean save and will not write over it");
+      SaveController::NoticeDamage(false);
       return std::make_unique<GlobalSave>();
     }
     Log::Error("[Save Controller]: the save file " + c.file + " cannot be read (" + why + "); it is kept as " + aside);
   }
-  if (found) Log::Error("[Save Controller]: no good save is left; the game starts with a clean save");
+  if (found) {
+    Log::Error("[Save Controller]: no good save is left; the game starts with a clean save");
+    SaveController::NoticeDamage(false);
+  }
   return std::make_unique<GlobalSave>();
 }
 
@@ -409,6 +416,10 @@ void SaveController::KeepInRange(const std::string& entry, int& value, int lo, i
 
 void SaveController::ReportDamage(const std::string& what, bool recovered) {
   ActiveWrapper().KeepAside(SAVE_FILE_NAME, what);
+  NoticeDamage(recovered);
+}
+
+void SaveController::NoticeDamage(bool recovered) {
   // The worse news stands: once something could not be recovered, the notice says so.
   if (damageNotice_ == DAMAGE_LOST || (recovered && damageNotice_ == DAMAGE_RECOVERED)) return;
   damageNotice_ = recovered ? DAMAGE_RECOVERED : DAMAGE_LOST;

@@ -108,6 +108,8 @@ class SaveController {
   // Part of the save could not be used as stored: logged, the file as loaded is kept aside once
   // so nothing is lost, and the player is told (`recovered`: the last good copy stood in).
   static void ReportDamage(const std::string& what, bool recovered);
+  // Tells the player of damage already logged and kept (a whole file set aside at load).
+  static void NoticeDamage(bool recovered);
   // What the player is told of this run's damage (empty when none), and each new notice.
   static const std::string& DamageNotice() { return damageNotice_; }
   static core::Event<const std::string&>& OnDamageNotice() { return damageNoticed_; }

@@ -456,6 +456,11 @@ TEST_F(SaveDamageTest, ADamagedFileIsSetAsideAndTheLastGoodOneLoaded) {
     if (c.level == 6) {
       EXPECT_TRUE(log.Contains("the last good save")) << c.what;
     }
+    // The player hears of it whenever a file had to be set aside.
+    EXPECT_EQ(SaveController::DamageNotice(), c.aside == 0   ? ""
+                                              : c.level == 0 ? SaveController::DAMAGE_LOST
+                                                             : SaveController::DAMAGE_RECOVERED)
+        << c.what;
     SaveController::UnloadStatic();
   }
 }
