@@ -1,11 +1,17 @@
 #include "ui/KeyCommands.h"
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "core/audio/AudioController.h"
 #include "engine/platform/Application.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Time.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/UIRect.h"
+#include "engine/ui/WidgetKit.h"
 #include "game/flow/LevelController.h"
 #include "ui/UIController.h"
 #include "ui/pages/GamePages.h"
@@ -15,15 +21,17 @@
 namespace ui {
 
 namespace {
-// The first usable main button on the top pop-up, or on any displayed page when none is open.
-engine::Button* MainButtonOnTop() {
+// The pages the keys reach now: the top pop-up alone, or every displayed page when none is open.
+std::vector<UIPage*> PagesOnTop() {
   std::vector<UIPage*> pages;
-  if (auto* top = dynamic_cast<UIPage*>(UIController::TopPopup())) {
-    pages.push_back(top);
-  } else if (UIController* c = UIController::Instance()) {
-    pages = c->Pages();
-  }
-  for (UIPage* page : pages) {
+  if (auto* top = dynamic_cast<UIPage*>(UIController::TopPopup())) pages.push_back(top);
+  else if (UIController* c = UIController::Instance()) pages = c->Pages();
+  return pages;
+}
+
+// The first usable main button on those pages.
+engine::Button* MainButtonOnTop() {
+  for (UIPage* page : PagesOnTop()) {
     if (!page || !page->IsPageDisplayed()) continue;
     std::vector<MainButton*> marks;
     page->gameObject().GetAllInTree<MainButton>(marks);
@@ -39,6 +47,70 @@ bool PauseOpen() {
   if (!UIController::Instance() || !UIController::HasPage<UIGameSettings>()) return false;
   auto* pause = UIController::GetPage<UIGameSettings>();
   return pause && pause->IsOpened() && pause->IsPause() && !pause->IsPageHiding();
+}
+
+// Every button a tap could press on those pages, top to bottom, then left to right.
+std::vector<engine::Button*> FocusableButtons() {
+  std::vector<engine::Button*> out;
+  for (UIPage* page : PagesOnTop()) {
+    if (!page || !page->IsPageDisplayed()) continue;
+    std::vector<engine::Button*> buttons;
+    page->gameObject().GetAllInTree<engine::Button>(buttons);
+    for (engine::Button* b : buttons)
+      if (b->IsInteractable() && b->gameObject().activeInHierarchy()) out.push_back(b);
+  }
+  std::stable_sort(out.begin(), out.end(), [](engine::Button* a, engine::Button* b) {
+    engine::Rect p = engine::UIRect::Of(&a->gameObject())->ScreenBounds(), q = engine::UIRect::Of(&b->gameObject())->ScreenBounds();
+    float pt = p.y + p.h, qt = q.y + q.h;  // pixels, y up: the higher top comes first
+    return std::abs(pt - qt) > 1 ? pt > qt : p.x < q.x;
+  });
+  return out;
+}
+
+engine::Handle<engine::Button>& Focused() {
+  static engine::Handle<engine::Button> focused;
+  return focused;
+}
+engine::Handle<engine::GameObject>& Ring() {
+  static engine::Handle<engine::GameObject> ring;
+  return ring;
+}
+
+void DropFocus() {
+  if (engine::GameObject* r = Ring().Get()) engine::Destroy(r);
+  Ring().Reset();
+  Focused().Reset();
+}
+
+// A ring of four bars just outside the button, drawn over it.
+void RingAround(engine::Button* b) {
+  DropFocus();
+  Focused() = b;
+  auto* ring = engine::GameObject::Create("Focus Ring", &b->gameObject());
+  engine::UIRect::Of(ring)->Stretch(-10, -10, -10, -10);
+  const engine::Color gold = engine::Color::FromRGBA8(255, 214, 64);
+  auto bar = [&](engine::Vec2 min, engine::Vec2 max, engine::Vec2 size) {
+    auto* o = engine::Panel("Bar", ring, gold, false);
+    auto* r = engine::UIRect::Of(o);
+    r->anchorMin = min, r->anchorMax = max, r->pivot = {0.5f, 0.5f}, r->sizeOffset = size, r->anchoredPosition = {0, 0};
+    o->Get<engine::Image>()->hitTarget = false;
+  };
+  bar({0, 1}, {1, 1}, {0, 8});
+  bar({0, 0}, {1, 0}, {0, 8});
+  bar({0, 0}, {0, 1}, {8, 0});
+  bar({1, 0}, {1, 1}, {8, 0});
+  Ring() = ring;
+}
+
+// Tab and the shoulder buttons walk the focus over the buttons on top.
+bool MoveFocus(int step) {
+  std::vector<engine::Button*> buttons = FocusableButtons();
+  if (buttons.empty()) return false;
+  auto it = std::find(buttons.begin(), buttons.end(), Focused().Get());
+  int n = static_cast<int>(buttons.size());
+  int i = it == buttons.end() ? (step > 0 ? 0 : n - 1) : ((static_cast<int>(it - buttons.begin()) + step) % n + n) % n;
+  RingAround(buttons[static_cast<size_t>(i)]);
+  return true;
 }
 
 bool QuitPopUpOpen() {
@@ -90,6 +162,10 @@ bool KeyCommands::Run(engine::Command command) {
       return PauseLevel();
     case engine::Command::Confirm:
       if (IsLevelInPlay()) return false;  // on the field Confirm launches (see game::KeyAim)
+      if (engine::Button* f = FocusedButton()) {
+        f->Click();
+        return true;
+      }
       if (engine::Button* b = MainButtonOnTop()) {
         b->Click();
         return true;
@@ -109,6 +185,8 @@ bool KeyCommands::Run(engine::Command command) {
       return false;  // the level map reads these itself
     case engine::Command::Next:
     case engine::Command::Previous:
+      if (IsLevelInPlay()) return false;  // the field's key aim picks bubbles
+      return MoveFocus(command == engine::Command::Next ? 1 : -1);
     case engine::Command::AimLeft:
     case engine::Command::AimRight:
       return false;  // the field's key aim reads these itself
@@ -122,8 +200,22 @@ void KeyCommands::Awake() {
   });
 }
 
+engine::Button* KeyCommands::FocusedButton() {
+  engine::Button* f = Focused().Get();
+  if (!f) return nullptr;
+  std::vector<engine::Button*> buttons = FocusableButtons();
+  if (std::find(buttons.begin(), buttons.end(), f) != buttons.end()) return f;
+  DropFocus();  // its page went, or a pop-up covers it
+  return nullptr;
+}
+
 void KeyCommands::Update() {
-  for (auto c : {engine::Command::Back, engine::Command::Pause, engine::Command::Confirm, engine::Command::Mute})
+  if (Focused().Get() && (IsLevelInPlay() || engine::Time::frameCount() % 10 == 0)) {
+    if (IsLevelInPlay()) DropFocus();
+    else FocusedButton();
+  }
+  for (auto c : {engine::Command::Back, engine::Command::Pause, engine::Command::Confirm, engine::Command::Mute,
+                 engine::Command::Next, engine::Command::Previous})
     if (engine::Keys::Pressed(c)) Run(c);
 }
 

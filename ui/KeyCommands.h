@@ -4,6 +4,10 @@
 #include "engine/input/Keys.h"
 #include "engine/scene/Component.h"
 
+namespace engine {
+class Button;
+}
+
 namespace ui {
 
 // Marks the button that Enter, Space or the controller's A press on its page (Play, Continue,
@@ -18,6 +22,8 @@ class KeyCommands : public engine::Component {
   static bool PauseLevel();
   static bool IsLevelInPlay();
   static void ToggleMute();
+  // The button Tab or a shoulder button walked to, marked by a ring; Enter or A press it.
+  static engine::Button* FocusedButton();
 
  protected:
   void Awake() override;

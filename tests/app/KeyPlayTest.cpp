@@ -9,6 +9,7 @@
 #include "engine/input/Keys.h"
 #include "engine/input/Pads.h"
 #include "engine/platform/Preferences.h"
+#include "engine/ui/Button.h"
 #include "engine/platform/Random.h"
 #include "game/bubbles/BubbleBehavior.h"
 #include "game/controls/KeyAim.h"
@@ -16,6 +17,7 @@
 #include "game/flow/LevelController.h"
 #include "game/playfield/LevelBehavior.h"
 #include "tests/support/TestKit.h"
+#include "ui/KeyCommands.h"
 #include "ui/UIController.h"
 #include "ui/pages/GamePages.h"
 #include "ui/pages/UILevelPopUp.h"
@@ -160,6 +162,42 @@ TEST_F(KeyPlay, AGameControllerAloneWinsTheFirstLevel) {
   pump();
   engine::Pads::CloseAll();
   SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+}
+
+// On the pages, Tab walks a ring over the buttons a tap could press (on a pop-up, only its own)
+// and Enter presses the one in the ring; Escape still closes the pop-up, and the ring goes with it.
+TEST_F(KeyPlay, TabWalksTheFocusOverThePagesButtonsAndEnterPressesIt) {
+  Step(60);
+  ASSERT_TRUE(ui::UIController::IsDisplayed<ui::UIMainMenu>());
+  EXPECT_EQ(ui::KeyCommands::FocusedButton(), nullptr) << "no ring until a key asks for it";
+  std::vector<engine::Button*> seen;
+  for (int i = 0; i < 40; ++i) {
+    Press(Command::Next);
+    engine::Button* f = ui::KeyCommands::FocusedButton();
+    ASSERT_TRUE(f);
+    EXPECT_TRUE(f->IsInteractable());
+    EXPECT_TRUE(f->gameObject().FindChild("Focus Ring")) << "the ring marks it";
+    if (!seen.empty() && f == seen.front()) break;
+    seen.push_back(f);
+  }
+  ASSERT_GE(seen.size(), 2u) << "the menu has more than one button";
+  auto isPlay = [](engine::Button* b) { return b->gameObject().Get<ui::MainButton>() != nullptr; };
+  for (int i = 0; i < 40 && !isPlay(ui::KeyCommands::FocusedButton()); ++i) Press(Command::Previous);
+  ASSERT_TRUE(isPlay(ui::KeyCommands::FocusedButton()));
+  Press(Command::Confirm);
+  Step(30);
+  ASSERT_TRUE(ui::UIController::IsDisplayed<ui::UILevelPopUp>()) << "Enter pressed the ringed Play";
+  Press(Command::Next);
+  engine::Button* inPopUp = ui::KeyCommands::FocusedButton();
+  ASSERT_TRUE(inPopUp);
+  auto* popup = ui::UIController::GetPage<ui::UILevelPopUp>();
+  bool own = false;
+  for (engine::GameObject* p = &inPopUp->gameObject(); p; p = p->parent()) own |= p == &popup->gameObject();
+  EXPECT_TRUE(own) << "the ring stays on the pop-up";
+  Press(Command::Back);
+  Step(30);
+  EXPECT_FALSE(ui::UIController::IsDisplayed<ui::UILevelPopUp>());
+  EXPECT_EQ(ui::KeyCommands::FocusedButton(), nullptr);
 }
 
 // Off by default; switched on, dots run from the picked bubble along the launch to the first
