@@ -119,6 +119,22 @@ TEST_F(PowerUpBarTest, EachButtonShowsItsStockAndIsLockedBelowItsLevel) {
   EXPECT_FALSE(PanelOpen());
 }
 
+// A stock of any length stays on its badge: a long count is set smaller, a short one as authored.
+TEST_F(PowerUpBarTest, AStockOfManyDigitsStaysOnItsBadge) {
+  Play(20);
+  ui::PUUIBehavior* b = Button(PUType::MoreMoves);
+  ASSERT_TRUE(b);
+  const float badge = engine::UIRect::Of(b->amountContainerObject)->sizeOffset.x;
+  for (int stock : {7, 100, 12345, 7}) {
+    SCOPED_TRACE(stock);
+    SetStock(PUType::MoreMoves, stock);
+    Step(2);
+    EXPECT_EQ(b->amountText->text, std::to_string(stock));
+    EXPECT_LE(b->amountText->preferredWidth(), badge * 0.8f + 0.5f) << "within the badge";
+  }
+  EXPECT_FLOAT_EQ(b->amountText->fontSize, 28) << "a short count at its authored size again";
+}
+
 TEST_F(PowerUpBarTest, AUseClicksAndBuzzesAFailedPairOnlyBuzzesAndSaysWhy) {
   Play(40);
   int turns = game::LevelController::TurnsLimit();

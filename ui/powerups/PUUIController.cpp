@@ -1,5 +1,7 @@
 #include "ui/powerups/PUUIController.h"
 
+#include <cmath>
+
 #include "core/audio/AudioController.h"
 #include "core/haptic/Haptic.h"
 #include "core/tween/Tween.h"
@@ -67,7 +69,15 @@ void PUUIBehavior::Redraw() {
   int amount = settings_->Amount();
   SetShown(amountContainerObject, amount > 0);
   SetShown(amountPurchaseObject, amount <= 0);
-  if (amount > 0 && amountText) amountText->text = std::to_string(amount);
+  if (amount > 0 && amountText) {
+    amountText->text = std::to_string(amount);
+    // A long count is set smaller so that it stays on its badge (it spilled off, dark on dark).
+    if (amountTextSize_ <= 0) amountTextSize_ = amountText->fontSize;
+    amountText->fontSize = amountTextSize_;
+    float room = 0.8f * engine::UIRect::Of(amountContainerObject)->sizeOffset.x, wide = amountText->preferredWidth();
+    if (wide > room && room > 0) amountText->fontSize = std::floor(amountTextSize_ * room / wide);
+    while (room > 0 && amountText->fontSize > 8 && amountText->preferredWidth() > room) amountText->fontSize -= 1;  // sizes are whole pixels
+  }
   if (std::shared_ptr<game::PUTimer> timer = b->GetTimer(); timer && !isTimerActive_) StartTimer(std::move(timer));
   if (settings_->VisualiseActiveState()) SetShown(busyStateVisualsObject, b->IsBusy());
   if (b->IsSelectable()) SetShown(selectedOutlineObject, b->IsSelected());

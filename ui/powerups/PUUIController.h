@@ -66,6 +66,7 @@ class PUUIBehavior : public engine::Component {
   game::PUSettings* settings_ = nullptr;
   engine::Button* button_ = nullptr;
   bool isTimerActive_ = false, isActive_ = false, isLocked_ = false;
+  float amountTextSize_ = 0;  // the count's authored size, taken at the first redraw
   core::TweenHandle timerSequence_, appearCase_;
 };
 
