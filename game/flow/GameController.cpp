@@ -6,6 +6,7 @@
 #include "core/util/Hash.h"
 #include "game/controls/TrajectoryController.h"
 #include "game/flow/LevelController.h"
+#include "game/flow/LevelStars.h"
 #include "game/powerups/PowerUpController.h"
 #include "meta/lives/LivesSystem.h"
 #include "meta/lives/UIAddLivesPanel.h"
@@ -104,6 +105,7 @@ void CloseLevelPopups() {
 void GameController::OnLevelCompleted() {
   meta::LivesSystem::UnlockLife(false);  // a won level costs nothing, wherever the player goes next
   CloseLevelPopups();
+  if (game::Level* level = LevelController::Level()) LevelStars::Record(LevelID(), level->StarsFor(LevelController::TurnsLeft()));
   UIController::HidePage<ui::UIGame>();
   UIController::ShowPage<ui::UIComplete>();
   if (levelSave_) levelSave_->value += 1;

@@ -260,6 +260,13 @@ std::shared_ptr<Level> ReadLevel(Reader& r, const json& o, const LevelDatabase& 
   level->bubblesOnTheFieldAmount = r.Int(o, "", "bubblesOnTheFieldAmount", 0, true, limits::kFieldBubbles);
   level->turnsLimit = r.Int(o, "", "turnsLimit", 0, true, limits::kTurns);
   level->coinsReward = r.Int(o, "", "coinsReward", 20, false, limits::kCoins);
+  if (const json* stars = r.Member(o, "", "starsTurnsLeft", false)) {
+    level->twoStarsTurnsLeft = r.Int(*stars, "starsTurnsLeft", "two", -1, true, limits::kTurns);
+    level->threeStarsTurnsLeft = r.Int(*stars, "starsTurnsLeft", "three", -1, true, limits::kTurns);
+    if (level->twoStarsTurnsLeft > 0 && level->threeStarsTurnsLeft > 0 &&
+        (level->twoStarsTurnsLeft >= level->threeStarsTurnsLeft || level->threeStarsTurnsLeft >= level->turnsLimit))
+      r.Fault("starsTurnsLeft", "needs 0 < two < three < turnsLimit (" + std::to_string(level->turnsLimit) + ")");
+  }
   level->canBeUsedInRandomizer = r.Bool(o, "", "canBeUsedInRandomizer", true);
   level->levelShapeType = r.Enum<LevelShapeType>(o, "", "levelShapeType", kLevelShapeTypeCount, "LevelShapeType",
                                                  LevelShapeType::Base, false);

@@ -70,6 +70,12 @@ size_t ItemSave::Hash() const {
 
 // Level
 
+int Level::StarsFor(int turnsLeft) const {
+  int two = twoStarsTurnsLeft >= 0 ? twoStarsTurnsLeft : (turnsLimit + 3) / 4;
+  int three = threeStarsTurnsLeft >= 0 ? threeStarsTurnsLeft : (turnsLimit + 1) / 2;
+  return 1 + (turnsLeft >= two ? 1 : 0) + (turnsLeft >= three ? 1 : 0);
+}
+
 int32_t Level::CoinsReward() const {
   float f = GameController::LevelID() < LevelController::MaxLevelReached() ? 0.3f : 1.f;
   return static_cast<int32_t>(static_cast<float>(coinsReward) * f);

@@ -169,6 +169,9 @@ class Level {
   int32_t bubblesOnTheFieldAmount = 0;
   int32_t turnsLimit = 0;
   int32_t coinsReward = 20;
+  // Turns left at the win that earn the second and the third star (a win earns at least one).
+  // Content may leave them out: then a quarter and a half of the limit, rounded up.
+  int32_t twoStarsTurnsLeft = -1, threeStarsTurnsLeft = -1;
   GeneralLevelTarget requirements;
   bool canBeUsedInRandomizer = true;
   std::vector<ItemSave> items;
@@ -178,6 +181,7 @@ class Level {
   int32_t BubblesOnTheFieldAmount() const { return bubblesOnTheFieldAmount; }
   int32_t TurnsLimit() const { return turnsLimit; }
   int32_t CoinsReward() const;  // 30 % on a replay of a level already completed
+  int StarsFor(int turnsLeft) const;  // 1 to 3
   GeneralLevelTarget& Requirements() { return requirements; }
   bool CanBeUsedInRandomizer() const { return canBeUsedInRandomizer; }
   std::vector<BubbleSpawnData>& SpawnQueue() { return spawnQueue; }

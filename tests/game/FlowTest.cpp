@@ -1,3 +1,4 @@
+#include <array>
 #include <utility>
 
 #include "core/particles/ParticlesController.h"
@@ -10,6 +11,7 @@
 #include "game/flow/FloatingTextController.h"
 #include "game/flow/GameController.h"
 #include "game/flow/LevelController.h"
+#include "game/flow/LevelStars.h"
 #include "game/levels/LevelContent.h"
 #include "game/playfield/LevelBehavior.h"
 #include "game/playfield/RequirementBehavior.h"
@@ -495,6 +497,7 @@ class CompletePageTest : public FlowTest {
     page->resultImage = engine::GameObject::Create("Result", &page->gameObject())->Add<engine::Image>();
     page->noThanksButton = engine::GameObject::Create("No Thanks", &page->gameObject());
     page->continueButton = engine::GameObject::Create("Continue", &page->gameObject());
+    for (auto*& star : page->stars) star = engine::Label(&page->gameObject(), "*", 40);
     page->Init();
     ui::FloatingCloud::RegisterCase(ui::FloatingCloudSettings("Coins", nullptr, {40, 40}));
   }
@@ -551,6 +554,49 @@ TEST_F(CompletePageTest, TheRewardCountsUpThenTenCoinsFlyAndTheFirstPays) {
 
 // The reward is won with the level: closing the game, or leaving it, before the coins land
 // pays it at once, and the landing later pays nothing more.
+TEST_F(CompletePageTest, TheWinsStarsPopInOneByOneAndEachLevelKeepsItsBest) {
+  EXPECT_EQ(LevelStars::Total(), 0) << "a save without the stars' entry has none";
+  Win();  // not a turn spent: every star
+  ASSERT_TRUE(UIController::IsDisplayed<ui::UIComplete>());
+  EXPECT_EQ(LevelStars::LastWin(), 3);
+  std::array<int, 3> poppedAt{-1, -1, -1};
+  for (int f = 0; f < 150; ++f) {
+    for (size_t i = 0; i < 3; ++i)
+      if (poppedAt[i] < 0 && page->stars[i]->transform().localScale().x > 0.5f) poppedAt[i] = f;
+    Step(1);
+  }
+  EXPECT_GT(poppedAt[0], 5) << "the first star waits for the heading";
+  EXPECT_LT(poppedAt[0], poppedAt[1]);
+  EXPECT_LT(poppedAt[1], poppedAt[2]);
+  EXPECT_EQ(LevelStars::Best(0), 3);
+  // A poorer replay keeps the best; a better one of another level raises the total.
+  LevelStars::Record(0, 1);
+  LevelStars::Record(2, 1);
+  LevelStars::Record(2, 2);
+  EXPECT_EQ(LevelStars::LastWin(), 2);
+  EXPECT_EQ(LevelStars::Best(0), 3);
+  EXPECT_EQ(LevelStars::Best(1), 0);
+  EXPECT_EQ(LevelStars::Best(2), 2);
+  EXPECT_EQ(LevelStars::Total(), 5);
+}
+
+TEST(StarsSaveTest, DamagedEntriesAreNamedAndReadAsNoStarsOrTheMost) {
+  struct Case {
+    const char* json;
+    std::vector<int32_t> best;
+    size_t faults;
+  };
+  for (const Case& c : {Case{R"({})", {}, 0}, Case{R"({"best":[1,3,0]})", {1, 3, 0}, 0},
+                        Case{R"({"best":[2,"x",null,9,-4]})", {2, 0, 0, 3, 0}, 4}, Case{R"({"best":"three"})", {}, 1}}) {
+    StarsSave save;
+    std::vector<std::string> faults;
+    save.Read(nlohmann::json::parse(c.json), faults);
+    save.CheckRanges(faults);
+    EXPECT_EQ(save.best, c.best) << c.json;
+    EXPECT_EQ(faults.size(), c.faults) << c.json;
+  }
+}
+
 TEST_F(CompletePageTest, ClosingOrLeavingTheGameBeforeTheCoinsLandStillPaysOnce) {
   struct Case {
     const char* what;

@@ -109,6 +109,10 @@ TEST_F(LevelContentTest, EveryFaultNamesItsFileAndField) {
          f["a.json"]["requirements"]["recipe"]["Ingridients"][0]["amount"] = 1 << 30;
        },
        "a.json: field 'requirements.recipe.Ingridients[0].amount'"},
+      {"stars out of order", [](auto& f) { f["a.json"]["starsTurnsLeft"] = {{"two", 3}, {"three", 2}}; },
+       "a.json: field 'starsTurnsLeft': needs 0 < two < three < turnsLimit"},
+      {"a star threshold missing", [](auto& f) { f["a.json"]["starsTurnsLeft"] = {{"two", 3}}; },
+       "a.json: field 'starsTurnsLeft.three': is missing"},
       {"empty recipe", [](auto& f) { f["c.json"]["requirements"]["recipe"]["Ingridients"] = json::array(); },
        "c.json: field 'requirements.recipe.Ingridients': a recipe needs at least one line"},
   };

@@ -65,6 +65,22 @@ TEST(LevelData, IceComesBeforeCratesAndNoEntryCarriesBoth) {
   }
 }
 
+TEST(LevelData, StarsComeFromTheTurnsLeftAtTheWin) {
+  struct Case {
+    int limit, two, three, turnsLeft, stars;
+  };
+  // -1: the content names no thresholds, a quarter and a half of the limit stand in.
+  for (Case c : {Case{20, 4, 9, 0, 1}, Case{20, 4, 9, 3, 1}, Case{20, 4, 9, 4, 2}, Case{20, 4, 9, 8, 2},
+                 Case{20, 4, 9, 9, 3}, Case{20, 4, 9, 19, 3}, Case{10, -1, -1, 2, 1}, Case{10, -1, -1, 3, 2},
+                 Case{10, -1, -1, 5, 3}}) {
+    Level l;
+    l.turnsLimit = c.limit;
+    l.twoStarsTurnsLeft = c.two;
+    l.threeStarsTurnsLeft = c.three;
+    EXPECT_EQ(l.StarsFor(c.turnsLeft), c.stars) << c.limit << " " << c.two << " " << c.three << " " << c.turnsLeft;
+  }
+}
+
 TEST(LevelData, TheShuffleIsTheSwapFromTheBack) {
   // n from the length down to 2: swap n - 1 with a draw in [0, n); replayed by hand on the same seed.
   std::vector<int> list{0, 1, 2, 3, 4, 5, 6, 7}, expected = list;

@@ -69,6 +69,12 @@ engine::GameObject* BuildMapChunk(const MapChunkLayout& layout, engine::GameObje
     level->levelNumber = number->Add<engine::TextRenderer>();
     level->levelNumber->lineHeight = d * 0.5f;
     level->levelNumber->sortingOrder = kNumberOrder;
+    auto* stars = engine::GameObject::Create("Stars", o);
+    stars->transform().SetLocalPosition({0, -d * 0.72f, 0});
+    level->bestStars = stars->Add<engine::TextRenderer>();
+    level->bestStars->lineHeight = d * 0.32f;
+    level->bestStars->sortingOrder = kNumberOrder;
+    level->bestStars->color = engine::Color::FromRGBA8(255, 206, 64);
     level->button = engine::GameObject::Create("Button", o);
     chunk->levels.push_back(level);
   }

@@ -10,9 +10,19 @@
 
 namespace ui {
 
+std::string StarsLine(int lit) {
+  std::string line;
+  for (int i = 0; i < 3; ++i) line += i < lit ? "\u2605" : "\u2606";
+  return line;
+}
+
 void MapLevelAbstractBehavior::Init(int id) {
   levelId_ = id;
   if (levelNumber) levelNumber->text = std::to_string(id + 1);
+  if (bestStars) {
+    int best = MapLinker::BestStars(id);
+    bestStars->text = best > 0 ? StarsLine(best) : "";
+  }
   int m = MapLinker::MaxLevelReached();
   if (id < m) InitOpen();
   else if (id == m) InitCurrent();

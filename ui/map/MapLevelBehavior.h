@@ -1,5 +1,7 @@
 #pragma once
 // A level button on the map: closed, opened or current, and a tap that names its level.
+#include <string>
+
 #include "core/util/Event.h"
 #include "engine/math/Math.h"
 #include "engine/render/Renderer.h"
@@ -9,10 +11,14 @@
 
 namespace ui {
 
+// Three stars, the first `lit` of them filled.
+std::string StarsLine(int lit);
+
 class MapLevelAbstractBehavior : public engine::Component {
  public:
   engine::GameObject* button = nullptr;        // the tap target: inactive while the level is closed
   engine::TextRenderer* levelNumber = nullptr;
+  engine::TextRenderer* bestStars = nullptr;  // under the button: the best win's stars, lit of three
   float tapRadius = 0.5f;                      // local units around the button's centre
 
   int LevelId() const { return levelId_; }

@@ -4,6 +4,7 @@
 
 #include "game/flow/GameController.h"
 #include "game/flow/LevelController.h"
+#include "game/flow/LevelStars.h"
 #include "game/levels/LevelData.h"
 
 namespace ui {
@@ -22,6 +23,14 @@ bool MapLinker::InfiniteLevels() {
   if (infiniteLevelsSource) return infiniteLevelsSource();
   const game::GameData* data = game::GameController::Data();
   return data && data->InfiniteLevels();
+}
+
+}  // namespace ui
+
+namespace ui {
+
+int MapLinker::BestStars(int levelId) {
+  return bestStarsSource ? bestStarsSource(levelId) : game::LevelStars::Best(levelId);
 }
 
 }  // namespace ui

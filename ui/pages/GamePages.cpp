@@ -7,6 +7,7 @@
 #include "game/playfield/LevelBehavior.h"
 #include "game/playfield/RequirementBehavior.h"
 #include "game/powerups/PowerUpController.h"
+#include "core/audio/AudioController.h"
 #include "core/save/SaveController.h"
 #include "core/tween/Tween.h"
 #include "core/tween/TweenCases.h"
@@ -14,6 +15,7 @@
 #include "startup/AdsManager.h"
 #include "ui/FloatingCloud.h"
 #include "game/flow/LevelController.h"
+#include "game/flow/LevelStars.h"
 #include "meta/currency/CurrencyController.h"
 #include "meta/lives/LivesSystem.h"
 #include "meta/lives/UIAddLivesPanel.h"
@@ -183,6 +185,8 @@ void UIComplete::Init() {
   FadingPage::Init();
   if (rewardText) rewardLabel_ = UIScaleAnimation(&rewardText->gameObject());
   if (levelCompleteLabel) headingLabel_ = UIScaleAnimation(levelCompleteLabel);
+  for (size_t i = 0; i < stars.size(); ++i)
+    if (stars[i]) starPops_[i] = UIScaleAnimation(&stars[i]->gameObject());
   if (multiplyRewardButton) multiplyFade_ = UIFadeAnimation(multiplyRewardButton);
   if (noThanksButton) noThanksFade_ = UIFadeAnimation(noThanksButton);
   if (continueButton) continueFade_ = UIFadeAnimation(continueButton);
@@ -236,6 +240,7 @@ void UIComplete::PlayShowAnimation() {
   continueFade_.Hide(0, 0, true);
   if (continueButton) continueButton->SetActive(true);
   headingLabel_.Show(1.1f, 0.5f);
+  PopStars();
   game::Level* level = game::LevelController::Level();
   if (resultImage) resultImage->sprite = level ? level->requirements.Recipe().ResultPreview : nullptr;
   continueFade_.Show(0.3f);
@@ -265,6 +270,22 @@ void UIComplete::PlayShowAnimation() {
   });
   multiplyFade_.Show(0.4f);
   FadingPage::PlayShowAnimation();
+}
+
+void UIComplete::PopStars() {
+  const int earned = game::LevelStars::LastWin();
+  for (size_t i = 0; i < stars.size(); ++i) {
+    if (!stars[i]) continue;
+    const bool lit = static_cast<int>(i) < earned;
+    // Unearned stars wait dimmed in place; each earned one pops in after the last, with a chime.
+    stars[i]->color = lit ? engine::Color::FromRGBA8(255, 206, 64) : engine::Color{1, 1, 1, 0.25f};
+    if (!lit) {
+      starPops_[i].Show(1, 0, 0, true);
+      continue;
+    }
+    starPops_[i].Show(1.3f, 0.3f, 0.45f + 0.35f * static_cast<float>(i), false,
+                      [] { core::AudioController::PlayNamed(&core::AudioClips::requirementMetSound); });
+  }
 }
 
 void UIComplete::PlayHideAnimation() {

@@ -1,5 +1,6 @@
 #pragma once
 // The pages the game flow moves between.
+#include <array>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -108,6 +109,7 @@ class UIComplete : public FadingPage {
   engine::GameObject* multiplyRewardButton = nullptr;  // the video offer
   engine::GameObject* noThanksButton = nullptr;        // on without the video; live once a video has paid
   engine::GameObject* continueButton = nullptr;
+  std::array<engine::Text*, 3> stars{};                // the win's stars, popped in one by one
   void Init() override;
   void PlayShowAnimation() override;
   void PlayHideAnimation() override;
@@ -131,7 +133,9 @@ class UIComplete : public FadingPage {
   int currentReward_ = 0;
   std::vector<Owed> owed_;
   std::vector<int> appSubscriptions_;
+  void PopStars();
   UIScaleAnimation rewardLabel_, headingLabel_;
+  std::array<UIScaleAnimation, 3> starPops_;
   UIFadeAnimation multiplyFade_, noThanksFade_, continueFade_;
   core::TweenHandle countCase_, bumpCase_;
 };

@@ -11,6 +11,7 @@
 #include "engine/ui/NotchSaveArea.h"
 #include "engine/ui/WidgetKit.h"
 #include "game/art/GameArt.h"
+#include "game/flow/LevelStars.h"
 #include "game/flow/GameController.h"
 #include "game/levels/LevelData.h"
 #include "meta/currency/CurrencyWidgets.h"
@@ -243,9 +244,15 @@ Button* BuildMainMenu(GameObject* parent) {
   UIRect::Of(&levelText->gameObject())->Stretch(0, 6, 0, 104);
   levelText->color = Color::FromRGBA8(28, 20, 44, 200);
   menu->tapToPlayRect = &play->gameObject();
-  Handle<Text> lt(levelText);
-  auto writeLevel = [lt] {
+  // The stars won over all levels, under the bar's middle.
+  auto* starsPanel = Panel("Stars Total", m, Color::FromRGBA8(60, 50, 96, 230));
+  Place(starsPanel, {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {200, 64}, {0, -168});
+  auto* starsText = Label(starsPanel, "", 36);
+  starsText->color = Color::FromRGBA8(255, 206, 64);
+  Handle<Text> lt(levelText), st(starsText);
+  auto writeLevel = [lt, st] {
     if (lt) lt->text = "Level " + std::to_string(UIMainMenu::LevelToPlay() + 1);
+    if (st) st->text = "\u2605 " + std::to_string(game::LevelStars::Total());
   };
   core::Tween::NextFrame(writeLevel);
   game::GameController::OnLevelChanged().Subscribe(writeLevel);
@@ -361,6 +368,13 @@ static BuiltCard BuildLevelComplete(GameObject* parent) {
   Place(reward, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {520, 120}, {0, 40});
   complete->rewardText = reward->Add<Text>();
   complete->rewardText->fontSize = 80;
+  for (size_t i = 0; i < complete->stars.size(); ++i) {
+    auto* star = GameObject::Create("Star", built.card);
+    Place(star, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {120, 120}, {(static_cast<float>(i) - 1) * 130, 130});
+    complete->stars[i] = star->Add<Text>();
+    complete->stars[i]->text = "\u2605";
+    complete->stars[i]->fontSize = 110;
+  }
   // The balance the coins fly into, on the card's top edge.
   auto* balance = Panel("Balance", built.card, kCardColor);
   Place(balance, {0.5f, 1}, {0.5f, 1}, {0.5f, 0.5f}, {300, 96}, {0, 0});
