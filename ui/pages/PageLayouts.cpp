@@ -370,7 +370,7 @@ static BuiltCard BuildLevelComplete(GameObject* parent) {
   complete->rewardText->fontSize = 80;
   for (size_t i = 0; i < complete->stars.size(); ++i) {
     auto* star = GameObject::Create("Star", built.card);
-    Place(star, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {120, 120}, {(static_cast<float>(i) - 1) * 130, 130});
+    Place(star, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {120, 120}, {(static_cast<float>(i) - 1) * 150, 115});
     complete->stars[i] = star->Add<Text>();
     complete->stars[i]->text = "\u2605";
     complete->stars[i]->fontSize = 110;
