@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <sstream>
 
+#include "engine/input/Keys.h"
 #include "engine/platform/Files.h"
 
 namespace app {
@@ -85,9 +86,29 @@ bool Read(const std::string& s, T& out) {
   return true;
 }
 
-const char* const kCommands[] = {"pause", "back", "confirm", "fullscreen", "mute", "scroll-up",
-                                 "scroll-down", "page-up", "page-down", "home", "end"};
-constexpr int kCommandCount = static_cast<int>(sizeof kCommands / sizeof kCommands[0]);
+// Every command by name; the switch has no default, so a new command cannot go unnamed.
+const char* CommandName(engine::Command c) {
+  using C = engine::Command;
+  switch (c) {
+    case C::Pause: return "pause";
+    case C::Back: return "back";
+    case C::Confirm: return "confirm";
+    case C::Fullscreen: return "fullscreen";
+    case C::Mute: return "mute";
+    case C::ScrollUp: return "scroll-up";
+    case C::ScrollDown: return "scroll-down";
+    case C::PageUp: return "page-up";
+    case C::PageDown: return "page-down";
+    case C::Home: return "home";
+    case C::End: return "end";
+    case C::Next: return "next";
+    case C::Previous: return "previous";
+    case C::AimLeft: return "aim-left";
+    case C::AimRight: return "aim-right";
+  }
+  return nullptr;
+}
+constexpr int kMaxCommand = 64;
 
 std::string EventLine(const engine::TapeEvent& e) {
   using K = engine::TapeEvent::Kind;
@@ -99,7 +120,8 @@ std::string EventLine(const engine::TapeEvent& e) {
     case K::Wheel:
       return s + "wheel " + Num(e.x);
     case K::Command:
-      return s + "key " + (e.value >= 0 && e.value < kCommandCount ? kCommands[e.value] : "none");
+      if (const char* name = CommandName(static_cast<engine::Command>(e.value)); name && e.value >= 0) return s + "key " + name;
+      return s + "key none";
     case K::Focus:
       return s + "focus " + Num(e.value);
     case K::FrameTime:
@@ -136,9 +158,9 @@ bool ParseEvent(const std::vector<std::string>& w, engine::TapeEvent& e) {
   }
   if (k == "key") {
     e.kind = K::Command;
-    auto it = std::find_if(kCommands, kCommands + kCommandCount, [&](const char* c) { return w[2] == c; });
-    e.value = static_cast<int>(it - kCommands);
-    return w.size() == 3 && it != kCommands + kCommandCount;
+    for (e.value = 0; e.value < kMaxCommand; ++e.value)
+      if (const char* name = CommandName(static_cast<engine::Command>(e.value)); name && w.size() == 3 && w[2] == name) return true;
+    return false;
   }
   if (k == "answer") {
     e.kind = K::Answer;

@@ -52,6 +52,7 @@ app::Replay EveryKindOfEvent() {
   add(5, TapeEvent::Kind::Pointer, 12.5, 959.75)->pointer = engine::PointerEvent::Type::Up;
   add(6, TapeEvent::Kind::Wheel, -3);
   add(7, TapeEvent::Kind::Command, 0, 0, static_cast<int>(engine::Command::Confirm));
+  add(7, TapeEvent::Kind::Command, 0, 0, static_cast<int>(engine::Command::AimRight));
   add(8, TapeEvent::Kind::Focus, 0, 0, 0);
   TapeEvent* answer = add(9, TapeEvent::Kind::Answer, 0, 0, 1);
   answer->answerKind = 2;
