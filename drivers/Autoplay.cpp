@@ -79,7 +79,7 @@ AutoplayReport RunAutoplay(engine::Runtime& runtime, const AutoplayOptions& o) {
        shotPopup = false, shotCoins = false, shotOver = false, shotLast = false;
   float menuTime = 0, popupTime = 0, completeTime = 0, overTime = 0;
   bool fromPopup = false;
-  int longestChain = 0, comboEffects = 0;
+  int longestChain = 0, comboEffects = 0, earlyMerges = 0;
   auto shoot = [&](const std::string& name) {
     if (o.screenshotDir.empty() || !engine::Graphics::IsOpen()) return;
     std::string path = o.screenshotDir + "/" + name;
@@ -91,6 +91,7 @@ AutoplayReport RunAutoplay(engine::Runtime& runtime, const AutoplayOptions& o) {
   auto finish = [&](bool won, LossCause loss) {
     LevelResult r;
     r.loss = won ? LossCause::None : loss;
+    r.mergesBeforeFirstLaunch = earlyMerges;
     r.level = attemptLevel;
     r.won = won;
     r.turns = game::LevelController::Turn();
@@ -100,12 +101,19 @@ AutoplayReport RunAutoplay(engine::Runtime& runtime, const AutoplayOptions& o) {
     r.comboEffects = comboEffects;
     report.results.push_back(r);
   };
-  // Chains of the level in play, counted as they break.
+  // Chains of the level in play, counted as they break, and the merges made before any launch.
   engine::Handle<game::ComboManager> combos;
-  int chainSub = 0;
+  engine::Handle<game::LevelBehavior> mergesOf;
+  int chainSub = 0, mergeSub = 0;
   auto listenToChains = [&] {
     if (auto* m = combos.Get()) m->OnChainBroken.Unsubscribe(chainSub);
+    if (auto* f = mergesOf.Get()) f->OnMergedBubble.Unsubscribe(mergeSub);
     game::LevelBehavior* field = game::LevelController::LevelBehavior();
+    mergesOf = field;
+    if (field)
+      mergeSub = field->OnMergedBubble.Subscribe([&](game::BubbleBehavior*) {
+        if (game::LevelController::Turn() == 0) ++earlyMerges;
+      });
     combos = field ? field->GetComboManager() : nullptr;
     if (auto* m = combos.Get())
       chainSub = m->OnChainBroken.Subscribe([&](int length, const game::ComboStage& stage) {
@@ -151,7 +159,7 @@ AutoplayReport RunAutoplay(engine::Runtime& runtime, const AutoplayOptions& o) {
       levelTime = 0;
       shotLast = false;
       attemptLevel = game::GameController::LevelID();
-      longestChain = comboEffects = 0;
+      longestChain = comboEffects = earlyMerges = 0;
       listenToChains();
     }
     wasPlaying = playing;
@@ -171,6 +179,7 @@ AutoplayReport RunAutoplay(engine::Runtime& runtime, const AutoplayOptions& o) {
   }
   ui::UIController::Unsubscribe(sub);
   if (auto* m = combos.Get()) m->OnChainBroken.Unsubscribe(chainSub);
+  if (auto* f = mergesOf.Get()) f->OnMergedBubble.Unsubscribe(mergeSub);
   report.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - startWall).count();
   return report;
 }

@@ -20,6 +20,7 @@ struct LevelResult {
   int longestChain = 0;  // merges in the longest chain that broke
   int comboEffects = 0;  // blasts and raises the broken chains fired
   LossCause loss = LossCause::None;
+  int mergesBeforeFirstLaunch = 0;  // merges the field made on its own, before the first flick
 };
 
 struct AutoplayReport {

@@ -14,8 +14,9 @@ namespace tools {
 
 std::string ToLine(const Play& p) {
   char buf[256];
-  std::snprintf(buf, sizeof buf, "%d %d %d %d %d %d %d %d %.3f %.3f %.3f %d %d", p.level, p.seed, p.casual ? 1 : 0, p.won ? 1 : 0,
-                p.turns, p.limit, p.chain, p.effects, p.seconds, p.simulated, p.wall, p.powerUps, static_cast<int>(p.loss));
+  std::snprintf(buf, sizeof buf, "%d %d %d %d %d %d %d %d %.3f %.3f %.3f %d %d %d", p.level, p.seed, p.casual ? 1 : 0,
+                p.won ? 1 : 0, p.turns, p.limit, p.chain, p.effects, p.seconds, p.simulated, p.wall, p.powerUps,
+                static_cast<int>(p.loss), p.earlyMerges);
   return buf;
 }
 
@@ -27,7 +28,7 @@ bool FromLine(const std::string& line, Play& p) {
   p.won = won != 0;
   if (!in) return false;
   int loss = 0;
-  in >> p.powerUps >> loss;
+  in >> p.powerUps >> loss >> p.earlyMerges;
   p.loss = loss >= 0 && loss <= static_cast<int>(drivers::LossCause::GaveUp) ? static_cast<drivers::LossCause>(loss) : drivers::LossCause::None;
   return static_cast<bool>(in);
 }
@@ -102,12 +103,20 @@ std::vector<LevelRow> Summarise(const std::vector<Play>& plays, const game::Leve
 std::string Table(const std::vector<LevelRow>& rows, const std::vector<Play>& plays) {
   std::string s;
   char buf[256];
-  for (const Play& p : plays)
+  int capped = 0, early = 0, earlyPlays = 0;
+  for (const Play& p : plays) {
     if (!p.won) {
       std::snprintf(buf, sizeof buf, "  level %d, %s, seed %d lost after %d of %d turns and %.1f s: %s\n", p.level,
                     p.casual ? "casual" : "perfect", p.seed, p.turns, p.limit, p.seconds, drivers::LossName(p.loss));
       s += buf;
     }
+    capped += p.loss == drivers::LossCause::GaveUp;
+    early += p.earlyMerges;
+    earlyPlays += p.earlyMerges > 0;
+  }
+  std::snprintf(buf, sizeof buf, "%d of %zu plays reached the time cap; %d merges before a first launch, in %d plays\n", capped,
+                plays.size(), early, earlyPlays);
+  s += buf;
   s += "level shape          limit | perfect won  mean  max | casual won  mean  max | chain effects\n";
   auto cell = [&](const SkillStats& k) {
     if (!k.plays) return std::string("         -     -     - ");
@@ -125,10 +134,12 @@ std::string Table(const std::vector<LevelRow>& rows, const std::vector<Play>& pl
 
 bool WritePlays(const std::vector<Play>& plays, const std::string& path, std::string* error) {
   std::ofstream out(path);
-  out << "level,skill,seed,won,turns,turns_limit\n";
+  out << "level,skill,seed,won,turns,turns_limit,stars,chain_max,combo_effects,merges_before_first_launch,powerups_used,"
+         "help_given\n";
+  // No stars and no help exist in play yet: their columns hold 0.
   for (const Play& p : plays)
     out << p.level << ',' << (p.casual ? "casual" : "perfect") << ',' << p.seed << ',' << (p.won ? 1 : 0) << ',' << p.turns << ','
-        << p.limit << '\n';
+        << p.limit << ",0," << p.chain << ',' << p.effects << ',' << p.earlyMerges << ',' << p.powerUps << ",0\n";
   out.close();
   if (!out && error) *error = "cannot write " + path;
   return static_cast<bool>(out);

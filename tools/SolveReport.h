@@ -15,6 +15,7 @@ struct Play {
   double seconds = 0, simulated = 0, wall = 0;
   int powerUps = 0;  // extra-moves presses that saved a last turn
   drivers::LossCause loss = drivers::LossCause::None;
+  int earlyMerges = 0;  // merges before the first launch
 };
 std::string ToLine(const Play& p);
 bool FromLine(const std::string& line, Play& p);

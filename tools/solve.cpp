@@ -48,7 +48,9 @@ const char* kUsage =
     "            a pair the recipe does not need; both: the two.\n"
     "  --jobs    plays in N processes at once (1 to 16).\n"
     "  --csv     writes the table to FILE.\n"
-    "  --plays   writes every play (level, skill, seed, won, turns, limit) to FILE as CSV.\n"
+    "  --plays   writes every play to FILE as CSV: level, skill, seed, won, turns, turns_limit, stars,\n"
+    "            chain_max, combo_effects, merges_before_first_launch, powerups_used, help_given\n"
+    "            (stars and help_given are 0: play has neither yet).\n"
     "  --plot    draws the casual win rate and the perfect turn share per level (plays both skills).\n"
     "  --lift-limits  plays every level with 999 turns: measures the turns a win takes, for fitting\n"
     "            the limits (tools/fit-turn-limits.py); wins and shares are then of 999.\n"
@@ -133,6 +135,7 @@ bool Play(const app::GameContent& content, const std::string& dir, const std::st
     out.chain = l.longestChain;
     out.effects = l.comboEffects;
     out.loss = l.loss;
+    out.earlyMerges = l.mergesBeforeFirstLaunch;
   }
   return true;
 }

@@ -107,6 +107,8 @@ bool Level::GetNextSpawnData(BubbleSpawnData& data) {
   return true;
 }
 
+void Level::PutBackSpawnData(const BubbleSpawnData& data) { spawnQueue.insert(spawnQueue.begin(), data); }
+
 bool Level::TryGetSimilarSpawnData(const BubbleData& data, BubbleSpawnData& similar) {
   for (auto it = spawnQueue.begin(); it != spawnQueue.end(); ++it)
     if (it->branch == data.branch) {

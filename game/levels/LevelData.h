@@ -190,6 +190,8 @@ class Level {
 
   void Init();
   bool GetNextSpawnData(BubbleSpawnData& data);
+  // An entry taken but not spawned goes back to the head of the queue.
+  void PutBackSpawnData(const BubbleSpawnData& data);
   bool TryGetSimilarSpawnData(const BubbleData& data, BubbleSpawnData& similarSpawnData);
   void AddBubbleToQueue(const BubbleData& data);
 

@@ -36,6 +36,10 @@ class LevelBehavior : public engine::Component {
   void SetRequirements(const std::vector<Requirement>& requirementsInfo);
   void InitialSpawn(core::SimpleCallback onSpawned);
   BubbleBehavior* SpawnRandomBubble(bool checkAvailable, bool checkAmount);
+  // Margin beyond the attraction's reach that keeps twins apart before the first launch.
+  static constexpr float kTwinMargin = 0.3f;
+  // A candidate position with room for a bubble of `item` now (none: for any body), or none.
+  std::optional<engine::Vec3> FindSpawnPosition(const BubbleData* item) const;
   engine::Vec3 GetRandomPosition();
   engine::Vec3 GetRandomPosition(const std::vector<engine::Vec3>& excludedPositions);
   engine::GameObject* SpawnBomb();

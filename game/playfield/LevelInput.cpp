@@ -6,6 +6,7 @@
 #include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Time.h"
+#include "core/tween/Tween.h"
 #include "engine/ui/WidgetInput.h"
 #include "game/bubbles/PhysicsHelper.h"
 #include "game/controls/ControlsData.h"
@@ -55,6 +56,9 @@ void LevelBehavior::Update() {
   HandleInput();
   if (engine::Time::frameCount() % 60 != 0) return;
   RestoreMissingMaterial();  // whether or not pairs of other families are left
+  // Spawns that found no room wait in the queue; the field takes them as room opens up.
+  if (!core::TweenExtensions::ExistsAndActive(spawnSequence_))
+    for (BubbleBehavior* b : RefillAfterDelivery()) CheckRequirements(b);
   if (!PairAvailable()) StallCheck();
 }
 

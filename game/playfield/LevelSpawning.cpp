@@ -14,6 +14,7 @@
 #include "game/flow/LevelController.h"
 #include "game/obstacles/BubbleSpecialEffect.h"
 #include "game/playfield/PoissonDiscSampler.h"
+#include "game/playfield/SpawnRoom.h"
 
 namespace game {
 
@@ -106,7 +107,13 @@ BubbleBehavior* LevelBehavior::SpawnRandomBubble(bool checkAvailable, bool check
     }
     if (!found) return nullptr;
   }
-  return SpawnBubble(spawn, data, GetRandomPosition(), false, {0, 0});
+  // No room for it yet: the entry goes back to the head of the queue and waits for the next refill.
+  std::optional<Vec3> at = FindSpawnPosition(&data);
+  if (!at) {
+    if (Level* l = LevelController::Level()) l->PutBackSpawnData(spawn);
+    return nullptr;
+  }
+  return SpawnBubble(spawn, data, *at, false, {0, 0});
 }
 
 BubbleBehavior* LevelBehavior::TakeBubble(const BubbleData& data, Vec3 position, bool quickAppearance, Vec2 startVelocity) {
@@ -145,14 +152,28 @@ BubbleBehavior* LevelBehavior::SpawnBubble(const BubbleData& data, Vec3 position
   return b;
 }
 
+std::optional<Vec3> LevelBehavior::FindSpawnPosition(const BubbleData* item) const {
+  const std::vector<BubbleBehavior*> list = GetBubbles();
+  SpawnRoom room;
+  room.mask = FieldMask();
+  if (!list.empty() && list.front()->ColliderRef()) room.reach = list.front()->bubbleSize * list.front()->ColliderRef()->radius();
+  // Until the first launch the field must not play itself: twins keep out of each other's pull.
+  if (LevelController::Turn() == 0) {
+    const BubblesPhysicsData* physics = BubblesPhysicsData::Instance();
+    const AttractionSettings& pull = physics ? physics->DefaultAttractionSettings() : LevelController::ActiveAttractionSettings();
+    room.twinReach = pull.AttractionEnabled ? pull.MaxAtrDistance + kTwinMargin : 0;
+  }
+  std::vector<Vec2> free = FreeSpawnPositions(positionsList_, item, list, room);
+  if (free.empty()) return std::nullopt;
+  Vec2 p = free[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(free.size())))];
+  return Vec3{p.x, p.y, 0};
+}
+
+// Bombs and the pair's second bubble take a random candidate when none has room.
 Vec3 LevelBehavior::GetRandomPosition() {
   if (positionsList_.empty()) return {0, 0, 0};
-  uint32_t mask = FieldMask();
+  if (std::optional<Vec3> p = FindSpawnPosition(nullptr)) return *p;
   Vec2 p = positionsList_[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(positionsList_.size())))];
-  for (int i = 0; i < 15; ++i) {
-    if (!engine::PhysicsWorld::Get().OverlapCircleAny(p, 0.2f, mask)) return {p.x, p.y, 0};
-    p = positionsList_[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(positionsList_.size())))];
-  }
   return {p.x, p.y, 0};
 }
 

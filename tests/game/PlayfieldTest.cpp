@@ -157,7 +157,9 @@ TEST_F(PlayfieldTest, SlotsCountDownTakeOneBubbleAtATimeAndTickWhenDone) {
   EXPECT_TRUE(second->gameObject().activeSelf()) << "the slot takes one bubble at a time";
   Step(70);  // the first arrives (a flight of about a second) and is counted; the waiting one goes next
   EXPECT_EQ(slots[0]->totalAmountText->text, "x2");
-  EXPECT_FALSE(second->gameObject().activeSelf());
+  // Taken too (its pooled object may already be back as a refill).
+  auto list = field->GetBubbles();
+  EXPECT_TRUE(std::none_of(list.begin(), list.end(), [](BubbleBehavior* b) { return b->Data().stageId == 2; }));
   Step(70);
   EXPECT_EQ(slots[0]->totalAmountText->text, "x1");
   field->CheckRequirements(Put(Branch::Clover, 2, {0, 2, 0}));
@@ -168,6 +170,45 @@ TEST_F(PlayfieldTest, SlotsCountDownTakeOneBubbleAtATimeAndTickWhenDone) {
   auto* late = Put(Branch::Clover, 2, {0, -2, 0});
   field->CheckRequirements(late);
   EXPECT_TRUE(late->gameObject().activeSelf()) << "a completed line takes no more";
+}
+
+// Refills of one frame all saw the same point free (a bubble just placed is still growing in), and
+// after fifteen occupied draws a spawn took an occupied point anyway: bodies came to rest inside
+// each other for good.
+TEST_F(PlayfieldTest, ASpawnTakesAFreePositionOrWaitsForOne) {
+  MakeLevel(60, {{Branch::Bat, 3, 1}});
+  AttractionSettings still = settings.physics.attractionSettings;
+  still.AttractionEnabled = false;
+  LevelController::SetAttractionSettings(still);
+  Start();
+  Step(5);
+  field->Clear();
+  lc->TurnMade(nullptr);  // past the first launch
+  const std::vector<Vec2> spots = field->PositionsList();
+  ASSERT_GT(spots.size(), 3u);
+  std::vector<BubbleBehavior*> blockers;
+  for (size_t i = 1; i < spots.size(); ++i) blockers.push_back(Put(Branch::Clover, 1, {spots[i].x, spots[i].y, 0}));
+  auto at = [](BubbleBehavior* b) { return Vec2{b->transform().position().x, b->transform().position().y}; };
+  const std::vector<BubbleSpawnData>& queue = LevelController::Level()->SpawnQueue();
+  const size_t queued = queue.size();
+
+  BubbleBehavior* first = field->SpawnRandomBubble(false, false);
+  ASSERT_TRUE(first);
+  EXPECT_LT((at(first) - spots[0]).Length(), 1e-4f) << "the one free point";
+  EXPECT_FALSE(field->SpawnRandomBubble(false, false)) << "taken now, though its bubble has not grown in yet";
+  EXPECT_FALSE(field->SpawnRandomBubble(true, true));
+  EXPECT_EQ(queue.size(), queued - 1) << "the entries that found no room wait in the queue";
+  auto list = field->GetBubbles();
+  for (size_t i = 0; i < list.size(); ++i)
+    for (size_t j = i + 1; j < list.size(); ++j) EXPECT_GE((at(list[i]) - at(list[j])).Length(), 0.8f - 1e-4f);
+
+  blockers[0]->Pop();
+  Step(61);  // the next refill takes the room that opened
+  ASSERT_EQ(queue.size(), queued - 2);
+  list = field->GetBubbles();
+  EXPECT_TRUE(std::any_of(list.begin(), list.end(), [&](BubbleBehavior* b) {
+    return b->Data().branch == Branch::Bat && (at(b) - spots[1]).Length() < 1e-4f;
+  }));
 }
 
 TEST_F(PlayfieldTest, AReleaseMustLeaveAQuarterUnitToLaunch) {
