@@ -111,10 +111,14 @@ void CageBehavior::FixedUpdate() {
 
 void CageBehavior::OnOverlapBegin(engine::Collider* other) { TrySwallow(BubbleOf(other)); }
 void CageBehavior::OnOverlapStay(engine::Collider* other) { TrySwallow(BubbleOf(other)); }
+void CageBehavior::OnOverlapEnd(engine::Collider* other) {
+  if (BubbleBehavior* b = BubbleOf(other); b && b == released_.Get()) released_.Reset();
+}
 
 bool CageBehavior::TrySwallow(BubbleBehavior* b) {
   if (isBubbleCaptured_ || isStunned_ || !b || !b->gameObject().activeInHierarchy() || b->IsMerging() || b->SpecialEffect())
     return false;
+  if (b == released_.Get()) return false;
   // The bubble in the player's hand stays theirs, and so does the one they just flicked out of reach:
   // swallowed on the spot, the flick would move nothing and cost a turn.
   if (LevelBehavior* field = LevelController::LevelBehavior(); field && field->SelectedBubble() == b) return false;
@@ -161,6 +165,8 @@ void CageBehavior::LoseCaptive(BubbleBehavior* b) {
   // A pooled bubble must not come back to life inside the cage.
   if (b->transform().parent() == &transform()) b->transform().SetParent(FieldObject(), true);
   if (engine::Body* body = b->RB()) body->SetSimulated(true);
+  // Freed in place (a raise): it has to leave the capture area before it can be taken again.
+  if (b->gameObject().activeInHierarchy()) released_ = b;
   if (isStunned_) return;
   if (cageTrigger) cageTrigger->SetEnabled(true);
   isMovementActive_ = true;

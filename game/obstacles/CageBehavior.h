@@ -82,6 +82,7 @@ class CageBehavior : public engine::Component {
   void OnContactEnd(const engine::Contact& contact) override;
   void OnOverlapBegin(engine::Collider* other) override;
   void OnOverlapStay(engine::Collider* other) override;
+  void OnOverlapEnd(engine::Collider* other) override;
 
  protected:
   void Awake() override;
@@ -97,6 +98,7 @@ class CageBehavior : public engine::Component {
   engine::Body* rb_ = nullptr;
   bool isBubbleCaptured_ = false, isMovementActive_ = false, isCapturing_ = false, isStunned_ = false;
   engine::Handle<BubbleBehavior> capturedBubble_;
+  engine::Handle<BubbleBehavior> released_;  // let go while inside the capture area, until it is out
   float targetAngle_ = 0;
   float lastAngleRecalculationTime_ = 0;
   float lastWallTurnTime_ = -1;

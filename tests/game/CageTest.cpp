@@ -255,6 +255,28 @@ TEST_F(CageTest, APoppedCaptiveLeavesTheCageEmptyAndTheBubbleOutOfIt) {
   EXPECT_TRUE(cage->TrySwallow(Put(Branch::Clover, 0, {0.4f, 0, 0})));
 }
 
+// The NextLevel combo raises a caged bubble through its swap, which frees it where it is; the
+// capture area came back on around it and swallowed it again at once.
+TEST_F(CageTest, ABubbleRaisedOutOfTheCageStaysFreeUntilItHasLeftTheCaptureArea) {
+  BubbleBehavior* held = nullptr;
+  CageBehavior* cage = Carrying({0, 0, 0}, &held);
+  cage->DisableMovement();
+  held->SwapData(LevelController::IncrementData(held->Data()));
+  Step(20);  // the swap's 0.15 s
+  ASSERT_EQ(held->Data().stageId, 2);
+  EXPECT_FALSE(held->SpecialEffect()) << "freed and raised";
+  held->RB()->SetVelocity({0, 0});
+  held->transform().SetPosition(cage->transform().position());
+  Step(30);
+  EXPECT_FALSE(cage->IsBubbleCaptured()) << "still inside the area, and not taken again";
+  EXPECT_FALSE(held->SpecialEffect());
+  held->transform().SetPosition(cage->transform().position() + Vec3{4, 0, 0});
+  Step(5);
+  held->transform().SetPosition(cage->transform().position() + Vec3{0.3f, 0, 0});
+  Step(5);
+  EXPECT_EQ(cage->CapturedBubble(), held) << "out and back in: fair game again";
+}
+
 TEST_F(CageTest, ItFliesStraightUntilItsFirstWallContact) {
   CageBehavior* cage = CageAt({0, 0, 0});
   float heading = cage->TargetAngle();
