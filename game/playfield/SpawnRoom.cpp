@@ -9,7 +9,8 @@ std::vector<engine::Vec2> FreeSpawnPositions(const std::vector<engine::Vec2>& ca
                                              const std::vector<BubbleBehavior*>& field, const SpawnRoom& room) {
   std::vector<engine::Vec2> free;
   for (engine::Vec2 p : candidates) {
-    if (engine::PhysicsWorld::Get().OverlapCircleAny(p, 0.2f, room.mask)) continue;
+    // Touching nothing: a bubble that comes against a pad, a zone or a portal is moved by it.
+    if (engine::PhysicsWorld::Get().OverlapCircleAny(p, room.reach, room.mask)) continue;
     bool fits = true;
     for (BubbleBehavior* b : field) {
       engine::Vec3 at = b->transform().position();
