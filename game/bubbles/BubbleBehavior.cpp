@@ -31,7 +31,12 @@ BubbleSpecialEffect* BubbleBehavior::SpecialEffect() const { return bubbleSpecia
 
 void BubbleBehavior::Awake() { rb_ = gameObject().Get<engine::Body>(); }
 
-void BubbleBehavior::OnDisable() { DisableEffect(); }
+void BubbleBehavior::OnDisable() {
+  DisableEffect();
+  // A raise of a bubble that left the field never lands on the bubble the pool hands out next.
+  if (isSwapping_) core::TweenExtensions::KillActive(scaleTween_);
+  isSwapping_ = false;
+}
 
 void BubbleBehavior::Init(const BubbleData& data, bool quickAppearance, Vec2 startVelocity) {
   DisableEffect();
@@ -53,7 +58,7 @@ void BubbleBehavior::Init(const BubbleData& data, bool quickAppearance, Vec2 sta
   scaleTween_ = core::DOScale(&gameObject(), bubbleSize, quickAppearance ? 0.15f : 0.5f);
   if (scaleTween_) scaleTween_->SetCustomEasing(core::Ease::GetCustomEasingFunction("BackOutLight"));
   gameObject().SetName(data.icon ? data.icon->name : std::string(BranchName(data.branch)) + "/" + std::to_string(data.stageId));
-  isMerging_ = false;
+  isMerging_ = isSwapping_ = false;
   isMagnetActive_ = true;
   launchedAt_ = kNeverLaunched;
   mergingPartner_.Reset();
@@ -97,7 +102,7 @@ bool BubbleBehavior::IsActive() const {
 }
 
 bool BubbleBehavior::CanBeMerge() const {
-  if (!gameObject().activeInHierarchy()) return false;
+  if (!gameObject().activeInHierarchy() || isSwapping_) return false;
   if (BubbleSpecialEffect* e = SpecialEffect()) return e->IsMergeAllowed();
   return !isMerging_;
 }
@@ -155,7 +160,26 @@ void BubbleBehavior::StartMerge(BubbleBehavior* b) {
   PlayHit();
 }
 
+bool BubbleBehavior::ClaimHolds() const {
+  const BubbleBehavior* b = mergingPartner_.Get();
+  return isMerging_ && b && b != this && b->isMerging_ && b->mergingPartner_.Get() == this && b->gameObject().activeInHierarchy();
+}
+
+void BubbleBehavior::ReleaseClaim() {
+  if (graphics) graphics->AbortMerge();
+  isMerging_ = false;
+  mergingPartner_.Reset();
+  EnablePhysics();
+  if (colliderRef) colliderRef->gameObject().SetLayer(PhysicsHelper::LAYER_BUBBLE);
+  gameObject().SetLayer(PhysicsHelper::LAYER_BUBBLE);
+}
+
 void BubbleBehavior::OnMergeCompleted() {
+  // The partner was raised, caged or taken meanwhile: there is nothing to merge with.
+  if (!ClaimHolds()) {
+    ReleaseClaim();
+    return;
+  }
   BubbleBehavior* b = mergingPartner_.Get();
   core::Haptic::Play(core::Haptic::HAPTIC_LIGHT);
   core::AudioController::PlayNamed(&core::AudioClips::bubbleFuseSound);
@@ -221,9 +245,11 @@ void BubbleBehavior::SwapData(const BubbleData& data, core::SimpleCallback onCom
   engine::Handle<BubbleBehavior> self(this);
   scaleTween_ = core::DOScale(&gameObject(), 1.f, 0.15f);
   if (!scaleTween_) return;
+  isSwapping_ = true;
   scaleTween_->OnComplete([self, data, onComplete] {
     BubbleBehavior* b = self.Get();
     if (!b) return;
+    b->isSwapping_ = false;
     b->Init(data, true, b->rb_ ? b->rb_->velocity() : Vec2{});
     if (onComplete) onComplete();
   });

@@ -39,6 +39,13 @@ class BubbleBehavior : public engine::Component, public IRequirementObject {
   engine::Body* RB() const { return rb_; }
   BubbleSpecialEffect* SpecialEffect() const;
   bool IsMerging() const { return isMerging_; }
+  // Both sides of the merge still name each other; a claim whose partner has gone, merged
+  // elsewhere, been raised or caged no longer holds.
+  bool ClaimHolds() const;
+  // The 0.15 s of a raise: not to be claimed, nor raised again, until it has its new data.
+  bool IsSwapping() const { return isSwapping_; }
+  // Back to a free bubble: merge look undone, collider and attraction on, no partner.
+  void ReleaseClaim();
   const BubbleData& Data() const override { return data_; }
   void SetData(const BubbleData& d) { data_ = d; }
   BubbleBehavior* MergingPartner() const { return mergingPartner_.Get(); }
@@ -81,7 +88,7 @@ class BubbleBehavior : public engine::Component, public IRequirementObject {
   engine::Body* rb_ = nullptr;
   BubbleData data_;
   AttractionSettings attraction_;
-  bool isMerging_ = false;
+  bool isMerging_ = false, isSwapping_ = false;
   bool isMagnetActive_ = true;
   float launchedAt_ = kNeverLaunched;
   static constexpr float kNeverLaunched = -1e9f;

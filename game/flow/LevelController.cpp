@@ -9,6 +9,7 @@
 #include "engine/platform/Log.h"
 #include "engine/scene/GameObject.h"
 #include "game/controls/KeyAim.h"
+#include "engine/scene/Time.h"
 #include "game/flow/GameController.h"
 #include "game/playfield/LevelBehavior.h"
 #include "game/powerups/PowerUpController.h"
@@ -73,7 +74,7 @@ void LevelController::OnDestroy() {
   engine::Application::Unsubscribe(quitSubscription_);
   engine::Application::Unsubscribe(focusSubscription_);
   onTurnChanged_.Clear();
-  levelRunning_ = paused_ = winDue_ = lossDue_ = winShowing_ = false;
+  levelRunning_ = paused_ = winDue_ = lossDue_ = winShowing_ = lossOutOfTurns_ = false;
   if (instance_ == this) instance_ = nullptr;
 }
 
@@ -119,12 +120,12 @@ void LevelController::StartLevel(int levelId) {
     ui::TutorialController::ActivateTutorial(tutorial);
     if (!tutorial->IsFinished()) tutorial->StartTutorial();
   });
-  paused_ = winDue_ = lossDue_ = winShowing_ = false;
+  paused_ = winDue_ = lossDue_ = winShowing_ = lossOutOfTurns_ = false;
   levelRunning_ = true;
 }
 
 void LevelController::ClearLevel() {
-  levelRunning_ = paused_ = winDue_ = lossDue_ = winShowing_ = false;
+  levelRunning_ = paused_ = winDue_ = lossDue_ = winShowing_ = lossOutOfTurns_ = false;
   KillActive(gameOverCase_);
   KillActive(winCase_);
   CancelEffectCheck();
@@ -158,6 +159,7 @@ void LevelController::Tapped() {
   KillActive(gameOverCase_);
   if (levelBehavior_) levelBehavior_->OnTapHappened.Unsubscribe(tapSubscription_);
   tapSubscription_ = 0;
+  lossOutOfTurns_ = true;
   LevelFail();
 }
 
@@ -183,7 +185,7 @@ void LevelController::LevelComplete() {
 }
 
 void LevelController::ShowWin() {
-  levelRunning_ = winDue_ = lossDue_ = winShowing_ = false;
+  levelRunning_ = winDue_ = lossDue_ = winShowing_ = lossOutOfTurns_ = false;
   if (instance_) KillActive(instance_->winCase_);
   GameController::OnLevelCompleted();
   core::AudioController::PlayNamed(&core::AudioClips::winSound);
@@ -191,12 +193,14 @@ void LevelController::ShowWin() {
 
 void LevelController::LevelFail() {
   if (!levelRunning_ || winShowing_) return;
-  // An icon on its way may still complete the recipe: the loss waits for it.
-  if (EndHeld() || DeliveryPending()) {
+  // An icon on its way may still complete the recipe: the loss waits for it, for a while.
+  if (!lossDue_) lossDueSince_ = engine::Time::time();
+  bool waited = engine::Time::time() - lossDueSince_ >= LOSS_WAIT_MAX && !IsRecipeComplete();
+  if (EndHeld() || (DeliveryPending() && !waited)) {
     lossDue_ = true;
     return;
   }
-  levelRunning_ = winDue_ = lossDue_ = false;
+  levelRunning_ = winDue_ = lossDue_ = lossOutOfTurns_ = false;
   GameController::OnLevelFailed();
   core::AudioController::PlayNamed(&core::AudioClips::loseSound);
 }
@@ -265,8 +269,11 @@ void LevelController::CancelEffectCheck() { KillActive(effectCheckTweenCase_); }
 void LevelController::AdjustTurnsLimit(int amount) {
   turnsLimit_ += amount;
   onTurnChanged_.Invoke();
-  // A player who paid for moves after the last turn plays them: the pending loss is off.
-  if (instance_ && turn_ < turnsLimit_) instance_->CancelGameOver();
+  // A player who paid for moves after the last turn plays them: the pending loss is off, also
+  // one that only waited for the merges and deliveries under way.
+  if (!instance_ || turn_ >= turnsLimit_) return;
+  instance_->CancelGameOver();
+  if (lossDue_ && lossOutOfTurns_) lossDue_ = lossOutOfTurns_ = false;
 }
 
 bool LevelController::IsGameOverPending() {
@@ -341,7 +348,7 @@ void LevelController::UnloadStatic() {
   generalLevelTargets_ = nullptr;
   currentTarget_.clear();
   turn_ = turnsLimit_ = 0;
-  levelRunning_ = paused_ = winDue_ = lossDue_ = false;
+  levelRunning_ = paused_ = winDue_ = lossDue_ = lossOutOfTurns_ = false;
   levelSave_ = nullptr;
   activeAttractionSettings_ = {};
   KillActive(effectCheckTweenCase_);

@@ -55,8 +55,15 @@ class LevelController : public engine::Component {
   static int TurnsLeft() { return turnsLimit_ - turn_; }
   // The level takes input and runs its checks: started, not ended, not paused, no end waiting.
   static bool IsGameplayActive() { return levelRunning_ && !paused_ && !winDue_ && !lossDue_ && !winShowing_; }
+  // Out of turns, and the loss only waits for the merges and deliveries under way: extra moves
+  // still rescue the level.
+  static bool IsOutOfTurnsLossWaiting() {
+    return levelRunning_ && !paused_ && !winDue_ && !winShowing_ && lossDue_ && lossOutOfTurns_;
+  }
   // How long the recipe's last tick stands before the win page comes over it.
   static constexpr float LAST_TICK_SHOWN = 0.5f;
+  // Game seconds a due loss waits for the merges and deliveries under way, at most.
+  static constexpr float LOSS_WAIT_MAX = 5;
   // Started and not yet reported won or lost (a pause does not end it).
   static bool IsLevelRunning() { return levelRunning_; }
   static int MaxLevelReached() { return levelSave_ ? levelSave_->value : 0; }
@@ -125,6 +132,8 @@ class LevelController : public engine::Component {
   static inline std::vector<Requirement> currentTarget_;
   static inline int turn_ = 0, turnsLimit_ = 0;
   static inline bool levelRunning_ = false, paused_ = false, winDue_ = false, lossDue_ = false, winShowing_ = false;
+  static inline bool lossOutOfTurns_ = false;
+  static inline float lossDueSince_ = 0;
   static inline core::SimpleIntSave* levelSave_ = nullptr;
   static inline AttractionSettings activeAttractionSettings_;
   static inline core::TweenHandle effectCheckTweenCase_;

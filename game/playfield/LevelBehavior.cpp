@@ -129,7 +129,8 @@ bool LevelBehavior::IsActiveBubbleExists() const {
 std::optional<BubblesPair> LevelBehavior::GetPair(Branch branch, int stageIndex, bool spawnNew) {
   // A bubble already claimed by a merge is not free to pair.
   auto fits = [&](BubbleBehavior* b) {
-    return b->Data().branch == branch && b->Data().stageId == stageIndex && !b->SpecialEffect() && !b->IsMerging();
+    return b->Data().branch == branch && b->Data().stageId == stageIndex && !b->SpecialEffect() && !b->IsMerging() &&
+           !b->IsSwapping();
   };
   const std::vector<BubbleBehavior*> list = GetBubbles();
   size_t first = list.size();

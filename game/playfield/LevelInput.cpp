@@ -52,6 +52,9 @@ engine::Vec3 LevelBehavior::PointerWorld(float depth) const {
 }
 
 void LevelBehavior::Update() {
+  // Also while an end waits on the merges: one whose partner has gone must not hold it for ever.
+  for (const auto& h : bubbles_)
+    if (BubbleBehavior* b = h.Get(); b && b->IsMerging() && !b->ClaimHolds()) b->ReleaseClaim();
   if (!LevelController::IsGameplayActive() || ui::UIController::IsPopupOpened()) return;
   HandleInput();
   if (engine::Time::frameCount() % 60 != 0) return;

@@ -70,8 +70,8 @@ bool PUPairBehavior::Activate() {
   engine::Handle<PUPairBehavior> self(this);
   auto merge = [self, first, second] {
     if (self) self->SetIsBusy(false);
-    // Either may have left the field meanwhile (a cleared level): nothing to merge then.
-    if (!first || !second || !first->gameObject().activeInHierarchy() || !second->gameObject().activeInHierarchy()) return;
+    // Either may have left the field meanwhile (a cleared level), or been raised: nothing to merge then.
+    if (!first || !second || !first->ClaimHolds()) return;
     core::AudioController::PlayNamed(&core::AudioClips::bubbleFuseSound);
     if (LevelBehavior* field = LevelController::LevelBehavior())
       field->OnBubblesMerged(first.Get(), second.Get(), first->transform().position());

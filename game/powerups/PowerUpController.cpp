@@ -111,8 +111,10 @@ void PowerUpController::OnLevelLoaded(int levelIndex) {
 bool PowerUpController::UsePowerUp(PUType type) {
   PUBehavior* b = Find(type);
   if (!b || b->IsBusy()) return false;
-  // Between levels, or once the level has ended, there is nothing to act on: the stock stays.
-  if (!LevelController::IsGameplayActive()) return false;
+  // Between levels, once the level is won (its last icons may still fly) or lost, there is nothing
+  // to act on: the stock stays. Extra moves still rescue a loss that only waits for the field.
+  bool inPlay = LevelController::IsGameplayActive() && !LevelController::IsRecipeComplete();
+  if (!inPlay && !(type == PUType::MoreMoves && LevelController::IsOutOfTurnsLossWaiting())) return false;
   if (!b->Activate()) return false;
   PUSettings* s = b->Settings();
   if (instance_ && instance_->activateSound)

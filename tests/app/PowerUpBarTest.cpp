@@ -290,6 +290,64 @@ TEST_F(PowerUpBarTest, MovesBoughtDuringTheGameOverTimerSaveTheLevel) {
   }
 }
 
+// The 2 s after the last turn ran out while a merge was still under way: the loss waited for it,
+// and the extra moves pressed meanwhile were refused. The level is still in play: they rescue it.
+TEST_F(PowerUpBarTest, ExtraMovesRescueALossThatWaitsForAMerge) {
+  Play(40);
+  SetStock(PUType::MoreMoves, 1);
+  game::LevelBehavior* field = game::LevelController::LevelBehavior();
+  auto list = field->GetBubbles();
+  ASSERT_GE(list.size(), 2u);
+  list[0]->StartMergin(list[1]);  // a merge that takes its time
+  list[1]->StartMergin(list[0]);
+  for (int i = game::LevelController::TurnsLeft(); i > 0; --i) field->OnBubbleLaunched.Invoke(nullptr);
+  Step(130);  // past the 2 s: the loss is due and waits for the merge
+  ASSERT_TRUE(game::LevelController::IsLevelRunning());
+  ASSERT_FALSE(game::LevelController::IsGameOverPending());
+  Press p = PressButton(PUType::MoreMoves);
+  EXPECT_EQ(p.buttonSounds, 1) << "taken, not refused";
+  EXPECT_EQ(game::LevelController::TurnsLeft(), 3);
+  EXPECT_EQ(PowerUpController::Amount(PUType::MoreMoves), 0);
+  EXPECT_TRUE(game::LevelController::IsGameplayActive()) << "the level plays on";
+  Step(400);
+  EXPECT_TRUE(game::LevelController::IsLevelRunning());
+  EXPECT_FALSE(ui::UIController::IsDisplayed<ui::UIGameOver>());
+}
+
+// While the last icon of a met recipe flew to its slot, the bar still took presses and stock.
+TEST_F(PowerUpBarTest, AWonLevelsBarTakesNoPressAndCostsNothing) {
+  Play(40);
+  game::LevelBehavior* field = game::LevelController::LevelBehavior();
+  // Deliver the whole recipe by hand, one bubble per line at a time.
+  auto deliver = [&](const game::Requirement& r) {
+    game::BubbleData d;
+    ASSERT_TRUE(game::LevelController::CreateBubbleData(game::Requirement(r.branch, r.stageId, 0), d));
+    field->CheckRequirements(field->SpawnBubble(d, {0, 3.5f, 0}, true, {0, 0}));
+  };
+  for (int guard = 0; guard < 20 && !game::LevelController::IsRecipeComplete(); ++guard) {
+    for (const game::Requirement& r : game::LevelController::GeneralLevelTargets()->GetActiveRequirements())
+      if (r.stageId >= 0) deliver(r);
+    if (!game::LevelController::IsRecipeComplete()) Step(80);
+  }
+  ASSERT_TRUE(game::LevelController::IsRecipeComplete());
+  ASSERT_TRUE(field->DeliveriesInFlight() > 0) << "the last icons are on their way";
+  ASSERT_TRUE(game::LevelController::IsLevelRunning());
+  const int turns = game::LevelController::TurnsLimit();
+  for (PUType type : {PUType::MoreMoves, PUType::Bombs, PUType::Magnet, PUType::OnePair}) {
+    SCOPED_TRACE(static_cast<int>(type));
+    for (int stock : {1, 0}) {
+      SetStock(type, stock);
+      Press p = PressButton(type);
+      EXPECT_EQ(PowerUpController::Amount(type), stock) << "nothing spent";
+      EXPECT_EQ(p.buttonSounds + p.haptics, 0) << "no press taken";
+      EXPECT_FALSE(PanelOpen()) << "nothing to buy for";
+    }
+  }
+  EXPECT_EQ(game::LevelController::TurnsLimit(), turns);
+  Step(150);
+  EXPECT_TRUE(ui::UIController::IsDisplayed<ui::UIComplete>());
+}
+
 }  // namespace
 
 namespace {

@@ -303,6 +303,31 @@ TEST_F(ComboTest, AProjectileChasingAMovingBubbleArrivesOnTime) {
   EXPECT_EQ(target->Data().stageId, 1);
 }
 
+// A raise takes 0.15 s; a merge begun in them was wiped by the raise's re-initialisation, leaving
+// the twin merging for ever or a stage made from the wrong pair. A raise and a merge never lose
+// or make material.
+TEST_F(ComboTest, ABubbleBeingRaisedIsNeitherMergedNorTakenForAReadyPair) {
+  QuietField();
+  auto* raised = Put(Branch::Clover, 0, {0, 0, 0});
+  auto* twin = Put(Branch::Clover, 0, {2.5f, 0, 0});
+  auto* other = Put(Branch::Clover, 0, {-2.5f, 2, 0});
+  raised->SwapData(LevelController::IncrementData(raised->Data()));  // as a projectile's arrival does
+  Step(1);
+  auto pair = field->GetPair(Branch::Clover, 0, false);
+  ASSERT_TRUE(pair);
+  EXPECT_NE(pair->bubbleBehavior1, raised);
+  EXPECT_NE(pair->bubbleBehavior2, raised);
+  twin->transform().SetPosition({0.85f, 0, 0});
+  twin->RB()->SetVelocity({-4, 0});
+  Step(40);
+  EXPECT_FALSE(field->IsMergeInProgress());
+  EXPECT_EQ(raised->Data().stageId, 1);
+  int pieces = 0;
+  for (BubbleBehavior* b : field->GetBubbles()) pieces += 1 << b->Data().stageId;
+  EXPECT_EQ(pieces, 2 + 1 + 1) << "the raised one, its twin and the third, all still there";
+  EXPECT_TRUE(other->gameObject().activeSelf());
+}
+
 TEST_F(ComboTest, ARaisedBubbleThatTheRecipeWantsIsDelivered) {
   QuietField();
   auto* from = Put(Branch::Bat, 2, {-2, -2, 0});

@@ -211,6 +211,36 @@ TEST_F(PlayfieldTest, ASpawnTakesAFreePositionOrWaitsForOne) {
   }));
 }
 
+// A bubble raised while its partner claimed it left the partner merging for ever, and the loss
+// after the last turn waited on that merge for good.
+TEST_F(PlayfieldTest, AClaimEndsWhenItsPartnerIsRaised) {
+  MakeLevel(2, {{Branch::Bat, 2, 1}});
+  Start();
+  Step(5);
+  field->Clear();
+  auto* a = Put(Branch::Clover, 0, {-1, 0, 0});
+  auto* b = Put(Branch::Clover, 0, {1, 0, 0});
+  a->StartMergin(b);  // as the ready pair claims them
+  b->StartMergin(a);
+  b->DisablePhysics();
+  a->SwapData(LevelController::IncrementData(a->Data()));
+  Step(12);
+  EXPECT_EQ(a->Data().stageId, 1);
+  EXPECT_FALSE(b->IsMerging()) << "its partner is no longer its partner";
+  EXPECT_TRUE(b->ColliderRef()->enabled()) << "a free bubble again";
+  EXPECT_FALSE(field->IsMergeInProgress());
+}
+
+TEST_F(PlayfieldTest, ALossWaitsForTheMergesUnderWayOnlySoLong) {
+  MakeLevel(2, {{Branch::Bat, 2, 1}});
+  StartWithAPairHeldInAMerge();  // a claim that holds and never completes
+  for (int i = LevelController::TurnsLeft(); i > 0; --i) field->OnBubbleLaunched.Invoke(nullptr);
+  Step(150);  // the 2 s after the last turn
+  ASSERT_TRUE(LevelController::IsLevelRunning()) << "the loss waits for the merge";
+  Step(static_cast<int>(LevelController::LOSS_WAIT_MAX / 0.02f));
+  EXPECT_FALSE(LevelController::IsLevelRunning()) << "but not for ever";
+}
+
 TEST_F(PlayfieldTest, AReleaseMustLeaveAQuarterUnitToLaunch) {
   MakeLevel(1, {{Branch::Bat, 0, 4}});
   Start();

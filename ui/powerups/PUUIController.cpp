@@ -8,6 +8,7 @@
 #include "core/tween/TweenCases.h"
 #include "core/tween/UITweenCases.h"
 #include "engine/scene/GameObject.h"
+#include "game/flow/LevelController.h"
 #include "game/powerups/PowerUpController.h"
 #include "ui/powerups/PUUIPurchasePanel.h"
 
@@ -151,7 +152,8 @@ void PUUIBehavior::StopTimer() {
 
 void PUUIBehavior::OnButtonClicked() {
   game::PUBehavior* b = behavior_.Get();
-  if (!b || !settings_ || isLocked_) return;
+  // A won level (its last icons may still fly) takes no press: nothing to spend or buy for.
+  if (!b || !settings_ || isLocked_ || game::LevelController::IsRecipeComplete()) return;
   if (settings_->Amount() <= 0) {
     if (b->IsBusy()) return;
     PowerUpController::UnselectPowerUp();
