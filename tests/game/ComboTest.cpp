@@ -120,9 +120,7 @@ class ComboTest : public fieldkit::FieldTest {
   // A quiet field of our own: the level's spawn is cleared away, attraction is off.
   void QuietField() {
     MakeLevel(2, {{Branch::Clover, 3, 1}});
-    AttractionSettings still = settings.physics.attractionSettings;
-    still.AttractionEnabled = false;
-    LevelController::SetAttractionSettings(still);
+    StopAttraction();
     Start();
     Step(60);
     auto spawned = field->GetBubbles();  // the recipe's slots stay

@@ -96,6 +96,12 @@ class FieldTest : public testkit::EngineTest {
     return *l;
   }
   void Start() { LevelController::LoadLevel(0); }
+  // Twins stay where they are put: no attraction pulls them together.
+  void StopAttraction() {
+    AttractionSettings still = settings.physics.attractionSettings;
+    still.AttractionEnabled = false;
+    LevelController::SetAttractionSettings(still);
+  }
   BubbleBehavior* Put(Branch b, int stage, Vec3 at) {
     BubbleData d;
     EXPECT_TRUE(LevelController::CreateBubbleData(Requirement(b, stage, 0), d));

@@ -27,9 +27,7 @@ class HelpsTest : public fieldkit::FieldTest {
   // A level of our own whose initial spawn has run: the tutorial is up when it is level 0.
   void Begin() {
     MakeLevel(4, {{Branch::Bat, 1, 2}});
-    AttractionSettings still = settings.physics.attractionSettings;
-    still.AttractionEnabled = false;
-    LevelController::SetAttractionSettings(still);
+    StopAttraction();
     Start();
     Step(80);
   }

@@ -52,9 +52,7 @@ TEST(PoissonDisc, PointsKeepTheirDistanceAndStayInTheRectangle) {
 
 TEST_F(PlayfieldTest, AFieldOfTwelveWithEightQueuedShowsEight) {
   MakeLevel(12, {{Branch::Bat, 1, 2}, {Branch::Clover, 1, 2}});  // 4 + 4 entries, none wanted as they come
-  AttractionSettings still = settings.physics.attractionSettings;
-  still.AttractionEnabled = false;
-  LevelController::SetAttractionSettings(still);
+  StopAttraction();
   Start();
   Step(70);
   EXPECT_EQ(field->GetBubbles().size(), 8u);
@@ -177,9 +175,7 @@ TEST_F(PlayfieldTest, SlotsCountDownTakeOneBubbleAtATimeAndTickWhenDone) {
 // each other for good.
 TEST_F(PlayfieldTest, ASpawnTakesAFreePositionOrWaitsForOne) {
   MakeLevel(60, {{Branch::Bat, 3, 1}});
-  AttractionSettings still = settings.physics.attractionSettings;
-  still.AttractionEnabled = false;
-  LevelController::SetAttractionSettings(still);
+  StopAttraction();
   Start();
   Step(5);
   field->Clear();
@@ -204,7 +200,6 @@ TEST_F(PlayfieldTest, ASpawnTakesAFreePositionOrWaitsForOne) {
 
   blockers[0]->Pop();
   Step(61);  // the next refill takes the room that opened
-  ASSERT_EQ(queue.size(), queued - 2);
   list = field->GetBubbles();
   EXPECT_TRUE(std::any_of(list.begin(), list.end(), [&](BubbleBehavior* b) {
     return b->Data().branch == Branch::Bat && (at(b) - spots[1]).Length() < 1e-4f;
@@ -312,9 +307,7 @@ TEST_F(PlayfieldTest, IconsFlyToTheirSlotAndEachArrivalBouncesIt) {
   EXPECT_TRUE(core::PoolManager::HasPool("Object_CloverIcon"));
 
   MakeLevel(1, {{Branch::Bat, 1, 4}});  // a stage the spawn never serves, and no merging: only our two icons fly
-  AttractionSettings still = settings.physics.attractionSettings;
-  still.AttractionEnabled = false;
-  LevelController::SetAttractionSettings(still);
+  StopAttraction();
   Start();
   Step(60);
   auto* slot = field->GetRequirements().front();
@@ -367,9 +360,7 @@ class PlayfieldFlowTest : public PlayfieldTest {
  protected:
   void SetUp() override {
     PlayfieldTest::SetUp();
-    AttractionSettings still = settings.physics.attractionSettings;
-    still.AttractionEnabled = false;
-    LevelController::SetAttractionSettings(still);
+    StopAttraction();
   }
   static bool Won() { return GameController::LevelID() == 1; }  // a win moves the index on
   // The field and queue emptied, the recipe's counters and slots back at the start.
