@@ -1,11 +1,11 @@
 # The solver's plays, power-ups pressed included, are replays the game plays to the same end.
 file(REMOVE_RECURSE ${DIR})
-execute_process(COMMAND ${SOLVE} --seeds 2 --levels 16-16 --skill casual --powerups --record ${DIR}
+execute_process(COMMAND ${SOLVE} --seeds 2 --levels 20-20 --skill casual --powerups --record ${DIR}
                 RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
 if(NOT out MATCHES "extra moves pressed [1-9]")
-  message(FATAL_ERROR "the casual bot presses extra moves on level 16: exit ${rc}: ${out} ${err}")
+  message(FATAL_ERROR "the casual bot presses extra moves on level 20: exit ${rc}: ${out} ${err}")
 endif()
-file(GLOB plays ${DIR}/level-16-casual-*.replay)
+file(GLOB plays ${DIR}/level-20-casual-*.replay)
 list(LENGTH plays n)
 if(NOT n EQUAL 2)
   message(FATAL_ERROR "one replay a play: ${plays}")
