@@ -78,6 +78,7 @@ void CageBehavior::OnContactBegin(const engine::Contact& c) {
     NewHeading();
     return;
   }
+  if (c.gameObject->HasTag(PhysicsHelper::TAG_BUBBLE)) ++bubbleContacts_;
   if (!isBubbleCaptured_ || isCapturing_ || !c.gameObject->HasTag(PhysicsHelper::TAG_BUBBLE)) return;
   engine::GameObject* owner = c.body ? &c.body->gameObject() : c.gameObject;
   auto* striker = owner->Get<BubbleBehavior>();
@@ -96,6 +97,7 @@ void CageBehavior::OnContactBegin(const engine::Contact& c) {
 
 void CageBehavior::OnContactEnd(const engine::Contact& c) {
   if (c.gameObject && c.gameObject->layer() == PhysicsHelper::LAYER_WALL && wallContacts_ > 0) --wallContacts_;
+  if (c.gameObject && c.gameObject->HasTag(PhysicsHelper::TAG_BUBBLE) && bubbleContacts_ > 0) --bubbleContacts_;
 }
 
 void CageBehavior::FixedUpdate() {
@@ -103,8 +105,9 @@ void CageBehavior::FixedUpdate() {
     Vec2 v = rb_->velocity();
     if (float speed = v.Length(); speed > maxSpeed) rb_->SetVelocity(v * (maxSpeed / speed));
   }
-  // Pressed into a corner: a fresh heading every few seconds frees it.
-  if (wallContacts_ <= 0 || engine::Time::time() <= lastAngleRecalculationTime_) return;
+  // Pressed into a corner, or pressing a bubble there (it cannot push the cage away): a fresh
+  // heading every few seconds frees them.
+  if (wallContacts_ + bubbleContacts_ <= 0 || engine::Time::time() <= lastAngleRecalculationTime_) return;
   targetAngle_ = static_cast<float>(engine::Random::Range(0, 360));
   NewHeading();
 }

@@ -103,7 +103,7 @@ class CageBehavior : public engine::Component {
   float lastAngleRecalculationTime_ = 0;
   float lastWallTurnTime_ = -1;
   int rotationDirection_ = 0;
-  int wallContacts_ = 0;
+  int wallContacts_ = 0, bubbleContacts_ = 0;
   core::TweenHandle stunTweenCase_, collisionTweenCase_, captureTweenCase_;
 };
 

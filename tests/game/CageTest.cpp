@@ -300,21 +300,29 @@ TEST_F(CageTest, ItFliesStraightUntilItsFirstWallContact) {
   EXPECT_LE(turned, 180 + 60) << "back the way it came, give or take 60 degrees, and only once";
 }
 
-TEST_F(CageTest, PressedIntoAWallItTakesANewHeadingOnlyAfterTheStuckTime) {
+// Also pressing a bubble: held no faster than its slow flight, it pinned a bubble against a wall
+// for good, and every flick of that bubble moved nothing.
+TEST_F(CageTest, PressedIntoAWallOrABubbleItTakesANewHeadingEveryStuckTime) {
   auto* wall = engine::GameObject::Create("Wall", &field->gameObject());
   wall->SetLayer(PhysicsHelper::LAYER_WALL);
-  engine::Contact c;
-  c.gameObject = wall;
+  BubbleBehavior* pinned = Put(Branch::Clover, 0, {-3, -3, 0});
   const int stuckSteps = static_cast<int>(CageBehavior::STUCK_RESET_TIME / 0.02f);
-  for (bool stays : {true, false}) {
-    CageBehavior* cage = CageAt({0, 0, 0});
-    Step(1);
-    cage->DisableMovement();  // no wing beats: only the wall turns it
-    cage->OnContactBegin(c);
-    if (!stays) cage->OnContactEnd(c);
-    float heading = cage->TargetAngle();
-    Step(stuckSteps - 5);
-    EXPECT_EQ(cage->TargetAngle(), heading) << "not before " << CageBehavior::STUCK_RESET_TIME << " s";
+  for (engine::GameObject* against : {wall, &pinned->ColliderRef()->gameObject()}) {
+    for (bool stays : {true, false}) {
+      SCOPED_TRACE(against->name());
+      engine::Contact c;
+      c.gameObject = against;
+      CageBehavior* cage = CageAt({0, 0, 0});
+      Step(1);
+      cage->DisableMovement();  // no wing beats: only what it presses turns it
+      cage->OnContactBegin(c);
+      if (!stays) cage->OnContactEnd(c);
+      float heading = cage->TargetAngle();
+      Step(stuckSteps - 5);
+      // A wall turns it there and then, so the clock starts anew; a bubble does not turn it.
+      if (against == wall) {
+        EXPECT_EQ(cage->TargetAngle(), heading) << "not before " << CageBehavior::STUCK_RESET_TIME << " s";
+    }
     int changed = 0;
     // A fresh heading is a whole number; a draw may repeat the old one, so watch a few resets.
     for (int i = 0; i < 4; ++i) {
@@ -323,8 +331,9 @@ TEST_F(CageTest, PressedIntoAWallItTakesANewHeadingOnlyAfterTheStuckTime) {
       changed += cage->TargetAngle() != before;
       EXPECT_EQ(cage->TargetAngle(), std::round(cage->TargetAngle()));
     }
-    EXPECT_EQ(changed > 0, stays) << (stays ? "still pressed there: freed" : "the wall let go: left alone");
+    EXPECT_EQ(changed > 0, stays) << (stays ? "still pressed there: freed" : "let go: left alone");
     cage->gameObject().SetActive(false);
+    }
   }
 }
 
