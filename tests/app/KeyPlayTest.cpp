@@ -215,13 +215,18 @@ TEST_F(KeyPlay, TheAimGuideDotsThePathUpToTheFirstBounce) {
   ASSERT_TRUE(game::TrajectoryController::IsDragging());
   EXPECT_EQ(aim->VisibleGuideDots(), 0) << "off by default";
   engine::Preferences::SetInt("aimGuide", 1);
+  int dotted = 0;
   for (int turn = 0; turn < 4; ++turn) {
     for (int i = 0; i < 45; ++i) press(Command::AimLeft);  // a quarter turn each time
     Step(1);
     BubbleBehavior* held = KeyAim::Instance()->Picked();
     ASSERT_TRUE(held);
     ASSERT_GT(aim->GuideLength(), 0.f) << "a walled field: every aim meets something";
-    ASSERT_GT(aim->VisibleGuideDots(), 0);
+    // A neighbour closer than the first dot's place leaves the guide without dots.
+    const float first = held->ColliderRef()->radius() * held->ColliderRef()->gameObject().transform().worldScale().x +
+                        game::TrajectoryController::kGuideSpacing;
+    EXPECT_EQ(aim->VisibleGuideDots() > 0, aim->GuideLength() >= first);
+    dotted += aim->VisibleGuideDots() > 0;
     engine::Vec3 from = held->transform().position();
     for (auto* dot : aim->guideDots) {
       if (!dot->gameObject().activeSelf()) continue;
@@ -233,6 +238,7 @@ TEST_F(KeyPlay, TheAimGuideDotsThePathUpToTheFirstBounce) {
       EXPECT_GT(along.x * std::cos(a) + along.y * std::sin(a), 0) << "ahead of the bubble";
     }
   }
+  EXPECT_GT(dotted, 0);
   engine::Preferences::SetInt("aimGuide", 0);
   Step(2);
   EXPECT_EQ(aim->VisibleGuideDots(), 0);
