@@ -1,8 +1,8 @@
 // The frame cost of the game with 20 to 160 bubbles on the field (every system; logic and
 // offscreen drawing timed and counted apart, with heap allocations per frame) against a floor:
-// the same bodies in a bare Box2D world without triggers, stepped once, with a flat pass over
-// every pair for the attraction. Also how fast a headless autoplay level runs against the wall
-// clock.
+// the same bodies in a bare Box2D world without triggers, stepped on the game's fixed clock, with
+// a flat pass over every pair for the attraction. Also how fast a headless autoplay level runs
+// against the wall clock.
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
@@ -75,6 +75,7 @@ struct FloorScene {
   std::vector<engine::Handle<engine::Body>> originals;  // the game's body behind each of `bubbles`
   game::AttractionSettings attraction = game::LevelController::ActiveAttractionSettings();
   float dt = engine::Time::fixedDeltaTime();
+  double accumulator = engine::Runtime::Get().clock().accumulator;  // in step with the game's clock
   engine::PhysicsSettings settings = engine::PhysicsWorld::Get().settings;
 
   explicit FloorScene(b2World& source) {
@@ -128,6 +129,17 @@ struct FloorScene {
     if (engine::Body* b = originals[i].Get()) b->SetVelocity({v.x, v.y});
   }
   static constexpr long kFlickEvery = 20;
+  // The game's clock: fixed steps taken from an accumulator of frame time (5 in every 6 frames
+  // step once at 60 fps), not one step a frame.
+  void Frame(float frameSeconds) {
+    accumulator += frameSeconds;
+    const double eps = 1e-6;
+    while (dt > 0 && accumulator + eps >= dt) {
+      accumulator -= dt;
+      Step();
+    }
+    if (accumulator < 0) accumulator = 0;
+  }
   void Step() {
     world.Step(dt, settings.velocityIterations, settings.positionIterations);
     const float reach = attraction.MaxAtrDistance;
@@ -190,22 +202,24 @@ void BM_Frame(benchmark::State& state) {
     auto floor = std::make_unique<FloorScene>(gameWorld);
     using clock = std::chrono::steady_clock;
     double logicS = 0, drawS = 0, floorS = 0;
-    long logicAllocs = 0, drawAllocs = 0, frame = 0, allocatingFrames = 0;
+    long logicAllocs = 0, drawAllocs = 0, logicNews = 0, drawNews = 0, frame = 0, allocatingFrames = 0;
     for (auto _ : state) {
       // A merge takes bodies away and adds one: the floor copies the field again (not timed).
       if (gameWorld.GetBodyCount() != floor->world.GetBodyCount()) floor = std::make_unique<FloorScene>(gameWorld);
       if (frame++ % FloorScene::kFlickEvery == 0) floor->Flick(frame);
-      long a0 = g_allocs;
+      long a0 = g_allocs, n0 = g_news;
       auto t0 = clock::now();
       scene.runtime->Step(1, 1.f / 60);
       auto t1 = clock::now();
-      long a1 = g_allocs;
+      long a1 = g_allocs, n1 = g_news;
       if (drawing) engine::Graphics::Render();
       auto t2 = clock::now();
       logicAllocs += a1 - a0;
+      logicNews += n1 - n0;
       allocatingFrames += a1 != a0;
       drawAllocs += g_allocs - a1;
-      floor->Step();
+      drawNews += g_news - n1;
+      floor->Frame(1.f / 60);
       auto t3 = clock::now();
       logicS += std::chrono::duration<double>(t1 - t0).count();
       drawS += std::chrono::duration<double>(t2 - t1).count();
@@ -221,10 +235,12 @@ void BM_Frame(benchmark::State& state) {
     state.counters["floor_us"] = floorS / it * 1e6;
     state.counters["ratio_vs_floor"] = floorS > 0 ? logicS / floorS : 0;
     state.counters["allocs_per_frame_logic"] = static_cast<double>(logicAllocs) / it;
+    state.counters["news_per_frame_logic"] = static_cast<double>(logicNews) / it;
     state.counters["allocating_frames_logic"] = static_cast<double>(allocatingFrames) / it;
     if (drawing) {
       state.counters["draw_us"] = drawS / it * 1e6;
       state.counters["allocs_per_frame_draw"] = static_cast<double>(drawAllocs) / it;
+      state.counters["news_per_frame_draw"] = static_cast<double>(drawNews) / it;
     }
   }
   if (drawing) engine::Graphics::Shutdown();
