@@ -14,6 +14,7 @@
 #include "engine/ui/WidgetKit.h"
 #include "game/flow/LevelController.h"
 #include "ui/UIController.h"
+#include "ui/PlayerNotes.h"
 #include "ui/pages/GamePages.h"
 #include "ui/pages/UILevelQuitPopUp.h"
 #include "ui/settings/SettingsPages.h"
@@ -136,10 +137,9 @@ bool KeyCommands::PauseLevel() {
 }
 
 void KeyCommands::ToggleMute() {
-  using core::AudioController;
-  using core::AudioType;
-  bool anyOn = AudioController::GetVolume(AudioType::Music) > 0 || AudioController::GetVolume(AudioType::Sound) > 0;
-  for (AudioType t : {AudioType::Music, AudioType::Sound}) AudioController::SetVolume(t, anyOn ? 0.f : 1.f);
+  bool mute = !core::AudioController::IsMuted();
+  core::AudioController::SetMuted(mute);
+  ShowNote(mute ? texts::kSoundOff : texts::kSoundOn);
 }
 
 bool KeyCommands::Run(engine::Command command) {

@@ -122,7 +122,7 @@ void AudioController::PlaySound(const ClipRef& clip, float volumePercentage, flo
   c.clipVolume = volumePercentage;
   s->clip = clip;
   s->loop = false;
-  s->SetVolume(GetVolume(AudioType::Sound) * volumePercentage);
+  s->SetVolume(HeardVolume(AudioType::Sound) * volumePercentage);
   s->Play();
 }
 
@@ -139,12 +139,22 @@ void AudioController::PlayNamed(ClipRef AudioClips::* named) {
 }
 
 void AudioController::SetVolume(AudioType type, float volume) {
-  volume = std::clamp(volume, 0.f, 1.f);
-  for (auto& c : soundSourcesPool_)
-    if (c.source && c.audioType == type && c.source->isPlaying()) c.source->SetVolume(c.clipVolume * volume);
-  volumeDictionary_[type] = volume;
+  volumeDictionary_[type] = std::clamp(volume, 0.f, 1.f);
   SaveController::MarkAsSaveIsRequired();
-  volumeChanged_.Invoke(type, volume);
+  ApplyVolume(type);
+}
+
+void AudioController::SetMuted(bool muted) {
+  if (muted_ == muted) return;
+  muted_ = muted;
+  for (AudioType t : {AudioType::Music, AudioType::Sound}) ApplyVolume(t);
+}
+
+void AudioController::ApplyVolume(AudioType type) {
+  float heard = HeardVolume(type);
+  for (auto& c : soundSourcesPool_)
+    if (c.source && c.audioType == type && c.source->isPlaying()) c.source->SetVolume(c.clipVolume * heard);
+  volumeChanged_.Invoke(type, GetVolume(type));
 }
 
 int AudioController::OnVolumeChanged(std::function<void(AudioType, float)> handler) {
@@ -160,6 +170,7 @@ void AudioController::UnloadStatic() {
   audioClips_.reset();
   save_ = nullptr;
   volumeDictionary_.clear();
+  muted_ = false;
   volumeChanged_.Clear();
 }
 
@@ -171,11 +182,11 @@ void MusicSource::Awake() {
   soundSource_->loop = true;
   volumeMultiplier = soundSource_->volume();
   engine::Handle<MusicSource> self(this);
-  subscription_ = AudioController::OnVolumeChanged([self](AudioType type, float volume) {
+  subscription_ = AudioController::OnVolumeChanged([self](AudioType type, float) {
     MusicSource* m = self.Get();
     if (!m || type != AudioType::Music || !m->soundSource_) return;
     TweenExtensions::KillActive(m->fadeTweenCase_);  // a fade in flight would undo the change
-    if (active_.Get() == m) m->soundSource_->SetVolume(volume * m->volumeMultiplier);
+    if (active_.Get() == m) m->soundSource_->SetVolume(AudioController::HeardVolume(AudioType::Music) * m->volumeMultiplier);
   });
 }
 
@@ -197,7 +208,7 @@ void MusicSource::Activate() {
   if (!soundSource_->clip && AudioController::Clips()) soundSource_->clip = AudioController::Clips()->music;
   soundSource_->SetVolume(0);
   soundSource_->Play();
-  fadeTweenCase_ = DOVolume(soundSource_, AudioController::GetVolume(AudioType::Music) * volumeMultiplier, 0.3f);
+  fadeTweenCase_ = DOVolume(soundSource_, AudioController::HeardVolume(AudioType::Music) * volumeMultiplier, 0.3f);
   active_ = this;
 }
 

@@ -50,8 +50,14 @@ class AudioController {
   static void SetVolume(AudioType type, float volume);
   static float GetVolume(AudioType type);
   static bool IsAudioTypeActive(AudioType type) { return GetVolume(type) == 1; }
+  // A master mute over the stored switches (the M key): everything falls silent while the
+  // switches keep what they say, so unmuting brings back exactly those. Not stored.
+  static void SetMuted(bool muted);
+  static bool IsMuted() { return muted_; }
+  // What a source of the type plays at: its switch, or nothing while muted.
+  static float HeardVolume(AudioType type) { return muted_ ? 0.f : GetVolume(type); }
   static const AudioClips* Clips() { return audioClips_.get(); }
-  // Subscribers hear (type, volume) after every change.
+  // Subscribers hear (type, switch volume) after every change of a switch or of the mute.
   static int OnVolumeChanged(std::function<void(AudioType, float)> handler);
   static void Unsubscribe(int id);
   static size_t SourceCount() { return soundSourcesPool_.size(); }
@@ -75,6 +81,8 @@ class AudioController {
   static inline std::shared_ptr<AudioClips> audioClips_;
   static inline AudioSave* save_ = nullptr;
   static inline std::map<AudioType, float> volumeDictionary_;
+  static inline bool muted_ = false;
+  static void ApplyVolume(AudioType type);  // to the sources playing, then tells the subscribers
   static inline Event<AudioType, float> volumeChanged_;
 };
 

@@ -13,8 +13,10 @@ void Button::RemoveListener(int id) {
   std::erase_if(listeners_, [&](auto& l) { return l.first == id; });
 }
 
-bool Button::IsInteractable() const {
-  if (!interactable || !isActiveAndEnabled()) return false;
+bool Button::IsInteractable() const { return interactable && Reachable(); }
+
+bool Button::Reachable() const {
+  if (!isActiveAndEnabled()) return false;
   for (GameObject* o = &gameObject(); o; o = o->parent()) {
     auto* g = o->Get<WidgetGroup>();
     if (g && !g->interactable) return false;
@@ -45,8 +47,9 @@ void Button::OnRelease(const WidgetEvent&) {
 }
 
 void Button::OnTap(const WidgetEvent& e) {
-  if (e.button != 0 || !IsInteractable()) return;
-  Click();
+  if (e.button != 0 || !Reachable()) return;
+  if (interactable) Click();
+  else if (onInertTap) onInertTap();
 }
 
 void Button::LateUpdate() {

@@ -15,6 +15,8 @@ class Button : public Component, public PressHandler, public ReleaseHandler, pub
   Color normalColor = Color::White();
   Color pressedColor{0.78f, 0.78f, 0.78f, 1};
   Color disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
+  // Heard on a tap while only its own flag holds it inert, so a dimmed button can say why.
+  std::function<void()> onInertTap;
 
   int AddListener(std::function<void()> fn);
   void RemoveListener(int id);
@@ -32,6 +34,7 @@ class Button : public Component, public PressHandler, public ReleaseHandler, pub
 
  private:
   Graphic* Target();
+  bool Reachable() const;  // active, and no group above refuses input
   bool pressed_ = false;
   std::vector<std::pair<int, std::function<void()>>> listeners_;
   int nextId_ = 1;

@@ -2,6 +2,7 @@
 
 #include "core/audio/AudioController.h"
 #include "core/haptic/Haptic.h"
+#include "ui/PlayerNotes.h"
 
 namespace meta {
 
@@ -67,6 +68,7 @@ void UICurrencyButton::Init(int price, CurrencyType type) {
     clickListener_ = button->AddListener([self] {
       if (self) self->OnClick();
     });
+    ui::ExplainInertTaps(button);
   }
   currentPrice_ = price;
   if (currencyImage && currency_) currencyImage->sprite = currency_->icon;

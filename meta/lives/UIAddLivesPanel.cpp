@@ -4,6 +4,7 @@
 #include "engine/platform/Log.h"
 #include "meta/currency/CurrencyController.h"
 #include "startup/AdsManager.h"
+#include "ui/PlayerNotes.h"
 
 namespace meta {
 
@@ -65,6 +66,7 @@ void UIAddLivesPanel::Init() {
   if (coinsButton) coinsButton->AddListener([self] {
     if (self) self->OnCoinsButtonClick();
   });
+  ui::ExplainInertTaps(coinsButton);
   if (closeButton) closeButton->AddListener([self] {
     if (self) self->OnCloseButtonClicked();
   });
@@ -112,6 +114,16 @@ void UIAddLivesPanel::OnStatusChanged(const LivesStatus& status) {
   if (counting && timeText) timeText->text = LivesSystem::GetFormatedTime(status.NewLifeTime());
 }
 
+void UIAddLivesPanel::ShowAffordable() {
+  if (!coinsButton) return;
+  bool enough = CurrencyController::IsInitialized() && CurrencyController::HasAmount(refillPrice.currencyType, refillPrice.amount);
+  if (coinsButton->interactable == enough) return;
+  coinsButton->interactable = enough;
+  float alpha = enough ? 1.f : 0.6f;
+  if (coinsRefillPriceText) coinsRefillPriceText->color.a = alpha;
+  if (currencyImage) currencyImage->color.a = alpha;
+}
+
 void UIAddLivesPanel::KillTweens() {
   KillActive(fade_);
   KillActive(move_);
@@ -130,6 +142,7 @@ void UIAddLivesPanel::PlayShowAnimation() {
     if (move_) move_->SetEasing(Ease::Type::SineOut);
   }
   if (LivesStatus* status = LivesSystem::Status()) OnStatusChanged(*status);
+  ShowAffordable();
   UIController::OnPageOpened(this);
 }
 

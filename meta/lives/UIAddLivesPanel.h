@@ -57,9 +57,12 @@ class UIAddLivesPanel : public ui::UIPopupPage, public ui::IPausePopup {
   void OnEnable() override;
   void OnDisable() override;
   void OnDestroy() override;
+  void Update() override { ShowAffordable(); }  // the balance can change while it is open
 
  private:
   void Received();
+  // Like every price button: too few coins leave Refill inert, greyed, its price and coin dimmed.
+  void ShowAffordable();
   void Answer(bool lifeReceived);
   void KillTweens();
   engine::Vec3 showPos_{};

@@ -25,6 +25,7 @@
 #include "engine/ui/NotchSaveArea.h"
 #include "core/ui/Overlay.h"
 #include "ui/UIController.h"
+#include "ui/PlayerNotes.h"
 #include "ui/game/FlyingObjects.h"
 #include "ui/game/UILevelNumberText.h"
 #include "ui/pages/CardColor.h"
@@ -249,12 +250,20 @@ TEST_F(EndToEnd, KeysPauseTheLevelPressTheMainButtonAndMute) {
   press(engine::Command::Back);
   EXPECT_TRUE(game::LevelController::IsGameplayActive());
 
+  // M mutes over the switches and gives back exactly those that were set: Music off stays off.
+  using core::AudioController;
+  using core::AudioType;
+  AudioController::SetVolume(AudioType::Music, 0);
   press(engine::Command::Mute);
-  EXPECT_EQ(core::AudioController::GetVolume(core::AudioType::Music), 0.f);
-  EXPECT_EQ(core::AudioController::GetVolume(core::AudioType::Sound), 0.f);
+  EXPECT_TRUE(AudioController::IsMuted());
+  EXPECT_EQ(AudioController::HeardVolume(AudioType::Sound), 0.f);
+  EXPECT_EQ(startup::SystemMessage::CurrentMessage(), ui::texts::kSoundOff);
   press(engine::Command::Mute);
-  EXPECT_EQ(core::AudioController::GetVolume(core::AudioType::Music), 1.f);
-  EXPECT_EQ(core::AudioController::GetVolume(core::AudioType::Sound), 1.f);
+  EXPECT_FALSE(AudioController::IsMuted());
+  EXPECT_EQ(startup::SystemMessage::CurrentMessage(), ui::texts::kSoundOn);
+  EXPECT_EQ(AudioController::GetVolume(AudioType::Music), 0.f) << "Music was off and stays off";
+  EXPECT_EQ(AudioController::GetVolume(AudioType::Sound), 1.f);
+  EXPECT_EQ(AudioController::HeardVolume(AudioType::Sound), 1.f);
 }
 
 // The connection pop-up over a level and the pause share the game's time: whichever goes last

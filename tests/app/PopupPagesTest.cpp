@@ -19,6 +19,7 @@
 #include "meta/rewards/CurrencyReward.h"
 #include "meta/rewards/LivesRewards.h"
 #include "meta/rewards/UIRewardsConfirmation.h"
+#include "tests/support/PageShot.h"
 #include "tests/support/TestKit.h"
 #include "ui/UIController.h"
 #include "ui/pages/GamePages.h"
@@ -42,13 +43,7 @@ class PopupPages : public testkit::EngineTest {
     std::string err;
     ASSERT_TRUE(app::BuildGameScene(options, *content, scene, &err)) << err;
   }
-  void Shot(const std::string& name) {
-    engine::Graphics::Render();
-    std::string path = dir->File(name);
-    ASSERT_TRUE(engine::Graphics::SaveScreenshot(path));
-    if (const char* keep = std::getenv("BREWPOP_PAGE_SHOTS"); keep && *keep && std::filesystem::is_directory(keep))
-      std::filesystem::copy_file(path, std::filesystem::path(keep) / name, std::filesystem::copy_options::overwrite_existing);
-  }
+  void Shot(const std::string& name) { testkit::PageShot(*dir, name); }
   std::shared_ptr<app::GameContent> content;
   app::GameSceneHandles scene;
 };

@@ -17,9 +17,11 @@
 #include "startup/AdDummy.h"
 #include "startup/AdDummyScreens.h"
 #include "startup/AdsManager.h"
+#include "startup/SystemMessage.h"
 #include "tests/support/TestKit.h"
 #include "core/haptic/Haptic.h"
 #include "ui/UIController.h"
+#include "ui/PlayerNotes.h"
 #include "ui/pages/GamePages.h"
 #include "ui/powerups/PUUIController.h"
 #include "ui/powerups/PUUIPurchasePanel.h"
@@ -219,6 +221,9 @@ TEST_F(PowerUpBarTest, ThePanelSellsAPackForCoinsAndStaysOpenWhenTheCoinsAreShor
   EXPECT_FALSE(panel->purchaseButton->IsInteractable()) << "too few coins: shown inert";
   EXPECT_FLOAT_EQ(panel->powerUpPurchasePriceText->color.a, 0.6f);
   EXPECT_FLOAT_EQ(panel->powerUpPurchaseIcon->color.a, 0.6f);
+  Tap(&panel->purchaseButton->gameObject());
+  Step(2);
+  EXPECT_EQ(startup::SystemMessage::CurrentMessage(), ui::texts::kNotEnoughCoins) << "a tap on the dimmed price says why";
   panel->purchaseButton->Click();
   Step(30);
   EXPECT_TRUE(PanelOpen()) << "too few coins: the panel stays";

@@ -297,9 +297,15 @@ TEST_F(MapTest, OnlyOpenedAndCurrentLevelsAnswerATap) {
   reached = 3;
   Open();
   Step(20);
-  Tap(ScreenOf(map->FindLevel(5)));
-  EXPECT_TRUE(clicked.empty()) << "a closed level's button is inactive";
-  EXPECT_EQ(map->FindLevel(5)->state(), MapLevelBehavior::State::Closed);
+  MapLevelBehavior* locked = map->FindLevel(5);
+  float restX = locked->transform().localPosition().x;
+  Tap(ScreenOf(locked));
+  EXPECT_TRUE(clicked.empty()) << "a closed level does not open";
+  EXPECT_EQ(locked->state(), MapLevelBehavior::State::Closed);
+  Step(3);
+  EXPECT_NE(locked->transform().localPosition().x, restX) << "it shakes its refusal";
+  Step(30);
+  EXPECT_FLOAT_EQ(locked->transform().localPosition().x, restX) << "and comes back to its place";
   Tap(ScreenOf(map->FindLevel(1)));
   Tap(ScreenOf(map->FindLevel(3)));
   EXPECT_EQ(clicked, (std::vector<int>{1, 3}));

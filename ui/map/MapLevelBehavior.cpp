@@ -1,11 +1,14 @@
 #include "ui/map/MapLevelBehavior.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
 #include "core/audio/AudioController.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Time.h"
+#include "engine/platform/Motion.h"
+#include "ui/PlayerNotes.h"
 #include "ui/map/MapLinker.h"
 
 namespace ui {
@@ -35,7 +38,7 @@ void MapLevelAbstractBehavior::OnButtonClicked() {
 }
 
 bool MapLevelAbstractBehavior::Hits(engine::Vec2 world) const {
-  if (!button || !button->activeInHierarchy()) return false;
+  if (!button) return false;
   engine::Vec3 c = button->transform().position();
   engine::Vec3 s = button->transform().worldScale();
   float r = tapRadius * std::max(std::abs(s.x), std::abs(s.y));
@@ -64,7 +67,32 @@ void MapLevelBehavior::Paint(State s, engine::Color text, engine::Color circle) 
   if (currentMark) currentMark->SetActive(s == State::Current);
 }
 
+namespace {
+constexpr float kShakeSeconds = 0.35f, kShakeReach = 0.12f, kShakeSpeed = 45.f;
+}  // namespace
+
+void MapLevelBehavior::OnButtonClicked() {
+  if (state_ != State::Closed) {
+    MapLevelAbstractBehavior::OnButtonClicked();
+    return;
+  }
+  ShowNote(texts::FinishLevelFirst(MapLinker::MaxLevelReached() + 1));
+  if (!engine::Motion::Reduced()) {
+    if (shakeLeft_ <= 0) restX_ = transform().localPosition().x;
+    shakeLeft_ = kShakeSeconds;
+  }
+}
+
+void MapLevelBehavior::Shake() {
+  shakeLeft_ = std::max(0.f, shakeLeft_ - engine::Time::unscaledDeltaTime());
+  float fade = shakeLeft_ / kShakeSeconds;
+  engine::Vec3 p = transform().localPosition();
+  p.x = restX_ + kShakeReach * fade * std::sin((kShakeSeconds - shakeLeft_) * kShakeSpeed);
+  transform().SetLocalPosition(p);
+}
+
 void MapLevelBehavior::Update() {
+  if (shakeLeft_ > 0) Shake();
   if (state_ != State::Current || !currentMark) return;
   if (haloScale_ <= 0) haloScale_ = currentMark->transform().localScale().x;
   float k = haloScale_ * (1 + 0.08f * std::sin(static_cast<float>(engine::Time::unscaledTime()) * 3.5f));

@@ -24,7 +24,7 @@ class MapLevelAbstractBehavior : public engine::Component {
   int LevelId() const { return levelId_; }
   virtual void Init(int id);
   virtual void OnButtonClicked();
-  // The button takes a tap at this world point: it is active and the point lies on it.
+  // The button takes a tap at this world point: the point lies on it (a closed level's too).
   bool Hits(engine::Vec2 world) const;
 
   // Raised with the tapped level's index.
@@ -51,6 +51,8 @@ class MapLevelBehavior : public MapLevelAbstractBehavior {
   engine::Color reachedText, reachedCircle, openedText, openedCircle, closedText, closedCircle;
 
   State state() const { return state_; }
+  // A closed level refuses the tap: it shakes, and a note names the level to finish first.
+  void OnButtonClicked() override;
 
  protected:
   void InitOpen() override;
@@ -62,6 +64,9 @@ class MapLevelBehavior : public MapLevelAbstractBehavior {
   void Paint(State s, engine::Color text, engine::Color circle);
   State state_ = State::Closed;
   float haloScale_ = 0;  // the halo's own size, which the breathing swings about
+  void Shake();
+  float shakeLeft_ = 0;  // seconds of the refusal's shake still to run
+  float restX_ = 0;      // where the shake leaves the level
 };
 
 }  // namespace ui

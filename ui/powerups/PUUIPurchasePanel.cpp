@@ -8,6 +8,7 @@
 #include "meta/currency/CurrencyController.h"
 #include "startup/AdsManager.h"
 #include "ui/UIController.h"
+#include "ui/PlayerNotes.h"
 
 namespace ui {
 
@@ -37,6 +38,7 @@ void PUUIPurchasePanel::Init() {
   hook(bigCloseButton, &PUUIPurchasePanel::Close);
   hook(purchaseButton, &PUUIPurchasePanel::PurchaseCurrency);
   hook(purchaseRVButton, &PUUIPurchasePanel::PurchaseVideo);
+  ExplainInertTaps(purchaseButton);
 }
 
 void PUUIPurchasePanel::PlayShowAnimation() {
