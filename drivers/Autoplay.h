@@ -21,6 +21,7 @@ struct LevelResult {
   int comboEffects = 0;  // blasts and raises the broken chains fired
   LossCause loss = LossCause::None;
   int mergesBeforeFirstLaunch = 0;  // merges the field made on its own, before the first flick
+  int stars = 0;  // what the win earned; 0 for a loss
 };
 
 struct AutoplayReport {

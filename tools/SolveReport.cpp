@@ -14,9 +14,9 @@ namespace tools {
 
 std::string ToLine(const Play& p) {
   char buf[256];
-  std::snprintf(buf, sizeof buf, "%d %d %d %d %d %d %d %d %.3f %.3f %.3f %d %d %d", p.level, p.seed, p.casual ? 1 : 0,
+  std::snprintf(buf, sizeof buf, "%d %d %d %d %d %d %d %d %.3f %.3f %.3f %d %d %d %d", p.level, p.seed, p.casual ? 1 : 0,
                 p.won ? 1 : 0, p.turns, p.limit, p.chain, p.effects, p.seconds, p.simulated, p.wall, p.powerUps,
-                static_cast<int>(p.loss), p.earlyMerges);
+                static_cast<int>(p.loss), p.earlyMerges, p.stars);
   return buf;
 }
 
@@ -28,7 +28,7 @@ bool FromLine(const std::string& line, Play& p) {
   p.won = won != 0;
   if (!in) return false;
   int loss = 0;
-  in >> p.powerUps >> loss >> p.earlyMerges;
+  in >> p.powerUps >> loss >> p.earlyMerges >> p.stars;
   p.loss = loss >= 0 && loss <= static_cast<int>(drivers::LossCause::GaveUp) ? static_cast<drivers::LossCause>(loss) : drivers::LossCause::None;
   return static_cast<bool>(in);
 }
@@ -136,10 +136,10 @@ bool WritePlays(const std::vector<Play>& plays, const std::string& path, std::st
   std::ofstream out(path);
   out << "level,skill,seed,won,turns,turns_limit,stars,chain_max,combo_effects,merges_before_first_launch,powerups_used,"
          "help_given\n";
-  // No stars and no help exist in play yet: their columns hold 0.
+  // No help exists in play yet: its column holds 0.
   for (const Play& p : plays)
     out << p.level << ',' << (p.casual ? "casual" : "perfect") << ',' << p.seed << ',' << (p.won ? 1 : 0) << ',' << p.turns << ','
-        << p.limit << ",0," << p.chain << ',' << p.effects << ',' << p.earlyMerges << ',' << p.powerUps << ",0\n";
+        << p.limit << ',' << p.stars << ',' << p.chain << ',' << p.effects << ',' << p.earlyMerges << ',' << p.powerUps << ",0\n";
   out.close();
   if (!out && error) *error = "cannot write " + path;
   return static_cast<bool>(out);

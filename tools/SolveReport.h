@@ -16,6 +16,7 @@ struct Play {
   int powerUps = 0;  // extra-moves presses that saved a last turn
   drivers::LossCause loss = drivers::LossCause::None;
   int earlyMerges = 0;  // merges before the first launch
+  int stars = 0;        // of a win
 };
 std::string ToLine(const Play& p);
 bool FromLine(const std::string& line, Play& p);

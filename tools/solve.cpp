@@ -136,6 +136,7 @@ bool Play(const app::GameContent& content, const std::string& dir, const std::st
     out.effects = l.comboEffects;
     out.loss = l.loss;
     out.earlyMerges = l.mergesBeforeFirstLaunch;
+    out.stars = l.stars;
   }
   return true;
 }
