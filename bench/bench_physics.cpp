@@ -15,6 +15,8 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Runtime.h"
 
+#include "bench/AllocationCount.h"
+
 using namespace engine;
 
 namespace {
@@ -202,11 +204,14 @@ void BM_PhysicsStep(benchmark::State& state) {
   for (RawScene* s : {&raw, &floor})
     for (size_t i = 0; i < s->bodies.size(); ++i) s->bodies[i]->GetUserData().pointer = static_cast<uintptr_t>(s->kinds[i]);
   double layerS = 0, rawS = 0, floorS = 0;
+  long layerAllocs = 0;
   using clock = std::chrono::steady_clock;
   for (auto _ : state) {
+    long a0 = g_allocs;
     auto t0 = clock::now();
     layer.Step();
     auto t1 = clock::now();
+    layerAllocs += g_allocs - a0;
     raw.Step();
     auto t2 = clock::now();
     floor.Step();
@@ -223,6 +228,7 @@ void BM_PhysicsStep(benchmark::State& state) {
   state.counters["floor_us"] = floorS / it * 1e6;
   state.counters["ratio_vs_baseline"] = rawS > 0 ? layerS / rawS : 0;
   state.counters["ratio_vs_floor"] = floorS > 0 ? layerS / floorS : 0;
+  state.counters["allocs_per_frame"] = static_cast<double>(layerAllocs) / it;  // the layer's step, at malloc
   state.counters["stays_per_step"] = static_cast<double>(stays) / (it + 300);
   state.counters["awake_layer"] = Awake(layer.world());
   state.counters["awake_raw"] = Awake(raw.world);
