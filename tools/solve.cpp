@@ -50,7 +50,7 @@ const char* kUsage =
     "  --csv     writes the table to FILE.\n"
     "  --plays   writes every play to FILE as CSV: level, skill, seed, won, turns, turns_limit, stars,\n"
     "            chain_max, combo_effects, merges_before_first_launch, powerups_used, help_given\n"
-    "            (stars and help_given are 0: play has neither yet).\n"
+    "            (help_given is 0: play has no help yet).\n"
     "  --plot    draws the casual win rate and the perfect turn share per level (plays both skills).\n"
     "  --lift-limits  plays every level with 999 turns: measures the turns a win takes, for fitting\n"
     "            the limits (tools/fit-turn-limits.py); wins and shares are then of 999.\n"
