@@ -86,6 +86,7 @@ std::vector<LevelRow> Summarise(const std::vector<Play>& plays, const game::Leve
       s.meanShare += share;
       s.maxShare = std::max(s.maxShare, share);
       ++s.wins;
+      if (p.casual && p.stars >= 3) ++r.casualThreeStars;
     }
   }
   std::vector<LevelRow> out;
@@ -93,6 +94,7 @@ std::vector<LevelRow> Summarise(const std::vector<Play>& plays, const game::Leve
     for (SkillStats* s : {&r.perfect, &r.casual})
       if (s->wins) s->meanShare /= s->wins;
     r.effects /= std::max(1, effectPlays[level]);
+    r.casualThreeStars /= std::max(1, r.casual.wins);
     if (const game::Level* l = level >= 1 && level <= db.AmountOfLevels() ? db.levels[static_cast<size_t>(level - 1)].get() : nullptr)
       if (const game::LevelShape* shape = db.GetShape(l->levelShapeType)) r.shape = shape->templ.name;
     out.push_back(r);
@@ -117,7 +119,7 @@ std::string Table(const std::vector<LevelRow>& rows, const std::vector<Play>& pl
   std::snprintf(buf, sizeof buf, "%d of %zu plays reached the time cap; %d merges before a first launch, in %d plays\n", capped,
                 plays.size(), early, earlyPlays);
   s += buf;
-  s += "level shape          limit | perfect won  mean  max | casual won  mean  max | chain effects\n";
+  s += "level shape          limit | perfect won  mean  max | casual won  mean  max | chain effects casual-3-stars\n";
   auto cell = [&](const SkillStats& k) {
     if (!k.plays) return std::string("         -     -     - ");
     char c[64];
@@ -125,8 +127,8 @@ std::string Table(const std::vector<LevelRow>& rows, const std::vector<Play>& pl
     return std::string(c);
   };
   for (const LevelRow& r : rows) {
-    std::snprintf(buf, sizeof buf, "%5d %-14s %5d |  %s|  %s| %5d %7.2f\n", r.level, r.shape.c_str(), r.limit,
-                  cell(r.perfect).c_str(), cell(r.casual).c_str(), r.chain, r.effects);
+    std::snprintf(buf, sizeof buf, "%5d %-14s %5d |  %s|  %s| %5d %7.2f %12.0f%%\n", r.level, r.shape.c_str(), r.limit,
+                  cell(r.perfect).c_str(), cell(r.casual).c_str(), r.chain, r.effects, r.casualThreeStars * 100);
     s += buf;
   }
   return s;

@@ -32,6 +32,7 @@ struct LevelRow {
   std::string shape;
   SkillStats perfect, casual;
   double effects = 0;  // combo effects per play
+  double casualThreeStars = 0;  // share of the casual wins that earned three stars
 };
 
 std::vector<LevelRow> Summarise(const std::vector<Play>& plays, const game::LevelDatabase& db);
