@@ -45,6 +45,14 @@ void BombBehavior::OnEnable() {
   if (appearTween_) appearTween_->SetCustomEasing(core::Ease::GetCustomEasingFunction("BackOutLight"));
 }
 
+// Back in its pool: a lit fuse goes out with it, so it never bursts on the next level or the map.
+void BombBehavior::OnDisable() {
+  KillActive(explosionTween_);
+  KillActive(appearTween_);
+  if (fuseParticles) fuseParticles->Stop(true);
+  isExploded_ = false;
+}
+
 void BombBehavior::OnDestroy() {
   KillActive(explosionTween_);
   KillActive(appearTween_);

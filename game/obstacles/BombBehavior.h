@@ -38,6 +38,7 @@ class BombBehavior : public engine::Component {
  protected:
   void Awake() override;
   void OnEnable() override;
+  void OnDisable() override;
   void OnDestroy() override;
 
  private:

@@ -81,6 +81,21 @@ TEST_F(BombTest, AForcedExplosionScalesTheFuseAndTheFade) {
   EXPECT_FALSE(bomb->gameObject().activeSelf());
 }
 
+// A bomb lit as the level ended burst afterwards, on the next level's field: returning it to its
+// pool puts its fuse out.
+TEST_F(BombTest, ABombBackInItsPoolNeverBursts) {
+  BombBehavior* bomb = BombAt({0, 0, 0});
+  bomb->ForceExplode(1);
+  Step(5);
+  field->Clear();  // every bomb back to its pool
+  auto* iced = Put(Branch::Bat, 0, {0, 0.5f, 0});
+  IceSpecialEffect* ice = Freeze(iced, 3);
+  Step(200);  // well past the fuse
+  EXPECT_EQ(ice->CurrentHealth(), 3) << "nothing burst";
+  EXPECT_EQ(iced->RB()->velocity().Length(), 0);
+  EXPECT_FALSE(bomb->IsExploded()) << "taken again, it starts unlit";
+}
+
 TEST_F(BombTest, TheBlastReachesInsideItsRadiusOnly) {
   BombBehavior* bomb = BombAt({0, 0, 0});
   const float r = bomb->explosionDistance;
