@@ -94,9 +94,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!o) __builtin_trap();
     used.push_back(o->ToJson());
   }
-  // Damage is always said: to the player, and with the file kept.
+  // Damage is always said: to the player, and with the file kept, whether an entry or the whole
+  // file could not be used.
   bool damaged = !SaveController::DamageNotice().empty();
-  if (damaged != log.Contains("cannot be used as saved")) __builtin_trap();
+  bool logged = log.Contains("cannot be used as saved") || log.Contains("save file " + g_dir + "/save cannot be read");
+  if (damaged != logged) __builtin_trap();
   SaveController::Save(true, false);
   SaveController::UnloadStatic();
 
