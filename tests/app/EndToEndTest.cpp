@@ -1,7 +1,6 @@
 #include <filesystem>
 
 #include "drivers/Autoplay.h"
-#include "app/GameScene.h"
 #include "core/audio/AudioController.h"
 #include "engine/audio/Audio.h"
 #include "engine/input/Keys.h"
@@ -20,7 +19,7 @@
 #include "game/playfield/LevelBehavior.h"
 #include "meta/currency/CurrencyController.h"
 #include "meta/lives/LivesSystem.h"
-#include "tests/support/TestKit.h"
+#include "tests/support/GameSceneTest.h"
 #include "ui/KeyCommands.h"
 #include "engine/ui/NotchSaveArea.h"
 #include "core/ui/Overlay.h"
@@ -47,20 +46,12 @@
 
 namespace {
 
-class EndToEnd : public testkit::EngineTest {
+class EndToEnd : public testkit::GameSceneTest {
  protected:
   void SetUp() override {
-    EngineTest::SetUp();
+    GameSceneTest::SetUp();
     OpenGraphics(540, 960);
     engine::Random::Seed(2024);
-  }
-  // The game scene on the shipped content; `content` and `scene` stay for the test to look at.
-  void Build(const app::GameSceneOptions& options) {
-    std::vector<std::string> faults;
-    content = app::GameContent::Load(faults);
-    ASSERT_TRUE(content) << faults.front();
-    std::string err;
-    ASSERT_TRUE(app::BuildGameScene(options, *content, scene, &err)) << err;
   }
   std::string JsonOf(const std::string& name) {
     auto bytes = engine::ReadBinaryFile(dir->File("save"));
@@ -71,8 +62,6 @@ class EndToEnd : public testkit::EngineTest {
       if (e.hash == core::SaveController::Hash(name)) return e.json.value_or("null");
     return "missing";
   }
-  std::shared_ptr<app::GameContent> content;
-  app::GameSceneHandles scene;
 };
 
 TEST_F(EndToEnd, TheBotWinsTheFirstLevelThroughThePointerAlone) {

@@ -1,6 +1,5 @@
 // The short notes the game says back on the real game scene: a tap on a price the player cannot
 // pay, the M key's mute, a tap on a locked level. Each picture is kept (see PageShot).
-#include "app/GameScene.h"
 #include "core/audio/AudioController.h"
 #include "engine/input/Keys.h"
 #include "engine/render/Camera.h"
@@ -10,7 +9,7 @@
 #include "meta/lives/LivesSystem.h"
 #include "meta/lives/UIAddLivesPanel.h"
 #include "tests/support/PageShot.h"
-#include "tests/support/TestKit.h"
+#include "tests/support/GameSceneTest.h"
 #include "ui/UIController.h"
 #include "startup/SystemMessage.h"
 #include "ui/PlayerNotes.h"
@@ -19,21 +18,15 @@
 
 namespace {
 
-class FeedbackNotes : public testkit::EngineTest {
+class FeedbackNotes : public testkit::GameSceneTest {
  protected:
   void SetUp() override {
-    EngineTest::SetUp();
+    GameSceneTest::SetUp();
     OpenGraphics(540, 960);
-    std::vector<std::string> faults;
-    content = app::GameContent::Load(faults);
-    ASSERT_TRUE(content) << faults.front();
-    std::string err;
-    ASSERT_TRUE(app::BuildGameScene({}, *content, scene, &err)) << err;
+    ASSERT_NO_FATAL_FAILURE(Build());
     Step(90);
   }
   void Shot(const std::string& name) { testkit::PageShot(*dir, name); }
-  std::shared_ptr<app::GameContent> content;
-  app::GameSceneHandles scene;
 };
 
 TEST_F(FeedbackNotes, RefillWithTooFewCoinsIsDimmedAndATapOnItSaysWhy) {

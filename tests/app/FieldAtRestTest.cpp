@@ -1,11 +1,10 @@
 // A level on the shipped content left alone after it opens: the field waits for the first flick.
-#include "app/GameScene.h"
 #include "engine/input/Keys.h"
 #include "engine/platform/Random.h"
 #include "game/bubbles/BubbleBehavior.h"
 #include "game/flow/LevelController.h"
 #include "game/playfield/LevelBehavior.h"
-#include "tests/support/TestKit.h"
+#include "tests/support/GameSceneTest.h"
 #include "ui/UIController.h"
 #include "ui/pages/UILevelPopUp.h"
 
@@ -17,20 +16,15 @@ struct Opening {
   friend void PrintTo(const Opening& o, std::ostream* os) { *os << "level " << o.level << ", seed " << o.seed; }
 };
 
-class FieldAtRest : public testkit::EngineTest, public ::testing::WithParamInterface<Opening> {};
+class FieldAtRest : public testkit::GameSceneTest, public ::testing::WithParamInterface<Opening> {};
 
 // Twins placed within reach of each other used to drift together and merge, and the result went
 // to the recipe with the turns untouched.
 TEST_P(FieldAtRest, NothingMergesOrIsDeliveredBeforeTheFirstLaunch) {
   engine::Random::Seed(GetParam().seed);
-  std::vector<std::string> faults;
-  auto content = app::GameContent::Load(faults);
-  ASSERT_TRUE(content) << faults.front();
   app::GameSceneOptions o;
   o.startLevel = GetParam().level - 1;
-  app::GameSceneHandles scene;
-  std::string err;
-  ASSERT_TRUE(app::BuildGameScene(o, *content, scene, &err)) << err;
+  ASSERT_NO_FATAL_FAILURE(Build(o));
   // Opened as the map opens it: the level's pop-up, then its Play.
   for (int i = 0; i < 60 && !ui::UIController::IsDisplayed<ui::UILevelPopUp>(); ++i) Step(1);
   engine::Keys::Push(engine::Command::Confirm);

@@ -5,7 +5,6 @@
 #include <cmath>
 #include <functional>
 
-#include "app/GameScene.h"
 #include "engine/input/Keys.h"
 #include "engine/input/Pads.h"
 #include "engine/platform/Preferences.h"
@@ -16,7 +15,7 @@
 #include "game/controls/TrajectoryController.h"
 #include "game/flow/LevelController.h"
 #include "game/playfield/LevelBehavior.h"
-#include "tests/support/TestKit.h"
+#include "tests/support/GameSceneTest.h"
 #include "ui/KeyCommands.h"
 #include "ui/UIController.h"
 #include "ui/pages/GamePages.h"
@@ -28,17 +27,13 @@ using engine::Command;
 using game::BubbleBehavior;
 using game::KeyAim;
 
-class KeyPlay : public testkit::EngineTest {
+class KeyPlay : public testkit::GameSceneTest {
  protected:
   void SetUp() override {
-    EngineTest::SetUp();
+    GameSceneTest::SetUp();
     OpenGraphics(540, 960);
     engine::Random::Seed(2024);
-    std::vector<std::string> faults;
-    content = app::GameContent::Load(faults);
-    ASSERT_TRUE(content) << faults.front();
-    std::string err;
-    ASSERT_TRUE(app::BuildGameScene({}, *content, scene, &err)) << err;
+    ASSERT_NO_FATAL_FAILURE(Build());
   }
   // Two equal bubbles free to play: the first to launch, the second to aim at.
   static bool FindPair(BubbleBehavior*& from, BubbleBehavior*& to) {
@@ -89,8 +84,6 @@ class KeyPlay : public testkit::EngineTest {
     engine::Keys::Push(c);
     Step(2);
   }
-  std::shared_ptr<app::GameContent> content;
-  app::GameSceneHandles scene;
 };
 
 TEST_F(KeyPlay, TheKeyboardAloneWinsTheFirstLevel) {

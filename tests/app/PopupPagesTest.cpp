@@ -5,7 +5,6 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "app/GameScene.h"
 #include "core/time/LocalClock.h"
 #include "engine/audio/Audio.h"
 #include "engine/input/Keys.h"
@@ -20,7 +19,7 @@
 #include "meta/rewards/LivesRewards.h"
 #include "meta/rewards/UIRewardsConfirmation.h"
 #include "tests/support/PageShot.h"
-#include "tests/support/TestKit.h"
+#include "tests/support/GameSceneTest.h"
 #include "ui/UIController.h"
 #include "ui/pages/GamePages.h"
 #include "ui/pages/UILevelPopUp.h"
@@ -30,22 +29,13 @@
 
 namespace {
 
-class PopupPages : public testkit::EngineTest {
+class PopupPages : public testkit::GameSceneTest {
  protected:
   void SetUp() override {
-    EngineTest::SetUp();
+    GameSceneTest::SetUp();
     OpenGraphics(540, 960);
   }
-  void Build(const app::GameSceneOptions& options) {
-    std::vector<std::string> faults;
-    content = app::GameContent::Load(faults);
-    ASSERT_TRUE(content) << faults.front();
-    std::string err;
-    ASSERT_TRUE(app::BuildGameScene(options, *content, scene, &err)) << err;
-  }
   void Shot(const std::string& name) { testkit::PageShot(*dir, name); }
-  std::shared_ptr<app::GameContent> content;
-  app::GameSceneHandles scene;
 };
 
 TEST_F(PopupPages, TheConfirmationListsSeveralRewardsLivesFirst) {

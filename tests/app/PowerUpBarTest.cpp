@@ -2,7 +2,6 @@
 // player presses them: stock, lock, busy state, countdown, sounds and haptics, coins and videos.
 #include <algorithm>
 
-#include "app/GameScene.h"
 #include "core/audio/AudioController.h"
 #include "engine/audio/Audio.h"
 #include "engine/platform/Haptics.h"
@@ -18,7 +17,7 @@
 #include "startup/AdDummyScreens.h"
 #include "startup/AdsManager.h"
 #include "startup/SystemMessage.h"
-#include "tests/support/TestKit.h"
+#include "tests/support/GameSceneTest.h"
 #include "core/haptic/Haptic.h"
 #include "ui/UIController.h"
 #include "ui/PlayerNotes.h"
@@ -32,18 +31,13 @@ using game::PowerUpController;
 using game::PUType;
 using ui::PUUIPurchasePanel;
 
-class PowerUpBarTest : public testkit::EngineTest {
+class PowerUpBarTest : public testkit::GameSceneTest {
  protected:
   void SetUp() override {
-    EngineTest::SetUp();
+    GameSceneTest::SetUp();
     OpenGraphics(540, 960);
     engine::Random::Seed(2024);
-    std::vector<std::string> faults;
-    content = app::GameContent::Load(faults);
-    ASSERT_TRUE(content) << faults.front();
-    std::string err;
-    app::GameSceneHandles handles;
-    ASSERT_TRUE(app::BuildGameScene({}, *content, handles, &err)) << err;
+    ASSERT_NO_FATAL_FAILURE(Build());
     Step(80);  // the first frame, and the ads' first load
   }
   // Level number `number` (from 1) in play, its field spawned.
@@ -77,7 +71,6 @@ class PowerUpBarTest : public testkit::EngineTest {
   static startup::AdDummyController* Ads() {
     return startup::AdsManager::Dummy() ? startup::AdsManager::Dummy()->Controller() : nullptr;
   }
-  std::shared_ptr<app::GameContent> content;
 };
 
 TEST_F(PowerUpBarTest, EachButtonShowsItsStockAndIsLockedBelowItsLevel) {

@@ -2,21 +2,20 @@
 // plays the same: the bot's levels end alike, turn for turn, on the same seed.
 #include <gtest/gtest.h>
 
-#include "app/GameScene.h"
 #include "drivers/Autoplay.h"
 #include "engine/platform/Motion.h"
 #include "engine/platform/Random.h"
 #include "engine/render/Particles.h"
 #include "engine/scene/Time.h"
-#include "tests/support/TestKit.h"
+#include "tests/support/GameSceneTest.h"
 
 namespace {
 
-class ReducedMotion : public testkit::EngineTest {
+class ReducedMotion : public testkit::GameSceneTest {
  protected:
   void TearDown() override {
     engine::Motion::SetReduced(false);
-    EngineTest::TearDown();
+    GameSceneTest::TearDown();
   }
   struct Run {
     drivers::AutoplayReport report;
@@ -31,16 +30,11 @@ class ReducedMotion : public testkit::EngineTest {
     engine::Random::Seed(7);
     engine::Motion::SetReduced(reduced);
     Run run;
-    std::vector<std::string> faults;
-    auto content = app::GameContent::Load(faults);
-    EXPECT_TRUE(content);
-    if (!content) return run;
     app::GameSceneOptions o;
     o.startLevel = 0;
     o.autoplay = true;
-    app::GameSceneHandles scene;
-    std::string err;
-    EXPECT_TRUE(app::BuildGameScene(o, *content, scene, &err)) << err;
+    Build(o);
+    if (HasFatalFailure()) return run;
     const uint64_t before = engine::ParticleSystem::BurstParticles();
     drivers::AutoplayOptions ao;
     ao.levels = 3;

@@ -2,23 +2,17 @@
 // the 540x960 window, also where it shrinks to fit.
 #include <gtest/gtest.h>
 
-#include "app/GameScene.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
-#include "tests/support/TestKit.h"
+#include "tests/support/GameSceneTest.h"
 
 namespace {
 
-class TextSize : public testkit::EngineTest {};
+class TextSize : public testkit::GameSceneTest {};
 
 TEST_F(TextSize, NoTextIsSmallerThan12PxAt540x960) {
   OpenGraphics(540, 960);
-  std::vector<std::string> faults;
-  auto content = app::GameContent::Load(faults);
-  ASSERT_TRUE(content) << faults.front();
-  app::GameSceneHandles scene;
-  std::string err;
-  ASSERT_TRUE(app::BuildGameScene({}, *content, scene, &err)) << err;
+  ASSERT_NO_FATAL_FAILURE(Build());
   Step(120);
   int measured = 0;
   for (auto* sc : {&runtime->scenes().ActiveScene(), &runtime->scenes().PersistentScene()})
