@@ -91,6 +91,14 @@ void EndRunClock() {
   core::LocalClock::Override(nullptr);
 }
 
+GameSceneOptions RunSceneOptions(const Options& o, const GameContent& content) {
+  GameSceneOptions s;
+  s.startLevel = o.level;
+  s.autoplay = o.autoplay;
+  if (!o.adTestScreens) s.ads = content.startup.ads;
+  return s;
+}
+
 bool CheckReplay(const Replay& r, const std::string& contentDir, bool anyContent, std::string& error) {
   if (r.version != BREWPOP_VERSION) {
     error = "it was made by version " + r.version + " of the game; this is " + BREWPOP_VERSION;

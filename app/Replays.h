@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/CommandLine.h"
+#include "app/GameScene.h"
 #include "app/ReplayFile.h"
 
 namespace app {
@@ -15,6 +16,10 @@ Replay BeginRecording(const Options& o, const std::string& dataDir, int width, i
 void EndRecording(Replay& r, int64_t frames);
 // The tape stops and the wall clock is the system's again (EndRecording does this too).
 void EndRunClock();
+
+// The game scene a run of `o` opens: its level, its bot, and the authored ads unless it asks
+// for the test screens. A recorded run names the same, so its replay opens the same scene.
+GameSceneOptions RunSceneOptions(const Options& o, const GameContent& content);
 
 // Refuses a replay of another version or another content, saying which.
 bool CheckReplay(const Replay& r, const std::string& contentDir, bool anyContent, std::string& error);

@@ -179,11 +179,9 @@ int Run(const Options& given) {
     return Report(host.failure().empty() ? std::vector<std::string>{} : std::vector<std::string>{host.failure()});
   }
 
-  GameSceneOptions sceneOptions;
-  sceneOptions.startLevel = options.level;
+  GameSceneOptions sceneOptions = RunSceneOptions(options, *content);
   sceneOptions.autoplay = replaying ? recorded.autoplay : plan.autoplay;
   sceneOptions.replaying = replaying;
-  if (!options.adTestScreens) sceneOptions.ads = content->startup.ads;
   GameSceneHandles handles;
   std::vector<std::string> failures;
   if (inGame) {

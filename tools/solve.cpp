@@ -82,21 +82,20 @@ bool Play(const app::GameContent& content, const std::string& dir, const std::st
   if (!engine::DataDirectory::Set(dir, &err)) return false;
   const uint64_t seed = static_cast<uint64_t>(t.seed) * 7919u + static_cast<uint64_t>(t.level) + (t.casual ? 104729u : 0u);
   engine::Random::Seed(seed);
+  // The play as the game's command line would name it; the solver has always played with the
+  // test screens' provider, and its replays say so.
+  app::Options ro;
+  ro.seed = seed;
+  ro.level = t.level - 1;
+  ro.autoplay = true;
+  ro.offline = true;
+  ro.adTestScreens = true;
   app::Replay replay;
-  if (!recordDir.empty()) {
-    app::Options ro;
-    ro.seed = seed;
-    ro.level = t.level - 1;
-    ro.autoplay = true;
-    ro.offline = true;
+  if (!recordDir.empty())
     replay = app::BeginRecording(ro, dir, engine::Screen::width(), engine::Screen::height(), true, true);
-  }
   auto runtime = std::make_unique<engine::Runtime>();
-  app::GameSceneOptions o;
-  o.startLevel = t.level - 1;
-  o.autoplay = true;
   app::GameSceneHandles h;
-  if (!app::BuildGameScene(o, content, h, &err)) return false;
+  if (!app::BuildGameScene(app::RunSceneOptions(ro, content), content, h, &err)) return false;
   if (h.bot) h.bot->skill = t.casual ? drivers::AutoplayBot::Skill::Casual : drivers::AutoplayBot::Skill::Perfect;
   if (h.bot) h.bot->usePowerUps = usePowerUps;
   drivers::AutoplayOptions ao;

@@ -40,4 +40,21 @@ void RoundedRect(cairo_t* cr, double x, double y, double w, double h, double r) 
   cairo_close_path(cr);
 }
 
+void Gloss(cairo_t* cr, double x, double y, double angle, double rx, double ry, double alpha, bool fading) {
+  cairo_save(cr);
+  cairo_translate(cr, x, y);
+  cairo_rotate(cr, angle);
+  cairo_scale(cr, rx, ry);
+  cairo_pattern_t* p = fading ? cairo_pattern_create_radial(0, 0, 0, 0, 0, 1) : cairo_pattern_create_rgba(1, 1, 1, alpha);
+  if (fading) {
+    cairo_pattern_add_color_stop_rgba(p, 0, 1, 1, 1, alpha);
+    cairo_pattern_add_color_stop_rgba(p, 1, 1, 1, 1, 0);
+  }
+  cairo_set_source(cr, p);
+  cairo_arc(cr, 0, 0, 1, 0, 2 * 3.14159265358979);
+  cairo_fill(cr);
+  cairo_pattern_destroy(p);
+  cairo_restore(cr);
+}
+
 }  // namespace engine

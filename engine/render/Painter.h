@@ -15,5 +15,8 @@ std::shared_ptr<engine::Texture> Paint(int w, int h, const std::string& name, co
 
 void SetColor(cairo_t* cr, engine::Color c);
 void RoundedRect(cairo_t* cr, double x, double y, double w, double h, double r);
+// A glossy highlight: white at `alpha` in the ellipse of radii rx, ry about (x, y) turned by
+// `angle`, fading to nothing at its edge when `fading`.
+void Gloss(cairo_t* cr, double x, double y, double angle, double rx, double ry, double alpha, bool fading);
 
 }  // namespace engine

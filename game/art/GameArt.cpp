@@ -13,6 +13,7 @@
 namespace game {
 
 using engine::Color;
+using engine::Gloss;
 using engine::Paint;
 using engine::RoundedRect;
 using engine::SetColor;
@@ -446,18 +447,7 @@ void PaintBubble(cairo_t* cr, double n, Color tint) {
   cairo_set_line_width(cr, n * 0.025);
   cairo_set_source_rgba(cr, 1, 1, 1, 0.35);
   cairo_stroke(cr);
-  cairo_save(cr);
-  cairo_translate(cr, c - r * 0.38, c - r * 0.48);
-  cairo_rotate(cr, -0.6);
-  cairo_scale(cr, r * 0.34, r * 0.17);
-  cairo_pattern_t* h = cairo_pattern_create_radial(0, 0, 0, 0, 0, 1);
-  cairo_pattern_add_color_stop_rgba(h, 0, 1, 1, 1, 0.95);
-  cairo_pattern_add_color_stop_rgba(h, 1, 1, 1, 1, 0);
-  cairo_set_source(cr, h);
-  cairo_arc(cr, 0, 0, 1, 0, 2 * kPi);
-  cairo_fill(cr);
-  cairo_pattern_destroy(h);
-  cairo_restore(cr);
+  Gloss(cr, c - r * 0.38, c - r * 0.48, -0.6, r * 0.34, r * 0.17, 0.95, true);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 namespace game {
 
 using engine::Color;
+using engine::Gloss;
 using engine::Paint;
 using engine::RoundedRect;
 
@@ -67,14 +68,7 @@ std::shared_ptr<engine::Texture> DrawIce(int cracks) {
     cairo_set_line_width(cr, 5);
     cairo_set_source_rgba(cr, 0.9, 0.97, 1, 0.95);
     cairo_stroke(cr);
-    cairo_save(cr);
-    cairo_translate(cr, c - r * 0.42, c - r * 0.48);
-    cairo_rotate(cr, -0.7);
-    cairo_scale(cr, r * 0.3, r * 0.12);
-    cairo_arc(cr, 0, 0, 1, 0, 2 * kPi);
-    cairo_set_source_rgba(cr, 1, 1, 1, 0.8);
-    cairo_fill(cr);
-    cairo_restore(cr);
+    Gloss(cr, c - r * 0.42, c - r * 0.48, -0.7, r * 0.3, r * 0.12, 0.8, false);
     // Cracks, one more for each hit taken: dark lines with a bright edge.
     const double starts[][3] = {{104, 34, 2.5}, {22, 70, -0.3}, {70, 112, -1.7}};
     for (int i = 0; i < cracks && i < 3; ++i) {
