@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds and runs every test suite, then again under the sanitizers, and ends with one table:
-# each stage, its test count, how many passed, and its time. A stage's output goes to
-# test-logs/<stage>.log and is shown only when the stage fails.
+# each stage, its test count, how many passed, and its time; the last line sums them up as
+# "N passed, N failed". A stage's output goes to test-logs/<stage>.log and is shown only when
+# the stage fails.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=${BREWPOP_JOBS:-$(nproc)}  # test processes at once
@@ -101,6 +102,8 @@ fuzz_targets() {
 # stage NAME COMMAND...: runs the command with its output in the stage's log and adds a row.
 rows=()
 failed=0
+all_passed=0
+all_failed=0
 stage() {
   local name=$1 slug start rc=0 tests=0 passed=0 t p
   shift
@@ -122,6 +125,10 @@ stage() {
     passed=$((passed + p))
   done <"$counts"
   rm -f "$counts"
+  all_passed=$((all_passed + passed))
+  all_failed=$((all_failed + tests - passed))
+  # A stage that fails before any test fails (a build, a missing tool) counts as one failure.
+  if [ "$rc" -ne 0 ] && [ "$passed" -eq "$tests" ]; then all_failed=$((all_failed + 1)); fi
   local time=$((SECONDS - start)) result=ok
   if [ "$rc" -ne 0 ]; then
     result=FAILED
@@ -145,4 +152,5 @@ echo
 printf '%-24s %7s %7s %9s  %s\n' stage tests passed time result
 for r in "${rows[@]}"; do echo "$r"; done
 printf 'total %dm%02ds; logs in test-logs/\n' $((SECONDS / 60)) $((SECONDS % 60))
+echo "$all_passed passed, $all_failed failed"
 exit $failed
