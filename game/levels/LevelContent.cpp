@@ -380,8 +380,7 @@ std::shared_ptr<LevelDatabase> LevelContent::Load(const std::string& dir, std::v
       std::string path = dir + "/" + file;
       auto lj = ParseFile(path, inside, faults);
       if (!lj) continue;
-      Reader lr(path, faults);
-      db->levels.push_back(ReadLevel(lr, *lj, *db));
+      db->levels.push_back(ReadLevel(*lj, path, *db, faults));
     }
   bool drawable = false;
   for (auto& l : db->levels) drawable = drawable || l->canBeUsedInRandomizer;
@@ -389,6 +388,12 @@ std::shared_ptr<LevelDatabase> LevelContent::Load(const std::string& dir, std::v
     r.Fault("levels", "no level has canBeUsedInRandomizer set, so nothing can be drawn past the last level");
   if (faults.size() > before) return nullptr;
   return db;
+}
+
+std::shared_ptr<Level> LevelContent::ReadLevel(const json& level, const std::string& file, const LevelDatabase& db,
+                                               std::vector<std::string>& faults) {
+  Reader r(file, faults);
+  return game::ReadLevel(r, level, db);
 }
 
 std::shared_ptr<LevelDatabase> LevelContent::LoadGame(std::vector<std::string>& faults) {

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json_fwd.hpp>
+
 #include "game/levels/LevelData.h"
 
 namespace game {
@@ -18,6 +20,10 @@ class LevelContent {
                                              const std::string& contentRoot = "");
   // The game's own levels under the content directory.
   static std::shared_ptr<LevelDatabase> LoadGame(std::vector<std::string>& faults);
+  // One level file's object read and checked against `db`'s families and catalogues, as Load
+  // does for each file it lists; faults are appended naming `file`. The editor checks with it.
+  static std::shared_ptr<Level> ReadLevel(const nlohmann::json& level, const std::string& file, const LevelDatabase& db,
+                                          std::vector<std::string>& faults);
 };
 
 }  // namespace game
