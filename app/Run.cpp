@@ -105,6 +105,11 @@ int Run(const Options& given) {
     for (auto& f : faults) std::fprintf(stderr, "  %s\n", f.c_str());
     return 1;
   }
+  // The number of levels is known only now; a level past the last is a bad option like any other.
+  if (const int amount = content->levels->AmountOfLevels(); given.level >= amount) {
+    std::fprintf(stderr, "brewpop: option --level takes a level number from 1 to %d, not '%d'\n", amount, given.level + 1);
+    return 2;
+  }
 
   std::string error;
   Replay recorded;

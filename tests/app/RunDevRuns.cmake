@@ -37,6 +37,11 @@ execute_process(COMMAND ${BIN} --headless --level 1 --frames 90 --verbose RESULT
 if(NOT out MATCHES "Save Controller")
   message(FATAL_ERROR "--verbose shows the routine messages: ${out}")
 endif()
+# A level past the last is refused like any other bad option, before anything is shown or played.
+execute_process(COMMAND ${BIN} --headless --level 61 --frames 90 RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT rc EQUAL 2 OR NOT err MATCHES "--level takes a level number from 1 to 60, not '61'" OR out MATCHES "Headless game")
+  message(FATAL_ERROR "--level 61 of 60 levels must fail as a bad option: exit ${rc}\n${out}\n${err}")
+endif()
 
 foreach(tool ${TOOLS})
   execute_process(COMMAND ${tool} --help RESULT_VARIABLE rc OUTPUT_VARIABLE out WORKING_DIRECTORY ${DIR})
