@@ -87,13 +87,12 @@ bool Graphics::Init(const GraphicsConfig& c, std::string* error) {
       if (error) *error = problem;
       return false;
     }
-    // A window taller or wider than the desktop shrinks, keeping its shape, to fit with its frame.
     int w = c.width, h = c.height;
     SDL_Rect usable;
-    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
-      float s = std::min({1.f, usable.w * 0.92f / static_cast<float>(w), usable.h * 0.92f / static_cast<float>(h)});
-      w = std::max(c.minWidth, static_cast<int>(static_cast<float>(w) * s));
-      h = std::max(c.minHeight, static_cast<int>(static_cast<float>(h) * s));
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0) {
+      WindowSize fitted = FitDesktop(w, h, usable.w, usable.h);
+      w = std::max(c.minWidth, fitted.w);
+      h = std::max(c.minHeight, fitted.h);
     }
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (c.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     g.window = SDL_CreateWindow(c.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);

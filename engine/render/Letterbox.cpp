@@ -27,4 +27,14 @@ Vec2 WindowToGameArea(Vec2 window, int windowWidth, int windowHeight, int drawab
   return {window.x * sx - static_cast<float>(area.x), static_cast<float>(area.y + area.h) - window.y * sy};
 }
 
+WindowSize FitDesktop(int width, int height, int desktopWidth, int desktopHeight) {
+  // Room for the window manager's title bar and borders, in pixels.
+  constexpr int kFrameWidth = 16, kFrameHeight = 48;
+  if (width <= 0 || height <= 0 || desktopWidth <= 0 || desktopHeight <= 0) return {width, height};
+  const float s = std::min({1.f, static_cast<float>(desktopWidth - kFrameWidth) / static_cast<float>(width),
+                            static_cast<float>(desktopHeight - kFrameHeight) / static_cast<float>(height)});
+  if (s >= 1) return {width, height};
+  return {std::max(1, static_cast<int>(static_cast<float>(width) * s)), std::max(1, static_cast<int>(static_cast<float>(height) * s))};
+}
+
 }  // namespace engine

@@ -18,4 +18,12 @@ PixelRect FitAspect(int outputWidth, int outputHeight, float aspect);
 Vec2 WindowToGameArea(Vec2 window, int windowWidth, int windowHeight, int drawableWidth, int drawableHeight,
                       const PixelRect& area);
 
+// A window's first size on a desktop whose usable area is `desktopWidth` x `desktopHeight`: a
+// size that fits with its frame is kept exactly; a larger one shrinks, keeping its shape, to fit.
+struct WindowSize {
+  int w = 0, h = 0;
+  bool operator==(const WindowSize&) const = default;
+};
+WindowSize FitDesktop(int width, int height, int desktopWidth, int desktopHeight);
+
 }  // namespace engine

@@ -45,6 +45,21 @@ TEST(LetterboxTest, WindowPointsMapIntoTheGameAreaAtAnyScale) {
   }
 }
 
+// The size asked for is the window's whenever it fits the desktop with its frame (540 x 960 on a
+// 1280 x 1024 desktop came out 529 x 942); a larger one shrinks to fit, keeping its shape.
+TEST(LetterboxTest, AWindowKeepsTheSizeAskedForWhenItFitsTheDesktop) {
+  struct Case {
+    int w, h, desktopW, desktopH;
+    WindowSize size;
+  };
+  for (Case c : {Case{540, 960, 1280, 1024, {540, 960}}, Case{360, 640, 1280, 1024, {360, 640}},
+                 Case{1080, 1920, 1920, 1080, {580, 1032}}, Case{540, 960, 1280, 720, {378, 672}},
+                 Case{540, 960, 0, 0, {540, 960}}}) {
+    WindowSize s = FitDesktop(c.w, c.h, c.desktopW, c.desktopH);
+    EXPECT_EQ(s, c.size) << c.w << "x" << c.h << " on " << c.desktopW << "x" << c.desktopH << " gave " << s.w << "x" << s.h;
+  }
+}
+
 // A window on a driver that shows nothing is refused with the driver and the display named,
 // instead of a game running unseen for ever.
 TEST(DisplayTest, AnInvisibleVideoDriverIsRefusedNamingItAndTheDisplay) {
