@@ -13,11 +13,15 @@
 #include "game/flow/GameController.h"
 #include "game/flow/LevelController.h"
 #include "meta/currency/CurrencyController.h"
+#include "meta/currency/CurrencyWidgets.h"
 #include "meta/lives/LivesSystem.h"
 #include "meta/lives/UIAddLivesPanel.h"
 #include "meta/rewards/CurrencyReward.h"
 #include "meta/rewards/LivesRewards.h"
 #include "meta/rewards/UIRewardsConfirmation.h"
+#include "startup/AdDummyScreens.h"
+#include "startup/AdDummy.h"
+#include "startup/AdsManager.h"
 #include "tests/support/PageShot.h"
 #include "tests/support/GameSceneTest.h"
 #include "ui/UIController.h"
@@ -262,6 +266,58 @@ TEST_F(PopupPages, ATapOnAPageButtonSoundsOnce) {
   auto* complete = ui::UIController::GetPage<ui::UIComplete>();
   ASSERT_TRUE(complete->IsPageDisplayed());
   tapOnce(complete->multiplyRewardButton, "the complete page's video");
+}
+
+// The complete page's last figure is what reached the balance: the level's reward, then three
+// times it on top after a watched video, and the replay's share of a level already won.
+TEST_F(PopupPages, TheCompletePageShowsTheCoinsItPays) {
+  ASSERT_NO_FATAL_FAILURE(Build({}));
+  Step(90);
+  auto* popup = ui::UIController::GetPage<ui::UILevelPopUp>();
+  auto* complete = ui::UIController::GetPage<ui::UIComplete>();
+  auto coins = [] { return meta::CurrencyController::Get(meta::CurrencyType::Coins); };
+  auto shown = [&] { return std::stoi(complete->rewardText->text.substr(1)); };
+  auto balanceShown = [&] {
+    // The panel points at the coin picture; its count is beside it, on the same bar.
+    auto* panel = complete->currencyPanel->gameObject().parent()->GetInTree<meta::CurrencyUIPanelSimple>();
+    return panel && panel->text ? panel->text->text : std::string("no balance");
+  };
+  auto win = [&](int level) {
+    game::LevelController::SetMaxLevelReached(2);
+    ui::UILevelPopUp::Show(level);
+    Step(30);
+    Tap(popup->playButton);
+    Step(60);
+    ASSERT_TRUE(ui::UIController::IsDisplayed<ui::UIGame>());
+    ASSERT_EQ(game::GameController::LevelID(), level);
+    game::GameController::OnLevelCompleted();
+    Step(200);  // counted, bumped, flown, landed
+    ASSERT_TRUE(complete->IsPageDisplayed());
+  };
+  // The third level won for the first time: its whole reward.
+  int before = coins();
+  ASSERT_NO_FATAL_FAILURE(win(2));
+  EXPECT_EQ(shown(), 20);
+  EXPECT_EQ(coins() - before, shown());
+  EXPECT_EQ(balanceShown(), std::to_string(coins()));
+  // The video: the line counts again to three times, and that much more is paid.
+  before = coins();
+  Tap(complete->multiplyRewardButton);
+  Step(10);
+  auto* dummy = startup::AdsManager::Dummy()->Controller();
+  ASSERT_TRUE(dummy && dummy->IsRewardedVideoShown());
+  Tap(&dummy->GetRewardButton()->gameObject());
+  Step(200);
+  EXPECT_EQ(shown(), 60);
+  EXPECT_EQ(coins() - before, shown());
+  EXPECT_EQ(balanceShown(), std::to_string(coins()));
+  complete->OnMenu();
+  Step(60);
+  // The second level again: 30 % of its reward, shown and paid alike.
+  before = coins();
+  ASSERT_NO_FATAL_FAILURE(win(1));
+  EXPECT_EQ(shown(), 6);
+  EXPECT_EQ(coins() - before, shown());
 }
 
 // The game-over page: the heading and Try again start unseen and pop in 0.24 s into the fade, the
