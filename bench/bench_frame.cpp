@@ -1,8 +1,9 @@
 // The frame cost of the game with 20 to 160 bubbles on the field (every system; logic and
 // offscreen drawing timed and counted apart, with heap allocations per frame) against a floor:
 // the same bodies in a bare Box2D world without triggers, stepped on the game's fixed clock, with
-// a flat pass over every pair for the attraction. Also how fast a headless autoplay level runs
-// against the wall clock.
+// a flat pass over every pair for the attraction. Past 40 bubbles the field is scaled up to hold
+// them as loosely as 40 lie on the game's, and a merge is made good between frames, so a case
+// keeps its count. Also how fast a headless autoplay level runs against the wall clock.
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
@@ -12,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <new>
+#include <optional>
 
 #include "drivers/Autoplay.h"
 #include "app/GameScene.h"
@@ -22,6 +24,7 @@
 #include "engine/platform/Log.h"
 #include "engine/platform/Random.h"
 #include "engine/platform/Screen.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Graphics.h"
 #include "engine/scene/Runtime.h"
 #include "game/flow/GameController.h"
@@ -119,11 +122,19 @@ struct FloorScene {
       }
     }
   }
-  // Steady play: a flick now and then, the same in both scenes, so neither settles to sleep.
-  void Flick(long frame) {
+  // Steady play flicks one bubble every kFlickEvery frames; kept moving, each frame flicks its
+  // share of them, so every bubble is flicked that often and none ever rests long enough to sleep.
+  // The same flicks in both scenes.
+  void Flick(long frame, bool everyBubble) {
     if (bubbles.empty()) return;
-    size_t i = static_cast<size_t>(frame / kFlickEvery) % bubbles.size();
-    float a = static_cast<float>(frame / kFlickEvery) * 2.39996f;  // the golden angle: every direction in turn
+    if (!everyBubble) {
+      if (frame % kFlickEvery == 0) Flick(static_cast<size_t>(frame / kFlickEvery) % bubbles.size(), frame / kFlickEvery);
+      return;
+    }
+    for (size_t i = static_cast<size_t>(frame % kFlickEvery); i < bubbles.size(); i += kFlickEvery) Flick(i, frame + static_cast<long>(i));
+  }
+  void Flick(size_t i, long turn) {
+    float a = static_cast<float>(turn) * 2.39996f;  // the golden angle: every direction in turn
     b2Vec2 v(3 * std::cos(a), 3 * std::sin(a));
     bubbles[i]->SetLinearVelocity(v);
     if (engine::Body* b = originals[i].Get()) b->SetVelocity({v.x, v.y});
@@ -176,8 +187,43 @@ int NearPairs(const std::vector<game::BubbleBehavior*>& bubbles) {
   return n;
 }
 
+// The first object of the tree whose name starts with `prefix`.
+engine::GameObject* FindByPrefix(const std::vector<std::unique_ptr<engine::GameObject>>& objects, const std::string& prefix) {
+  for (auto& o : objects) {
+    if (o->name().rfind(prefix, 0) == 0) return o.get();
+    if (engine::GameObject* found = FindByPrefix(o->children(), prefix)) return found;
+  }
+  return nullptr;
+}
+
+// The field's walls and the camera's view grown by `scale` about the field's middle.
+void ScaleField(float scale) {
+  if (scale <= 1) return;
+  if (engine::GameObject* walls = FindByPrefix(engine::Runtime::Get().scenes().ActiveScene().roots(), "Walls "))
+    walls->transform().SetLocalScale({scale, scale, 1});
+  if (engine::Camera* cam = engine::Camera::main()) cam->orthographicSize *= scale;
+}
+
+// A place for one more bubble on the grid the field was filled from, clear of every bubble.
+std::optional<engine::Vec3> FreeSlot(const std::vector<game::BubbleBehavior*>& now, float scale, int& next) {
+  const int columns = static_cast<int>(10 * scale), rows = static_cast<int>(9 * scale);
+  for (int tries = 0; tries < columns * rows; ++tries) {
+    int k = next++ % (columns * rows);
+    engine::Vec3 p{scale * -2.6f + 0.55f * static_cast<float>(k % columns), scale * -3.4f + 0.8f * static_cast<float>(k / columns), 0};
+    bool clear = true;
+    for (game::BubbleBehavior* b : now) {
+      engine::Vec3 d = b->transform().position() - p;
+      clear = clear && d.x * d.x + d.y * d.y > 0.8f * 0.8f;
+    }
+    if (clear) return p;
+  }
+  return std::nullopt;
+}
+
 void BM_Frame(benchmark::State& state) {
   const size_t bubbles = static_cast<size_t>(state.range(0));
+  const bool everyBubble = state.range(2) != 0;
+  const float scale = std::max(1.f, std::sqrt(static_cast<float>(bubbles) / 40));
   engine::GraphicsConfig gc;
   gc.headless = true;
   gc.width = 540;
@@ -188,25 +234,40 @@ void BM_Frame(benchmark::State& state) {
     Scene scene(11, false);
     scene.runtime->Step(120, 1.f / 60);  // the level is up and its initial spawn done
     game::LevelBehavior* field = game::LevelController::LevelBehavior();
-    game::BubbleData d;
-    int k = 0;
-    while (field && field->GetBubbles().size() < bubbles && k < 4 * static_cast<int>(bubbles)) {
-      game::LevelController::CreateBubbleData(game::Requirement(static_cast<game::Branch>(k % 10), k % 3, 0), d);
-      field->SpawnBubble(d, {-2.6f + 0.55f * (k % 10), -3.4f + 0.8f * ((k / 10) % 9) + 0.1f * (k / 90), 0}, true,
-                         {0.5f, 0.3f});
-      ++k;
-    }
+    ScaleField(scale);
+    int k = 0, slot = 0;
+    // Tops the field up to its count: the initial fill, and between frames after a merge.
+    auto fill = [&] {
+      int added = 0;
+      for (std::vector<game::BubbleBehavior*> now = field ? field->GetBubbles() : std::vector<game::BubbleBehavior*>{}; field && now.size() < bubbles;
+           now = field->GetBubbles()) {
+        game::BubbleData d;
+        game::LevelController::CreateBubbleData(game::Requirement(static_cast<game::Branch>(k % 10), k % 3, 0), d);
+        ++k;
+        std::optional<engine::Vec3> at = FreeSlot(now, scale, slot);
+        if (!at || !field->SpawnBubble(d, *at, true, {0.5f, 0.3f})) break;
+        ++added;
+      }
+      return added;
+    };
+    fill();
     scene.runtime->Step(30, 1.f / 60);
+    fill();
     if (drawing) engine::Graphics::Render();  // text and art made once
     b2World& gameWorld = engine::PhysicsWorld::Get().impl().world;
     auto floor = std::make_unique<FloorScene>(gameWorld);
     using clock = std::chrono::steady_clock;
     double logicS = 0, drawS = 0, floorS = 0;
-    long logicAllocs = 0, drawAllocs = 0, logicNews = 0, drawNews = 0, frame = 0, allocatingFrames = 0;
+    long logicAllocs = 0, drawAllocs = 0, logicNews = 0, drawNews = 0, frame = 0, allocatingFrames = 0, refills = 0;
+    double awakeSum = 0;
     for (auto _ : state) {
-      // A merge takes bodies away and adds one: the floor copies the field again (not timed).
-      if (gameWorld.GetBodyCount() != floor->world.GetBodyCount()) floor = std::make_unique<FloorScene>(gameWorld);
-      if (frame++ % FloorScene::kFlickEvery == 0) floor->Flick(frame);
+      // A merge takes bodies away and adds one: the field is topped up and the floor copies it
+      // again (not timed).
+      if (gameWorld.GetBodyCount() != floor->world.GetBodyCount()) {
+        refills += fill();
+        floor = std::make_unique<FloorScene>(gameWorld);
+      }
+      floor->Flick(frame++, everyBubble);
       long a0 = g_allocs, n0 = g_news;
       auto t0 = clock::now();
       scene.runtime->Step(1, 1.f / 60);
@@ -224,11 +285,14 @@ void BM_Frame(benchmark::State& state) {
       logicS += std::chrono::duration<double>(t1 - t0).count();
       drawS += std::chrono::duration<double>(t2 - t1).count();
       floorS += std::chrono::duration<double>(t3 - t2).count();
+      awakeSum += Awake(gameWorld);
     }
     double it = static_cast<double>(state.iterations());
     std::vector<game::BubbleBehavior*> now = field ? field->GetBubbles() : std::vector<game::BubbleBehavior*>{};
     state.counters["bubbles"] = static_cast<double>(now.size());
     state.counters["near_pairs"] = NearPairs(now);
+    state.counters["refills"] = static_cast<double>(refills);
+    state.counters["awake_mean"] = awakeSum / it;
     state.counters["awake_game"] = Awake(engine::PhysicsWorld::Get().impl().world);
     state.counters["awake_floor"] = Awake(floor->world);
     state.counters["logic_us"] = logicS / it * 1e6;
@@ -245,8 +309,12 @@ void BM_Frame(benchmark::State& state) {
   }
   if (drawing) engine::Graphics::Shutdown();
 }
-// draw 0: logic alone, many frames, for the ratio; draw 1: with offscreen drawing.
-BENCHMARK(BM_Frame)->ArgNames({"bubbles", "draw"})->ArgsProduct({{20, 40, 80, 160}, {0, 1}})->Unit(benchmark::kMicrosecond);
+// draw 0: logic alone, many frames, for the ratio; draw 1: with offscreen drawing. moving 0:
+// steady play (one flick every 20 frames); moving 1: every bubble flicked every 20 frames.
+BENCHMARK(BM_Frame)
+    ->ArgNames({"bubbles", "draw", "moving"})
+    ->ArgsProduct({{20, 40, 80, 160}, {0, 1}, {0, 1}})
+    ->Unit(benchmark::kMicrosecond);
 
 void BM_AutoplayLevel(benchmark::State& state) {
   double simulated = 0, wall = 0;

@@ -1,10 +1,19 @@
 // Start-up to the first frame, in its parts: the sounds (made on workers), the rest of the
 // content, the scene with the art it paints, and the first frame drawn offscreen. Each
 // iteration starts from nothing: no content, art or runtime is kept from the one before.
+// Then the whole of it as a player meets it: the game program started as a process, timed to
+// the line it prints once its first frame is presented (headless: run), and to its exit.
 #include <benchmark/benchmark.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "app/GameContent.h"
 #include "app/GameScene.h"
@@ -78,6 +87,71 @@ void BM_StartUp(benchmark::State& state) {
   state.counters["to_first_frame_ms"] = total / it * 1e3;
 }
 BENCHMARK(BM_StartUp)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+extern "C" char** environ;
+
+// The game program beside this one.
+std::string GameProgram() {
+  std::error_code ec;
+  std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+  return ec ? std::string() : (self.parent_path() / "brewpop").string();
+}
+
+// window 0: --headless; window 1: a window on $DISPLAY. One frame, offline, a scratch data folder.
+void BM_ProcessToFirstFrame(benchmark::State& state) {
+  const bool window = state.range(0) != 0;
+  const std::string program = GameProgram();
+  if (window && !std::getenv("DISPLAY")) {
+    state.SkipWithError("no display: set DISPLAY to a (virtual) display");
+    return;
+  }
+  std::vector<std::string> args = {program, "--offline", "--verbose", "--frames", "1", "--window", "540x960"};
+  if (!window) args.push_back("--headless");
+  std::vector<char*> argv;
+  for (auto& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  double toFirst = 0, toExit = 0;
+  for (auto _ : state) {
+    int out[2];
+    if (pipe(out) != 0) {
+      state.SkipWithError("no pipe");
+      return;
+    }
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    auto t0 = clock_type::now();
+    pid_t pid = 0;
+    int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(out[1]);
+    if (spawned != 0) {
+      close(out[0]);
+      state.SkipWithError(("cannot start " + program).c_str());
+      return;
+    }
+    double first = -1;
+    std::FILE* lines = fdopen(out[0], "r");
+    char line[512];
+    while (std::fgets(line, sizeof line, lines))
+      if (first < 0 && std::string(line).rfind("First frame", 0) == 0) first = Since(t0);
+    std::fclose(lines);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    double exit = Since(t0);
+    if (first < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+      state.SkipWithError("the game ended without its first frame, or failed");
+      return;
+    }
+    toFirst += first;
+    toExit += exit;
+  }
+  double it = static_cast<double>(state.iterations());
+  state.counters["to_first_frame_ms"] = toFirst / it * 1e3;
+  state.counters["to_exit_ms"] = toExit / it * 1e3;
+}
+BENCHMARK(BM_ProcessToFirstFrame)->ArgName("window")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
 

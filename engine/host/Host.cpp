@@ -36,6 +36,7 @@ Host::~Host() { Shutdown(); }
 
 bool Host::Start(const HostConfig& c, std::string* error) {
   config_ = c;
+  started_ = std::chrono::steady_clock::now();
   std::string err;
   bool dirOk = (c.dataDir.empty() ? DataDirectory::UseDefault(&err) : DataDirectory::Set(c.dataDir, &err)) &&
                DataDirectory::Claim(&err);
@@ -236,6 +237,11 @@ int64_t Host::Run() {
     if (shot) WriteScreenshot();
     else if (!config_.headless) Graphics::Render();
     Graphics::Present();
+    if (frames == 0) {
+      double ms = std::chrono::duration<double, std::milli>(clock::now() - started_).count();
+      Log::Info("First frame " + std::string(config_.headless ? "run" : "presented") + " " + std::to_string(std::lround(ms)) +
+                " ms after the host started");
+    }
     // Without vsync a window would spin as fast as it can draw: keep to the display's rate.
     int fps = Screen::targetFrameRate() > 0 ? Screen::targetFrameRate() : Graphics::UnpacedFrameCap();
     if (watching) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -54,6 +55,7 @@ class Host {
   float NextFrameTime(double realSeconds);
   void NoteArea();  // the game area's size, on the tape when it changes
   static constexpr double kTicksPerSecond = 720;
+  std::chrono::steady_clock::time_point started_;
   double realAhead_ = 0;
   float lastFrameTime_ = 0;
   float recordedFrameTime_ = 0;

@@ -25,7 +25,10 @@ void Log::Write(LogLevel level, const std::string& line) {
   if (s.captures > 0) s.captured.push_back({level, line});
   if (level < s.printLevel) return;
   const char* tag = level == LogLevel::Info ? "" : level == LogLevel::Warning ? "warning: " : "error: ";
-  std::fprintf(level == LogLevel::Info ? stdout : stderr, "%s%s\n", tag, line.c_str());
+  // Each line goes out whole at once, also into a pipe, where stdout would hold it back.
+  std::FILE* out = level == LogLevel::Info ? stdout : stderr;
+  std::fprintf(out, "%s%s\n", tag, line.c_str());
+  std::fflush(out);
 }
 
 namespace {
