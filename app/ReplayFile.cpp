@@ -124,6 +124,8 @@ std::string EventLine(const engine::TapeEvent& e) {
       return s + "key none";
     case K::Focus:
       return s + "focus " + Num(e.value);
+    case K::Close:
+      return s + "close";
     case K::FrameTime:
       return s + "dt " + Num(static_cast<float>(e.x));
     case K::Area:
@@ -138,8 +140,10 @@ std::string EventLine(const engine::TapeEvent& e) {
 bool ParseEvent(const std::vector<std::string>& w, engine::TapeEvent& e) {
   using K = engine::TapeEvent::Kind;
   using P = engine::PointerEvent::Type;
-  if (w.size() < 3 || !Read(w[0], e.frame) || e.frame < 0) return false;
+  if (w.size() < 2 || !Read(w[0], e.frame) || e.frame < 0) return false;
   const std::string& k = w[1];
+  if (k == "close") return e.kind = K::Close, w.size() == 2;
+  if (w.size() < 3) return false;
   if (k == "down" || k == "move" || k == "up") {
     e.kind = K::Pointer;
     e.pointer = k == "down" ? P::Down : k == "up" ? P::Up : P::Move;

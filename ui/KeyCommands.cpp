@@ -13,6 +13,7 @@
 #include "engine/ui/UIRect.h"
 #include "engine/ui/WidgetKit.h"
 #include "game/flow/LevelController.h"
+#include "meta/lives/LivesSystem.h"
 #include "ui/UIController.h"
 #include "ui/PlayerNotes.h"
 #include "ui/pages/GamePages.h"
@@ -136,6 +137,20 @@ bool KeyCommands::PauseLevel() {
   return true;
 }
 
+bool KeyCommands::AskBeforeClosing() {
+  // A second close while the question stands, or one under a screen over everything, closes:
+  // the player is never kept in.
+  if (QuitPopUpOpen() || engine::Keys::IsHeld()) return false;
+  if (!UIController::IsDisplayed<UIGame>() || !game::LevelController::IsLevelRunning()) return false;
+  if (!meta::LivesSystem::IsLocked() || meta::LivesSystem::InfiniteMode()) return false;
+  // A met recipe is a win that the closing game settles.
+  if (game::LevelController::IsRecipeComplete()) return false;
+  auto* hud = UIController::GetPage<UIGame>();
+  if (!hud) return false;
+  hud->ShowExitPopUp(false, [] { engine::Application::Close(); });
+  return true;
+}
+
 void KeyCommands::ToggleMute() {
   bool mute = !core::AudioController::IsMuted();
   core::AudioController::SetMuted(mute);
@@ -198,6 +213,7 @@ void KeyCommands::Awake() {
   focusSubscription_ = engine::Application::OnFocusChanged([](bool hasFocus) {
     if (!hasFocus) PauseLevel();
   });
+  closeSubscription_ = engine::Application::OnCloseRequested(&KeyCommands::AskBeforeClosing);
 }
 
 engine::Button* KeyCommands::FocusedButton() {
@@ -219,6 +235,9 @@ void KeyCommands::Update() {
     if (engine::Keys::Pressed(c)) Run(c);
 }
 
-void KeyCommands::OnDestroy() { engine::Application::Unsubscribe(focusSubscription_); }
+void KeyCommands::OnDestroy() {
+  engine::Application::Unsubscribe(focusSubscription_);
+  engine::Application::Unsubscribe(closeSubscription_);
+}
 
 }  // namespace ui

@@ -1,6 +1,6 @@
 #pragma once
-// The desktop's keys and controller buttons on the game's screens, and the pause when the
-// window loses the focus.
+// The desktop's keys and controller buttons on the game's screens, the pause when the window
+// loses the focus, and the question its close button asks in a level.
 #include "engine/input/Keys.h"
 #include "engine/scene/Component.h"
 
@@ -21,6 +21,8 @@ class KeyCommands : public engine::Component {
   // Pauses a level in play (the quit pop-up's pause); false when there is none to pause.
   static bool PauseLevel();
   static bool IsLevelInPlay();
+  // The window's close button: true when it asks first (a level with a life at stake).
+  static bool AskBeforeClosing();
   static void ToggleMute();
   // The button Tab or a shoulder button walked to, marked by a ring; Enter or A press it.
   static engine::Button* FocusedButton();
@@ -31,7 +33,7 @@ class KeyCommands : public engine::Component {
   void OnDestroy() override;
 
  private:
-  int focusSubscription_ = 0;
+  int focusSubscription_ = 0, closeSubscription_ = 0;
 };
 
 }  // namespace ui

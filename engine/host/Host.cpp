@@ -95,7 +95,9 @@ void Host::PumpEvents() {
     if (Pads::Handle(e)) continue;
     switch (e.type) {
       case SDL_QUIT:
-        quit_ = true;
+        // The game may ask first; a replay being watched closes at once.
+        if (Tape::Playing()) quit_ = true;
+        else Input::PushClose();
         break;
       case SDL_APP_WILLENTERBACKGROUND:
         Input::PushFocus(false);
@@ -231,6 +233,10 @@ int64_t Host::Run() {
     NoteArea();
     float dt = NextFrameTime(real);
     runtime_->Frame(dt);
+    if (Application::IsClosing()) {
+      ++frames;
+      break;
+    }
     bool lastFrame = config_.frames >= 0 && frames + 1 >= config_.frames;
     bool shot = lastFrame && !config_.screenshot.empty();
     // Headless, only the captured frame is drawn: nothing else would ever be seen.

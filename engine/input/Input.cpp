@@ -17,6 +17,7 @@ struct State {
   std::vector<PointerEvent> live;
   std::deque<PointerEvent> scripted;
   std::vector<bool> focus;
+  int closes = 0;
 };
 State& s() {
   static State st;
@@ -62,6 +63,7 @@ void Input::Script(const std::vector<PointerEvent>& events) {
 size_t Input::ScriptedPending() { return s().scripted.size(); }
 
 void Input::PushFocus(bool hasFocus) { s().focus.push_back(hasFocus); }
+void Input::PushClose() { s().closes += 1; }
 
 namespace {
 void Record(int64_t frame, TapeEvent::Kind kind, double x, int value) {
@@ -79,6 +81,7 @@ void BeginReplayedFrame(int64_t frame) {
   st.live.clear();
   st.scripted.clear();
   st.focus.clear();
+  st.closes = 0;
   std::vector<Command> commands;
   for (const TapeEvent* e : Tape::Take(frame)) {
     switch (e->kind) {
@@ -93,6 +96,9 @@ void BeginReplayedFrame(int64_t frame) {
         break;
       case TapeEvent::Kind::Focus:
         Application::NotifyFocus(e->value != 0);
+        break;
+      case TapeEvent::Kind::Close:
+        Application::RequestClose();
         break;
       default:
         break;
@@ -120,6 +126,10 @@ void Input::BeginFrame(double unscaledTime, int64_t frame) {
     Application::NotifyFocus(f);
   }
   st.focus.clear();
+  for (; st.closes > 0; --st.closes) {
+    if (recording) Record(frame, TapeEvent::Kind::Close, 0, 0);
+    Application::RequestClose();
+  }
   for (auto& e : st.live) Apply(e, frame);
   st.live.clear();
   const double eps = 1e-9;

@@ -33,6 +33,8 @@ class Input {
   static size_t ScriptedPending();
   // A change of the window's focus, told to the game at the start of the next frame.
   static void PushFocus(bool hasFocus);
+  // The window's close button, told to the game at the start of the next frame.
+  static void PushClose();
   // Called by the runtime at the start of every frame. What is applied is recorded on the
   // tape while it records; while it plays, the tape's events take the devices' place.
   static void BeginFrame(double unscaledTime, int64_t frame);

@@ -1,8 +1,8 @@
 #pragma once
 // Everything that reaches the game from outside during a run, frame by frame: pointer, wheel,
-// key commands, focus, the frame's length, the game area's size and network answers. A run
-// records it where it enters; a replay feeds it back in place of the devices, so the same run
-// happens again.
+// key commands, focus, the window's close button, the frame's length, the game area's size and
+// network answers. A run records it where it enters; a replay feeds it back in place of the
+// devices, so the same run happens again.
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -13,7 +13,7 @@
 namespace engine {
 
 struct TapeEvent {
-  enum class Kind { Pointer, Wheel, Command, Focus, FrameTime, Area, Answer };
+  enum class Kind { Pointer, Wheel, Command, Focus, FrameTime, Area, Answer, Close };
   int64_t frame = 0;
   Kind kind = Kind::Pointer;
   PointerEvent::Type pointer = PointerEvent::Type::Move;

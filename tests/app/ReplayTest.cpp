@@ -54,6 +54,7 @@ app::Replay EveryKindOfEvent() {
   add(7, TapeEvent::Kind::Command, 0, 0, static_cast<int>(engine::Command::Confirm));
   add(7, TapeEvent::Kind::Command, 0, 0, static_cast<int>(engine::Command::AimRight));
   add(8, TapeEvent::Kind::Focus, 0, 0, 0);
+  add(8, TapeEvent::Kind::Close);
   TapeEvent* answer = add(9, TapeEvent::Kind::Answer, 0, 0, 1);
   answer->answerKind = 2;
   answer->status = 503;

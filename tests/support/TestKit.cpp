@@ -12,6 +12,7 @@
 
 #include "engine/audio/Audio.h"
 #include "engine/input/Input.h"
+#include "engine/platform/Application.h"
 #include "engine/platform/Files.h"
 #include "engine/platform/Preferences.h"
 #include "engine/platform/Random.h"
@@ -57,6 +58,7 @@ void EngineTest::SetUp() {
   engine::Preferences::Reload();
   engine::Random::Seed(12345);
   engine::Input::Reset();
+  engine::Application::Reset();  // no close or focus of an earlier test
   engine::AudioDevice::Open(true);
   engine::Screen::SetSize(1080, 1920);
   engine::Screen::ClearSafeArea();

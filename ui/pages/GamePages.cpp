@@ -159,7 +159,7 @@ void UIGame::FadeCombo(float alpha) {
   comboFade_ = core::DOFade(comboText, alpha, 0.2f);
 }
 
-void UIGame::ShowExitPopUp(bool asPause) {
+void UIGame::ShowExitPopUp(bool asPause, std::function<void()> afterLeaving) {
   // A met recipe is a win waiting for its last icons: leaving then shows the win (which costs
   // nothing) instead of throwing it away with a life.
   if (game::LevelController::IsLevelRunning() && game::LevelController::IsRecipeComplete()) {
@@ -168,12 +168,13 @@ void UIGame::ShowExitPopUp(bool asPause) {
     return;
   }
   game::LevelController::OnGamePopupOpened();
-  UILevelQuitPopUp::Show([](bool leave) {
+  UILevelQuitPopUp::Show([afterLeaving = std::move(afterLeaving)](bool leave) {
     if (leave) {
       meta::LivesSystem::UnlockLife(true);
       game::GameController::CloseLevel();
       if (UIController::HasPage<UIGameSettings>() && UIController::IsDisplayed<UIGameSettings>())
         UIController::HidePage<UIGameSettings>();
+      if (afterLeaving) afterLeaving();
     } else if (!UIController::IsPausePopupOpened()) {
       // Asked from the pause: the level stays paused until the pause closes too.
       game::LevelController::OnGamePopupClosed();

@@ -78,8 +78,9 @@ class UIGame : public FadingPage {
   void PlayHideAnimation() override;
   void UpdateMoves();
   // Pauses the level and asks whether to leave it; with `asPause` it asks even when no life
-  // is at stake (the pause of the keys and of a lost focus).
-  void ShowExitPopUp(bool asPause = false);
+  // is at stake (the pause of the keys and of a lost focus). `afterLeaving` runs once the level
+  // is left.
+  void ShowExitPopUp(bool asPause = false, std::function<void()> afterLeaving = nullptr);
   // The combo label: "{0}!" with the count, faded in and out over 0.2 s.
   void SetCombo(int count);
   void ShowCombo();
