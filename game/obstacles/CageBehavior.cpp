@@ -125,6 +125,8 @@ bool CageBehavior::TrySwallow(BubbleBehavior* b) {
   // The bubble in the player's hand stays theirs, and so does the one they just flicked out of reach:
   // swallowed on the spot, the flick would move nothing and cost a turn.
   if (LevelBehavior* field = LevelController::LevelBehavior(); field && field->SelectedBubble() == b) return false;
+  // Nor does it take the last bubble that could be flicked at it: the level would be lost with turns in hand.
+  if (LevelBehavior* field = LevelController::LevelBehavior(); field && !field->IsActiveBubbleExists(b)) return false;
   if (b->SecondsSinceLaunch() < kLaunchGrace) return false;
   SpecialEffectTemplate* templ = LevelController::CageSpecialEffect();
   if (!templ || !*templ) return false;

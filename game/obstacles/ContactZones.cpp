@@ -50,6 +50,8 @@ void BounceZoneBehavior::OnBubbleStruck(BubbleBehavior* b) {
 
 void IceZoneBehavior::OnBubbleStruck(BubbleBehavior* b) {
   if (b->IsMerging() || b->SpecialEffect()) return;
+  // The last bubble that could still be flicked stays free: frozen, the level would be lost with turns in hand.
+  if (LevelBehavior* field = LevelController::LevelBehavior(); field && !field->IsActiveBubbleExists(b)) return;
   SpecialEffectTemplate* templ = LevelController::IceSpecialEffect();
   if (!templ || !*templ) return;
   templ->SetHealth(1);

@@ -120,10 +120,11 @@ bool LevelBehavior::IsBranchCompleted(Branch branch) const {
   return true;
 }
 
-bool LevelBehavior::IsActiveBubbleExists() const {
+bool LevelBehavior::IsActiveBubbleExists(const BubbleBehavior* besides) const {
   const std::vector<BubbleBehavior*> list = GetBubbles();
   if (list.empty()) return true;
-  return std::any_of(list.begin(), list.end(), [](BubbleBehavior* b) { return !b->IsMerging() && b->IsActive(); });
+  return std::any_of(list.begin(), list.end(),
+                     [besides](BubbleBehavior* b) { return b != besides && !b->IsMerging() && b->IsActive(); });
 }
 
 std::optional<BubblesPair> LevelBehavior::GetPair(Branch branch, int stageIndex, bool spawnNew) {

@@ -50,7 +50,8 @@ class LevelBehavior : public engine::Component {
   std::optional<BubblesPair> GetPair(Branch branch, int stageIndex, bool spawnNew);
   bool PairAvailable() const;
   bool IsBranchCompleted(Branch branch) const;
-  bool IsActiveBubbleExists() const;
+  // `besides`: asks whether one would be left without that bubble.
+  bool IsActiveBubbleExists(const BubbleBehavior* besides = nullptr) const;
   virtual void RemoveBubble(BubbleBehavior* bubble);
   // Bubbles taken by a recipe slot whose icons have not landed yet.
   int DeliveriesInFlight() const { return deliveriesInFlight_; }

@@ -31,6 +31,13 @@ class CageTest : public fieldkit::FieldTest {
     db->items.push_back({Item::CageBehaviour, {"Cage", nullptr}});
     ObstacleTemplates::BindItems(*db, obstacles);
   }
+  // A cage leaves the last bubble that could be flicked at it: a free one, out of the physics in a
+  // corner, keeps the tests' captives fair game.
+  void SetUp() override {
+    FieldTest::SetUp();
+    Bystander();
+  }
+  void Bystander() { Put(Branch::Clover, 3, {-2.5f, -4.5f, 0})->RB()->SetSimulated(false); }
   CageBehavior* CageAt(Vec3 at) {
     engine::GameObject* o = ObstacleTemplates::Cage(obstacles.cage).Instantiate(&field->gameObject());
     o->transform().SetPosition(at);
@@ -337,15 +344,20 @@ TEST_F(CageTest, PressedIntoAWallOrABubbleItTakesANewHeadingEveryStuckTime) {
   }
 }
 
-TEST_F(CageTest, SwallowingTheLastPlayableBubbleLosesTheLevelAfterTheCheck) {
+// Two cages and the last two bubbles: caged both, nothing could be flicked to free either and the
+// level was lost with turns in hand.
+TEST_F(CageTest, ACageLeavesTheLastPlayableBubbleAndTheLevelPlaysOn) {
   MakeLevel(1, {{Branch::Clover, 0, 2}});
   StartWithAPairHeldInAMerge();
-  CageBehavior* cage = CageAt({0, -2, 0});
-  ASSERT_TRUE(cage->TrySwallow(Put(Branch::Clover, 0, {0.4f, -2, 0})));
-  Step(70);  // 1.4 s
-  EXPECT_TRUE(LevelController::IsGameplayActive());
-  Step(10);  // 1.6 s
-  EXPECT_FALSE(LevelController::IsGameplayActive()) << "nothing left to play: lost";
+  auto* first = Put(Branch::Clover, 0, {-1.6f, -2, 0});
+  auto* last = Put(Branch::Clover, 0, {1.6f, -2, 0});
+  ASSERT_TRUE(CageAt({-2, -2, 0})->TrySwallow(first));
+  CageBehavior* cage = CageAt({2, -2, 0});
+  EXPECT_FALSE(cage->TrySwallow(last)) << "the last playable bubble";
+  Step(80);  // 1.6 s: past the check the first swallow armed
+  EXPECT_FALSE(cage->IsBubbleCaptured());
+  EXPECT_TRUE(last->IsActive());
+  EXPECT_TRUE(LevelController::IsGameplayActive()) << "a bubble is left to strike the cage with";
 }
 
 TEST_F(CageTest, ALevelClosedOrStartedAgainWhileACageCarriesLeavesNothingBehind) {
@@ -422,6 +434,7 @@ TEST_F(CageTest, ItFliesSlowlyAndItsWingsStayInsideTheWalls) {
 TEST_F(CageTest, ABubbleOnAWallIsCarriedOffAndCanBeFreed) {
   FieldArt::BindDatabase(*db);  // walls with colliders
   StartWithAPairHeldInAMerge();
+  Bystander();
   const uint32_t walls = 1u << PhysicsHelper::LAYER_WALL;
   Vec3 at{2.0f, -1.0f, 0};
   while (!engine::PhysicsWorld::Get().OverlapCircleAny({at.x + 0.45f, at.y}, 0.01f, walls) && at.x < 4) at.x += 0.05f;

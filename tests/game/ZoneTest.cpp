@@ -201,6 +201,7 @@ TEST_F(ZoneTest, TheIceZoneFreezesAFreeBubbleAndRefusesMergingAndEffectBubbles) 
   LevelController::CrateSpecialEffect()->SetHealth(2);
   LevelController::CrateSpecialEffect()->ApplyEffect(boxed);
   auto* free = Put(Branch::Bat, 0, {2, 2, 0});
+  auto* last = Put(Branch::Clover, 1, {2, -2, 0});
   struct Case {
     BubbleBehavior* b;
     int after;  // the effect type afterwards, -1 for none
@@ -216,10 +217,13 @@ TEST_F(ZoneTest, TheIceZoneFreezesAFreeBubbleAndRefusesMergingAndEffectBubbles) 
   ASSERT_TRUE(ice);
   EXPECT_EQ(ice->CurrentHealth(), 1) << "one hit breaks it";
   EXPECT_GT(free->RB()->velocity().y, 0) << "thrown towards the zone";
+  Strike(zone, last);
+  EXPECT_FALSE(last->SpecialEffect()) << "the last bubble that could move stays free";
 }
 
 TEST_F(ZoneTest, ABubbleFlungAtTheIceZoneFreezesAndComesToRest) {
   Place<IceZoneBehavior>(ObstacleTemplates::IceZone(obstacles.iceZone), {0, 2, 0}, {3, 1, 1});
+  Put(Branch::Clover, 1, {0, -3, 0});  // something left to flick
   auto* b = Put(Branch::Bat, 0, {0, 0.6f, 0});
   b->RB()->SetVelocity({0, 6});
   Step(40);
