@@ -103,7 +103,7 @@ P* SettingsFrame(GameObject* parent, const std::string& name, float dim) {
   UIRect::Of(column)->Stretch(40, 40, 40, 30);
   auto* layout = column->Add<VerticalLayout>();
   layout->childControlHeight = false;
-  auto* title = Label(column, "Settings", 80);
+  auto* title = Label(column, UIGameSettings::SETTINGS_TITLE, 80);
   title->color = kInk;
   Place(&title->gameObject(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 140});
   auto* close = PopupButton(panel, "X", Color::FromRGBA8(240, 120, 120), {110, 110}, {0, 0}, 56);
@@ -113,6 +113,7 @@ P* SettingsFrame(GameObject* parent, const std::string& name, float dim) {
   page->panelRect = UIRect::Of(panel);
   page->contentRect = UIRect::Of(column);
   page->closeButton = close;
+  page->title = title;
   return page;
 }
 
@@ -153,6 +154,15 @@ UISettings* BuildSettings(GameObject* parent) {
 UIGameSettings* BuildGameSettings(GameObject* parent) {
   auto* page = SettingsFrame<UIGameSettings>(parent, "Game Settings", UIGameSettings::SHOWN_OPACITY);
   GameObject* column = &page->contentRect->gameObject();
+  // The pause's own row, first under its heading; Enter presses it while it shows.
+  auto* resumeRow = GameObject::Create("Resume Row", column);
+  UIRect::Of(resumeRow)->sizeOffset = {0, 140 + kRowGap};
+  auto* resume = PopupButton(resumeRow, "Resume", kOn, {0, 140}, {0, 0}, 58);
+  UIRect::Of(&resume->gameObject())->Stretch(0, kRowGap, 0, 0);
+  resume->gameObject().Add<MainButton>();
+  resumeRow->SetActive(false);
+  page->resumeRow = resumeRow;
+  page->resumeButton = resume;
   auto* sound = Switch<SettingsSoundToggleButton>(column, "Sound");
   sound->universal = true;
   sound->Init();

@@ -111,6 +111,20 @@ void UISettings::Init() {
   if (backgroundImage) fadeIntensity = backgroundImage->color.a;
 }
 
+void UIGameSettings::Init() {
+  SettingsPage::Init();
+  engine::Handle<UIGameSettings> self(this);
+  if (resumeButton) resumeButton->AddListener([self] {
+    if (self) self->OnCloseButtonClicked();
+  });
+}
+
+void UIGameSettings::PlayShowAnimation() {
+  if (title) title->text = asPause_ ? PAUSE_TITLE : SETTINGS_TITLE;
+  if (resumeRow) resumeRow->SetActive(asPause_);
+  SettingsPage::PlayShowAnimation();
+}
+
 bool UIGameSettings::ShowAsPause() {
   if (!UIController::Instance() || !UIController::HasPage<UIGameSettings>()) return false;
   auto* page = UIController::GetPage<UIGameSettings>();

@@ -6,6 +6,7 @@
 #include "engine/scene/StaticState.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/WidgetInput.h"
 #include "ui/UIPage.h"
 
@@ -18,6 +19,7 @@ class SettingsPage : public UIPopupPage {
   engine::UIRect* panelRect = nullptr;
   engine::UIRect* contentRect = nullptr;
   engine::Button* closeButton = nullptr;
+  engine::Text* title = nullptr;
   engine::UIRect* ContentRect() const { return contentRect; }
 
   void Init() override;
@@ -48,11 +50,18 @@ class UISettings : public SettingsPage {
   float ShownOpacity() const override { return fadeIntensity; }
 };
 
-// Over a level. Opened by Escape, a lost focus or the pause key, it is the pause: the game's
-// time stops while it is open and it animates on unscaled time.
+// Over a level. Opened by Escape, a lost focus or the pause key, it is the pause: it says so and
+// offers Resume, the game's time stops while it is open and it animates on unscaled time.
+// Opened by the HUD's gear it is the settings alone.
 class UIGameSettings : public SettingsPage, public IPausePopup {
  public:
   static constexpr float SHOWN_OPACITY = 0.3f;
+  static constexpr const char* SETTINGS_TITLE = "Settings";
+  static constexpr const char* PAUSE_TITLE = "Paused";
+  engine::GameObject* resumeRow = nullptr;  // shown only as the pause
+  engine::Button* resumeButton = nullptr;
+  void Init() override;
+  void PlayShowAnimation() override;
   // Opens the page as the pause; false when there is no such page.
   static bool ShowAsPause();
   bool PausesGame() const override { return asPause_; }
