@@ -81,6 +81,7 @@ std::vector<LevelRow> Summarise(const std::vector<Play>& plays, const game::Leve
     ++effectPlays[p.level];
     SkillStats& s = p.casual ? r.casual : r.perfect;
     ++s.plays;
+    if (p.casual && p.effects > 0) ++r.casualCombos;
     if (p.won && p.limit > 0) {
       double share = static_cast<double>(p.turns) / p.limit;
       s.meanShare += share;
@@ -95,6 +96,7 @@ std::vector<LevelRow> Summarise(const std::vector<Play>& plays, const game::Leve
       if (s->wins) s->meanShare /= s->wins;
     r.effects /= std::max(1, effectPlays[level]);
     r.casualThreeStars /= std::max(1, r.casual.wins);
+    r.casualCombos /= std::max(1, r.casual.plays);
     if (const game::Level* l = level >= 1 && level <= db.AmountOfLevels() ? db.levels[static_cast<size_t>(level - 1)].get() : nullptr)
       if (const game::LevelShape* shape = db.GetShape(l->levelShapeType)) r.shape = shape->templ.name;
     out.push_back(r);
@@ -119,7 +121,7 @@ std::string Table(const std::vector<LevelRow>& rows, const std::vector<Play>& pl
   std::snprintf(buf, sizeof buf, "%d of %zu plays reached the time cap; %d merges before a first launch, in %d plays\n", capped,
                 plays.size(), early, earlyPlays);
   s += buf;
-  s += "level shape          limit | perfect won  mean  max | casual won  mean  max | chain effects casual-3-stars\n";
+  s += "level shape          limit | perfect won  mean  max | casual won  mean  max | chain effects casual-3-stars casual-combo\n";
   auto cell = [&](const SkillStats& k) {
     if (!k.plays) return std::string("         -     -     - ");
     char c[64];
@@ -127,8 +129,9 @@ std::string Table(const std::vector<LevelRow>& rows, const std::vector<Play>& pl
     return std::string(c);
   };
   for (const LevelRow& r : rows) {
-    std::snprintf(buf, sizeof buf, "%5d %-14s %5d |  %s|  %s| %5d %7.2f %12.0f%%\n", r.level, r.shape.c_str(), r.limit,
-                  cell(r.perfect).c_str(), cell(r.casual).c_str(), r.chain, r.effects, r.casualThreeStars * 100);
+    std::snprintf(buf, sizeof buf, "%5d %-14s %5d |  %s|  %s| %5d %7.2f %12.0f%% %11.0f%%\n", r.level, r.shape.c_str(),
+                  r.limit, cell(r.perfect).c_str(), cell(r.casual).c_str(), r.chain, r.effects, r.casualThreeStars * 100,
+                  r.casualCombos * 100);
     s += buf;
   }
   return s;
@@ -172,87 +175,102 @@ bool WriteCsv(const std::vector<LevelRow>& rows, const std::string& path, std::s
 
 bool DrawCurve(const std::vector<LevelRow>& rows, const std::string& path, std::string* error) {
   const int n = static_cast<int>(rows.size());
-  const double left = 70, right = 30, top = 60, bottom = 60, step = std::max(14.0, 900.0 / std::max(n, 1));
-  const int w = static_cast<int>(left + right + step * std::max(n, 1)), h = 480;
-  const double plotH = h - top - bottom;
+  const double left = 70, right = 30, step = std::max(14.0, 900.0 / std::max(n, 1)), panelH = 360, gap = 110;
+  const double tops[2] = {60, 60 + panelH + gap};
+  const int w = static_cast<int>(left + right + step * std::max(n, 1)), h = static_cast<int>(tops[1] + panelH + 60);
   cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
   cairo_t* cr = cairo_create(surface);
   cairo_set_source_rgb(cr, 1, 1, 1);
   cairo_paint(cr);
   cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
-  auto y = [&](double share) { return top + plotH * (1 - std::clamp(share, 0.0, 1.0)); };
   auto x = [&](int i) { return left + step * (i + 0.5); };
-  // Grid and the share axis.
-  cairo_set_font_size(cr, 12);
-  for (int k = 0; k <= 4; ++k) {
-    double v = k / 4.0;
-    cairo_set_source_rgb(cr, 0.88, 0.88, 0.9);
-    cairo_move_to(cr, left, y(v));
-    cairo_line_to(cr, w - right, y(v));
-    cairo_set_line_width(cr, 1);
-    cairo_stroke(cr);
-    char label[16];
-    std::snprintf(label, sizeof label, "%d%%", k * 25);
-    cairo_set_source_rgb(cr, 0.3, 0.3, 0.35);
-    cairo_move_to(cr, 22, y(v) + 4);
-    cairo_show_text(cr, label);
-  }
-  // Casual win rate: bars.
-  for (int i = 0; i < n; ++i) {
-    const LevelRow& r = rows[static_cast<size_t>(i)];
-    if (!r.casual.plays) continue;
-    double v = r.casual.WinRate();
-    cairo_rectangle(cr, x(i) - step * 0.38, y(v), step * 0.76, y(0) - y(v));
-    cairo_set_source_rgba(cr, 0.25, 0.55, 0.95, 0.55);
-    cairo_fill(cr);
-  }
-  // Perfect turn share: mean as a line, highest as dots.
-  auto line = [&](auto value, double r, double g, double b, double width) {
-    bool started = false;
-    for (int i = 0; i < n; ++i) {
-      const LevelRow& row = rows[static_cast<size_t>(i)];
-      if (!row.perfect.wins) continue;
-      started ? cairo_line_to(cr, x(i), y(value(row))) : cairo_move_to(cr, x(i), y(value(row)));
-      started = true;
-    }
+  auto row = [&](int i) -> const LevelRow& { return rows[static_cast<size_t>(i)]; };
+  auto text = [&](double tx, double ty, double size, double r, double g, double b, const std::string& t) {
+    cairo_set_font_size(cr, size);
     cairo_set_source_rgb(cr, r, g, b);
-    cairo_set_line_width(cr, width);
-    cairo_stroke(cr);
-  };
-  line([](const LevelRow& r) { return r.perfect.meanShare; }, 0.85, 0.25, 0.2, 2.5);
-  for (int i = 0; i < n; ++i) {
-    const LevelRow& r = rows[static_cast<size_t>(i)];
-    if (!r.perfect.wins) continue;
-    cairo_arc(cr, x(i), y(r.perfect.maxShare), 3, 0, 6.2832);
-    cairo_set_source_rgb(cr, 0.6, 0.1, 0.1);
-    cairo_fill(cr);
-  }
-  // Level numbers.
-  cairo_set_source_rgb(cr, 0.3, 0.3, 0.35);
-  cairo_set_font_size(cr, 10);
-  for (int i = 0; i < n; ++i) {
-    int level = rows[static_cast<size_t>(i)].level;
-    if (n > 30 && level % 5 != 0 && level != 1) continue;
-    std::string t = std::to_string(level);
-    cairo_text_extents_t e;
-    cairo_text_extents(cr, t.c_str(), &e);
-    cairo_move_to(cr, x(i) - e.width / 2, h - bottom + 16);
+    cairo_move_to(cr, tx, ty);
     cairo_show_text(cr, t.c_str());
+  };
+  for (int panel = 0; panel < 2; ++panel) {
+    const double top = tops[panel];
+    auto y = [&](double share) { return top + panelH * (1 - std::clamp(share, 0.0, 1.0)); };
+    // Grid, the share axis and the level numbers.
+    for (int k = 0; k <= 4; ++k) {
+      cairo_set_source_rgb(cr, 0.88, 0.88, 0.9);
+      cairo_move_to(cr, left, y(k / 4.0));
+      cairo_line_to(cr, w - right, y(k / 4.0));
+      cairo_set_line_width(cr, 1);
+      cairo_stroke(cr);
+      text(22, y(k / 4.0) + 4, 12, 0.3, 0.3, 0.35, std::to_string(k * 25) + "%");
+    }
+    for (int i = 0; i < n; ++i) {
+      if (n > 30 && row(i).level % 5 != 0 && row(i).level != 1) continue;
+      std::string t = std::to_string(row(i).level);
+      cairo_set_font_size(cr, 10);
+      cairo_text_extents_t e;
+      cairo_text_extents(cr, t.c_str(), &e);
+      text(x(i) - e.width / 2, top + panelH + 16, 10, 0.3, 0.3, 0.35, t);
+    }
+    text(w / 2.0 - 20, top + panelH + 36, 12, 0.3, 0.3, 0.35, "level");
+    // A share per level: bars (where `has` holds) or a line through the levels that have it.
+    auto bars = [&](auto value, auto has, double r, double g, double b) {
+      for (int i = 0; i < n; ++i) {
+        if (!has(row(i))) continue;
+        double v = value(row(i));
+        cairo_rectangle(cr, x(i) - step * 0.38, y(v), step * 0.76, y(0) - y(v));
+        cairo_set_source_rgba(cr, r, g, b, 0.55);
+        cairo_fill(cr);
+      }
+    };
+    auto line = [&](auto value, auto has, double r, double g, double b, double width) {
+      bool started = false;
+      for (int i = 0; i < n; ++i) {
+        if (!has(row(i))) continue;
+        started ? cairo_line_to(cr, x(i), y(value(row(i)))) : cairo_move_to(cr, x(i), y(value(row(i))));
+        started = true;
+      }
+      cairo_set_source_rgb(cr, r, g, b);
+      cairo_set_line_width(cr, width);
+      cairo_stroke(cr);
+    };
+    auto mark = [&](double share, double r, double g, double b) {
+      const double dash[] = {6, 4};
+      cairo_set_dash(cr, dash, 2, 0);
+      cairo_move_to(cr, left, y(share));
+      cairo_line_to(cr, w - right, y(share));
+      cairo_set_source_rgb(cr, r, g, b);
+      cairo_set_line_width(cr, 1.5);
+      cairo_stroke(cr);
+      cairo_set_dash(cr, nullptr, 0, 0);
+    };
+    auto casualPlays = [](const LevelRow& r) { return r.casual.plays > 0; };
+    auto casualWins = [](const LevelRow& r) { return r.casual.wins > 0; };
+    if (panel == 0) {
+      bars([](const LevelRow& r) { return r.casual.WinRate(); }, casualPlays, 0.25, 0.55, 0.95);
+      mark(0.5, 0.2, 0.5, 0.3);
+      line([](const LevelRow& r) { return r.casual.meanShare; }, casualWins, 0.2, 0.5, 0.3, 2);
+      auto perfectWins = [](const LevelRow& r) { return r.perfect.wins > 0; };
+      line([](const LevelRow& r) { return r.perfect.meanShare; }, perfectWins, 0.85, 0.25, 0.2, 2.5);
+      for (int i = 0; i < n; ++i) {
+        if (!row(i).perfect.wins) continue;
+        cairo_arc(cr, x(i), y(row(i).perfect.maxShare), 3, 0, 6.2832);
+        cairo_set_source_rgb(cr, 0.6, 0.1, 0.1);
+        cairo_fill(cr);
+      }
+      text(left, top - 34, 15, 0.1, 0.1, 0.15, "Difficulty per level");
+      text(left, top - 14, 12, 0.25, 0.55, 0.95, "bars: casual win rate");
+      text(left + 160, top - 14, 12, 0.2, 0.5, 0.3, "green: casual turns used / limit (mean; dashed: half)");
+      text(left + 500, top - 14, 12, 0.85, 0.25, 0.2, "red: perfect (mean), dots: highest");
+    } else {
+      bars([](const LevelRow& r) { return r.casualCombos; }, casualPlays, 0.6, 0.3, 0.8);
+      mark(0.2, 0.45, 0.15, 0.6);
+      mark(0.4, 0.75, 0.55, 0.05);
+      line([](const LevelRow& r) { return r.casualThreeStars; }, casualWins, 0.85, 0.6, 0.05, 2.5);
+      text(left, top - 34, 15, 0.1, 0.1, 0.15, "Stars and combos per level (casual)");
+      text(left, top - 14, 12, 0.6, 0.3, 0.8, "bars: plays that saw a combo effect (dashed: 20%)");
+      text(left + 360, top - 14, 12, 0.85, 0.6, 0.05, "gold: wins with three stars (dashed: 40%)");
+    }
   }
-  cairo_set_font_size(cr, 15);
-  cairo_set_source_rgb(cr, 0.1, 0.1, 0.15);
-  cairo_move_to(cr, left, 26);
-  cairo_show_text(cr, "Difficulty per level");
-  cairo_set_font_size(cr, 12);
-  cairo_move_to(cr, left, 46);
-  cairo_set_source_rgb(cr, 0.25, 0.55, 0.95);
-  cairo_show_text(cr, "bars: casual win rate");
-  cairo_move_to(cr, left + 170, 46);
-  cairo_set_source_rgb(cr, 0.85, 0.25, 0.2);
-  cairo_show_text(cr, "line: perfect turns used / limit (mean), dots: highest");
-  cairo_move_to(cr, w / 2.0 - 20, h - 16);
-  cairo_set_source_rgb(cr, 0.3, 0.3, 0.35);
-  cairo_show_text(cr, "level");
   cairo_destroy(cr);
   cairo_status_t st = cairo_surface_write_to_png(surface, path.c_str());
   cairo_surface_destroy(surface);

@@ -33,6 +33,7 @@ struct LevelRow {
   SkillStats perfect, casual;
   double effects = 0;  // combo effects per play
   double casualThreeStars = 0;  // share of the casual wins that earned three stars
+  double casualCombos = 0;      // share of the casual plays that saw a combo effect
 };
 
 std::vector<LevelRow> Summarise(const std::vector<Play>& plays, const game::LevelDatabase& db);
@@ -43,7 +44,8 @@ std::string LossLines(const std::vector<Play>& plays);
 std::string PowerUpLine(const std::vector<Play>& plays);
 bool WritePlays(const std::vector<Play>& plays, const std::string& path, std::string* error);
 bool WriteCsv(const std::vector<LevelRow>& rows, const std::string& path, std::string* error);
-// The casual win rate as bars and the perfect bot's turn share (mean, highest) as lines, per level.
+// Per level, above: the casual win rate as bars and the turn shares as lines; below: the casual wins with
+// three stars and the casual plays that saw a combo effect.
 bool DrawCurve(const std::vector<LevelRow>& rows, const std::string& path, std::string* error);
 
 }  // namespace tools
