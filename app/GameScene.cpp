@@ -50,6 +50,7 @@
 #include "ui/pages/PopupLayouts.h"
 #include "ui/pages/UILevelQuitPopUp.h"
 #include "ui/FloatingCloud.h"
+#include "ui/GameScreens.h"
 #include "ui/tutorial/TutorialCanvasController.h"
 #include "ui/tutorial/TutorialController.h"
 
@@ -201,10 +202,10 @@ bool BuildGameScene(const GameSceneOptions& options, const GameContent& content,
   powerUps->activateSound = content.clips ? content.clips->powerUpSound : nullptr;
   controllers->Add<game::InputController>();
   controllers->Add<ui::KeyCommands>();
+  controllers->Add<ui::GameScreens>()->pages = uic;
   auto* gc = controllers->Add<game::GameController>();
   assets().gameData.infiniteLevels = db && db->infiniteLevels;
   gc->gameData = &assets().gameData;
-  gc->uiController = uic;
   if (options.autoplay && !options.replaying) {
     out.bot = controllers->Add<drivers::AutoplayBot>();
     out.bot->playButton = pages.play;

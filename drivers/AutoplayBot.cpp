@@ -22,6 +22,7 @@
 #include "game/powerups/PUBehavior.h"
 #include "game/powerups/PUSettings.h"
 #include "game/powerups/PowerUpController.h"
+#include "ui/GameScreens.h"
 #include "ui/UIController.h"
 #include "ui/map/MapBehavior.h"
 #include "ui/pages/GamePages.h"
@@ -350,7 +351,7 @@ bool AutoplayBot::ChooseWastedShot(BubbleBehavior*& bubble, Vec3& release) const
 
 bool AutoplayBot::SaveTheLevel() {
   if (!LevelController::IsGameOverPending()) return false;
-  ui::PUUIController* bar = PowerUpController::PowerUpsUIController();
+  ui::PUUIController* bar = ui::GameScreens::PowerUpBar();
   ui::PUUIBehavior* button = bar ? bar->ButtonOf(PUType::MoreMoves) : nullptr;
   PUBehavior* moves = button ? button->Behavior() : nullptr;
   if (!moves || !button->IsActive() || button->IsLocked() || moves->IsBusy() || PowerUpController::Amount(PUType::MoreMoves) <= 0)
@@ -362,7 +363,7 @@ bool AutoplayBot::SaveTheLevel() {
 
 bool AutoplayBot::UseAPowerUp() {
   // Through the bar's buttons, as a player's finger: what the bot does is input, so a replay repeats it.
-  ui::PUUIController* bar = PowerUpController::PowerUpsUIController();
+  ui::PUUIController* bar = ui::GameScreens::PowerUpBar();
   for (PUType type : {PUType::OnePair, PUType::Magnet, PUType::Bombs}) {
     PUBehavior* b = PowerUpController::GetPowerUpBehavior(type);
     const PUSettings* s = b ? b->Settings() : nullptr;

@@ -16,7 +16,8 @@
 #include "game/obstacles/BubbleSpecialEffect.h"
 #include "game/flow/LevelController.h"
 #include "game/playfield/LevelBehavior.h"
-#include "ui/game/FlyingObjects.h"
+#include "game/flow/GameController.h"
+#include "game/flow/Screens.h"
 
 namespace game {
 
@@ -260,7 +261,7 @@ void BubbleBehavior::OnRequirementMet(RequirementBehavior* requirement, Requirem
   auto done = [completeRequirement] {
     if (completeRequirement) completeRequirement(true);
   };
-  if (auto* flying = ui::FlyingObjects::Instance()) flying->Activate(transform().position(), data_.icon, requirement, done);
+  if (Screens* s = GameController::Screens()) s->FlyToRecipe(transform().position(), data_.icon, requirement, done);
   else done();
 }
 

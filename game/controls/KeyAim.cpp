@@ -14,7 +14,8 @@
 #include "game/flow/LevelController.h"
 #include "game/obstacles/BubbleSpecialEffect.h"
 #include "game/playfield/LevelBehavior.h"
-#include "ui/UIController.h"
+#include "game/flow/GameController.h"
+#include "game/flow/Screens.h"
 
 namespace game {
 
@@ -101,7 +102,8 @@ void KeyAim::Pick(int step) {
 
 void KeyAim::Update() {
   LevelBehavior* field = LevelController::LevelBehavior();
-  if (!field || !LevelController::IsGameplayActive() || ui::UIController::IsPopupOpened()) return;
+  Screens* screens = GameController::Screens();
+  if (!field || !LevelController::IsGameplayActive() || (screens && screens->PopupOpened())) return;
   // The mouse took the bubble over, the field let it go, or a merge claimed it.
   if (pressed_ && (!Playable(picked_.Get()) || (field->SelectedBubble() && field->SelectedBubble() != picked_.Get()))) {
     pressed_ = false;

@@ -7,30 +7,21 @@
 #include "game/controls/TrajectoryController.h"
 #include "game/flow/LevelController.h"
 #include "game/flow/LevelStars.h"
+#include "game/flow/Screens.h"
 #include "game/powerups/PowerUpController.h"
 #include "meta/lives/LivesSystem.h"
 #include "meta/lives/UIAddLivesPanel.h"
 #include "startup/AdsManager.h"
 #include "startup/GameLoading.h"
-#include "ui/UIController.h"
-#include "ui/map/MapBehavior.h"
-#include "ui/map/MapLevelBehavior.h"
-#include "ui/pages/GamePages.h"
-#include "ui/pages/UILevelQuitPopUp.h"
-#include "ui/settings/SettingsPages.h"
-#include "ui/tutorial/TutorialController.h"
 
 namespace game {
-
-using ui::UIController;
 
 core::ParticlesController* GameController::ParticlesController() { return particlesController_.Get(); }
 FloatingTextController* GameController::FloatingText() { return floatingTextController_.Get(); }
 LevelController* GameController::Level() { return levelController_.Get(); }
 TrajectoryController* GameController::Trajectory() { return trajectoryController_.Get(); }
-ui::TutorialController* GameController::Tutorial() { return tutorialController_.Get(); }
-ui::MapBehavior* GameController::Map() { return mapBehavior_.Get(); }
 PowerUpController* GameController::PowerUps() { return powerUpController_.Get(); }
+game::Screens* GameController::Screens() { return screens_.Get(); }
 
 void GameController::Awake() {
   instance_ = this;
@@ -40,10 +31,9 @@ void GameController::Awake() {
   CacheComponent(floatingTextController_);
   CacheComponent(levelController_);
   CacheComponent(trajectoryController_);
-  CacheComponent(tutorialController_);
-  CacheComponent(mapBehavior_);
   CacheComponent(powerUpController_);
-  if (uiController) uiController->Init();
+  screens_ = gameObject().Get<game::Screens>();
+  if (auto* s = screens_.Get()) s->BeforeControllersInit();
   if (particlesController_) particlesController_->Init();
   if (floatingTextController_) floatingTextController_->Init();
   if (trajectoryController_) trajectoryController_->Init();
@@ -51,8 +41,7 @@ void GameController::Awake() {
     powerUpController_->Init();
     powerUpController_->InitBehaviors();
   }
-  if (tutorialController_) tutorialController_->Init();
-  if (uiController) uiController->InitPages();
+  if (auto* s = screens_.Get()) s->AfterControllersInit();
 }
 
 void GameController::Start() {
@@ -60,25 +49,22 @@ void GameController::Start() {
   // it comes first, so the level announced is the one Play opens.
   if (levelController_) levelController_->Init();
   onLevelChanged_.Invoke();
-  UIController::ShowPage<ui::UIMainMenu>();
-  mapSubscription_ = ui::MapLevelAbstractBehavior::OnLevelClicked().Subscribe(OnLevelClickedCallback);
-  if (mapBehavior_) mapBehavior_->Show();
+  if (auto* s = screens_.Get()) s->GameStarted();
   startup::GameLoading::MarkAsReadyToHide();
 }
 
 void GameController::OnDestroy() {
-  ui::MapLevelAbstractBehavior::OnLevelClicked().Unsubscribe(mapSubscription_);
   if (instance_ == this) UnloadStatic();
 }
 
 void GameController::OnLevelClickedCallback(int levelIndex) {
   if (meta::LivesSystem::Lives() > 0 || meta::LivesSystem::InfiniteMode()) {
-    if (auto* menu = UIController::GetPage<ui::UIMainMenu>()) menu->ShowLevelPopup(levelIndex);
+    if (auto* s = screens_.Get()) s->LevelChosen(levelIndex);
     return;
   }
   meta::UIAddLivesPanel::Show([levelIndex](bool lifeReceived) {
     if (!lifeReceived) return;
-    if (auto* menu = UIController::GetPage<ui::UIMainMenu>()) menu->ShowLevelPopup(levelIndex);
+    if (auto* s = screens_.Get()) s->LevelChosen(levelIndex);
   });
 }
 
@@ -87,27 +73,14 @@ void GameController::OnLevelStart(int levelId) {
   if (levelSave_) levelSave_->value = levelId;
   onLevelChanged_.Invoke();
   LevelController::LoadLevel(levelId);
-  if (mapBehavior_) mapBehavior_->Hide();
-  UIController::HidePage<ui::UIMainMenu>();
-  UIController::ShowPage<ui::UIGame>();
+  if (auto* s = screens_.Get()) s->LevelOpened();
 }
-
-namespace {
-// The end page comes alone. An end waits for the level's pop-ups to close, except a win settled
-// as the game is left: the settings and the quit question go with the level then.
-void CloseLevelPopups() {
-  if (auto* quit = UIController::GetPage<ui::UILevelQuitPopUp>(); quit && quit->IsOpened()) ui::UILevelQuitPopUp::Answer(false);
-  if (UIController::HasPage<ui::UIGameSettings>() && UIController::IsDisplayed<ui::UIGameSettings>())
-    UIController::HidePage<ui::UIGameSettings>();
-}
-}  // namespace
 
 void GameController::OnLevelCompleted() {
   meta::LivesSystem::UnlockLife(false);  // a won level costs nothing, wherever the player goes next
-  CloseLevelPopups();
+  if (auto* s = screens_.Get()) s->LevelEnding();
   if (game::Level* level = LevelController::Level()) LevelStars::Record(LevelID(), level->StarsFor(LevelController::TurnsLeft()));
-  UIController::HidePage<ui::UIGame>();
-  UIController::ShowPage<ui::UIComplete>();
+  if (auto* s = screens_.Get()) s->LevelWon();
   if (levelSave_) levelSave_->value += 1;
   if (LevelController::MaxLevelReached() < LevelID()) LevelController::SetMaxLevelReached(LevelID());
   onLevelChanged_.Invoke();  // the menu names the level that Play will open
@@ -125,23 +98,21 @@ void GameController::OnLevelFailed() {
   // The loss costs its life now, once: neither the game-over page's menu nor closing the game
   // there takes another.
   meta::LivesSystem::UnlockLife(true);
-  CloseLevelPopups();
-  UIController::HidePage<ui::UIGame>();
-  UIController::ShowPage<ui::UIGameOver>();
+  if (auto* s = screens_.Get()) {
+    s->LevelEnding();
+    s->LevelLost();
+  }
 }
 
 void GameController::ReplayLevel() {
-  UIController::HidePage<ui::UIGameOver>();
-  UIController::ShowPage<ui::UIGame>();
+  if (auto* s = screens_.Get()) s->LevelRetried();
   LevelController::LoadLevel(LevelID());
   startup::AdsManager::ShowInterstitial(nullptr, "Default", false);
 }
 
 void GameController::CloseLevel() {
   LevelController::CloseLevel();
-  if (mapBehavior_) mapBehavior_->Show();
-  UIController::HidePage<ui::UIGame>();
-  UIController::ShowPage<ui::UIMainMenu>();
+  if (auto* s = screens_.Get()) s->LevelClosed();
   startup::AdsManager::ShowInterstitial(nullptr, "Default", false);
 }
 
@@ -153,9 +124,8 @@ void GameController::UnloadStatic() {
   floatingTextController_ = nullptr;
   levelController_ = nullptr;
   trajectoryController_ = nullptr;
-  tutorialController_ = nullptr;
-  mapBehavior_ = nullptr;
   powerUpController_ = nullptr;
+  screens_ = nullptr;
 }
 
 }  // namespace game

@@ -17,18 +17,13 @@
 namespace core {
 class ParticlesController;
 }
-namespace ui {
-class UIController;
-class MapBehavior;
-class TutorialController;
-}  // namespace ui
-
 namespace game {
 
 class LevelController;
 class TrajectoryController;
 class PowerUpController;
 class FloatingTextController;
+class Screens;
 
 struct GameData {
   bool infiniteLevels = false;
@@ -38,7 +33,6 @@ struct GameData {
 class GameController : public engine::Component {
  public:
   GameData* gameData = nullptr;
-  ui::UIController* uiController = nullptr;
 
   // The level index and the highest reached never pass this (a saved value beyond is clamped),
   // so the step to the next level cannot overflow.
@@ -68,9 +62,9 @@ class GameController : public engine::Component {
   static FloatingTextController* FloatingText();
   static LevelController* Level();
   static TrajectoryController* Trajectory();
-  static ui::TutorialController* Tutorial();
-  static ui::MapBehavior* Map();
   static PowerUpController* PowerUps();
+  // The screens over the game, set beside the controllers by the app; null without them.
+  static game::Screens* Screens();
   static void UnloadStatic();
   static inline const bool resetRegistered_ = engine::StaticState::Register(&UnloadStatic);
 
@@ -87,10 +81,8 @@ class GameController : public engine::Component {
   static inline engine::Handle<FloatingTextController> floatingTextController_;
   static inline engine::Handle<LevelController> levelController_;
   static inline engine::Handle<TrajectoryController> trajectoryController_;
-  static inline engine::Handle<ui::TutorialController> tutorialController_;
-  static inline engine::Handle<ui::MapBehavior> mapBehavior_;
   static inline engine::Handle<PowerUpController> powerUpController_;
-  int mapSubscription_ = 0;
+  static inline engine::Handle<game::Screens> screens_;
 };
 
 template <class T>

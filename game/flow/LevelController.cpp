@@ -11,12 +11,9 @@
 #include "game/controls/KeyAim.h"
 #include "engine/scene/Time.h"
 #include "game/flow/GameController.h"
+#include "game/flow/Screens.h"
 #include "game/playfield/LevelBehavior.h"
 #include "game/powerups/PowerUpController.h"
-#include "ui/UIController.h"
-#include "ui/pages/GamePages.h"
-#include "ui/tutorial/FirstLevelTutorial.h"
-#include "ui/tutorial/TutorialController.h"
 
 namespace game {
 
@@ -110,15 +107,9 @@ void LevelController::StartLevel(int levelId) {
   generalLevelTargets_->PrepareVariables();
   currentTarget_ = generalLevelTargets_->GetActiveRequirements();
   levelBehavior_->InitialiseRequirements(currentTarget_, generalLevelTargets_->Recipe());
-  if (!ui::UIController::IsDisplayed<ui::UIGame>()) ui::UIController::ShowPage<ui::UIGame>();
-  if (auto* hud = ui::UIController::GetPage<ui::UIGame>()) hud->OnLevelStarted(levelId);
+  if (Screens* s = GameController::Screens()) s->LevelStarted(levelId);
   levelBehavior_->InitialSpawn([levelId] {
-    if (levelId != 0) return;
-    // One tutorial object for every start: the registry answers with the first it holds.
-    ui::ITutorial* tutorial = ui::TutorialController::GetTutorial(ui::TutorialID::FirstLevel);
-    if (!tutorial) tutorial = ui::FirstLevelTutorial::Create().get();
-    ui::TutorialController::ActivateTutorial(tutorial);
-    if (!tutorial->IsFinished()) tutorial->StartTutorial();
+    if (Screens* s = GameController::Screens(); s && levelId == 0) s->FirstLevelSpawned();
   });
   paused_ = winDue_ = lossDue_ = winShowing_ = lossOutOfTurns_ = false;
   levelRunning_ = true;
@@ -135,8 +126,7 @@ void LevelController::ClearLevel() {
   }
   tapSubscription_ = 0;
   PowerUpController::ResetBehaviors();
-  if (ui::ITutorial* tutorial = ui::TutorialController::GetTutorial(ui::TutorialID::FirstLevel); tutorial && tutorial->IsActive())
-    tutorial->Unload();
+  if (Screens* s = GameController::Screens()) s->LevelCleared();
 }
 
 void LevelController::TurnMade(BubbleBehavior*) {
@@ -173,7 +163,10 @@ void LevelController::CloseLevel() {
   if (instance_) instance_->ClearLevel();
 }
 
-bool LevelController::EndHeld() { return paused_ || ui::UIController::IsPopupOnScreen(); }
+bool LevelController::EndHeld() {
+  Screens* s = GameController::Screens();
+  return paused_ || (s && s->PopupOnScreen());
+}
 
 void LevelController::LevelComplete() {
   if (!levelRunning_) return;
@@ -222,7 +215,7 @@ void LevelController::SettleDueWin(bool quitting) {
   paused_ = false;
   ShowWin();
   // The complete page owes its coins from now on: paid here once, so they are in this save too.
-  if (auto* page = ui::UIController::GetPage<ui::UIComplete>()) page->PayOwed();
+  if (Screens* s = GameController::Screens()) s->WinSettled();
   core::SaveController::Save(false, !quitting);
 }
 

@@ -15,9 +15,8 @@
 #include "game/obstacles/BubbleSpecialEffect.h"
 #include "game/obstacles/TeleportBehavior.h"
 #include "game/playfield/RequirementBehavior.h"
-#include "ui/UIController.h"
-#include "ui/game/FlyingObjects.h"
-#include "ui/pages/GamePages.h"
+#include "game/flow/GameController.h"
+#include "game/flow/Screens.h"
 
 namespace game {
 
@@ -36,7 +35,6 @@ void LevelBehavior::Init(const ObjectTemplateRef& bubbleTemplate) {
     bombPool_ = std::make_unique<core::Pool>(core::ObjectTemplate{"Bomb", t->build}, "Bomb", &gameObject());
   if (const ObjectTemplateRef* t = LevelController::BombPUTemplate(); t && *t)
     bombPUPool_ = std::make_unique<core::Pool>(core::ObjectTemplate{"BombPU", t->build}, "BombPU", &gameObject());
-  if (ui::UIController::Instance() && ui::UIController::HasPage<ui::UIGame>()) gameUI_ = ui::UIController::GetPage<ui::UIGame>();
   if (const ComboDatabase* combos = LevelController::Combos(); combos && !comboManager_.Get()) {
     auto* manager = gameObject().Add<ComboManager>();
     manager->Init(combos);
@@ -220,7 +218,7 @@ void LevelBehavior::Clear() {
   deliveriesInFlight_ = 0;
   core::Tween::StopCustomSequence(spawnSequence_);
   spawnSequence_.reset();
-  if (auto* flying = ui::FlyingObjects::Instance()) flying->Clear();
+  if (Screens* s = GameController::Screens()) s->ClearFlights();
   if (highlightedPair_) {
     highlightedPair_->StopDelay();
     highlightedPair_->Disable();

@@ -12,10 +12,6 @@
 #include "game/levels/LevelData.h"
 #include "game/playfield/HighlightedPair.h"
 
-namespace ui {
-class UIGame;
-}
-
 namespace game {
 
 class RequirementBehavior;
@@ -111,7 +107,6 @@ class LevelBehavior : public engine::Component {
   std::vector<engine::Handle<BubbleBehavior>> bubbles_;  // a bubble may be destroyed under us
   engine::Handle<BubbleBehavior> selectedBubble_;
   std::vector<engine::Vec2> positionsList_;
-  engine::Handle<ui::UIGame> gameUI_;
   core::TweenHandle dragCase_, spawnSequence_;
   std::unique_ptr<game::HighlightedPair> highlightedPair_;
   engine::Handle<game::ComboManager> comboManager_;

@@ -14,7 +14,8 @@
 #include "game/controls/TrajectoryController.h"
 #include "game/flow/LevelController.h"
 #include "game/obstacles/BubbleSpecialEffect.h"
-#include "ui/UIController.h"
+#include "game/flow/GameController.h"
+#include "game/flow/Screens.h"
 
 namespace game {
 
@@ -55,7 +56,8 @@ void LevelBehavior::Update() {
   // Also while an end waits on the merges: one whose partner has gone must not hold it for ever.
   for (const auto& h : bubbles_)
     if (BubbleBehavior* b = h.Get(); b && b->IsMerging() && !b->ClaimHolds()) b->ReleaseClaim();
-  if (!LevelController::IsGameplayActive() || ui::UIController::IsPopupOpened()) return;
+  Screens* screens = GameController::Screens();
+  if (!LevelController::IsGameplayActive() || (screens && screens->PopupOpened())) return;
   HandleInput();
   if (engine::Time::frameCount() % 60 != 0) return;
   RestoreMissingMaterial();  // whether or not pairs of other families are left

@@ -8,7 +8,8 @@
 #include "engine/scene/GameObject.h"
 #include "game/flow/LevelController.h"
 #include "game/playfield/RequirementBehavior.h"
-#include "ui/pages/GamePages.h"
+#include "game/flow/GameController.h"
+#include "game/flow/Screens.h"
 
 namespace game {
 
@@ -29,12 +30,13 @@ std::vector<RequirementBehavior*> LevelBehavior::GetRequirements() const {
 void LevelBehavior::InitialiseRequirements(const std::vector<Requirement>& info, const RequirementReceipt& receipt) {
   for (RequirementBehavior* r : GetRequirements()) engine::Destroy(&r->gameObject());
   requirements_.clear();
-  ui::UIGame* hud = gameUI_.Get();
-  if (hud && hud->requirementsResultImage) hud->requirementsResultImage->sprite = receipt.ResultPreview;
+  Screens* screens = GameController::Screens();
+  if (screens) screens->ShowRecipeResult(receipt.ResultPreview);
+  engine::GameObject* row = screens ? screens->RecipeSlotsParent() : nullptr;
   const LevelDatabase* db = LevelController::Database();
   for (size_t i = 0; i < info.size(); ++i) {
     const EvolutionBranch* fam = db ? db->GetBranch(info[i].branch) : nullptr;
-    engine::GameObject* parent = hud && hud->requirementsParent ? &hud->requirementsParent->gameObject() : &gameObject();
+    engine::GameObject* parent = row ? row : &gameObject();
     engine::GameObject* o = fam ? fam->requirementUITemplate.Instantiate(parent) : nullptr;
     if (!o) continue;
     o->transform().SetLocalPosition({0, 0, 0});

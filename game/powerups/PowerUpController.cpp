@@ -9,9 +9,8 @@
 #include "engine/scene/GameObject.h"
 #include "game/flow/LevelController.h"
 #include "meta/currency/CurrencyController.h"
-#include "ui/UIController.h"
-#include "ui/pages/GamePages.h"
-#include "ui/powerups/PUUIController.h"
+#include "game/flow/GameController.h"
+#include "game/flow/Screens.h"
 
 namespace game {
 
@@ -67,9 +66,7 @@ void PowerUpController::InitBehaviors() {
     b->gameObject().SetActive(true);
     b->Init();
   }
-  ui::UIGame* hud = ui::UIController::GetPage<ui::UIGame>();
-  powerUpsUIController_ = hud ? hud->powerUpsUIController : nullptr;
-  if (auto* bar = powerUpsUIController_.Get()) bar->Init(this);
+  if (Screens* s = GameController::Screens()) s->PowerUpsReady(this);
 }
 
 void PowerUpController::OnDestroy() {
@@ -85,8 +82,6 @@ std::vector<PUBehavior*> PowerUpController::ActivePowerUps() {
     if (PUBehavior* b = h.Get()) live.push_back(b);
   return live;
 }
-
-ui::PUUIController* PowerUpController::PowerUpsUIController() { return powerUpsUIController_.Get(); }
 
 PUBehavior* PowerUpController::Find(PUType type) {
   auto it = powerUpsLink_.find(type);
@@ -104,7 +99,7 @@ int PowerUpController::Amount(PUType type) {
 }
 
 void PowerUpController::OnLevelLoaded(int levelIndex) {
-  if (auto* bar = powerUpsUIController_.Get()) bar->OnLevelLoaded(levelIndex + 1);
+  if (Screens* s = GameController::Screens()) s->PowerUpsLevelLoaded(levelIndex + 1);
   for (PUBehavior* b : ActivePowerUps()) b->OnLevelLoaded();
 }
 
@@ -123,7 +118,7 @@ bool PowerUpController::UsePowerUp(PUType type) {
     s->Save()->Amount -= 1;
     core::SaveController::MarkAsSaveIsRequired();
   }
-  if (auto* bar = powerUpsUIController_.Get()) bar->OnPowerUpUsed(b);
+  if (Screens* s = GameController::Screens()) s->PowerUpUsed(b);
   return true;
 }
 
@@ -135,7 +130,7 @@ bool PowerUpController::PurchasePowerUp(PUType type) {
   meta::CurrencyController::Substract(s->currencyType, s->price, "PUPurchase");
   if (s->Save()) s->Save()->Amount = Added(s->Save()->Amount, s->purchaseAmount);
   core::SaveController::MarkAsSaveIsRequired();
-  if (auto* bar = powerUpsUIController_.Get()) bar->RedrawPanels();
+  if (Screens* s = GameController::Screens()) s->PowerUpStockChanged();
   return true;
 }
 
@@ -145,14 +140,14 @@ void PowerUpController::AddPowerUp(PUType type, int amount) {
   if (!s || !s->Save()) return;
   s->Save()->Amount = Added(s->Save()->Amount, amount);
   core::SaveController::MarkAsSaveIsRequired();
-  if (auto* bar = powerUpsUIController_.Get()) bar->RedrawPanels();
+  if (Screens* s = GameController::Screens()) s->PowerUpStockChanged();
 }
 
 void PowerUpController::UnselectPowerUp() {
   PUBehavior* b = selectedPU_.Get();
   if (!b) return;
   b->OnDeselected();
-  if (auto* bar = powerUpsUIController_.Get()) bar->OnPowerUpUnselected();
+  if (Screens* s = GameController::Screens()) s->PowerUpUnselected();
   selectedPU_.Reset();
 }
 
@@ -162,14 +157,13 @@ void PowerUpController::ResetBehaviors() {
 
 void PowerUpController::SpawnFloatingText(const std::string& text) {
   lastFloatingText_ = text;
-  if (auto* bar = powerUpsUIController_.Get()) bar->SpawnFloatingText(text);
+  if (Screens* s = GameController::Screens()) s->PowerUpText(text);
 }
 
 void PowerUpController::UnloadStatic() {
   instance_ = nullptr;
   activePowerUps_.clear();
   powerUpsLink_.clear();
-  powerUpsUIController_.Reset();
   selectedPU_.Reset();
   lastFloatingText_.clear();
 }

@@ -11,10 +11,6 @@
 #include "game/powerups/PUBehavior.h"
 #include "game/powerups/PUSettings.h"
 
-namespace ui {
-class PUUIController;
-}
-
 namespace game {
 
 class PowerUpController : public engine::Component {
@@ -29,7 +25,6 @@ class PowerUpController : public engine::Component {
   static PowerUpController* Instance() { return instance_; }
   // The behaviours still alive, in database order.
   static std::vector<PUBehavior*> ActivePowerUps();
-  static ui::PUUIController* PowerUpsUIController();
   static PUBehavior* SelectedPU() { return selectedPU_.Get(); }
 
   static void OnLevelLoaded(int levelIndex);
@@ -59,7 +54,6 @@ class PowerUpController : public engine::Component {
   static inline PowerUpController* instance_ = nullptr;
   static inline std::vector<engine::Handle<PUBehavior>> activePowerUps_;
   static inline std::map<PUType, engine::Handle<PUBehavior>> powerUpsLink_;
-  static inline engine::Handle<ui::PUUIController> powerUpsUIController_;
   static inline engine::Handle<PUBehavior> selectedPU_;
   static inline std::string lastFloatingText_;
 };

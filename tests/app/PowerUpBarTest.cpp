@@ -19,6 +19,7 @@
 #include "startup/SystemMessage.h"
 #include "tests/support/GameSceneTest.h"
 #include "core/haptic/Haptic.h"
+#include "ui/GameScreens.h"
 #include "ui/UIController.h"
 #include "ui/PlayerNotes.h"
 #include "ui/pages/GamePages.h"
@@ -46,7 +47,7 @@ class PowerUpBarTest : public testkit::GameSceneTest {
     Step(90);
   }
   static ui::PUUIBehavior* Button(PUType type) {
-    ui::PUUIController* bar = PowerUpController::PowerUpsUIController();
+    ui::PUUIController* bar = ui::GameScreens::PowerUpBar();
     return bar ? bar->ButtonOf(type) : nullptr;
   }
   static void SetStock(PUType type, int amount) {
@@ -74,7 +75,7 @@ class PowerUpBarTest : public testkit::GameSceneTest {
 };
 
 TEST_F(PowerUpBarTest, EachButtonShowsItsStockAndIsLockedBelowItsLevel) {
-  ui::PUUIController* bar = PowerUpController::PowerUpsUIController();
+  ui::PUUIController* bar = ui::GameScreens::PowerUpBar();
   ASSERT_TRUE(bar);
   ASSERT_EQ(bar->UIBehaviors().size(), 4u);
   for (auto* b : bar->UIBehaviors()) EXPECT_FALSE(b->gameObject().activeSelf()) << "hidden until a level starts";
@@ -138,7 +139,7 @@ TEST_F(PowerUpBarTest, AUseClicksAndBuzzesAFailedPairOnlyBuzzesAndSaysWhy) {
   EXPECT_EQ(used.buttonSounds, 1);
   EXPECT_EQ(used.haptics, 1);
   EXPECT_EQ(engine::HapticsDevice::LastRequest().amplitude, core::BaseHapticWrapper::Amplitude(core::Haptic::HAPTIC_MEDIUM.Intensity));
-  ui::PUUIController* bar = PowerUpController::PowerUpsUIController();
+  ui::PUUIController* bar = ui::GameScreens::PowerUpBar();
   EXPECT_TRUE(Shown(&bar->floatingTextRect->gameObject()));
   EXPECT_EQ(bar->floatingText->text, "+3 MOVES!");
   Step(1);

@@ -18,6 +18,7 @@
 #include "game/playfield/RequirementBehavior.h"
 #include "tests/game/GameplayKit.h"
 #include "tests/support/TestKit.h"
+#include "ui/GameScreens.h"
 #include "ui/game/FlyingObjects.h"
 #include "ui/tutorial/TutorialController.h"
 #include "core/particles/ParticlesController.h"
@@ -76,6 +77,7 @@ class FieldTest : public testkit::EngineTest {
     lc->bubblesPhysicsData = &settings.physics;
     lc->controlsData = &settings.controls;
     Configure(*lc);
+    controllers->Add<ui::GameScreens>();  // the icons fly to the recipe
     controllers->Add<GameController>();
     controllers->SetActive(true);
     flying = engine::GameObject::Create("Flying Objects")->Add<ui::FlyingObjects>();

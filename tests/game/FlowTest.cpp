@@ -24,6 +24,7 @@
 #include "startup/SystemMessage.h"
 #include "startup/GameLoading.h"
 #include "tests/support/TestKit.h"
+#include "ui/GameScreens.h"
 #include "ui/map/MapBehavior.h"
 #include "ui/map/MapLevelBehavior.h"
 #include "ui/pages/GamePages.h"
@@ -84,7 +85,8 @@ class FlowTest : public testkit::EngineTest {
     controllers->Add<ui::TutorialController>();
     controllers->Add<ui::MapBehavior>();
     controllers->Add<PowerUpController>();
-    controllers->Add<GameController>()->uiController = uic;
+    controllers->Add<ui::GameScreens>()->pages = uic;
+    controllers->Add<GameController>();
     controllers->SetActive(true);
     Step(1);  // the first frame
     UIController::OnPageOpenedEvent([this](ui::UIPage*, ui::PageKind k) {
@@ -121,7 +123,7 @@ class FlowTest : public testkit::EngineTest {
 
 TEST_F(FlowTest, TheFirstFrameShowsTheMapAndALevelStartsFromItsPopup) {
   EXPECT_TRUE(UIController::IsDisplayed<ui::UIMainMenu>());
-  EXPECT_TRUE(GameController::Map()->IsShown());
+  EXPECT_TRUE(ui::GameScreens::Map()->IsShown());
   EXPECT_TRUE(startup::GameLoading::IsReadyToHide());
   EXPECT_NE(LevelController::LevelBehavior(), nullptr);
   EXPECT_EQ(LevelController::Level(), nullptr) << "no level starts by itself";
@@ -150,7 +152,7 @@ TEST_F(FlowTest, TheFirstFrameShowsTheMapAndALevelStartsFromItsPopup) {
   Step(30);
   EXPECT_TRUE(UIController::IsDisplayed<ui::UIGame>());
   EXPECT_FALSE(UIController::IsDisplayed<ui::UIMainMenu>());
-  EXPECT_FALSE(GameController::Map()->IsShown());
+  EXPECT_FALSE(ui::GameScreens::Map()->IsShown());
   EXPECT_EQ(UIController::GetPage<ui::UIGame>()->StartedLevel(), 1);
   EXPECT_EQ(startup::AdsManager::InterstitialRequests(), 0) << "starting a level asks for no interstitial";
 }
@@ -164,14 +166,14 @@ TEST_F(FlowTest, TheLevelPopUpClosesEveryWayWithoutStartingTheLevel) {
     menu->TapToPlayButtonTemp();
     ASSERT_TRUE(popup->IsOpened());
     EXPECT_EQ(popup->LevelId(), GameController::LevelID()) << "tap to play offers the current level";
-    EXPECT_TRUE(GameController::Map()->IsPopupOpened()) << "the map takes no input under it";
+    EXPECT_TRUE(ui::GameScreens::Map()->IsPopupOpened()) << "the map takes no input under it";
     close(*popup);
     Step(2);
     EXPECT_FALSE(popup->IsOpened());
-    EXPECT_FALSE(GameController::Map()->IsPopupOpened());
+    EXPECT_FALSE(ui::GameScreens::Map()->IsPopupOpened());
     EXPECT_EQ(LevelController::Level(), nullptr);
     EXPECT_FALSE(meta::LivesSystem::IsLocked());
-    EXPECT_TRUE(GameController::Map()->IsShown());
+    EXPECT_TRUE(ui::GameScreens::Map()->IsShown());
   }
 }
 
@@ -200,12 +202,12 @@ TEST_F(FlowTest, TapToPlayOffersTheCurrentLevelButNeverOneTheMapShowsClosed) {
 }
 
 TEST_F(FlowTest, AControllerComponentDestroyedReadsAsGoneNotDangling) {
-  ASSERT_NE(GameController::Map(), nullptr);
+  ASSERT_NE(ui::GameScreens::Map(), nullptr);
   ASSERT_NE(GameController::Trajectory(), nullptr);
   engine::Destroy(controllers->Get<ui::MapBehavior>());
   engine::Destroy(controllers->Get<TrajectoryController>());
   Step(1);
-  EXPECT_EQ(GameController::Map(), nullptr);
+  EXPECT_EQ(ui::GameScreens::Map(), nullptr);
   EXPECT_EQ(GameController::Trajectory(), nullptr);
   EXPECT_NE(GameController::Level(), nullptr) << "the others stay";
   GameController::OnLevelStart(1);  // hides the map, which is gone
@@ -252,7 +254,7 @@ TEST_F(FlowTest, EachWayOnAsksForExactlyOneInterstitial) {
   GameController::CloseLevel();
   EXPECT_EQ(startup::AdsManager::InterstitialRequests(), 3);
   EXPECT_FALSE(LevelController::IsGameplayActive());
-  EXPECT_TRUE(GameController::Map()->IsShown());
+  EXPECT_TRUE(ui::GameScreens::Map()->IsShown());
   Step(30);
   EXPECT_TRUE(UIController::IsDisplayed<ui::UIMainMenu>());
 }
