@@ -18,6 +18,7 @@
 #include "drivers/Autoplay.h"
 #include "app/GameScene.h"
 #include "engine/audio/Audio.h"
+#include "engine/input/Keys.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/PhysicsImpl.h"
 #include "engine/platform/Files.h"
@@ -31,6 +32,8 @@
 #include "game/bubbles/BubbleBehavior.h"
 #include "game/flow/LevelController.h"
 #include "game/playfield/LevelBehavior.h"
+#include "ui/UIController.h"
+#include "ui/pages/UILevelPopUp.h"
 
 #include "bench/AllocationCount.h"
 
@@ -57,6 +60,7 @@ struct Scene {
     app::GameSceneOptions o;
     o.startLevel = level;
     o.autoplay = autoplay;
+    o.ads = Content().startup.ads;  // the shipped settings: no test banner
     app::GameSceneHandles h;
     std::string err;
     app::BuildGameScene(o, Content(), h, &err);
@@ -231,10 +235,27 @@ void BM_Frame(benchmark::State& state) {
   std::string err;
   bool drawing = state.range(1) && engine::Graphics::Init(gc, &err);
   {
-    Scene scene(11, false);
-    scene.runtime->Step(120, 1.f / 60);  // the level is up and its initial spawn done
+    Scene scene(11, false);  // the twelfth level
+    // Opened as the map opens it: its card, then Play; then its initial spawn.
+    for (int i = 0; i < 60 && !ui::UIController::IsDisplayed<ui::UILevelPopUp>(); ++i) scene.runtime->Step(1, 1.f / 60);
+    engine::Keys::Push(engine::Command::Confirm);
+    for (int i = 0; i < 60 && !game::LevelController::IsLevelRunning(); ++i) scene.runtime->Step(1, 1.f / 60);
+    if (!game::LevelController::IsLevelRunning()) {
+      state.SkipWithError("the level did not start");
+      return;
+    }
+    scene.runtime->Step(120, 1.f / 60);
     game::LevelBehavior* field = game::LevelController::LevelBehavior();
     ScaleField(scale);
+    // Kinds of the branches the recipe does not ask for: no merge can deliver to it, so the level
+    // stays in play (a win would put the map and its next level's card over the field).
+    std::vector<game::Requirement> kinds;
+    for (int b = 0; b < 10; ++b) {
+      bool wanted = false;
+      if (game::Level* level = game::LevelController::Level())
+        for (const game::Requirement& r : level->Requirements().Recipe().Ingridients) wanted = wanted || static_cast<int>(r.branch) == b;
+      for (int stage = 0; stage < 3 && !wanted; ++stage) kinds.emplace_back(static_cast<game::Branch>(b), stage, 0);
+    }
     int k = 0, slot = 0;
     // Tops the field up to its count: the initial fill, and between frames after a merge.
     auto fill = [&] {
@@ -242,8 +263,7 @@ void BM_Frame(benchmark::State& state) {
       for (std::vector<game::BubbleBehavior*> now = field ? field->GetBubbles() : std::vector<game::BubbleBehavior*>{}; field && now.size() < bubbles;
            now = field->GetBubbles()) {
         game::BubbleData d;
-        game::LevelController::CreateBubbleData(game::Requirement(static_cast<game::Branch>(k % 10), k % 3, 0), d);
-        ++k;
+        game::LevelController::CreateBubbleData(kinds[static_cast<size_t>(k++) % kinds.size()], d);
         std::optional<engine::Vec3> at = FreeSlot(now, scale, slot);
         if (!at || !field->SpawnBubble(d, *at, true, {0.5f, 0.3f})) break;
         ++added;
