@@ -35,6 +35,9 @@ std::string Usage() {
          "  --force-check       the in-game watch probes even while the device reports a network\n"
          "  --ads test          the ad test screens (banner, interstitial, rewarded video) for every ad type\n"
          "  --verbose           print the services' routine messages too\n"
+         "  --language CODE     show the texts in the language CODE (de, es, fr, pt_BR, en); by default the\n"
+         "                      one chosen in the settings, else the system's (LANGUAGE, LC_ALL, LANG)\n"
+         "  --list-languages    print the code and name of each language the game has, then exit\n"
          "  --reduced-motion    no bursts of particles, no glides of the map, only small wobbles\n"
          "  --record FILE       write the run's inputs to FILE, to be played again with --replay\n"
          "  --replay FILE       play FILE's run again: headless as fast as it goes, then compare the end\n"
@@ -118,6 +121,14 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, st
       o.verbose = true;
     } else if (a == "--reduced-motion") {
       o.reducedMotion = true;
+    } else if (a == "--language") {
+      if (!value(o.language)) return std::nullopt;
+      if (o.language.empty() || o.language.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ_") != std::string::npos) {
+        error = "option --language takes a language code such as de or pt_BR, not '" + o.language + "'";
+        return std::nullopt;
+      }
+    } else if (a == "--list-languages") {
+      o.listLanguages = true;
     } else if (a == "--autoplay") {
       o.autoplay = true;
     } else if (a == "--demo") {

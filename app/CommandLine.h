@@ -31,6 +31,8 @@ struct Options {
   std::string record;       // --record FILE: write the run's replay to FILE
   std::string replay;       // --replay FILE: play FILE's run again
   bool anyContent = false;  // --any-content: a replay plays on content other than it was made with
+  std::string language;     // --language CODE: the texts in CODE, whatever the system or the settings say
+  bool listLanguages = false;  // --list-languages: print each language's code and name, then exit
 };
 
 // Parses argv; on a fault returns nothing and sets `error` to a message naming the option.

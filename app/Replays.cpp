@@ -117,6 +117,7 @@ Options ReplayOptions(const Replay& r, const Options& given) {
   o.headlessForced = given.headlessForced;
   o.verbose = given.verbose;
   o.reducedMotion = given.reducedMotion;  // changes no play
+  o.language = given.language;            // nor does this
   o.screenshot = given.screenshot;
   o.contentDir = given.contentDir;
   o.replay = given.replay;

@@ -16,6 +16,7 @@
 #include "core/util/Content.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Files.h"
+#include "engine/platform/Language.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Motion.h"
 #include "startup/GameLoading.h"
@@ -96,6 +97,15 @@ int Run(const Options& given) {
     return 0;
   }
 
+  if (given.listLanguages) {
+    for (const engine::Language::Info& l : engine::Language::Available()) std::printf("%-6s %s\n", l.code.c_str(), l.name.c_str());
+    return 0;
+  }
+  if (!given.language.empty() && engine::Language::Match(given.language).empty()) {
+    std::fprintf(stderr, "brewpop: the game has no language '%s'; --list-languages names those it has\n", given.language.c_str());
+    return 2;
+  }
+
   // A game never starts on half-read content; what is read here serves the whole run.
   if (!given.contentDir.empty()) core::Content::SetDirectory(given.contentDir);
   std::vector<std::string> faults;
@@ -163,6 +173,7 @@ int Run(const Options& given) {
     return 1;
   }
   content->fonts.Apply();
+  engine::Language::Choose(engine::Language::Match(options.language));
 
   if (plan.demo) {
     if (options.demo == "widgets") {

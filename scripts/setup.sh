@@ -7,7 +7,7 @@ packages=(
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev fonts-dejavu-core libfontconfig-dev
   libbox2d-dev nlohmann-json3-dev libcurl4-openssl-dev libcairo2-dev
   googletest libgtest-dev libbenchmark-dev libcpp-httplib-dev
-  clang libclang-rt-14-dev
+  gettext clang libclang-rt-14-dev
   desktop-file-utils appstream lintian dpkg-dev file
 )
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/platform/Language.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Runtime.h"
 #include "engine/ui/Canvas.h"
@@ -43,14 +44,14 @@ AdDummyController* AdDummyController::Build(const AdsSettings& settings) {
   bool top = settings.dummyContainer.bannerPosition == BannerPosition::Top;
   auto* banner = engine::Panel("Banner", root, Color::FromRGBA8(240, 240, 240), false);
   engine::Place(banner, {0, top ? 1.f : 0.f}, {1, top ? 1.f : 0.f}, {0.5f, top ? 1.f : 0.f}, {0, 100});
-  auto* bt = engine::Label(banner, "TEST BANNER", 44);
+  auto* bt = engine::Label(banner, engine::Tr("TEST BANNER"), 44);
   bt->color = Color::FromRGBA8(40, 40, 40);
   banner->SetActive(false);
   c->banner_ = banner;
 
-  GameObject* inter = Screen(root, "Interstitial", "TEST INTERSTITIAL", Color::FromRGBA8(30, 60, 110));
+  GameObject* inter = Screen(root, "Interstitial", engine::Tr("TEST INTERSTITIAL"), Color::FromRGBA8(30, 60, 110));
   engine::Handle<AdDummyController> self(c);
-  engine::Button* close = engine::MakeButton(inter, "CLOSE", Color::FromRGBA8(240, 240, 240), [self] {
+  engine::Button* close = engine::MakeButton(inter, engine::Tr("CLOSE"), Color::FromRGBA8(240, 240, 240), [self] {
     if (self) self->CloseInterstitial();
   }, {420, 140});
   engine::Place(&close->gameObject(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {420, 140}, {0, -200});
@@ -60,12 +61,12 @@ AdDummyController* AdDummyController::Build(const AdsSettings& settings) {
   auto* interKeys = inter->Add<engine::KeyCapture>();
   interKeys->confirm = interKeys->back = close;
 
-  GameObject* rv = Screen(root, "Rewarded Video", "TEST REWARDED VIDEO", Color::FromRGBA8(90, 40, 110));
-  engine::Button* rvClose = engine::MakeButton(rv, "CLOSE", Color::FromRGBA8(240, 240, 240), [self] {
+  GameObject* rv = Screen(root, "Rewarded Video", engine::Tr("TEST REWARDED VIDEO"), Color::FromRGBA8(90, 40, 110));
+  engine::Button* rvClose = engine::MakeButton(rv, engine::Tr("CLOSE"), Color::FromRGBA8(240, 240, 240), [self] {
     if (self) self->CloseRewardedVideo();
   }, {420, 140});
   engine::Place(&rvClose->gameObject(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {420, 140}, {0, -120});
-  engine::Button* get = engine::MakeButton(rv, "GET REWARD", Color::FromRGBA8(120, 210, 110), [self] {
+  engine::Button* get = engine::MakeButton(rv, engine::Tr("GET REWARD"), Color::FromRGBA8(120, 210, 110), [self] {
     if (self) self->GetReward();
   }, {520, 160});
   engine::Place(&get->gameObject(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {520, 160}, {0, -320});

@@ -1,6 +1,7 @@
 #include "startup/AdsManager.h"
 
 #include "core/tween/Tween.h"
+#include "engine/platform/Language.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Preferences.h"
 #include "engine/scene/GameObject.h"
@@ -184,7 +185,7 @@ void AdsManager::ShowRewardBasedVideo(AdvertisementCallback callback, const std:
       h->ShowRewardedVideo(rewardedVideoCallback_);
     } else {
       SystemMessage::ShowLoadingPanel();
-      SystemMessage::ChangeLoadingMessage(settings_->loadingMessage);
+      SystemMessage::ChangeLoadingMessage(engine::Tr(settings_->loadingMessage));
       AdProvider type = settings_->rewardedVideoType;
       delayTweenCase_ = core::Tween::DelayedCall(settings_->loadingAdDuration, [type] {
         SystemMessage::HideLoadingPanel();
@@ -195,7 +196,7 @@ void AdsManager::ShowRewardBasedVideo(AdvertisementCallback callback, const std:
   }
   ExecuteRewardVideoCallback(false);
   DeliverWithoutExecutor();
-  if (showErrorMessage) SystemMessage::ShowMessage("Network error. Please try again later", 2.5f);
+  if (showErrorMessage) SystemMessage::ShowMessage(engine::Tr("Network error. Please try again later"), 2.5f);
 }
 
 void AdsManager::ShowInterstitial(AdvertisementCallback callback, const std::string& analyticsEvent, bool ignoreConditions) {
@@ -224,7 +225,7 @@ void AdsManager::ShowInterstitial(AdvertisementCallback callback, const std::str
     h->ShowInterstitial(interstitalCallback_);
   } else {
     SystemMessage::ShowLoadingPanel();
-    SystemMessage::ChangeLoadingMessage(settings_->loadingMessage);
+    SystemMessage::ChangeLoadingMessage(engine::Tr(settings_->loadingMessage));
     AdProvider type = settings_->interstitialType;
     delayTweenCase_ = core::Tween::DelayedCall(settings_->loadingAdDuration, [type] {
       SystemMessage::HideLoadingPanel();

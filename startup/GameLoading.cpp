@@ -5,6 +5,7 @@
 #include "core/tween/Tween.h"
 #include "core/tween/UITweenCases.h"
 #include "engine/input/Keys.h"
+#include "engine/platform/Language.h"
 #include "engine/platform/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Runtime.h"
@@ -81,15 +82,15 @@ LoadingGraphics* LoadingGraphics::Build() {
   g->loadingPercentageText = engine::Label(bar, "0%", 40);
   g->loadingPercentageText->color = Color::White();
 
-  g->loadingMessageText = engine::Label(root, "Loading..", 56);
+  g->loadingMessageText = engine::Label(root, engine::Tr("Loading.."), 56);
   engine::Place(&g->loadingMessageText->gameObject(), {0, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}, {-80, 100}, {0, -60});
 
   engine::Handle<LoadingGraphics> self(g);
-  g->retryButton = engine::MakeButton(root, "Retry", Color::FromRGBA8(255, 190, 80), [self] {
+  g->retryButton = engine::MakeButton(root, engine::Tr("Retry"), Color::FromRGBA8(255, 190, 80), [self] {
     if (self && self->loadingController_) self->loadingController_->RetryConnection();
   }, {460, 130});
   engine::Place(&g->retryButton->gameObject(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {460, 130}, {0, -220});
-  g->offlineButton = engine::MakeButton(root, "Play offline", Color::FromRGBA8(180, 170, 220), [self] {
+  g->offlineButton = engine::MakeButton(root, engine::Tr("Play offline"), Color::FromRGBA8(180, 170, 220), [self] {
     if (self && self->loadingController_) self->loadingController_->PlayOffline();
   }, {460, 130});
   engine::Place(&g->offlineButton->gameObject(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {460, 130}, {0, -380});
@@ -102,27 +103,27 @@ void LoadingGraphics::Init(GameLoading* controller) {
   if (retryButton) retryButton->gameObject().SetActive(false);
   if (offlineButton) offlineButton->gameObject().SetActive(false);
   if (loadingbarObject) loadingbarObject->SetActive(true);
-  SetLoadingState(0, "Loading..");
+  SetLoadingState(0, engine::N_("Loading.."));
 }
 
 void LoadingGraphics::SetLoadingState(float state, const std::string& message) {
   if (loadingImage) loadingImage->fillAmount = state;
   if (loadingPercentageText) loadingPercentageText->text = std::to_string(static_cast<int>(std::lround(state * 100))) + "%";
-  if (loadingMessageText) loadingMessageText->text = message;
+  if (loadingMessageText) loadingMessageText->text = engine::Tr(message);
 }
 
 void LoadingGraphics::ShowErrorMessage(const std::string& message, bool offerOffline) {
   if (loadingbarObject) loadingbarObject->SetActive(false);
   if (retryButton) retryButton->gameObject().SetActive(true);
   if (offlineButton) offlineButton->gameObject().SetActive(offerOffline);
-  if (loadingMessageText) loadingMessageText->text = message;
+  if (loadingMessageText) loadingMessageText->text = engine::Tr(message);
 }
 
 void LoadingGraphics::HideErrorMessage() {
   if (loadingbarObject) loadingbarObject->SetActive(true);
   if (retryButton) retryButton->gameObject().SetActive(false);
   if (offlineButton) offlineButton->gameObject().SetActive(false);
-  if (loadingMessageText) loadingMessageText->text = "Loading..";
+  if (loadingMessageText) loadingMessageText->text = engine::Tr("Loading..");
 }
 
 void LoadingGraphics::OnLoadingFinished() {
@@ -169,7 +170,7 @@ void GameLoading::Fail(const std::string& message, bool offerOffline) {
 
 void GameLoading::BeginMain() {
   if (loadingGraphics) loadingGraphics->HideErrorMessage();
-  SetState(0, "Checking connection..");
+  SetState(0, engine::N_("Checking connection.."));
   stage_ = Stage::Check;
 }
 
@@ -224,7 +225,7 @@ void GameLoading::Update() {
       [[fallthrough]];
     case Stage::Config:
       if (remoteConfigHandler) {
-        SetState(0.1f, "Loading Data..");
+        SetState(0.1f, engine::N_("Loading Data.."));
         stage_ = Stage::Configuring;
         std::shared_ptr<bool> alive = alive_;
         remoteConfigHandler->LoadConfig([this, alive](bool loaded) {
@@ -232,12 +233,12 @@ void GameLoading::Update() {
           if (loaded) {
             stage_ = Stage::Modules;
           } else {
-            Fail("Failed to load data", false);
+            Fail(engine::N_("Failed to load data"), false);
           }
         });
         return;
       }
-      SetState(0.1f, "Loading..");
+      SetState(0.1f, engine::N_("Loading.."));
       stage_ = Stage::Modules;
       return;
     case Stage::Checking:
@@ -245,11 +246,11 @@ void GameLoading::Update() {
       if (checkFailed_ && now >= checkStartedAt_ + MINIMUM_CHECK_TIME) {
         checkFailed_ = false;
         if (Connectivity::networkRequired) {
-          Fail("Connection error", true);
+          Fail(engine::N_("Connection error"), true);
           return;
         }
         // Nothing the game uses needs the network: the error is said, then the game goes on.
-        SetState(0, "Connection error");
+        SetState(0, engine::N_("Connection error"));
         offlineAt_ = now + OFFLINE_NOTICE_TIME;
         stage_ = Stage::OfflineNotice;
       }
@@ -290,8 +291,8 @@ void GameLoading::Update() {
     case Stage::SceneStart:
       minimumFinishTime_ = now + MINIMUM_LOADING_TIME;
       loadingOperation_ = engine::Runtime::Get().scenes().LoadSceneAsync(gameSceneName);
-      SetState(0.2f, "Loading..");
-      loadingMessage_ = "Loading..";
+      SetState(0.2f, engine::N_("Loading.."));
+      loadingMessage_ = engine::N_("Loading..");
       stage_ = Stage::SceneLoading;
       return;
     case Stage::SceneLoading: {
@@ -301,7 +302,7 @@ void GameLoading::Update() {
         SetState(0.2f + 0.7f * p, loadingMessage_);
         return;
       }
-      SetState(1, "Completed");
+      SetState(1, engine::N_("Completed"));
       readyWarningAt_ = now + READY_WARNING_TIME;
       stage_ = Stage::WaitReady;
       return;

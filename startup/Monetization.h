@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/platform/Language.h"
 #include "engine/scene/StaticState.h"
 
 namespace startup {
@@ -33,7 +34,7 @@ struct AdsSettings {
   float interstitialStartDelay = 40;
   float interstitialShowingDelay = 30;
   float loadingAdDuration = 0;
-  std::string loadingMessage = "Loading ad..";
+  std::string loadingMessage = engine::N_("Loading ad..");
   AdDummyContainer dummyContainer;
   void DisableBanner() { bannerType = AdProvider::Disable; }
   void DisableInterstitial() { interstitialType = AdProvider::Disable; }

@@ -4,6 +4,7 @@
 #include <net/if.h>
 
 #include "engine/platform/Http.h"
+#include "engine/platform/Language.h"
 #include "engine/platform/Log.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Runtime.h"
@@ -77,22 +78,22 @@ NetworkCheckPopup* NetworkCheckPopup::Build(const std::string& probeUrl) {
   engine::UIRect::Of(dim)->Stretch();  // the game below takes no taps
   auto* card = engine::Panel("Card", root, Color::FromRGBA8(26, 20, 44, 240));
   engine::Place(card, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {820, 600});
-  auto* title = engine::Label(card, "No connection", 76);
+  auto* title = engine::Label(card, engine::Tr("No connection"), 76);
   engine::Place(&title->gameObject(), {0, 1}, {1, 1}, {0.5f, 1}, {0, 120}, {0, -50});
   title->color = Color::FromRGBA8(255, 230, 150);
-  auto* text = engine::Label(card, "Check your internet connection and try again.", 46);
+  auto* text = engine::Label(card, engine::Tr("Check your internet connection and try again."), 46);
   text->wrap = true;
   engine::Place(&text->gameObject(), {0, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}, {-100, 160}, {0, 40});
   popup->textObject = &text->gameObject();
-  auto* busy = engine::Label(card, "Checking connection..", 46);
+  auto* busy = engine::Label(card, engine::Tr("Checking connection.."), 46);
   engine::Place(&busy->gameObject(), {0, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}, {-100, 160}, {0, 40});
   popup->loadingObject = &busy->gameObject();
   engine::Handle<NetworkCheckPopup> self(popup);
-  popup->retryButton = engine::MakeButton(card, "Retry", Color::FromRGBA8(255, 190, 80), [self] {
+  popup->retryButton = engine::MakeButton(card, engine::Tr("Retry"), Color::FromRGBA8(255, 190, 80), [self] {
     if (self) self->OnRetryButtonClicked();
   }, {340, 120});
   engine::Place(&popup->retryButton->gameObject(), {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {340, 120}, {-185, 60});
-  popup->offlineButton = engine::MakeButton(card, "Play offline", Color::FromRGBA8(180, 170, 220), [self] {
+  popup->offlineButton = engine::MakeButton(card, engine::Tr("Play offline"), Color::FromRGBA8(180, 170, 220), [self] {
     if (self) self->OnPlayOfflineClicked();
   }, {340, 120});
   engine::Place(&popup->offlineButton->gameObject(), {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {340, 120}, {185, 60});

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/platform/Language.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Runtime.h"
 #include "engine/scene/Time.h"
@@ -27,18 +28,18 @@ RewardedVideoPanel* RewardedVideoPanel::Build() {
   auto* card = engine::Panel("Card", root, Color::FromRGBA8(26, 20, 44, 245));
   engine::Place(card, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {820, 760});
   p->card_ = card;
-  p->titleText = engine::Label(card, "Bonus break", 76);
+  p->titleText = engine::Label(card, engine::Tr("Bonus break"), 76);
   p->titleText->color = Color::FromRGBA8(255, 230, 150);
   engine::Place(&p->titleText->gameObject(), {0, 1}, {1, 1}, {0.5f, 1}, {0, 120}, {0, -50});
   p->countdownText = engine::Label(card, "", 120);
   p->countdownText->color = Color::White();
   engine::Place(&p->countdownText->gameObject(), {0, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}, {-80, 200}, {0, 60});
   engine::Handle<RewardedVideoPanel> self(p);
-  p->claimButton = engine::MakeButton(card, "Claim", Color::FromRGBA8(120, 210, 110), [self] {
+  p->claimButton = engine::MakeButton(card, engine::Tr("Claim"), Color::FromRGBA8(120, 210, 110), [self] {
     if (self) self->Claim();
   }, {340, 120});
   engine::Place(&p->claimButton->gameObject(), {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {340, 120}, {185, 60});
-  p->closeButton = engine::MakeButton(card, "Close", Color::FromRGBA8(180, 170, 220), [self] {
+  p->closeButton = engine::MakeButton(card, engine::Tr("Close"), Color::FromRGBA8(180, 170, 220), [self] {
     if (self) self->Close();
   }, {340, 120});
   engine::Place(&p->closeButton->gameObject(), {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {340, 120}, {-185, 60});
@@ -61,7 +62,7 @@ void RewardedVideoPanel::Show(std::function<void(bool)> closed) {
 
 void RewardedVideoPanel::Refresh() {
   bool ready = left_ <= 0;
-  if (titleText) titleText->text = ready ? "Reward ready" : "Bonus break";
+  if (titleText) titleText->text = ready ? engine::Tr("Reward ready") : engine::Tr("Bonus break");
   if (countdownText) {
     countdownText->text = ready ? "\u2713" : std::to_string(static_cast<int>(std::ceil(left_)));  // a check mark once ready
     countdownText->color = ready ? Color::FromRGBA8(120, 210, 110) : Color::White();

@@ -4,6 +4,7 @@
 
 #include "core/tween/Tween.h"
 #include "core/tween/UITweenCases.h"
+#include "engine/platform/Language.h"
 #include "engine/platform/Log.h"
 #include "engine/render/Painter.h"
 #include "engine/scene/GameObject.h"
@@ -66,7 +67,7 @@ SystemMessage* SystemMessage::Build() {
   engine::Place(status, {0, 0.5f}, {1, 0.5f}, {0.5f, 1}, {-80, 100}, {0, -60});
   sm->loadingStatusText = status->Add<engine::Text>();
   sm->loadingStatusText->fontSize = 48;
-  sm->loadingStatusText->text = "Loading..";
+  sm->loadingStatusText->text = engine::Tr("Loading..");
   return sm;
 }
 

@@ -154,7 +154,7 @@ bool KeyCommands::AskBeforeClosing() {
 void KeyCommands::ToggleMute() {
   bool mute = !core::AudioController::IsMuted();
   core::AudioController::SetMuted(mute);
-  ShowNote(mute ? texts::kSoundOff : texts::kSoundOn);
+  ShowNote(engine::Tr(mute ? texts::kSoundOff : texts::kSoundOn));
 }
 
 bool KeyCommands::Run(engine::Command command) {

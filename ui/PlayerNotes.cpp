@@ -8,7 +8,7 @@ namespace ui {
 void ShowNote(const std::string& text) { startup::SystemMessage::ShowMessage(text, kNoteSeconds); }
 
 void ExplainInertTaps(engine::Button* button) {
-  if (button) button->onInertTap = [] { ShowNote(texts::kNotEnoughCoins); };
+  if (button) button->onInertTap = [] { ShowNote(engine::Tr(texts::kNotEnoughCoins)); };
 }
 
 }  // namespace ui

@@ -3,6 +3,8 @@
 // by the game's one notice service.
 #include <string>
 
+#include "engine/platform/Language.h"
+
 namespace engine {
 class Button;
 }
@@ -10,11 +12,11 @@ class Button;
 namespace ui {
 
 namespace texts {
-inline constexpr const char* kNotEnoughCoins = "Not enough coins";
-inline constexpr const char* kSoundOff = "Sound off";
-inline constexpr const char* kSoundOn = "Sound on";
+inline constexpr const char* kNotEnoughCoins = engine::N_("Not enough coins");
+inline constexpr const char* kSoundOff = engine::N_("Sound off");
+inline constexpr const char* kSoundOn = engine::N_("Sound on");
 // A locked level on the map names the one to finish first (levels counted from 1).
-inline std::string FinishLevelFirst(int levelNumber) { return "Finish level " + std::to_string(levelNumber) + " first"; }
+inline std::string FinishLevelFirst(int levelNumber) { return engine::Format(engine::Tr("Finish level {0} first"), levelNumber); }
 }  // namespace texts
 
 inline constexpr float kNoteSeconds = 1.6f;  // then it fades

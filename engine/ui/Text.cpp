@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/platform/Language.h"
+
 namespace engine {
 
 namespace {
@@ -114,7 +116,16 @@ float Text::Remeasured(Measured& m, int px, float wrapPx, F&& measure) {
   return m.value;
 }
 
+Text::Text() : language_(Language::Generation()) { hitTarget = false; }
+
+void Text::FollowLanguage() {
+  if (language_ == Language::Generation()) return;
+  language_ = Language::Generation();
+  text = Retranslated(text);
+}
+
 float Text::preferredWidth() {
+  FollowLanguage();
   int px = std::max(1, static_cast<int>(std::lround(fontSize)));
   float w = Remeasured(preferredW_, px, 0, [&] {
     float widest = 0;
@@ -125,6 +136,7 @@ float Text::preferredWidth() {
 }
 
 float Text::preferredHeight() {
+  FollowLanguage();
   int px = std::max(1, static_cast<int>(std::lround(fontSize)));
   float wrapW = wrap ? uiRect()->rect().w * px / fontSize : 0;
   float h = Remeasured(preferredH_, px, wrapW, [&] {
@@ -165,6 +177,7 @@ const std::vector<Text::Line>& Text::Lines(int px, float wrapPx) {
 }
 
 void Text::Draw(const UIDrawContext& ctx) {
+  FollowLanguage();
   if (text.empty()) return;
   Color c = color * stateTint_;
   c.a *= ctx.alpha;

@@ -32,7 +32,7 @@ class Text : public Graphic {
   bool autoSize = false;  // shrink down to minFontSize to fit the rectangle
   float minFontSize = 18;
 
-  Text() { hitTarget = false; }
+  Text();
   void SetText(std::string t) { text = std::move(t); }
   // In canvas units, for the font size as set (and the rect's width when wrapping).
   float preferredWidth();
@@ -54,6 +54,9 @@ class Text : public Graphic {
   };
 
  private:
+  // A text written in another language than the current one is shown again in the current one.
+  void FollowLanguage();
+  unsigned language_ = 0;
   // The lines at a pixel size and wrap width, laid out again only when one of them or the text changes.
   const std::vector<Line>& Lines(int px, float wrapPx);
   std::string cachedText_;

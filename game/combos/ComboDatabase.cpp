@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "core/util/Content.h"
+#include "engine/platform/Language.h"
 
 namespace game {
 
@@ -15,10 +16,7 @@ const ComboStage& ComboDatabase::GetComboStage(int counter) const {
 }
 
 std::string ComboDatabase::FormatText(int counter) const {
-  std::string out = comboText;
-  const std::string n = std::to_string(counter);
-  for (size_t at = out.find("{0}"); at != std::string::npos; at = out.find("{0}", at + n.size())) out.replace(at, 3, n);
-  return out;
+  return engine::Format(engine::Tr(comboText), counter);
 }
 
 namespace {

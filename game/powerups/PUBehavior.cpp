@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "core/tween/Tween.h"
+#include "engine/platform/Language.h"
 #include "engine/scene/Time.h"
 
 namespace game {
@@ -63,6 +64,7 @@ void PUBehavior::OnDeselected() {
   SelectStateChanged.Invoke(false);
 }
 
-std::string PUBehavior::GetFloatingMessage() const { return settings_ ? settings_->floatingMessage : std::string(); }
+// The content's message, in the player's language.
+std::string PUBehavior::GetFloatingMessage() const { return settings_ ? engine::Tr(settings_->floatingMessage) : std::string(); }
 
 }  // namespace game

@@ -3,6 +3,7 @@
 #include "core/audio/AudioController.h"
 #include "core/tween/Tween.h"
 #include "core/tween/TweenCases.h"
+#include "engine/platform/Language.h"
 #include "game/controls/TrajectoryController.h"
 #include "game/flow/LevelController.h"
 #include "game/obstacles/BombBehavior.h"
@@ -27,9 +28,7 @@ bool PUMovesBehavior::Activate() {
 }
 
 std::string PUMovesBehavior::GetFloatingMessage() const {
-  std::string text = PUBehavior::GetFloatingMessage();
-  if (auto at = text.find("{0}"); at != std::string::npos) text.replace(at, 3, std::to_string(extraTurnsAmount_));
-  return text;
+  return engine::Format(PUBehavior::GetFloatingMessage(), extraTurnsAmount_);
 }
 
 // Ready pair

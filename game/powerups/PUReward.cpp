@@ -1,5 +1,6 @@
 #include "game/powerups/PUReward.h"
 
+#include "engine/platform/Language.h"
 #include "game/powerups/PowerUpController.h"
 #include "meta/rewards/LivesRewards.h"
 
@@ -14,7 +15,7 @@ meta::RewardPreviews PUReward::GetRewardPreviews() const {
   for (const PUData& d : powerUps) {
     PUBehavior* b = PowerUpController::GetPowerUpBehavior(d.powerUpType);
     if (!b || !b->Settings()) continue;
-    out.push_back(std::make_shared<meta::RewardPreview>(b->Settings()->Icon(), meta::FormatWith("+{0}", std::to_string(d.amount)),
+    out.push_back(std::make_shared<meta::RewardPreview>(b->Settings()->Icon(), engine::Format("+{0}", d.amount),
                                                         PREVIEW_SORTING_ORDER));
   }
   return out;
@@ -31,7 +32,7 @@ void PURewardView::OnInitialized() {
       PUBehavior* b = PowerUpController::GetPowerUpBehavior(d.powerUpType);
       if (e.iconImage && b && b->Settings()) e.iconImage->sprite = b->Settings()->Icon();
       std::string amount = std::to_string(d.amount);
-      if (e.amountText) e.amountText->text = e.textFormating.empty() ? amount : meta::FormatWith(e.textFormating, amount);
+      if (e.amountText) e.amountText->text = e.textFormating.empty() ? amount : engine::Format(e.textFormating, amount);
     }
 }
 

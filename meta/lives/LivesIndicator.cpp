@@ -2,6 +2,7 @@
 
 #include "core/audio/AudioController.h"
 #include "core/tween/UITweenCases.h"
+#include "engine/platform/Language.h"
 #include "meta/lives/UIAddLivesPanel.h"
 #include "ui/UIController.h"
 
@@ -54,7 +55,7 @@ void LivesIndicator::Apply(const LivesStatus& s) {
       if (durationText) durationText->text = LivesSystem::GetFormatedTime(s.NewLifeTime());
       addShown = addButtonEnabled_;
     } else if (durationText) {
-      durationText->text = LivesSystem::TEXT_FULL;
+      durationText->text = engine::Tr(LivesSystem::TEXT_FULL);
     }
   } else {
     if (infinityImage) infinityImage->gameObject().SetActive(true);

@@ -11,6 +11,7 @@
 #include "core/time/TimeSpan.h"
 #include "core/tween/TweenCase.h"
 #include "core/util/Event.h"
+#include "engine/platform/Language.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/StaticState.h"
@@ -88,7 +89,7 @@ class LivesSave : public core::ISaveObject {
 
 class LivesSystem {
  public:
-  static constexpr const char* TEXT_FULL = "FULL!";
+  static constexpr const char* TEXT_FULL = engine::N_("FULL!");
   static constexpr const char* TEXT_TIMESPAN_FORMAT = "{0:mm\\:ss}";
   static constexpr const char* TEXT_LONG_TIMESPAN_FORMAT = "{0:hh\\:mm\\:ss}";
 

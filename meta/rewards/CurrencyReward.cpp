@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 
+#include "engine/platform/Language.h"
 #include "meta/currency/CurrencyController.h"
 #include "meta/rewards/LivesRewards.h"
 #include "startup/Analytics.h"
@@ -67,7 +68,7 @@ void CurrencyRewardView::OnInitialized() {
     if (!e.amountText || !r) continue;
     int amount = r->GetAmount(e.currencyType);
     std::string text = e.formatTheNumber ? CurrencyHelper::Format(amount) : std::to_string(amount);
-    e.amountText->text = e.textFormating.empty() ? text : FormatWith(e.textFormating, text);
+    e.amountText->text = e.textFormating.empty() ? text : engine::Format(e.textFormating, text);
   }
 }
 

@@ -1,15 +1,9 @@
 #include "meta/rewards/LivesRewards.h"
 
+#include "engine/platform/Language.h"
 #include "meta/lives/LivesSystem.h"
 
 namespace meta {
-
-std::string FormatWith(const std::string& format, const std::string& value) {
-  std::string out = format;
-  for (size_t at = out.find("{0}"); at != std::string::npos; at = out.find("{0}", at + value.size()))
-    out.replace(at, 3, value);
-  return out;
-}
 
 namespace {
 std::shared_ptr<engine::Sprite> LivesIcon() {
@@ -25,7 +19,7 @@ PreviewTemplate TemplateOf(LivesData::Builder LivesData::* field) {
 void LivesReward::ApplyReward() { LivesSystem::AddLife(livesAmount, true); }
 
 RewardPreviews LivesReward::GetRewardPreviews() const {
-  return {std::make_shared<RewardPreview>(LivesIcon(), FormatWith("+{0}", std::to_string(livesAmount)), PREVIEW_SORTING_ORDER,
+  return {std::make_shared<RewardPreview>(LivesIcon(), engine::Format("+{0}", livesAmount), PREVIEW_SORTING_ORDER,
                                           TemplateOf(&LivesData::rewardPreviewTemplate))};
 }
 
@@ -43,7 +37,7 @@ std::type_index LivesMaxLivesReward::ViewType() const { return typeid(LivesMaxLi
 void LivesInfiniteModeReward::ApplyReward() { LivesSystem::EnableInfiniteMode(static_cast<double>(durationInMinutes) * 60); }
 
 RewardPreviews LivesInfiniteModeReward::GetRewardPreviews() const {
-  std::string text = TimeUtils::GetFormatedTime(durationInMinutes, durationInMinutes > 60 ? "{hh} hr" : "{mm} min");
+  std::string text = TimeUtils::GetFormatedTime(durationInMinutes, durationInMinutes > 60 ? engine::Tr("{hh} hr") : engine::Tr("{mm} min"));
   return {std::make_shared<RewardPreview>(LivesIcon(), text, PREVIEW_SORTING_ORDER,
                                           TemplateOf(&LivesData::rewardInfiniteModePreviewTemplate))};
 }
@@ -52,17 +46,17 @@ std::type_index LivesInfiniteModeReward::ViewType() const { return typeid(LivesI
 
 void LivesRewardView::OnInitialized() {
   auto* r = dynamic_cast<LivesReward*>(reward_);
-  if (amountText && r) amountText->text = FormatWith("x{0}", std::to_string(r->livesAmount));
+  if (amountText && r) amountText->text = engine::Format("x{0}", r->livesAmount);
 }
 
 void LivesMaxLivesRewardView::OnInitialized() {
   auto* r = dynamic_cast<LivesMaxLivesReward*>(reward_);
-  if (maxLivesText && r) maxLivesText->text = FormatWith(textFormat, std::to_string(r->maxLivesAmount));
+  if (maxLivesText && r) maxLivesText->text = engine::Format(textFormat, r->maxLivesAmount);
 }
 
 void LivesInfiniteModeRewardView::OnInitialized() {
   auto* r = dynamic_cast<LivesInfiniteModeReward*>(reward_);
-  if (durationText && r) durationText->text = TimeUtils::GetFormatedTime(r->durationInMinutes, durationFormat);
+  if (durationText && r) durationText->text = TimeUtils::GetFormatedTime(r->durationInMinutes, engine::Tr(durationFormat));
 }
 
 }  // namespace meta

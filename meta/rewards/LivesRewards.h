@@ -2,6 +2,7 @@
 // Rewards of lives: more lives, a higher maximum, a stretch of infinite lives; and their views.
 #include <string>
 
+#include "engine/platform/Language.h"
 #include "engine/ui/Text.h"
 #include "meta/rewards/Reward.h"
 
@@ -50,11 +51,8 @@ class LivesMaxLivesRewardView : public RewardView {
 class LivesInfiniteModeRewardView : public RewardView {
  public:
   engine::Text* durationText = nullptr;
-  std::string durationFormat = "{hh}hrs";
+  std::string durationFormat = engine::N_("{hh}hrs");
   void OnInitialized() override;
 };
-
-// `format` with "{0}" replaced by `value`.
-std::string FormatWith(const std::string& format, const std::string& value);
 
 }  // namespace meta

@@ -7,6 +7,7 @@
 #include "core/haptic/Haptic.h"
 #include "core/save/SaveController.h"
 #include "core/time/LocalClock.h"
+#include "engine/platform/Language.h"
 #include "engine/platform/Log.h"
 #include "meta/currency/CurrencyWidgets.h"
 #include "meta/rewards/UIRewardsConfirmation.h"
@@ -187,7 +188,7 @@ void TimerRewardsHolder::Redraw() {
   if (button) button->interactable = available;
   if (!timerText) return;
   if (available) {
-    timerText->text = DEFAULT_BUTTON_TEXT;
+    timerText->text = engine::Tr(DEFAULT_BUTTON_TEXT);
   } else {
     int64_t duration = static_cast<int64_t>(timerDurationInMinutes) * 60 * LocalClock::TicksPerSecond;
     int64_t left = std::min(duration, duration - Elapsed(save_));

@@ -8,6 +8,7 @@
 
 #include "core/save/SaveObject.h"
 #include "core/util/Event.h"
+#include "engine/platform/Language.h"
 #include "engine/scene/Component.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
@@ -99,7 +100,7 @@ class CurrencyRewardsHolder : public ProductHolder {
 
 class TimerRewardsHolder : public RewardsHolder {
  public:
-  static constexpr const char* DEFAULT_BUTTON_TEXT = "FREE";
+  static constexpr const char* DEFAULT_BUTTON_TEXT = engine::N_("FREE");
   std::string saveID = "uniqueTimerSaveID";
   engine::Button* button = nullptr;
   engine::Text* timerText = nullptr;

@@ -109,7 +109,8 @@ TEST_F(PopupPages, BothSettingsPages) {
   Step(30);
   auto* pause = ui::UIController::GetPage<ui::UIGameSettings>();
   EXPECT_TRUE(pause->IsOpened());
-  EXPECT_GT(pause->panelRect->sizeOffset.y, menu->panelRect->sizeOffset.y - 200) << "its rows, measured";
+  // The menu's page has two sound rows and the language row where the pause has one row and leaving.
+  EXPECT_GT(pause->panelRect->sizeOffset.y, menu->panelRect->sizeOffset.y - 400) << "its rows, measured";
   Shot("game_settings.png");
 }
 

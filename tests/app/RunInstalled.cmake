@@ -17,6 +17,11 @@ execute_process(COMMAND ${run} WORKING_DIRECTORY / RESULT_VARIABLE rc OUTPUT_VAR
 if(NOT rc EQUAL 0 OR NOT EXISTS ${PREFIX}/shot.png)
   message(FATAL_ERROR "the installed game did not run from /: ${rc} ${out} ${err}")
 endif()
+# The catalogues installed under share/locale are found from the program's folder.
+execute_process(COMMAND ${PREFIX}/games/brewpop --list-languages WORKING_DIRECTORY / RESULT_VARIABLE rc OUTPUT_VARIABLE out)
+if(NOT rc EQUAL 0 OR NOT out MATCHES "en +English\nde +Deutsch\n.*pt_BR +Portugu")
+  message(FATAL_ERROR "the installed game does not find its catalogues: ${rc} ${out}")
+endif()
 execute_process(COMMAND ${PREFIX}/games/brewpop-check-content WORKING_DIRECTORY / RESULT_VARIABLE rc OUTPUT_VARIABLE out)
 if(NOT rc EQUAL 0 OR NOT out MATCHES "content is valid.*${PREFIX}/share/brewpop/content")
   message(FATAL_ERROR "the installed content check failed: ${rc} ${out}")

@@ -1,5 +1,6 @@
 #include "ui/game/UILevelNumberText.h"
 
+#include "engine/platform/Language.h"
 #include "engine/scene/GameObject.h"
 #include "game/flow/GameController.h"
 
@@ -13,7 +14,7 @@ void UILevelNumberText::Awake() {
 
 void UILevelNumberText::Rewrite() {
   if (isHiding_) return;  // the finished level's number leaves with it; the next start writes its own
-  if (text_) text_->text = "LEVEL " + std::to_string(game::GameController::LevelID() + 1);
+  if (text_) text_->text = engine::Format(engine::Tr(LEVEL_LABEL), game::GameController::LevelID() + 1);
 }
 
 void UILevelNumberText::OnEnable() {

@@ -1,5 +1,6 @@
 #pragma once
 // "LEVEL {0}" over the game and menu pages; it pops in and out with them.
+#include "engine/platform/Language.h"
 #include "engine/scene/StaticState.h"
 #include "engine/ui/Text.h"
 #include "ui/UIAnimations.h"
@@ -8,7 +9,7 @@ namespace ui {
 
 class UILevelNumberText : public engine::Component {
  public:
-  static constexpr const char* LEVEL_LABEL = "LEVEL {0}";
+  static constexpr const char* LEVEL_LABEL = engine::N_("LEVEL {0}");
   static void Show(bool immediately = false);
   static void Hide(bool immediately = false);
   static bool IsDisplayed() { return isDisplayed_; }

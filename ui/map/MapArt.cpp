@@ -7,6 +7,7 @@
 #include <string>
 #include <utility>
 
+#include "engine/platform/Language.h"
 #include "engine/render/Painter.h"
 #include "engine/scene/StaticState.h"
 
@@ -324,12 +325,16 @@ void DrawEndSign(cairo_t* cr, double s) {
   cairo_stroke(cr);
   cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
   cairo_set_source_rgb(cr, 1, 0.93, 0.75);
-  for (auto [line, y] : {std::pair{"More brews", 31.0}, std::pair{"coming soon", 47.0}}) {
+  for (auto [line, y] : {std::pair{engine::Tr("More brews"), 31.0}, std::pair{engine::Tr("coming soon"), 47.0}}) {
     cairo_set_font_size(cr, 13);
     cairo_text_extents_t e;
-    cairo_text_extents(cr, line, &e);
+    cairo_text_extents(cr, line.c_str(), &e);
+    if (e.width > 86) {  // a longer line in another language is set smaller, on the board
+      cairo_set_font_size(cr, 13 * 86 / e.width);
+      cairo_text_extents(cr, line.c_str(), &e);
+    }
     cairo_move_to(cr, 50 - e.width / 2 - e.x_bearing, y);
-    cairo_show_text(cr, line);
+    cairo_show_text(cr, line.c_str());
   }
 }
 

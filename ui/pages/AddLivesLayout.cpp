@@ -1,4 +1,5 @@
 #include "engine/ui/Canvas.h"
+#include "engine/platform/Language.h"
 #include "engine/ui/NotchSaveArea.h"
 #include "engine/ui/WidgetKit.h"
 #include "meta/lives/UIAddLivesPanel.h"
@@ -42,7 +43,7 @@ void BuildAddLives(GameObject* parent) {
   page->panel = UIRect::Of(box);
   page->hidePos = {0, -2000, 0};
 
-  auto* title = Label(box, "More lives", 84);
+  auto* title = Label(box, Tr("More lives"), 84);
   Place(&title->gameObject(), {0, 1}, {1, 1}, {0.5f, 1}, {0, 130}, {0, -40});
   title->color = kInk;
   page->closeButton = PopupButton(box, "X", Color::FromRGBA8(240, 120, 120), {100, 100}, {0, 0}, 52);
@@ -56,21 +57,21 @@ void BuildAddLives(GameObject* parent) {
   page->livesAmountText = Label(heart, "0", 110);
   page->timerObject = GameObject::Create("Timer", box);
   Place(page->timerObject, {0, 1}, {1, 1}, {0.5f, 0.5f}, {0, 100}, {0, -520});
-  auto* next = Label(page->timerObject, "Next life in", 50, TextAlign::Right);
+  auto* next = Label(page->timerObject, Tr("Next life in"), 50, TextAlign::Right);
   UIRect::Of(&next->gameObject())->Stretch(0, 0, 430, 0);
   page->timeText = Label(page->timerObject, "00:00", 60, TextAlign::Left);
   UIRect::Of(&page->timeText->gameObject())->Stretch(450, 0, 0, 0);
   page->timeText->color = kInk;
   page->fullObject = GameObject::Create("Full", box);
   Place(page->fullObject, {0, 1}, {1, 1}, {0.5f, 0.5f}, {0, 100}, {0, -520});
-  Label(page->fullObject, "Your lives are full!", 54)->color = kInk;
+  Label(page->fullObject, Tr("Your lives are full!"), 54)->color = kInk;
 
-  page->rvButton = PopupButton(box, "Watch a video: +1", Color::FromRGBA8(255, 200, 90), {640, 130}, {0, 0}, 50);
+  page->rvButton = PopupButton(box, Tr("Watch a video: +1"), Color::FromRGBA8(255, 200, 90), {640, 130}, {0, 0}, 50);
   Place(&page->rvButton->gameObject(), {0.5f, 1}, {0.5f, 1}, {0.5f, 0.5f}, {640, 130}, {0, -660});
   page->rvButton->gameObject().Add<MainButton>();
   page->coinsButton = PopupButton(box, "", Color::FromRGBA8(120, 210, 110), {640, 130}, {0, 0}, 0);
   Place(&page->coinsButton->gameObject(), {0.5f, 1}, {0.5f, 1}, {0.5f, 0.5f}, {640, 130}, {0, -830});
-  auto* refill = Label(&page->coinsButton->gameObject(), "Refill", 52, TextAlign::Left);
+  auto* refill = Label(&page->coinsButton->gameObject(), Tr("Refill"), 52, TextAlign::Left);
   UIRect::Of(&refill->gameObject())->Stretch(60, 0, 0, 0);
   refill->color = kDark;
   page->coinsRefillPriceText = Label(&page->coinsButton->gameObject(), "900", 52, TextAlign::Right);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/tween/UITweenCases.h"
+#include "engine/platform/Language.h"
 #include "game/flow/GameController.h"
 #include "game/playfield/LevelBehavior.h"
 #include "game/playfield/RequirementBehavior.h"
@@ -137,12 +138,19 @@ void UIGame::OnDestroy() { game::LevelController::OnTurnChanged().Unsubscribe(tu
 
 void UIGame::OnLevelStarted(int levelId) {
   startedLevel_ = levelId;
-  if (levelText) levelText->text = "LEVEL " + std::to_string(levelId + 1);
+  if (levelText) levelText->text = engine::Format(engine::Tr(UILevelNumberText::LEVEL_LABEL), levelId + 1);
   game::PowerUpController::OnLevelLoaded(levelId);
 }
 
+std::string UIGame::MovesWord(int left) {
+  // TRANSLATORS: the word under the count of moves left; English says "moves" after 1 too.
+  return engine::TrN("moves", "moves", left);
+}
+
 void UIGame::UpdateMoves() {
-  if (movesLeft) movesLeft->text = std::to_string(std::max(0, game::LevelController::TurnsLeft()));
+  const int left = std::max(0, game::LevelController::TurnsLeft());
+  if (movesLeft) movesLeft->text = std::to_string(left);
+  if (movesLabel) movesLabel->text = MovesWord(left);
 }
 
 void UIGame::SetCombo(int count) {

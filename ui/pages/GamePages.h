@@ -61,6 +61,7 @@ class UIMainMenu : public FadingPage {
 class UIGame : public FadingPage {
  public:
   engine::Text* movesLeft = nullptr;
+  engine::Text* movesLabel = nullptr;  // the word after the count, in the count's plural form
   engine::Text* levelText = nullptr;
   engine::Image* requirementsResultImage = nullptr;
   engine::UIRect* requirementsParent = nullptr;
@@ -68,6 +69,8 @@ class UIGame : public FadingPage {
   PUUIController* powerUpsUIController = nullptr;
 
   PUUIController* PowerUpsUIController() const { return powerUpsUIController; }
+  // "moves" after a count of moves left: one form in English, the count's form where a language has more.
+  static std::string MovesWord(int left);
 
   engine::Image* RequirementsResultImage() const { return requirementsResultImage; }
   engine::UIRect* RequirementsParent() const { return requirementsParent; }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/tween/Tween.h"
+#include "engine/platform/Language.h"
 #include "engine/render/Painter.h"
 #include "engine/scene/StaticState.h"
 #include "engine/ui/Canvas.h"
@@ -125,17 +126,17 @@ struct BuiltCard {
 BuiltCard BuildCard(UIPage* page, const CardPage& spec) {
   BuiltCard built;
   built.card = Card(&page->gameObject(), spec.size);
-  Title(built.card, spec.title, -60, spec.titleSize);
+  Title(built.card, Tr(spec.title), -60, spec.titleSize);
   if (spec.line) {
     built.line = GameObject::Create(spec.lineName, built.card);
     Place(built.line, {0, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}, {-80, 120}, {0, spec.lineY});
-    built.line->Add<Text>()->text = spec.line;
+    built.line->Add<Text>()->text = Tr(spec.line);
   }
   Handle<UIPage> h(page);
   for (int i = 0; i < 2; ++i) {
     if (!spec.choices[i].label) continue;
     auto pick = spec.choices[i].pick;
-    Button* b = CardButton(built.card, spec.choices[i].label, spec.choices[i].color, spec.choices[i].y, [h, pick] {
+    Button* b = CardButton(built.card, Tr(spec.choices[i].label), spec.choices[i].color, spec.choices[i].y, [h, pick] {
       if (h) pick(*h);
     });
     if (i == 0) {
@@ -152,16 +153,16 @@ const Color kGo = Color::FromRGBA8(120, 210, 110);
 const Color kBack = Color::FromRGBA8(180, 170, 220);
 const Color kStop = Color::FromRGBA8(240, 120, 120);
 
-const CardPage kComplete{"Level Complete", {820, 1120}, "Brewed!", 96, nullptr, nullptr, 0,
-                         {{"Continue", kGo, 180, [](UIPage& p) { static_cast<UIComplete&>(p).OnContinue(); }},
-                          {"Menu", kBack, 40, [](UIPage& p) { static_cast<UIComplete&>(p).OnMenu(); }}}};
-const CardPage kGameOver{"Game Over", {820, 720}, "Out of moves", 84, nullptr, nullptr, 0,
-                         {{"Try again", Color::FromRGBA8(255, 190, 80), 190,
+const CardPage kComplete{"Level Complete", {820, 1120}, N_("Brewed!"), 96, nullptr, nullptr, 0,
+                         {{N_("Continue"), kGo, 180, [](UIPage& p) { static_cast<UIComplete&>(p).OnContinue(); }},
+                          {N_("Menu"), kBack, 40, [](UIPage& p) { static_cast<UIComplete&>(p).OnMenu(); }}}};
+const CardPage kGameOver{"Game Over", {820, 720}, N_("Out of moves"), 84, nullptr, nullptr, 0,
+                         {{N_("Try again"), Color::FromRGBA8(255, 190, 80), 190,
                            [](UIPage& p) { static_cast<UIGameOver&>(p).OnTryAgain(); }},
-                          {"Menu", kBack, 50, [](UIPage& p) { static_cast<UIGameOver&>(p).OnMenu(); }}}};
-const CardPage kQuit{"Quit", {820, 640}, "Leave the level?", 70, "Warning", "You will lose a life.", 60,
-                     {{"Stay", kGo, 50, [](UIPage&) { UILevelQuitPopUp::Answer(false); }},
-                      {"Leave", kStop, 190, [](UIPage&) { UILevelQuitPopUp::Answer(true); }}}};
+                          {N_("Menu"), kBack, 50, [](UIPage& p) { static_cast<UIGameOver&>(p).OnMenu(); }}}};
+const CardPage kQuit{"Quit", {820, 640}, N_("Leave the level?"), 70, "Warning", N_("You will lose a life."), 60,
+                     {{N_("Stay"), kGo, 50, [](UIPage&) { UILevelQuitPopUp::Answer(false); }},
+                      {N_("Leave"), kStop, 190, [](UIPage&) { UILevelQuitPopUp::Answer(true); }}}};
 // A cog: eight teeth round a ring, drawn once.
 std::shared_ptr<Sprite> GearSprite() {
   static std::shared_ptr<Sprite> gear;
@@ -195,7 +196,7 @@ GameObject* LivesBadge(GameObject* bar, float heartSize, float inset, float text
   heart->Get<Image>()->sprite = HeartSprite();
   Place(heart, {0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {heartSize, heartSize}, {inset, 0});
   auto* count = Label(heart, "5", textSize);
-  auto* time = Label(bar, "FULL!", textSize, TextAlign::Left);
+  auto* time = Label(bar, Tr(meta::LivesSystem::TEXT_FULL), textSize, TextAlign::Left);
   UIRect::Of(&time->gameObject())->Stretch(timeLeft, 0, timeRight, 0);
   auto* indicator = bar->Add<meta::LivesIndicator>();
   indicator->livesCountText = count;
@@ -227,11 +228,11 @@ Button* BuildMainMenu(GameObject* parent) {
   // Playing without the network: a small mark under the bar's left end.
   auto* offline = Panel("Offline Mark", m, Color::FromRGBA8(60, 50, 96, 230));
   Place(offline, {0, 1}, {0, 1}, {0, 1}, {190, 64}, {24, -168});
-  Label(offline, "Offline", 34)->color = Color::FromRGBA8(255, 230, 150);
+  Label(offline, Tr("Offline"), 34)->color = Color::FromRGBA8(255, 230, 150);
   offline->SetActive(false);
   m->Add<startup::OfflineMark>()->mark = offline;
   // Tap to play: the level to play next, at the bottom, clear of the map's first levels.
-  Button* play = MakeButton(m, "Play", Color::FromRGBA8(120, 210, 110), [mh] {
+  Button* play = MakeButton(m, Tr("Play"), Color::FromRGBA8(120, 210, 110), [mh] {
     if (mh) mh->TapToPlayButtonTemp();
   }, {440, 150});
   Place(&play->gameObject(), {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {440, 150}, {0, 40});
@@ -240,7 +241,7 @@ Button* BuildMainMenu(GameObject* parent) {
     t->fontSize = 54;
     UIRect::Of(&t->gameObject())->Stretch(0, 62, 0, 6);
   }
-  auto* levelText = Label(&play->gameObject(), "Level 1", 30);
+  auto* levelText = Label(&play->gameObject(), Format(Tr("Level {0}"), 1), 30);
   UIRect::Of(&levelText->gameObject())->Stretch(0, 6, 0, 104);
   levelText->color = Color::FromRGBA8(28, 20, 44, 200);
   menu->tapToPlayRect = &play->gameObject();
@@ -251,7 +252,7 @@ Button* BuildMainMenu(GameObject* parent) {
   starsText->color = Color::FromRGBA8(255, 206, 64);
   Handle<Text> lt(levelText), st(starsText);
   auto writeLevel = [lt, st] {
-    if (lt) lt->text = "Level " + std::to_string(UIMainMenu::LevelToPlay() + 1);
+    if (lt) lt->text = Format(Tr("Level {0}"), UIMainMenu::LevelToPlay() + 1);
     if (st) st->text = "\u2605 " + std::to_string(game::LevelStars::Total());
   };
   core::Tween::NextFrame(writeLevel);
@@ -271,10 +272,10 @@ Button* BuildLevelPopUp(GameObject* parent) {
   auto* title = GameObject::Create("Title", card);
   Place(title, {0, 1}, {1, 1}, {0.5f, 1}, {0, 120}, {0, -50});
   popup->levelText = title->Add<Text>();
-  popup->levelText->text = "LEVEL 1";
+  popup->levelText->text = Format(Tr(UILevelNumberText::LEVEL_LABEL), 1);
   popup->levelText->fontSize = 92;
   popup->levelText->color = kInk;
-  auto* brews = Label(card, "brews", 40);
+  auto* brews = Label(card, Tr("brews"), 40);
   Place(&brews->gameObject(), {0, 1}, {1, 1}, {0.5f, 1}, {0, 50}, {0, -170});
   brews->color = Color{1, 1, 1, 0.7f};
   // The picture of the brew, on a soft glow.
@@ -295,7 +296,7 @@ Button* BuildLevelPopUp(GameObject* parent) {
   grid->spacing = {14, 0};
   grid->childAlignment = BoxAlign::MiddleCenter;
   popup->recipeLines = lines;
-  Button* play = CardButton(card, "Play", kGo, 50, [h] {
+  Button* play = CardButton(card, Tr("Play"), kGo, 50, [h] {
     if (h) h->PlayButton();
   });
   play->gameObject().Add<MainButton>();
@@ -313,12 +314,12 @@ void BuildGameHud(GameObject* parent) {
   auto* bar = Panel("Top Bar", safe, kCardColor);
   Place(bar, {0, 1}, {1, 1}, {0.5f, 1}, {-40, 112}, {0, -14});
   // One label serves the page's level text and the level number widget over the pages.
-  hud->levelText = Label(bar, "LEVEL 1", 56, TextAlign::Left);
+  hud->levelText = Label(bar, Format(Tr(UILevelNumberText::LEVEL_LABEL), 1), 56, TextAlign::Left);
   UIRect::Of(&hud->levelText->gameObject())->Stretch(40, 0, 0, 0);
   hud->levelText->color = kInk;
   hud->levelText->gameObject().Add<UILevelNumberText>();
-  auto* movesLabel = Label(bar, "moves", 34, TextAlign::Right);
-  UIRect::Of(&movesLabel->gameObject())->Stretch(0, 0, 250, 0);
+  hud->movesLabel = Label(bar, UIGame::MovesWord(0), 34, TextAlign::Right);
+  UIRect::Of(&hud->movesLabel->gameObject())->Stretch(0, 0, 250, 0);
   hud->movesLeft = Label(bar, "0", 68, TextAlign::Right);
   UIRect::Of(&hud->movesLeft->gameObject())->Stretch(0, 0, 140, 0);
   // The settings hold the way out of the level.
@@ -380,12 +381,12 @@ static BuiltCard BuildLevelComplete(GameObject* parent) {
   Place(balance, {0.5f, 1}, {0.5f, 1}, {0.5f, 0.5f}, {300, 96}, {0, 0});
   complete->currencyPanel = CoinBalance(balance, 100, 72, 16);
   Handle<UIComplete> h(complete);
-  Button* triple = CardButton(built.card, "Video: x3", Color::FromRGBA8(255, 200, 90), 410, [h] {
+  Button* triple = CardButton(built.card, Tr("Video: x3"), Color::FromRGBA8(255, 200, 90), 410, [h] {
     if (h) h->MultiplyRewardButton();
   });
   complete->multiplyRewardButton = &triple->gameObject();
   // A plain line under the offer: going on without the video.
-  Button* noThanks = MakeButton(built.card, "No, thanks", Color::Clear(), [h] {
+  Button* noThanks = MakeButton(built.card, Tr("No, thanks"), Color::Clear(), [h] {
     if (h) h->OnNoThanks();
   }, {420, 80});
   Place(&noThanks->gameObject(), {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {420, 80}, {0, 318});

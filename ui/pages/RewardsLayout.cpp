@@ -1,4 +1,5 @@
 #include "engine/ui/Canvas.h"
+#include "engine/platform/Language.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/NotchSaveArea.h"
 #include "engine/ui/WidgetKit.h"
@@ -77,7 +78,7 @@ void BuildRewardsConfirmation(GameObject* parent) {
   auto* glow = Panel("Glow", safe, Color{1, 0.84f, 0.4f, 0.10f});
   Place(glow, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {1000, 1000}, {0, 40});
   glow->Get<Image>()->hitTarget = false;
-  auto* title = Label(safe, "You got", 110);
+  auto* title = Label(safe, Tr("You got"), 110);
   Place(&title->gameObject(), {0, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}, {0, 160}, {0, 620});
   title->color = kInk;
   auto* container = GameObject::Create("Rewards", safe);
@@ -87,7 +88,7 @@ void BuildRewardsConfirmation(GameObject* parent) {
   page->rewardsGrid->cellSize = {300, 300};
   page->rewardsGrid->spacing = {24, 24};
   page->rewardsGrid->childAlignment = BoxAlign::MiddleCenter;
-  page->tapToClaimText = Label(safe, "Tap to claim", 64);
+  page->tapToClaimText = Label(safe, Tr("Tap to claim"), 64);
   Place(&page->tapToClaimText->gameObject(), {0, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}, {0, 100}, {0, -560});
   page->rewardUITemplate = RewardTile;
   page->defaultRewardSprite = CoinSprite();

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/platform/Language.h"
 #include "engine/scene/StaticState.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Layout.h"
@@ -49,13 +50,14 @@ std::shared_ptr<Sprite> SwitchSprite(bool on) {
 }
 
 // One row of the column: a tappable bar with its label on the left.
-GameObject* Row(GameObject* column, const std::string& label) {
+GameObject* Row(GameObject* column, const std::string& label, Text** labelText = nullptr) {
   auto* row = Panel("Row " + label, column, kRow);
   UIRect::Of(row)->sizeOffset = {0, kRowHeight};
   row->Add<Button>();
   auto* t = Label(row, label, 58, TextAlign::Left);
   UIRect::Of(&t->gameObject())->Stretch(50, 0, 0, 0);
   t->color = kInk;
+  if (labelText) *labelText = t;
   return row;
 }
 
@@ -103,7 +105,7 @@ P* SettingsFrame(GameObject* parent, const std::string& name, float dim) {
   UIRect::Of(column)->Stretch(40, 40, 40, 30);
   auto* layout = column->Add<VerticalLayout>();
   layout->childControlHeight = false;
-  auto* title = Label(column, UIGameSettings::SETTINGS_TITLE, 80);
+  auto* title = Label(column, Tr(UIGameSettings::SETTINGS_TITLE), 80);
   title->color = kInk;
   Place(&title->gameObject(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 140});
   auto* close = PopupButton(panel, "X", Color::FromRGBA8(240, 120, 120), {110, 110}, {0, 0}, 56);
@@ -119,8 +121,22 @@ P* SettingsFrame(GameObject* parent, const std::string& name, float dim) {
 
 // The aim guide and reduced motion, on both pages: either can be wanted in the middle of a level.
 void AccessSwitches(GameObject* column) {
-  Switch<SettingsPreferenceToggleButton>(column, "Aim guide")->key = "aimGuide";
-  Switch<SettingsPreferenceToggleButton>(column, "Reduced motion")->key = "reducedMotion";
+  Switch<SettingsPreferenceToggleButton>(column, Tr("Aim guide"))->key = "aimGuide";
+  Switch<SettingsPreferenceToggleButton>(column, Tr("Reduced motion"))->key = "reducedMotion";
+}
+
+// The language of the texts, named in itself at the row's right; on the menu's page only, where
+// every text shown is written again in the new language.
+void LanguageRow(GameObject* column) {
+  Text* label = nullptr;
+  GameObject* row = Row(column, Tr("Language"), &label);
+  UIRect::Of(&label->gameObject())->Stretch(50, 0, 480, 0);
+  auto* value = Label(row, "", 58, TextAlign::Right);
+  UIRect::Of(&value->gameObject())->Stretch(420, 0, 40, 0);
+  value->color = Color::White();
+  row->Add<SettingsLanguageButton>()->valueText = value;
+  row->Get<SettingsLanguageButton>()->Refresh();
+  Gap(column);
 }
 
 // The privacy and terms links side by side; the row goes when neither has an address.
@@ -134,8 +150,8 @@ void Links(GameObject* column) {
     Label(&b->gameObject(), label, 44)->color = kInk;
     return &b->gameObject();
   };
-  link("Privacy policy", 0.25f)->Add<SettingsPrivacyButton>();
-  link("Terms of use", 0.75f)->Add<SettingsTermsButton>();
+  link(Tr("Privacy policy"), 0.25f)->Add<SettingsPrivacyButton>();
+  link(Tr("Terms of use"), 0.75f)->Add<SettingsTermsButton>();
 }
 
 }  // namespace
@@ -143,10 +159,11 @@ void Links(GameObject* column) {
 UISettings* BuildSettings(GameObject* parent) {
   auto* page = SettingsFrame<UISettings>(parent, "Settings", 0.6f);
   GameObject* column = &page->contentRect->gameObject();
-  Switch<SettingsSoundToggleButton>(column, "Music")->type = core::AudioType::Music;
-  Switch<SettingsSoundToggleButton>(column, "Sounds")->type = core::AudioType::Sound;
-  Switch<SettingsHapticToggleButton>(column, "Vibration");
+  Switch<SettingsSoundToggleButton>(column, Tr("Music"))->type = core::AudioType::Music;
+  Switch<SettingsSoundToggleButton>(column, Tr("Sounds"))->type = core::AudioType::Sound;
+  Switch<SettingsHapticToggleButton>(column, Tr("Vibration"));
   AccessSwitches(column);
+  LanguageRow(column);
   Links(column);
   return page;
 }
@@ -157,21 +174,21 @@ UIGameSettings* BuildGameSettings(GameObject* parent) {
   // The pause's own row, first under its heading; Enter presses it while it shows.
   auto* resumeRow = GameObject::Create("Resume Row", column);
   UIRect::Of(resumeRow)->sizeOffset = {0, 140 + kRowGap};
-  auto* resume = PopupButton(resumeRow, "Resume", kOn, {0, 140}, {0, 0}, 58);
+  auto* resume = PopupButton(resumeRow, Tr("Resume"), kOn, {0, 140}, {0, 0}, 58);
   UIRect::Of(&resume->gameObject())->Stretch(0, kRowGap, 0, 0);
   resume->gameObject().Add<MainButton>();
   resumeRow->SetActive(false);
   page->resumeRow = resumeRow;
   page->resumeButton = resume;
-  auto* sound = Switch<SettingsSoundToggleButton>(column, "Sound");
+  auto* sound = Switch<SettingsSoundToggleButton>(column, Tr("Sound"));
   sound->universal = true;
   sound->Init();
-  Switch<SettingsHapticToggleButton>(column, "Vibration");
+  Switch<SettingsHapticToggleButton>(column, Tr("Vibration"));
   AccessSwitches(column);
   Links(column);
   // Enter resumes: the close button is the page's main button.
   page->closeButton->gameObject().Add<MainButton>();
-  auto* exit = PopupButton(column, "Leave level", Color::FromRGBA8(240, 120, 120), {0, 140}, {0, 0}, 58);
+  auto* exit = PopupButton(column, Tr("Leave level"), Color::FromRGBA8(240, 120, 120), {0, 140}, {0, 0}, 58);
   exit->gameObject().Add<SettingsExitButton>();
   return page;
 }

@@ -2,11 +2,13 @@
 
 #include <string>
 
+#include "engine/platform/Language.h"
 #include "engine/ui/Layout.h"
 #include "game/art/GameArt.h"
 #include "game/flow/GameController.h"
 #include "game/flow/LevelController.h"
 #include "game/levels/LevelData.h"
+#include "ui/game/UILevelNumberText.h"
 #include "engine/ui/WidgetKit.h"
 
 namespace ui {
@@ -29,7 +31,7 @@ void UILevelPopUp::Show(int levelId) {
     page->resultPreview->gameObject().SetActive(page->resultPreview->sprite != nullptr);
   }
   page->levelId_ = levelId;
-  if (page->levelText) page->levelText->text = "LEVEL " + std::to_string(levelId + 1);
+  if (page->levelText) page->levelText->text = engine::Format(engine::Tr(UILevelNumberText::LEVEL_LABEL), levelId + 1);
   page->FillRecipe();
   UIController::ShowPage(page);
 }

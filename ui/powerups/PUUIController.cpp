@@ -7,6 +7,7 @@
 #include "core/tween/Tween.h"
 #include "core/tween/TweenCases.h"
 #include "core/tween/UITweenCases.h"
+#include "engine/platform/Language.h"
 #include "engine/scene/GameObject.h"
 #include "game/flow/LevelController.h"
 #include "game/powerups/PowerUpController.h"
@@ -90,7 +91,7 @@ void PUUIBehavior::SetLockState(int levelNumber) {
   isLocked_ = levelNumber < settings_->RequiredLevel();
   SetShown(lockStateObject, isLocked_);
   SetShown(defaultElementsObjects, !isLocked_);
-  if (isLocked_ && lockText) lockText->text = "LEVEL " + std::to_string(settings_->RequiredLevel());
+  if (isLocked_ && lockText) lockText->text = engine::Format(engine::Tr("LEVEL {0}"), settings_->RequiredLevel());
 }
 
 void PUUIBehavior::Activate() {
@@ -267,7 +268,7 @@ void PUUIController::OnPowerUpSelected(game::PUBehavior* behavior) {
   if (!showSelectionPanel || !selectionPanelObject || !behavior || !behavior->Settings()) return;
   selectionPanelObject->SetActive(true);
   if (selectionIconImage) selectionIconImage->sprite = behavior->Settings()->Icon();
-  if (selectionDescriptionText) selectionDescriptionText->text = behavior->Settings()->Description();
+  if (selectionDescriptionText) selectionDescriptionText->text = engine::Tr(behavior->Settings()->Description());
 }
 
 void PUUIController::OnPowerUpUnselected() {

@@ -1,6 +1,7 @@
 #include "ui/powerups/PUUIPurchasePanel.h"
 
 #include "core/audio/AudioController.h"
+#include "engine/platform/Language.h"
 #include "engine/platform/Log.h"
 #include "engine/ui/NotchSaveArea.h"
 #include "game/flow/LevelController.h"
@@ -48,7 +49,7 @@ void PUUIPurchasePanel::PlayShowAnimation() {
   }
   if (currencyPanel) currencyPanel->Redraw();
   if (powerUpPurchasePreview) powerUpPurchasePreview->sprite = settings_->Icon();
-  if (powerUpPurchaseDescriptionText) powerUpPurchaseDescriptionText->text = settings_->Description();
+  if (powerUpPurchaseDescriptionText) powerUpPurchaseDescriptionText->text = engine::Tr(settings_->Description());
   if (powerUpPurchasePriceText) powerUpPurchasePriceText->text = std::to_string(settings_->Price());
   if (powerUpPurchaseAmountText) powerUpPurchaseAmountText->text = "x" + std::to_string(settings_->PurchaseAmount());
   if (powerUpPurchaseIcon)

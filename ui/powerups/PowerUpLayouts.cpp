@@ -1,5 +1,6 @@
 #include "ui/powerups/PowerUpLayouts.h"
 
+#include "engine/platform/Language.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/NotchSaveArea.h"
@@ -104,7 +105,7 @@ GameObject* BuildButton(GameObject* parent) {
   UIRect::Of(lock)->Stretch();
   auto* padlock = Picture(lock, "Padlock", game::PowerUpArt::Lock());
   UIRect::Of(&padlock->gameObject())->Stretch(26, 30, 26, 6);
-  ui->lockText = Caption(lock, "LEVEL 1", 24, Color::White());  // 12 px at 540x960
+  ui->lockText = Caption(lock, Format(Tr("LEVEL {0}"), 1), 24, Color::White());  // 12 px at 540x960
   Place(&ui->lockText->gameObject(), {0, 0}, {1, 0}, {0.5f, 0}, {0, 30}, {0, 4});
   lock->SetActive(false);
   ui->lockStateObject = lock;
@@ -192,13 +193,13 @@ void BuildPUPurchasePanel(GameObject* parent) {
   Place(&video->gameObject(), {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {420, 130}, {0, 200});
   auto* film = Picture(&video->gameObject(), "Video", game::PowerUpArt::Video());
   Place(&film->gameObject(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {90, 90}, {-110, 0});
-  auto* watch = Caption(&video->gameObject(), "Watch", 54, kDark);
+  auto* watch = Caption(&video->gameObject(), Tr("Watch"), 54, kDark);
   Place(&watch->gameObject(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {240, 100}, {50, 0});
   panel->purchaseRVButton = video;
 
   Button* big = SilentButton(card, "No thanks", Color::FromRGBA8(180, 170, 220), {420, 110});
   Place(&big->gameObject(), {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {420, 110}, {0, 60});
-  Caption(&big->gameObject(), "No thanks", 44, kDark);
+  Caption(&big->gameObject(), Tr("No thanks"), 44, kDark);
   panel->bigCloseButton = big;
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/haptic/Haptic.h"
 #include "core/tween/UITweenCases.h"
+#include "engine/platform/Language.h"
 #include "engine/platform/Links.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Preferences.h"
@@ -28,6 +29,23 @@ bool OpenSettingsLink(const std::string& url) {
     return false;
   }
   return engine::Links::Open(url);
+}
+
+void SettingsLanguageButton::OnClick() {
+  ButtonSound();
+  std::vector<engine::Language::Info> all = engine::Language::Available();
+  size_t at = 0;
+  while (at < all.size() && all[at].code != engine::Language::Current()) ++at;
+  const std::string& next = all[(at + 1) % all.size()].code;
+  if (engine::Language::Use(next)) {
+    engine::Preferences::SetString(engine::Language::kPreference, next);
+    engine::Preferences::Save();
+  }
+  Refresh();
+}
+
+void SettingsLanguageButton::Refresh() {
+  if (valueText) valueText->text = engine::Language::NameOf(engine::Language::Current());
 }
 
 bool SettingsElementsGroup::IsGroupActive() const {

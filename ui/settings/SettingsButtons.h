@@ -9,6 +9,7 @@
 #include "engine/scene/Component.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/Text.h"
 
 namespace ui {
 
@@ -103,6 +104,16 @@ class SettingsHapticToggleButton : public SettingsToggleBase {
 
  private:
   int stateSubscription_ = 0;
+};
+
+// The language of the texts: a tap takes the next one the game has, shows its name and keeps the
+// choice in the preferences.
+class SettingsLanguageButton : public SettingsButtonBase {
+ public:
+  engine::Text* valueText = nullptr;  // the language's own name, at the row's right
+  void Init() override { Refresh(); }
+  void OnClick() override;
+  void Refresh();
 };
 
 // Opens an outside page in the browser; only http(s) addresses are ever opened.

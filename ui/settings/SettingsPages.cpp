@@ -4,6 +4,7 @@
 
 #include "core/audio/AudioController.h"
 #include "core/tween/UITweenCases.h"
+#include "engine/platform/Language.h"
 #include "engine/scene/GameObject.h"
 #include "game/flow/LevelController.h"
 #include "ui/UIController.h"
@@ -120,7 +121,7 @@ void UIGameSettings::Init() {
 }
 
 void UIGameSettings::PlayShowAnimation() {
-  if (title) title->text = asPause_ ? PAUSE_TITLE : SETTINGS_TITLE;
+  if (title) title->text = engine::Tr(asPause_ ? PAUSE_TITLE : SETTINGS_TITLE);
   if (resumeRow) resumeRow->SetActive(asPause_);
   SettingsPage::PlayShowAnimation();
 }

@@ -3,6 +3,7 @@
 // main menu (UISettings) or over a level (UIGameSettings). The panel is as high as the buttons
 // that are present.
 #include "core/tween/TweenCase.h"
+#include "engine/platform/Language.h"
 #include "engine/scene/StaticState.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Graphic.h"
@@ -56,8 +57,8 @@ class UISettings : public SettingsPage {
 class UIGameSettings : public SettingsPage, public IPausePopup {
  public:
   static constexpr float SHOWN_OPACITY = 0.3f;
-  static constexpr const char* SETTINGS_TITLE = "Settings";
-  static constexpr const char* PAUSE_TITLE = "Paused";
+  static constexpr const char* SETTINGS_TITLE = engine::N_("Settings");
+  static constexpr const char* PAUSE_TITLE = engine::N_("Paused");
   engine::GameObject* resumeRow = nullptr;  // shown only as the pause
   engine::Button* resumeButton = nullptr;
   void Init() override;
