@@ -2,7 +2,7 @@
 # Records again the stored winning play of each level (tests/data/replays/level-NN.replay) with the
 # perfect bot, for a change to play or content that is meant. Usage: scripts/record-replays.sh
 # [FIRST-LAST] (default: every level; then the stored set is replaced whole). BUILD names the
-# build tree (default build).
+# build tree (default build), JOBS the plays at once (default: one per core).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${BUILD:-build}
@@ -12,7 +12,7 @@ cmake --build "$build" --target brewpop brewpop-solve >/dev/null
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 # The perfect bot may lose a seed; the first seed it wins is kept.
-"$build/bin/brewpop-solve" --seeds 3 --skill perfect --jobs "$(nproc)" --record "$tmp" ${range:+--levels "$range"} >/dev/null || true
+"$build/bin/brewpop-solve" --seeds 3 --skill perfect --jobs "${JOBS:-$(nproc)}" --record "$tmp" ${range:+--levels "$range"} >/dev/null || true
 levels=$(ls "$tmp" | sed -n 's/^level-\([0-9]*\)-.*/\1/p' | sort -u)
 [ -n "$levels" ] || { echo "record-replays: no play was recorded" >&2; exit 1; }
 mkdir -p "$out"
