@@ -1,5 +1,8 @@
 #include "game/art/FieldArt.h"
 
+#include <map>
+#include <utility>
+
 #include "game/art/FieldShapes.h"
 
 #include "engine/physics/Physics.h"
@@ -21,14 +24,19 @@ using engine::Vec2;
 namespace {
 
 // The frame and the solid pieces, painted at 60 pixels a unit over the box and a small margin.
-std::shared_ptr<engine::Texture> FramePicture(const FieldOutline& o) {
+// The field's floor (a dark tint inside the rim) or its walls (the rim and the shape's solids): two
+// pictures, so what lies on the floor can be drawn under the walls.
+std::shared_ptr<engine::Texture> FramePicture(const FieldOutline& o, bool floor) {
   const double ppu = 60, margin = 0.15;
   int w = static_cast<int>((o.right - o.left + 2 * margin) * ppu), h = static_cast<int>((o.top - o.bottom + 2 * margin) * ppu);
   Color rim = Color::FromRGBA8((o.rim >> 16) & 255, (o.rim >> 8) & 255, o.rim & 255);
-  return Paint(w, h, "field frame", [&](cairo_t* cr) {
+  return Paint(w, h, floor ? "field floor" : "field frame", [&](cairo_t* cr) {
     RoundedRect(cr, 6, 6, w - 12, h - 12, 28);
-    cairo_set_source_rgba(cr, 0.06, 0.04, 0.12, 0.5);
-    cairo_fill_preserve(cr);
+    if (floor) {
+      cairo_set_source_rgba(cr, 0.06, 0.04, 0.12, 0.5);
+      cairo_fill(cr);
+      return;
+    }
     cairo_set_line_width(cr, 9);
     SetColor(cr, rim);
     cairo_stroke_preserve(cr);
@@ -135,15 +143,17 @@ ObjectTemplateRef FieldArt::Walls(const std::string& name) {
               poly->SetPoints(piece);
               poly->SetMaterial(material);
             }
-            auto* frame = engine::GameObject::Create("Frame", root);
-            frame->transform().SetLocalPosition({(o.left + o.right) / 2, (o.bottom + o.top) / 2, 0});
-            auto* r = frame->Add<engine::SpriteRenderer>();
-            static std::map<std::string, std::shared_ptr<engine::Texture>> cache;
+            static std::map<std::pair<std::string, bool>, std::shared_ptr<engine::Texture>> cache;
             static const bool reset [[maybe_unused]] = engine::StaticState::Register([] { cache.clear(); });
-            auto& tex = cache[name];
-            if (!tex) tex = FramePicture(o);
-            r->sprite = engine::Sprite::Whole(tex, 60);
-            r->sortingOrder = -5;
+            for (bool floor : {true, false}) {
+              auto* frame = engine::GameObject::Create(floor ? "Floor" : "Frame", root);
+              frame->transform().SetLocalPosition({(o.left + o.right) / 2, (o.bottom + o.top) / 2, 0});
+              auto* r = frame->Add<engine::SpriteRenderer>();
+              auto& tex = cache[{name, floor}];
+              if (!tex) tex = FramePicture(o, floor);
+              r->sprite = engine::Sprite::Whole(tex, 60);
+              r->sortingOrder = floor ? kFloorOrder : kWallsOrder;
+            }
             return root;
           }};
 }
@@ -161,7 +171,7 @@ ObjectTemplateRef FieldArt::Backdrop(const std::string& name) {
               tex = green ? BackPicture(Color::FromRGBA8(22, 60, 52), Color::FromRGBA8(14, 30, 38), 7)
                           : BackPicture(Color::FromRGBA8(40, 30, 78), Color::FromRGBA8(18, 36, 64), 5);
             r->sprite = engine::Sprite::Whole(tex, 480 / 13.f);
-            r->sortingOrder = -10;
+            r->sortingOrder = kBackdropOrder;
             return o;
           }};
 }

@@ -6,6 +6,10 @@ namespace game {
 
 class FieldArt {
  public:
+  // The walls' picture covers what lies below it: an area or a wing reaching over a wall is drawn
+  // under it, so the field's items stay inside the walls.
+  static constexpr int kBackdropOrder = -10, kFloorOrder = -9, kWallsOrder = -5;
+  static constexpr int kAreaOrder = kWallsOrder - 3, kAreaFlowOrder = kWallsOrder - 2, kWingOrder = kWallsOrder - 1;
   // Walls of the shape named `name` (FieldShapes::Names); other names use the base walls.
   static ObjectTemplateRef Walls(const std::string& name);
   static ObjectTemplateRef Backdrop(const std::string& name);

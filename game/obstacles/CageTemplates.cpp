@@ -4,6 +4,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/render/Particles.h"
 #include "engine/render/Renderer.h"
+#include "game/art/FieldArt.h"
 #include "game/bubbles/PhysicsHelper.h"
 #include "game/obstacles/CageArt.h"
 #include "game/obstacles/CageBehavior.h"
@@ -48,7 +49,7 @@ ObjectTemplateRef ObstacleTemplates::Cage(const CageSettings& s) {
             trigger->SetTrigger(true);
             trigger->SetRadius(s.captureRadius);
 
-            // Wings behind, the dark inside behind the captive (10), the bars in front of it.
+            // Wings behind the walls, the dark inside behind the captive (10), the bars in front of it.
             auto* look = GameObject::Create("Body", root);
             auto wing = [&](const char* name, float x, float mirror) {
               auto* w = GameObject::Create(name, look);
@@ -56,7 +57,7 @@ ObjectTemplateRef ObstacleTemplates::Cage(const CageSettings& s) {
               w->transform().SetLocalScale({mirror, 1, 1});
               auto* r = w->Add<engine::SpriteRenderer>();
               r->sprite = CageArt::Wing();
-              r->sortingOrder = 8;
+              r->sortingOrder = FieldArt::kWingOrder;
               return w;
             };
             GameObject* left = wing("Left Wing", -0.42f, -1);

@@ -9,6 +9,7 @@
 #include "engine/render/Particles.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Time.h"
+#include "game/art/FieldArt.h"
 #include "game/obstacles/ObstacleArt.h"
 
 namespace game {
@@ -306,7 +307,7 @@ void ZoneFlow::Start() {
     auto* o = engine::GameObject::Create("Flow", &gameObject());
     auto* v = o->Add<engine::SpriteRenderer>();
     v->sprite = sprite;
-    v->sortingOrder = 3;
+    v->sortingOrder = FieldArt::kAreaFlowOrder;
     Piece p{o, v, next(), next()};
     if (mode == Mode::Up || mode == Mode::Down) {
       int columns = n / 2;

@@ -1,6 +1,7 @@
 // The force zones' templates: a trigger or a solid bar with its behaviour and fitted picture.
 #include "engine/physics/Physics.h"
 #include "engine/render/Renderer.h"
+#include "game/art/FieldArt.h"
 #include "game/bubbles/PhysicsHelper.h"
 #include "game/obstacles/AreaZones.h"
 #include "game/obstacles/ContactZones.h"
@@ -15,8 +16,8 @@ using Kind = FittedPicture::Kind;
 
 namespace {
 
-// Below the bubbles (10) and the obstacles on them.
-constexpr int kAreaOrder = 1, kBarOrder = 4;
+// Areas under the walls, bars below the bubbles (10) and the obstacles on them.
+constexpr int kAreaOrder = FieldArt::kAreaOrder, kBarOrder = 4;
 
 GameObject* Root(const std::string& name, GameObject* parent, int layer) {
   auto* root = GameObject::Create(name, parent);
