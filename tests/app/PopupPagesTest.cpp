@@ -10,6 +10,7 @@
 #include "engine/input/Keys.h"
 #include "engine/render/Graphics.h"
 #include "engine/scene/Time.h"
+#include "engine/ui/UISystem.h"
 #include "game/flow/GameController.h"
 #include "game/flow/LevelController.h"
 #include "meta/currency/CurrencyController.h"
@@ -267,6 +268,31 @@ TEST_F(PopupPages, ATapOnAPageButtonSoundsOnce) {
   auto* complete = ui::UIController::GetPage<ui::UIComplete>();
   ASSERT_TRUE(complete->IsPageDisplayed());
   tapOnce(complete->multiplyRewardButton, "the complete page's video");
+}
+
+// The level card reads top to bottom as a player says it: the level, what to brew, the potion's
+// picture, what goes into it, then Play (it read "LEVEL 3 / brews / [flask]").
+TEST_F(PopupPages, TheLevelCardReadsAsASentence) {
+  ASSERT_NO_FATAL_FAILURE(Build({}));
+  Step(90);
+  ui::UILevelPopUp::Show(2);
+  Step(30);
+  engine::UISystem::Get().ApplyLayouts();  // where a player sees it
+  auto* popup = ui::UIController::GetPage<ui::UILevelPopUp>();
+  std::vector<engine::Text*> texts;
+  popup->gameObject().GetAllInTree<engine::Text>(texts);
+  std::erase_if(texts, [](engine::Text* t) { return t->text.empty() || t->text == "X"; });
+  auto top = [](engine::Text* t) { return engine::UIRect::Of(&t->gameObject())->ScreenBounds().max().y; };
+  std::stable_sort(texts.begin(), texts.end(), [&](engine::Text* a, engine::Text* b) { return top(a) > top(b); });
+  std::vector<std::string> lines;
+  for (engine::Text* t : texts)
+    if (lines.empty() || t->text != lines.back()) lines.push_back(t->text);
+  ASSERT_GE(lines.size(), 4u);
+  EXPECT_EQ(lines[0], "LEVEL 3");
+  EXPECT_EQ(lines[1], "Brew this potion");
+  EXPECT_EQ(lines.back(), "Play") << ::testing::PrintToString(lines);
+  const engine::Rect preview = engine::UIRect::Of(&popup->resultPreview->gameObject())->ScreenBounds();
+  EXPECT_GT(top(texts[1]) - 1, preview.max().y) << "the line stands over the picture";
 }
 
 // The complete page's last figure is what reached the balance: the level's reward, then three

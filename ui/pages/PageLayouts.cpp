@@ -275,9 +275,10 @@ Button* BuildLevelPopUp(GameObject* parent) {
   popup->levelText->text = Format(Tr(UILevelNumberText::LEVEL_LABEL), 1);
   popup->levelText->fontSize = 92;
   popup->levelText->color = kInk;
-  auto* brews = Label(card, Tr("brews"), 40);
-  Place(&brews->gameObject(), {0, 1}, {1, 1}, {0.5f, 1}, {0, 50}, {0, -170});
-  brews->color = Color{1, 1, 1, 0.7f};
+  // TRANSLATORS: on the level card, under "LEVEL n", over the picture of the potion the level makes.
+  auto* brew = Label(card, Tr("Brew this potion"), 40);
+  Place(&brew->gameObject(), {0, 1}, {1, 1}, {0.5f, 1}, {0, 50}, {0, -170});
+  brew->color = Color{1, 1, 1, 0.7f};
   // The picture of the brew, on a soft glow.
   auto* glow = Panel("Glow", card, Color::FromRGBA8(255, 220, 140, 60));
   glow->Get<Image>()->sprite = RoundedSprite(96, 48);
