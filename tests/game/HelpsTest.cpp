@@ -1,7 +1,10 @@
 // The first-level tutorial and the idle pair hint on a real field, pressed through the pointer.
 #include "core/particles/ParticlesController.h"
 #include "core/save/SaveController.h"
+#include <cmath>
+
 #include "engine/input/Input.h"
+#include "engine/render/Text.h"
 #include "game/art/TutorialArt.h"
 #include "game/controls/TrajectoryController.h"
 #include "tests/game/FieldFixture.h"
@@ -92,6 +95,49 @@ TEST_F(HelpsTest, ThePointerShowsTheLowestBubbleUntilAPressOnAnyBubble) {
   Step(80);
   EXPECT_FALSE(PointerShown());
   EXPECT_FALSE(Tutorial()->IsActive());
+}
+
+// The shown shot aims at the nearest bubble the shown one merges with (it once pointed straight
+// up whatever lay there), the hand pulls back the other way, and the line says what to do; the
+// line goes with the pointer.
+TEST_F(HelpsTest, TheDemonstrationAimsAtThePartnerAndItsLineSaysWhatToDo) {
+  Begin();
+  ui::FirstLevelTutorial* t = Tutorial();
+  ASSERT_TRUE(t && t->SelectedBubble());
+  BubbleBehavior* shown = t->SelectedBubble();
+  auto away = [&](BubbleBehavior* b) { return (b->transform().position() - shown->transform().position()).Length(); };
+  BubbleBehavior* partner = nullptr;
+  for (auto* b : field->GetBubbles())
+    if (b != shown && (!partner || away(b) < away(partner))) partner = b;
+  ASSERT_TRUE(partner);
+  Vec3 to = partner->transform().position() - shown->transform().position();
+  ASSERT_GT(std::abs(to.x), 0.3f) << "the seed's partner is off the vertical, so up would miss it";
+
+  engine::TextRenderer* line = ui::TutorialCanvasController::Line();
+  ASSERT_TRUE(line && line->gameObject().activeInHierarchy());
+  EXPECT_EQ(line->text, "Pull back and let go to flick");
+  EXPECT_GT(line->transform().position().y, 4.f) << "above the field";
+
+  float angle = 0;
+  Vec3 hand{};
+  bool pulled = false;
+  auto* motion = ui::TutorialCanvasController::Instance()->pointerAnimator->gameObject().Get<ui::PointerBehavior>()->hand;
+  for (int i = 0; i < 130 && !pulled; ++i) {
+    Step(1);
+    if (trajectory->trajectoryObject->activeSelf() && motion->transform().localPosition().Length() > 1) {
+      angle = trajectory->trajectoryObject->transform().localEulerAngles().z;
+      hand = motion->transform().localPosition();
+      pulled = true;
+    }
+  }
+  ASSERT_TRUE(pulled);
+  to = partner->transform().position() - shown->transform().position();
+  float want = std::atan2(to.x, -to.y) * 180.f / 3.14159265f;
+  EXPECT_NEAR(std::remainder(angle - want, 360.f), 0, 1) << "the chevrons point at the partner";
+  EXPECT_LT(hand.x * to.x + hand.y * to.y, 0) << "the hand pulls away from it";
+
+  Press(shown->transform().position());
+  EXPECT_FALSE(line->gameObject().activeInHierarchy()) << "the line leaves with the tutorial";
 }
 
 TEST_F(HelpsTest, LeavingBeforeAPressUnloadsItUnfinishedAndItShowsAgain) {

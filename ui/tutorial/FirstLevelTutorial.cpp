@@ -1,6 +1,9 @@
 #include "ui/tutorial/FirstLevelTutorial.h"
 
+#include <cmath>
+
 #include "core/save/SaveController.h"
+#include "game/art/FieldShapes.h"
 #include "game/bubbles/BubbleBehavior.h"
 #include "game/flow/LevelController.h"
 #include "game/playfield/LevelBehavior.h"
@@ -8,6 +11,16 @@
 #include "ui/tutorial/TutorialController.h"
 
 namespace ui {
+
+namespace {
+// The top of the current level's walled box, in world units.
+float FieldTop() {
+  const game::LevelDatabase* db = game::LevelController::Database();
+  const game::Level* level = game::LevelController::Level();
+  const game::LevelShape* shape = db && level ? db->GetShape(level->levelShapeType) : nullptr;
+  return game::FieldShapes::Outline(shape ? shape->templ.name : "").top;
+}
+}  // namespace
 
 std::shared_ptr<FirstLevelTutorial> FirstLevelTutorial::Create() {
   std::shared_ptr<FirstLevelTutorial> t(new FirstLevelTutorial());
@@ -35,9 +48,29 @@ void FirstLevelTutorial::StartTutorial() {
   if (lowest) {
     selectedBubble_ = lowest;
     TutorialCanvasController::ActivatePointer(lowest->transform().position(), TutorialCanvasController::POINTER_DEFAULT());
+    TutorialCanvasController::ShowLine(FieldTop());
   }
   field_ = field;
   tapSubscription_ = field->OnTapHappened.Subscribe([this] { OnTap(); });
+}
+
+engine::Vec3 FirstLevelTutorial::ShotDirection() const {
+  game::BubbleBehavior* shown = selectedBubble_.Get();
+  game::LevelBehavior* field = game::LevelController::LevelBehavior();
+  if (!shown || !field) return {0, 1, 0};
+  engine::Vec3 from = shown->transform().position();
+  game::BubbleBehavior* partner = nullptr;
+  float best = 0;
+  for (game::BubbleBehavior* b : field->GetBubbles()) {
+    if (b == shown || !shown->Compare(b)) continue;
+    engine::Vec3 d = b->transform().position() - from;
+    float dd = d.x * d.x + d.y * d.y;
+    if (!partner || dd < best) partner = b, best = dd;
+  }
+  if (!partner || best <= 0) return {0, 1, 0};
+  engine::Vec3 d = partner->transform().position() - from;
+  float l = std::sqrt(best);
+  return {d.x / l, d.y / l, 0};
 }
 
 void FirstLevelTutorial::OnTap() {

@@ -2,6 +2,7 @@
 // The first level's tutorial: a pointer on the lowest bubble shows a shot until the first press.
 #include <memory>
 
+#include "engine/math/Math.h"
 #include "engine/scene/Object.h"
 #include "ui/tutorial/ITutorial.h"
 
@@ -29,6 +30,9 @@ class FirstLevelTutorial : public ITutorial {
   void Unload() override;
 
   game::BubbleBehavior* SelectedBubble() const { return selectedBubble_.Get(); }
+  // Towards the nearest bubble the shown one merges with, so the shown shot would hit it; up
+  // when there is none.
+  engine::Vec3 ShotDirection() const;
 
  private:
   FirstLevelTutorial() = default;

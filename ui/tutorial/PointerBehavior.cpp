@@ -29,7 +29,7 @@ void PointerBehavior::ActivateTrajectory() {
   core::TweenExtensions::KillActive(dragTweenCase_);
   FirstLevelTutorial* t = Current();
   if (!t || t->IsFinished() || !t->SelectedBubble()) return;
-  game::TrajectoryController::BeginTutorialDrag(&t->SelectedBubble()->gameObject(), {0, 1, 0});
+  game::TrajectoryController::BeginTutorialDrag(&t->SelectedBubble()->gameObject(), t->ShotDirection());
   dragTweenCase_ = core::Tween::DoFloat(0, 1, duration, [](float v) { game::TrajectoryController::TutorialDrag(v); });
   if (dragTweenCase_) dragTweenCase_->SetEasing(easing);
 }
@@ -44,9 +44,11 @@ void PointerBehavior::OnDisable() {
 // The hand's moves within one cycle: in, press, pull back along the shot's opposite, hold, let go.
 void PointerBehavior::LateUpdate() {
   FirstLevelTutorial* t = Current();
+  engine::Vec3 shot{0, 1, 0};
   if (game::BubbleBehavior* b = t ? t->SelectedBubble() : nullptr) {
     engine::Vec3 p = b->transform().position(), at = transform().position();
     transform().SetPosition({p.x, p.y, at.z});  // stays on its bubble while the field settles
+    shot = t->ShotDirection();
   }
   auto* anim = gameObject().Get<engine::Animator>();
   if (!hand || !anim) return;
@@ -58,7 +60,8 @@ void PointerBehavior::LateUpdate() {
   float out = Smooth((s - kRelease) / (kGone - kRelease));
   constexpr float kPullDistance = 1.4f, kApproach = 0.5f;
   float approach = (1 - in) * kApproach;
-  hand->transform().SetLocalPosition({approach, -kPullDistance * pull * (1 - out) - approach, 0});
+  float back = kPullDistance * pull * (1 - out);
+  hand->transform().SetLocalPosition({approach - shot.x * back, -approach - shot.y * back, 0});
   float squeeze = 1 - 0.12f * press * (1 - out);
   hand->transform().SetLocalScale({squeeze, squeeze, 1});
   if (!picture_) picture_ = hand->GetInTree<engine::SpriteRenderer>();

@@ -4,6 +4,7 @@
 
 #include "engine/render/Renderer.h"
 #include "game/art/TutorialArt.h"
+#include "ui/PlayerNotes.h"
 #include "ui/tutorial/PointerBehavior.h"
 
 namespace ui {
@@ -46,6 +47,19 @@ void TutorialCanvasController::ResetPointer() {
   if (engine::GameObject* s = tutorialCanvas_.Get()) s->SetActive(false);
 }
 
+void TutorialCanvasController::ShowLine(float fieldTop) {
+  engine::TextRenderer* line = Line();
+  if (!line) return;
+  engine::Vec3 at = line->transform().position();
+  line->transform().SetPosition({0, fieldTop + kLineAboveField, at.z});
+  line->gameObject().SetActive(true);
+}
+
+engine::TextRenderer* TutorialCanvasController::Line() {
+  TutorialCanvasController* c = instance_.Get();
+  return c ? c->line_ : nullptr;
+}
+
 bool TutorialCanvasController::IsLayerOn() {
   engine::GameObject* s = tutorialCanvas_.Get();
   return s && s->activeSelf();
@@ -78,6 +92,16 @@ TutorialCanvasController* TutorialCanvasController::Build(engine::GameObject* pa
   auto* sprite = hand->Add<engine::SpriteRenderer>();
   sprite->sprite = game::TutorialArt::HandPointer();
   sprite->sortingOrder = 90;
+
+  auto* lineObject = engine::GameObject::Create("Line", surface);
+  lineObject->transform().SetLocalPosition({0, 0, -2});
+  auto* line = lineObject->Add<engine::TextRenderer>();
+  line->text = engine::Tr(texts::kPullBackAndFlick);
+  line->lineHeight = 0.34f;
+  line->color = engine::Color::FromRGBA8(255, 230, 150);
+  line->sortingOrder = 90;
+  lineObject->SetActive(false);
+  controller->line_ = line;
 
   auto* anim = pointer->Add<engine::Animator>();
   engine::AnimatorController ac;

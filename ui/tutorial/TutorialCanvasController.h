@@ -2,6 +2,7 @@
 // The tutorial layer over the field: it shows the pointer at a world position.
 #include "engine/anim/Animator.h"
 #include "engine/math/Math.h"
+#include "engine/render/Text.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/StaticState.h"
@@ -20,6 +21,10 @@ class TutorialCanvasController : public engine::Component {
   static TutorialCanvasController* Instance() { return instance_.Get(); }
   static void ActivatePointer(engine::Vec3 position, int animationState);
   static void ResetPointer();
+  // The tutorial's line, centred above a field whose top is at `fieldTop`; it goes with the pointer.
+  static void ShowLine(float fieldTop);
+  static engine::TextRenderer* Line();
+  static constexpr float kLineAboveField = 0.32f;  // world units from the field's top to the line's middle
   static bool IsLayerOn();
   static void UnloadStatic();
   static inline const bool resetRegistered_ = engine::StaticState::Register(&UnloadStatic);
@@ -30,6 +35,7 @@ class TutorialCanvasController : public engine::Component {
  private:
   static inline engine::Handle<TutorialCanvasController> instance_;
   static inline engine::Handle<engine::GameObject> tutorialCanvas_;  // the layer's surface
+  engine::TextRenderer* line_ = nullptr;
 };
 
 }  // namespace ui
