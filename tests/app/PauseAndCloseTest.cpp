@@ -140,7 +140,7 @@ TEST_F(InALevel, ThePauseSaysSoAndEveryWayOutResumes) {
     }
     ASSERT_TRUE(page->IsOpened() && page->IsPause());
     EXPECT_EQ(page->title->text, "Paused");
-    EXPECT_TRUE(Shows(page, "Resume") && Shows(page, "Leave level") && Shows(page, "Sound"));
+    EXPECT_TRUE(Shows(page, "Resume") && Shows(page, "Leave level") && Shows(page, "Music") && Shows(page, "Sounds"));
     EXPECT_EQ(engine::Time::timeScale(), 0) << "the game's time stands";
     if (c.open == Open::Escape && c.out == Out::Resume) testkit::PageShot(*dir, "pause_page.png");
     switch (c.out) {

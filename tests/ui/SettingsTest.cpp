@@ -179,10 +179,50 @@ TEST(SettingsLinks, OnlyHttpAddressesAreOpened) {
   engine::Links::SetLauncher(nullptr);
 }
 
+// The map's page had Music and Sounds and the level's one Sound switch for both: each page now
+// holds the same two switches, each governing its own type and following the other page's.
+TEST_F(SettingsTest, BothPagesSwitchTheMusicAndTheSoundsApart) {
+  Build();
+  for (UIPage* page : std::initializer_list<UIPage*>{menu, game}) {
+    auto switches = All<SettingsSoundToggleButton>(page);
+    ASSERT_EQ(switches.size(), 2u);
+    EXPECT_FALSE(switches[0]->universal || switches[1]->universal);
+    EXPECT_EQ(switches[0]->type, AudioType::Music);
+    EXPECT_EQ(switches[1]->type, AudioType::Sound);
+    for (auto* sw : switches) {
+      std::vector<engine::Text*> labels;
+      sw->gameObject().GetAllInTree<engine::Text>(labels, true);
+      ASSERT_FALSE(labels.empty());
+      EXPECT_EQ(labels[0]->text, sw->type == AudioType::Music ? "Music" : "Sounds");
+    }
+  }
+  auto inLevel = All<SettingsSoundToggleButton>(game), onMap = All<SettingsSoundToggleButton>(menu);
+  AudioController::SetVolume(AudioType::Music, 1);
+  AudioController::SetVolume(AudioType::Sound, 1);
+  inLevel[0]->Button()->Click();
+  EXPECT_EQ(AudioController::GetVolume(AudioType::Music), 0);
+  EXPECT_EQ(AudioController::GetVolume(AudioType::Sound), 1) << "the sounds stay on";
+  EXPECT_FALSE(onMap[0]->IsActive()) << "the map's Music follows";
+  EXPECT_EQ(onMap[0]->imageRef->sprite, onMap[0]->disableSprite);
+  EXPECT_TRUE(onMap[1]->IsActive());
+  onMap[0]->Button()->Click();
+  EXPECT_TRUE(inLevel[0]->IsActive());
+  EXPECT_EQ(AudioController::GetVolume(AudioType::Music), 1);
+}
+
+// A universal switch (the model still offers one) is on only while every type is at full volume,
+// and switches them all; the button sound follows the new state.
 TEST_F(SettingsTest, TheUniversalSwitchIsOnOnlyWhenEverySoundIsAndSwitchesThemAll) {
   Build();
-  auto* sw = All<SettingsSoundToggleButton>(game).at(0);
-  ASSERT_TRUE(sw->universal);
+  auto* row = GameObject::Create("Universal");
+  row->Add<engine::Button>();
+  auto* picture = GameObject::Create("Picture", row)->Add<engine::Image>();
+  auto* sw = row->Add<SettingsSoundToggleButton>();
+  sw->imageRef = picture;
+  sw->activeSprite = engine::Sprite::Whole(engine::Texture::White(), 1);
+  sw->disableSprite = engine::Sprite::Whole(engine::Texture::White(), 2);
+  sw->universal = true;
+  sw->Init();
   AudioController::SetVolume(AudioType::Music, 1);
   AudioController::SetVolume(AudioType::Sound, 0);
   EXPECT_FALSE(sw->IsActive());
@@ -197,17 +237,11 @@ TEST_F(SettingsTest, TheUniversalSwitchIsOnOnlyWhenEverySoundIsAndSwitchesThemAl
   EXPECT_EQ(AudioController::GetVolume(AudioType::Music), 0);
   EXPECT_EQ(AudioController::GetVolume(AudioType::Sound), 0);
   EXPECT_EQ(ButtonSounds(), 0) << "switched off first, so silent";
-
-  // The menu's separate switches govern their own type and follow changes made elsewhere.
-  auto menuSwitches = All<SettingsSoundToggleButton>(menu);
-  ASSERT_EQ(menuSwitches.size(), 2u);
+  // A change made elsewhere redraws it: both on again.
   AudioController::SetVolume(AudioType::Music, 1);
-  EXPECT_TRUE(menuSwitches[0]->IsActive()) << "music";
-  EXPECT_FALSE(menuSwitches[1]->IsActive()) << "sounds";
   EXPECT_FALSE(sw->IsActive());
-  menuSwitches[1]->Button()->Click();
-  EXPECT_EQ(AudioController::GetVolume(AudioType::Music), 1);
-  EXPECT_TRUE(sw->IsActive()) << "both on now";
+  AudioController::SetVolume(AudioType::Sound, 1);
+  EXPECT_TRUE(sw->IsActive());
 }
 
 TEST_F(SettingsTest, TheVibrationSwitchFollowsTheHapticState) {

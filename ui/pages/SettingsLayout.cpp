@@ -119,6 +119,13 @@ P* SettingsFrame(GameObject* parent, const std::string& name, float dim) {
   return page;
 }
 
+// Music and the sounds, each its own switch, on both pages: a player turns the music off in a
+// level as on the map, and keeps the sounds.
+void AudioSwitches(GameObject* column) {
+  Switch<SettingsSoundToggleButton>(column, Tr("Music"))->type = core::AudioType::Music;
+  Switch<SettingsSoundToggleButton>(column, Tr("Sounds"))->type = core::AudioType::Sound;
+}
+
 // The aim guide and reduced motion, on both pages: either can be wanted in the middle of a level.
 void AccessSwitches(GameObject* column) {
   Switch<SettingsPreferenceToggleButton>(column, Tr("Aim guide"))->key = "aimGuide";
@@ -159,8 +166,7 @@ void Links(GameObject* column) {
 UISettings* BuildSettings(GameObject* parent) {
   auto* page = SettingsFrame<UISettings>(parent, "Settings", 0.6f);
   GameObject* column = &page->contentRect->gameObject();
-  Switch<SettingsSoundToggleButton>(column, Tr("Music"))->type = core::AudioType::Music;
-  Switch<SettingsSoundToggleButton>(column, Tr("Sounds"))->type = core::AudioType::Sound;
+  AudioSwitches(column);
   Switch<SettingsHapticToggleButton>(column, Tr("Vibration"));
   AccessSwitches(column);
   LanguageRow(column);
@@ -180,9 +186,7 @@ UIGameSettings* BuildGameSettings(GameObject* parent) {
   resumeRow->SetActive(false);
   page->resumeRow = resumeRow;
   page->resumeButton = resume;
-  auto* sound = Switch<SettingsSoundToggleButton>(column, Tr("Sound"));
-  sound->universal = true;
-  sound->Init();
+  AudioSwitches(column);
   Switch<SettingsHapticToggleButton>(column, Tr("Vibration"));
   AccessSwitches(column);
   Links(column);
