@@ -45,6 +45,7 @@ std::string Usage() {
          "                      pause, Right or . step a frame, Escape stop)\n"
          "  --any-content       with --replay: play it on content other than it was made with, to see\n"
          "                      whether the play still ends the same\n"
+         "  --edit FILE         open the level editor on the level file FILE (made when missing)\n"
          "Keys: Escape or P pause, Enter or Space press the main button, M mutes, F11 or Alt+Enter\n"
          "toggle fullscreen. On the field Tab picks a bubble, the arrows aim and pull, Space launches.\n"
          "Runs with --level, --frames or --autoplay and no --data-dir keep their\n"
@@ -157,8 +158,8 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, st
       }
     } else if (a == "--any-content") {
       o.anyContent = true;
-    } else if (a == "--record" || a == "--replay") {
-      std::string& file = a == "--record" ? o.record : o.replay;
+    } else if (a == "--record" || a == "--replay" || a == "--edit") {
+      std::string& file = a == "--record" ? o.record : a == "--replay" ? o.replay : o.edit;
       if (!value(file)) return std::nullopt;
       if (file.empty()) {
         error = "option " + a + " needs a file";
@@ -180,6 +181,13 @@ std::optional<Options> ParseCommandLine(const std::vector<std::string>& args, st
     error = "option --any-content goes with --replay";
     return std::nullopt;
   }
+  // The editor's window is a run of its own: it plays its level itself.
+  const char* const notWithEdit[] = {"--record", "--replay", "--demo", "--autoplay", "--level"};
+  for (const char* other : notWithEdit)
+    if (!o.edit.empty() && std::find(given.begin(), given.end(), other) != given.end()) {
+      error = std::string("option ") + other + " does not go with --edit";
+      return std::nullopt;
+    }
   if (!o.record.empty() && !o.demo.empty()) {
     error = "option --record does not go with --demo";
     return std::nullopt;

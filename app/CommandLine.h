@@ -33,6 +33,7 @@ struct Options {
   bool anyContent = false;  // --any-content: a replay plays on content other than it was made with
   std::string language;     // --language CODE: the texts in CODE, whatever the system or the settings say
   bool listLanguages = false;  // --list-languages: print each language's code and name, then exit
+  std::string edit;         // --edit FILE: the level editor on FILE
 };
 
 // Parses argv; on a fault returns nothing and sets `error` to a message naming the option.

@@ -4,6 +4,7 @@
 
 #include "app/CommandLine.h"
 #include "app/Run.h"
+#include "editor/EditorRun.h"
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
@@ -13,5 +14,5 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "brewpop: %s\n%s", error.c_str(), app::Usage().c_str());
     return 2;
   }
-  return app::Run(*options);
+  return options->edit.empty() ? app::Run(*options) : editor::RunEditor(*options);
 }

@@ -24,6 +24,8 @@
 #include "engine/platform/Screen.h"
 #include "engine/scene/Runtime.h"
 #include "drivers/AutoplayBot.h"
+#include "editor/LevelFile.h"
+#include "editor/LevelPlay.h"
 #include "tools/SolveReport.h"
 
 namespace {
@@ -41,7 +43,7 @@ bool Number(const std::string& s, int& out) {
 const char* kUsage =
     "usage: brewpop-solve [--seeds N] [--levels FIRST-LAST] [--skill perfect|casual|both] [--jobs N]\n"
     "                     [--csv FILE] [--plays FILE] [--plot FILE.png] [--shots DIR] [--record DIR] [--lift-limits]\n"
-    "                     [--powerups]\n"
+    "                     [--powerups] [--level-file FILE] [--progress]\n"
     "Plays each level with the bot once per seed and prints, per level and skill, the win rate and\n"
     "the turns the wins used as a share of the limit (mean and highest).\n"
     "  --skill   perfect: the best pair aimed true (default); casual: noisy aim and pull, now and then\n"
@@ -58,6 +60,8 @@ const char* kUsage =
     "  --shots   keeps pictures of every play (start, end) in DIR/LEVEL-SKILL-SEED/ (slower).\n"
     "  --powerups  the bot presses the extra-moves button when its last turn would lose the level,\n"
     "            as a player may; the report says how often it did.\n"
+    "  --level-file  plays the level file FILE (read and checked as the game's are) as the only level.\n"
+    "  --progress  prints a line \"played LEVEL SKILL SEED\" as each play ends.\n"
     "  --record  writes every play as a replay to DIR/level-NN-SKILL-SEED-won|lost.replay, for brewpop to play again.\n"
     "Exit status 1 when the perfect bot loses a play.\n";
 
@@ -69,6 +73,7 @@ struct Options {
 
 bool usePowerUps = false;  // set once before the jobs fork
 std::string recordDir;     // --record DIR, set once before the jobs fork
+bool printProgress = false;  // --progress
 
 struct Task {
   int level, seed;
@@ -163,6 +168,10 @@ int Worker(const app::GameContent& content, const std::vector<Task>& tasks, int 
       return 1;
     }
     out << tools::ToLine(p) << "\n";
+    if (printProgress) {
+      std::printf("played %d %s %d\n", p.level, p.casual ? "casual" : "perfect", p.seed);
+      std::fflush(stdout);
+    }
     out.flush();
   }
   engine::AudioDevice::Close();
@@ -173,6 +182,7 @@ int Worker(const app::GameContent& content, const std::vector<Task>& tasks, int 
 
 int main(int argc, char** argv) {
   Options o;
+  std::string levelFile;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     std::string next = i + 1 < argc ? argv[i + 1] : "";
@@ -187,6 +197,15 @@ int main(int argc, char** argv) {
     }
     if (a == "--powerups") {
       usePowerUps = true;
+      continue;
+    }
+    if (a == "--progress") {
+      printProgress = true;
+      continue;
+    }
+    if (a == "--level-file" && hasNext) {
+      levelFile = next;
+      ++i;
       continue;
     }
     if (a == "--lift-limits") {
@@ -235,6 +254,11 @@ int main(int argc, char** argv) {
   }
   std::vector<std::string> faults;
   auto content = app::GameContent::Load(faults);  // read once, played many times
+  if (content && !levelFile.empty()) {
+    // A level of one's own, read and checked as the game's are, played as the only level.
+    if (auto level = editor::LevelFile::Read(levelFile, *content->levels, faults)) content = editor::WithOnlyLevel(*content, *level);
+    else content = nullptr;
+  }
   if (!content) {
     for (auto& f : faults) std::fprintf(stderr, "%s\n", f.c_str());
     return 1;

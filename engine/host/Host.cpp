@@ -118,6 +118,7 @@ void Host::PumpEvents() {
         break;
       case SDL_KEYDOWN:
         if (Tape::Playing() && WatchKey(e.key.keysym.sym)) break;
+        Keys::PushTyped({e.key.keysym.sym, e.key.keysym.mod});
         if (auto c = Keys::ForKey(e.key.keysym.sym, e.key.keysym.mod); c && (!e.key.repeat || Repeats(*c))) Command(c);
         break;
       case SDL_MOUSEWHEEL:
@@ -269,7 +270,18 @@ int64_t Host::Run() {
   // The run is over: what is still out is abandoned, so the final save and the end wait on no network.
   HttpAbandonAll();
   Application::NotifyQuitting();
+  quit_ = false;  // a later Run runs again
   return frames;
+}
+
+void Host::FreshRuntime() {
+  HttpAbandonAll();
+  Workers::WaitAll();
+  runtime_.reset();
+  Application::Reset();
+  Input::Reset();
+  Keys::Reset();
+  runtime_ = std::make_unique<Runtime>();
 }
 
 bool Host::WriteScreenshot() {

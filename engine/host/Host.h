@@ -38,7 +38,12 @@ class Host {
   bool Start(const HostConfig& config, std::string* error);
   // Runs frames until a quit or the frame budget; returns the number of frames run.
   int64_t Run();
+  // Ends the running Run after this frame; Run may be called again.
   void RequestQuit() { quit_ = true; }
+  // The runtime ended (every scene and every static of the game reset, as at a run's end) and a
+  // new one begun, in the same window: for a program that moves between worlds, as the editor
+  // does between the level it edits and the game that plays it.
+  void FreshRuntime();
   // Draws the current frame and writes it to the configured screenshot path.
   bool WriteScreenshot();
   static constexpr int kMinWindowWidth = 270, kMinWindowHeight = 480;

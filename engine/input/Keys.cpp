@@ -10,6 +10,7 @@ namespace engine {
 namespace {
 struct State {
   std::vector<Command> pending, thisFrame;
+  std::vector<KeyPress> typedPending, typed;
   float axes[3] = {0, 0, 0};
   std::vector<const void*> holders;  // the top one last
 };
@@ -139,7 +140,12 @@ void Keys::BeginFrame() {
   State& st = s();
   st.thisFrame = std::move(st.pending);
   st.pending.clear();
+  st.typed = std::move(st.typedPending);
+  st.typedPending.clear();
 }
+
+void Keys::PushTyped(KeyPress k) { s().typedPending.push_back(k); }
+const std::vector<KeyPress>& Keys::TypedThisFrame() { return s().typed; }
 
 const std::vector<Command>& Keys::ThisFrame() { return s().thisFrame; }
 void Keys::ReplaceThisFrame(std::vector<Command> commands) { s().thisFrame = std::move(commands); }

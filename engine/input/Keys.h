@@ -18,9 +18,18 @@ inline bool Repeats(Command c) {
 // A controller's analogue inputs: the left stick aims (x right, y up, -1..1), a trigger pulls (0..1).
 enum class Axis { AimX, AimY, Pull };
 
+// A key as typed: its SDL key code and the modifier bits held with it.
+struct KeyPress {
+  int keycode = 0, modifiers = 0;
+};
+
 // Commands pressed during the current frame, from the keyboard and game controllers.
 class Keys {
  public:
+  // Every key pressed during the current frame as typed, for tools with keys of their own (the
+  // editor's shortcuts); the game reads commands only.
+  static void PushTyped(KeyPress k);
+  static const std::vector<KeyPress>& TypedThisFrame();
   // The key map: SDL key codes and modifier bits, SDL game-controller buttons.
   static std::optional<Command> ForKey(int keycode, int modifiers);
   static std::optional<Command> ForControllerButton(int button);

@@ -153,6 +153,11 @@ void Graphics::SyncOutputSize() {
   Screen::SetSize(g.w, g.h);
 }
 
+void Graphics::SetAspect(float aspect) {
+  g.aspect = aspect;
+  SyncOutputSize();
+}
+
 bool Graphics::IsFullscreen() { return g.window && (SDL_GetWindowFlags(g.window) & SDL_WINDOW_FULLSCREEN) != 0; }
 
 void Graphics::SetFullscreen(bool on) {

@@ -54,6 +54,9 @@ class Graphics {
   static int Height();
   static PixelRect GameArea();  // where the game area sits in the output
   static void SyncOutputSize();  // after a window resize
+  // The game area's shape from now on (width / height; 0: the whole output), for a program whose
+  // screens differ in shape, as the level editor's and the game's do.
+  static void SetAspect(float aspect);
   static bool IsFullscreen();
   static void SetFullscreen(bool on);  // the desktop's size, without changing the display mode
 

@@ -1,0 +1,156 @@
+#include "editor/EditorRun.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
+#include "app/DevRun.h"
+#include "app/GameScene.h"
+#include "app/Replays.h"
+#include "core/util/Content.h"
+#include "editor/EditorView.h"
+#include "editor/LevelPlay.h"
+#include "engine/host/Host.h"
+#include "engine/input/Keys.h"
+#include "engine/platform/Log.h"
+#include "engine/render/Graphics.h"
+#include "engine/scene/GameObject.h"
+#include "game/art/GameArt.h"
+
+namespace fs = std::filesystem;
+
+namespace editor {
+
+namespace {
+
+// The key that leaves the game for the editor, where it was.
+class BackToEditor : public engine::Component {
+ public:
+  std::function<void()> back;
+
+ protected:
+  void Update() override {
+    for (const engine::KeyPress& k : engine::Keys::TypedThisFrame())
+      if (k.keycode == SDLK_F5 && back) back();
+  }
+};
+
+// The programs beside this one: the solver is installed and built next to the game.
+std::string Beside(const std::string& program) {
+  std::error_code ec;
+  fs::path self = fs::read_symlink("/proc/self/exe", ec);
+  return ec ? program : (self.parent_path() / program).string();
+}
+
+}  // namespace
+
+game::Level NewLevel() {
+  game::Level l;
+  l.bubblesOnTheFieldAmount = 10;
+  l.turnsLimit = 15;
+  l.requirements.recipe.resultPreviewName = "Potion/0";
+  return l;
+}
+
+int RunEditor(const app::Options& options) {
+  if (!options.contentDir.empty()) core::Content::SetDirectory(options.contentDir);
+  if (!options.verbose) engine::Log::SetPrintLevel(engine::LogLevel::Warning);
+  EditorState state;
+  std::vector<std::string> faults;
+  state.content = app::GameContent::Load(faults);
+  if (!state.content) {
+    std::fprintf(stderr, "brewpop: the content cannot be used:\n");
+    for (auto& f : faults) std::fprintf(stderr, "  %s\n", f.c_str());
+    return 1;
+  }
+  state.file = options.edit;
+  std::error_code ec;
+  if (fs::exists(state.file, ec)) {
+    // A file that the checker refuses is not opened: editing it would write over what it holds.
+    auto level = LevelFile::Read(state.file, *state.content->levels, faults);
+    if (!level) {
+      std::fprintf(stderr, "brewpop: the level %s cannot be edited:\n", state.file.c_str());
+      for (auto& f : faults) std::fprintf(stderr, "  %s\n", f.c_str());
+      return 1;
+    }
+    state.doc = LevelDocument(*level);
+    state.message = "opened " + state.file;
+  } else {
+    state.doc = LevelDocument(NewLevel());
+    state.message = "a new level: Ctrl+S writes " + state.file;
+  }
+  state.databasePath = core::Content::Path("levels/database.json");
+  state.solver = Beside("brewpop-solve");
+  // The solver measures on the content the editor checks against.
+  setenv("BREWPOP_CONTENT_DIR", core::Content::Directory().c_str(), 1);
+
+  // The plays of the level never touch the player's progress: a data folder of the run's own.
+  app::TemporaryDataDir scratch;
+  std::string error;
+  if (!scratch.Make(&error)) {
+    std::fprintf(stderr, "brewpop: %s\n", error.c_str());
+    return 1;
+  }
+  state.work = scratch.path();
+  engine::HostConfig config;
+  config.headless = options.headless || (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"));
+  config.width = options.windowGiven ? options.width : 1140;
+  config.height = options.windowGiven ? options.height : 960;
+  config.windowSizeGiven = true;
+  config.aspect = 0;
+  config.dataDir = options.dataDir.empty() ? state.work + "/data" : options.dataDir;
+  fs::create_directories(config.dataDir, ec);
+  config.seed = options.seed;
+  config.frames = options.frames;
+  config.screenshot = options.screenshot;
+  if (!config.headless) config.icon = game::GameArt::AppIcon(128);
+  engine::Host host;
+  if (!host.Start(config, &error)) {
+    std::fprintf(stderr, "brewpop: %s\n", error.c_str());
+    return 1;
+  }
+  state.content->fonts.Apply();
+  int code = 0;
+  for (;;) {
+    state.next = EditorState::Next::Quit;
+    if (!BuildEditorScene(state, [&host] { host.RequestQuit(); }, &error)) {
+      std::fprintf(stderr, "brewpop: %s\n", error.c_str());
+      code = 1;
+      break;
+    }
+    host.Run();
+    if (state.next != EditorState::Next::Play) break;
+    // The real game on the level as it stands, in the same window; F5 comes back.
+    host.FreshRuntime();
+    engine::Graphics::SetAspect(9.f / 16.f);
+    auto content = WithOnlyLevel(*state.content, state.doc.level());
+    app::GameSceneOptions so = app::RunSceneOptions(options, *content);
+    so.startLevel = 0;
+    app::GameSceneHandles handles;
+    if (!app::BuildGameScene(so, *content, handles, &error)) {
+      std::fprintf(stderr, "brewpop: %s\n", error.c_str());
+      code = 1;
+      break;
+    }
+    bool back = false;
+    engine::GameObject::Create("Back To Editor")->Add<BackToEditor>()->back = [&] {
+      back = true;
+      host.RequestQuit();
+    };
+    host.Run();
+    host.FreshRuntime();
+    if (!back) break;  // the window was closed while the level played
+  }
+  state.measure.Stop();
+  if (state.doc.Changed()) std::fprintf(stderr, "brewpop: the editor closed with changes to %s that were not saved\n", state.file.c_str());
+  if (!host.failure().empty()) {
+    std::fprintf(stderr, "brewpop: %s\n", host.failure().c_str());
+    code = 1;
+  }
+  host.Shutdown();
+  return code;
+}
+
+}  // namespace editor

@@ -1,0 +1,24 @@
+# The editor opens headless on a new level and on a shipped one and draws its window; a level file
+# the checker refuses is not opened, and nothing is written over it.
+file(REMOVE_RECURSE ${DIR})
+file(MAKE_DIRECTORY ${DIR})
+execute_process(COMMAND ${BIN} --edit ${DIR}/new.json --headless --frames 3 --screenshot ${DIR}/new.png
+                RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+if(NOT rc EQUAL 0 OR NOT EXISTS ${DIR}/new.png OR EXISTS ${DIR}/new.json)
+  message(FATAL_ERROR "the editor on a new level: exit ${rc}, ${out} ${err}")
+endif()
+execute_process(COMMAND ${BIN} --edit ${LEVEL} --headless --frames 3 --screenshot ${DIR}/shipped.png
+                RESULT_VARIABLE rc ERROR_VARIABLE err)
+if(NOT rc EQUAL 0 OR NOT EXISTS ${DIR}/shipped.png)
+  message(FATAL_ERROR "the editor on a shipped level: exit ${rc}, ${err}")
+endif()
+file(WRITE ${DIR}/bad.json "{\"turnsLimit\": -4}")
+execute_process(COMMAND ${BIN} --edit ${DIR}/bad.json --headless --frames 3 RESULT_VARIABLE rc ERROR_VARIABLE err)
+file(READ ${DIR}/bad.json kept)
+if(NOT rc EQUAL 1 OR NOT err MATCHES "bad.json: field 'turnsLimit'" OR NOT kept STREQUAL "{\"turnsLimit\": -4}")
+  message(FATAL_ERROR "a refused level must exit 1 naming its fault and stay as it was: ${rc} ${err}")
+endif()
+execute_process(COMMAND ${BIN} --edit ${DIR}/x.json --replay r.replay RESULT_VARIABLE rc ERROR_VARIABLE err)
+if(NOT rc EQUAL 2)
+  message(FATAL_ERROR "--edit with --replay must exit 2: ${rc} ${err}")
+endif()

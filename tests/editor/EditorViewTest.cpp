@@ -1,0 +1,108 @@
+// The editor's window driven as a designer drives it, through the pointer and the keys: an item
+// placed from the panel, dragged in one undo step, turned by the wheel, and the faults shown.
+#include <SDL.h>
+
+#include "app/GameContent.h"
+#include "editor/EditorRun.h"
+#include "editor/EditorView.h"
+#include "engine/input/Input.h"
+#include "engine/input/Keys.h"
+#include "engine/render/Camera.h"
+#include "engine/scene/GameObject.h"
+#include "tests/support/TestKit.h"
+
+using namespace editor;
+using engine::PointerEvent;
+using engine::Vec2;
+using engine::Vec3;
+
+namespace {
+
+class EditorWindow : public testkit::EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    OpenGraphics(1140, 960);
+    std::vector<std::string> faults;
+    state.content = app::GameContent::Load(faults);
+    ASSERT_TRUE(state.content) << faults.front();
+    state.doc = LevelDocument(NewLevel());
+    state.file = dir->File("made.json");
+    std::string error;
+    view = BuildEditorScene(state, [this] { stopped = true; }, &error);
+    ASSERT_TRUE(view) << error;
+    Step(2);
+  }
+  // A spot of the panel by its label, in the pointer's pixels (origin bottom left).
+  Vec2 Spot(const std::string& label) {
+    for (const Hit& h : view->Spots())
+      if (h.label == label) return {h.rect.center().x, 960 - h.rect.center().y};
+    ADD_FAILURE() << "no spot " << label;
+    return {};
+  }
+  Vec2 At(Vec3 world) {
+    Vec3 s = engine::Camera::main()->WorldToScreen(world);
+    return {s.x, s.y};
+  }
+  void Drag(Vec2 from, Vec2 to) {
+    engine::Input::Push({PointerEvent::Type::Down, from});
+    Step(1);
+    for (int i = 1; i <= 4; ++i) {
+      engine::Input::Push({PointerEvent::Type::Move, from + (to - from) * (static_cast<float>(i) / 4)});
+      Step(1);
+    }
+    engine::Input::Push({PointerEvent::Type::Up, to});
+    Step(1);
+  }
+  void Key(int keycode, int modifiers = 0) {
+    engine::Keys::PushTyped({keycode, modifiers});
+    Step(1);
+  }
+  EditorState state;
+  EditorView* view = nullptr;
+  bool stopped = false;
+};
+
+TEST_F(EditorWindow, AnItemIsPlacedDraggedInOneStepAndTurnedByMouse) {
+  Tap(Spot("BounceZone"));
+  Tap(At({-1.5f, 2.5f, 0}));
+  ASSERT_EQ(state.doc.level().ItemsAmount(), 1);
+  EXPECT_EQ(state.doc.level().items[0].position, (Vec3{-1.5f, 2.5f, 0})) << "placed where clicked, on the grid";
+  EXPECT_EQ(state.selected, 0);
+
+  Drag(At({-1.5f, 2.5f, 0}), At({1.03f, -2.02f, 0}));
+  EXPECT_EQ(state.doc.level().items[0].position, (Vec3{1.f, -2.f, 0})) << "dragged and snapped";
+  engine::Input::PushWheel(1);
+  Step(1);
+  EXPECT_EQ(state.doc.level().items[0].rotation.z, 15.f);
+
+  Key(SDLK_z, KMOD_LCTRL);
+  Key(SDLK_z, KMOD_LCTRL);
+  EXPECT_EQ(state.doc.level().items[0].position, (Vec3{-1.5f, 2.5f, 0})) << "the drag undoes as one";
+  Key(SDLK_y, KMOD_LCTRL);
+  EXPECT_EQ(state.doc.level().items[0].position, (Vec3{1.f, -2.f, 0}));
+}
+
+TEST_F(EditorWindow, AnItemOutsideTheWallsIsAFaultAtItAndTheLevelIsNotSaved) {
+  Tap(Spot("+ line"));
+  Tap(Spot("Wind"));
+  Tap(At({0, 0, 0}));
+  ASSERT_EQ(state.doc.level().ItemsAmount(), 1);
+  Drag(At({0, 0, 0}), At({4.2f, 0, 0}));
+  Step(1);
+  Key(SDLK_s, KMOD_LCTRL);
+  EXPECT_NE(state.message.find("not saved"), std::string::npos) << state.message;
+  EXPECT_NE(state.message.find("items[0].position"), std::string::npos) << state.message;
+  Key(SDLK_z, KMOD_LCTRL);
+  Key(SDLK_s, KMOD_LCTRL);
+  EXPECT_EQ(state.message, "saved " + state.file);
+  EXPECT_FALSE(state.doc.Changed());
+}
+
+TEST_F(EditorWindow, F5AsksToPlayTheLevel) {
+  Key(SDLK_F5);
+  EXPECT_TRUE(stopped);
+  EXPECT_EQ(state.next, EditorState::Next::Play);
+}
+
+}  // namespace
