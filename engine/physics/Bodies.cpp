@@ -126,11 +126,13 @@ Vec2 Body::position() const {
   b2Vec2 p = body_->GetPosition();
   return {p.x, p.y};
 }
+// A body switched off takes no push: Box2D would still add an impulse to its velocity, which it
+// then keeps, unmoving, until it is switched on again.
 void Body::AddForce(Vec2 f) {
-  if (body_) body_->ApplyForceToCenter({f.x, f.y}, true);
+  if (body_ && simulated_) body_->ApplyForceToCenter({f.x, f.y}, true);
 }
 void Body::AddImpulse(Vec2 i) {
-  if (body_) body_->ApplyLinearImpulseToCenter({i.x, i.y}, true);
+  if (body_ && simulated_) body_->ApplyLinearImpulseToCenter({i.x, i.y}, true);
 }
 void Body::WakeUp() {
   if (body_) body_->SetAwake(true);

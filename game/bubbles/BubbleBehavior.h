@@ -35,6 +35,8 @@ class BubbleBehavior : public engine::Component, public IRequirementObject {
   BubbleGraphicsBehavior* graphics = nullptr;
 
   engine::CircleCollider* ColliderRef() const { return colliderRef; }
+  // World radius once grown in, whatever its size now.
+  float GrownRadius() const { return bubbleSize * (colliderRef ? colliderRef->radius() : 0.5f); }
   BubbleGraphicsBehavior* Graphics() const { return graphics; }
   engine::Body* RB() const { return rb_; }
   BubbleSpecialEffect* SpecialEffect() const;

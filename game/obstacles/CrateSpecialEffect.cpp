@@ -8,6 +8,7 @@
 #include "engine/platform/Random.h"
 #include "game/bubbles/BubbleBehavior.h"
 #include "game/bubbles/BubbleGraphicsBehavior.h"
+#include "game/bubbles/WallRoom.h"
 #include "game/flow/LevelController.h"
 #include "game/playfield/LevelBehavior.h"
 
@@ -63,6 +64,9 @@ void CrateSpecialEffect::Hit() {
     BubbleBehavior* nb = field->SpawnRandomBubble(true, false);
     if (!nb) continue;
     engine::Vec3 p{at.x + engine::Random::Range(-0.5f, 0.5f), at.y + engine::Random::Range(-0.5f, 0.5f), at.z};
+    // Beside a crate against a wall the drop would land in the wall and stay there for good.
+    engine::Vec2 fit = OutOfTheWalls(p.xy(), at.xy(), nb->GrownRadius());
+    p = {fit.x, fit.y, at.z};
     nb->transform().SetPosition(p);
     engine::Vec2 d{at.x - p.x, at.y - p.y};
     float len = d.Length();

@@ -34,6 +34,8 @@ class LevelBehavior : public engine::Component {
   BubbleBehavior* SpawnRandomBubble(bool checkAvailable, bool checkAmount);
   // Margin beyond the attraction's reach that keeps twins apart before the first launch.
   static constexpr float kTwinMargin = 0.3f;
+  // The most a bubble's appear tween grows it past its size (the shipped curve peaks at 1.06).
+  static constexpr float kAppearPeak = 1.1f;
   // A candidate position with room for a bubble of `item` now (none: for any body), or none.
   std::optional<engine::Vec3> FindSpawnPosition(const BubbleData* item) const;
   engine::Vec3 GetRandomPosition();

@@ -33,6 +33,17 @@ uint32_t FieldMask() {
   if (ui >= 0) all &= ~(1u << ui);
   return all;
 }
+// One run of the sampler over the field: the points clear of walls and items.
+std::vector<Vec2> SampleSpawnPositions() {
+  std::vector<Vec2> list;
+  PoissonDiscSampler sampler(6, 8, 1);
+  uint32_t mask = FieldMask();
+  while (auto s = sampler.Next()) {
+    Vec2 p{s->x - 3, s->y - 4 + 0.25f};
+    if (!engine::PhysicsWorld::Get().OverlapCircleAny(p, 0.3f, mask)) list.push_back(p);
+  }
+  return list;
+}
 int FieldTarget() {
   Level* l = LevelController::Level();
   return l ? l->BubblesOnTheFieldAmount() : 0;
@@ -44,13 +55,7 @@ int FieldTarget() {
 void LevelBehavior::InitialSpawn(core::SimpleCallback onSpawned) {
   core::Tween::StopCustomSequence(spawnSequence_);  // a restart never runs two sequences
   spawnSequence_.reset();
-  positionsList_.clear();
-  PoissonDiscSampler sampler(6, 8, 1);
-  uint32_t mask = FieldMask();
-  while (auto s = sampler.Next()) {
-    Vec2 p{s->x - 3, s->y - 4 + 0.25f};
-    if (!engine::PhysicsWorld::Get().OverlapCircleAny(p, 0.3f, mask)) positionsList_.push_back(p);
-  }
+  positionsList_ = SampleSpawnPositions();
   Shuffle(positionsList_);
   int i = 0;
   float wait = 0;
@@ -156,7 +161,9 @@ std::optional<Vec3> LevelBehavior::FindSpawnPosition(const BubbleData* item) con
   const std::vector<BubbleBehavior*> list = GetBubbles();
   SpawnRoom room;
   room.mask = FieldMask();
-  if (!list.empty() && list.front()->ColliderRef()) room.reach = list.front()->bubbleSize * list.front()->ColliderRef()->radius();
+  if (!list.empty()) room.reach = list.front()->GrownRadius();
+  // A bubble grows in past its size for a moment: touching a pad then, it is thrown.
+  room.reach *= kAppearPeak;
   // Until the first launch the field must not play itself: twins keep out of each other's pull.
   if (LevelController::Turn() == 0) {
     const BubblesPhysicsData* physics = BubblesPhysicsData::Instance();
@@ -164,6 +171,9 @@ std::optional<Vec3> LevelBehavior::FindSpawnPosition(const BubbleData* item) con
     room.twinReach = pull.AttractionEnabled ? pull.MaxAtrDistance + kTwinMargin : 0;
   }
   std::vector<Vec2> free = FreeSpawnPositions(positionsList_, item, list, room);
+  // A narrow field keeps few of the first run's points, and bubbles come to rest on them: a fresh run
+  // finds the room between them, or the queue could wait for ever with the field short of bubbles.
+  if (free.empty()) free = FreeSpawnPositions(SampleSpawnPositions(), item, list, room);
   if (free.empty()) return std::nullopt;
   Vec2 p = free[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(free.size())))];
   return Vec3{p.x, p.y, 0};

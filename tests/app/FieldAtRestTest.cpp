@@ -52,7 +52,12 @@ TEST_P(FieldAtRest, NothingMergesOrIsDeliveredBeforeTheFirstLaunch) {
 INSTANTIATE_TEST_SUITE_P(ShippedLevels, FieldAtRest,
                          ::testing::Values(Opening{1, 1}, Opening{1, 2}, Opening{1, 3}, Opening{1, 4}, Opening{5, 1},
                                            Opening{6, 2}, Opening{9, 3}, Opening{11, 4}, Opening{12, 5}, Opening{32, 6},
-                                           Opening{56, 7}),
+                                           Opening{56, 7},
+                                           // A bubble grows in past its size for a moment; touching a pad
+                                           // (15, 45, 56), a portal (28, 48) or a wind (37) then, it was
+                                           // thrown into its twin.
+                                           Opening{15, 35}, Opening{28, 11}, Opening{37, 15}, Opening{45, 3},
+                                           Opening{48, 34}, Opening{56, 11}),
                          [](const auto& info) {
                            return "Level" + std::to_string(info.param.level) + "Seed" + std::to_string(info.param.seed);
                          });

@@ -228,7 +228,8 @@ TEST_F(ComboTest, TheBlastPushesBubblesInsideItsRadiusOutwards) {
   auto* centre = Put(Branch::Bat, 0, {0, 0, 0});
   auto* near = Put(Branch::Clover, 0, {-1, 0.5f, 0});
   auto* edge = Put(Branch::Clover, 1, {0, 2, 0});  // exactly at the radius
-  for (auto* b : {centre, near, edge}) b->RB()->SetSimulated(false);
+  auto* held = Put(Branch::Clover, 2, {1, -0.5f, 0});  // out of the physics, as a cage holds it
+  for (auto* b : {centre, near, edge, held}) b->RB()->SetSimulated(false);
   Merges(3, centre);
   for (auto* b : {centre, near, edge}) b->RB()->SetSimulated(true);
   Step(50);  // 1 s: the chain has not broken yet
@@ -243,6 +244,8 @@ TEST_F(ComboTest, TheBlastPushesBubblesInsideItsRadiusOutwards) {
   EXPECT_NEAR(v.y / v.x, -0.5f, 0.05f) << "straight away from the merge";
   EXPECT_NEAR(edge->RB()->velocity().Length(), 0, 1e-3) << "the radius itself is outside";
   EXPECT_NEAR(centre->RB()->velocity().Length(), 0, 1e-3) << "no direction at the centre";
+  // A caged bubble kept the push, unmoving: the field never came to rest and, freed, it flew off.
+  EXPECT_EQ(held->RB()->velocity().Length(), 0) << "a body out of the physics takes no push";
 }
 
 TEST_F(ComboTest, ABlastWithNothingInRangeShowsForItsWholeDuration) {

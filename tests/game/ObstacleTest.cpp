@@ -6,6 +6,7 @@
 #include "engine/physics/Physics.h"
 #include "game/art/FieldArt.h"
 #include "game/bubbles/BubbleGraphicsBehavior.h"
+#include "game/bubbles/PhysicsHelper.h"
 #include "game/obstacles/CrateSpecialEffect.h"
 #include "game/obstacles/IceSpecialEffect.h"
 #include "game/obstacles/ObstacleArt.h"
@@ -162,6 +163,37 @@ TEST_F(ObstacleTest, ABrokenCrateLeavesAnOrdinaryBubbleAndItsDrops) {
   size_t drops = std::min<size_t>(3, queued);
   EXPECT_EQ(field->GetBubbles().size(), onField + drops) << "drops come from the queue";
   EXPECT_EQ(LevelController::Level()->SpawnQueue().size(), queued - drops);
+}
+
+// Drops land up to half a unit from the crate; beside a wall they landed in it and stayed there,
+// out of reach (level 59: the last piece of a recipe stuck in the top wall).
+TEST_F(ObstacleTest, ACrateBrokenAgainstAWallDropsItsBubblesOnTheFieldsSide) {
+  MakeLevel(1, {{Branch::Clover, 0, 30}});
+  StopAttraction();
+  Start();
+  Step(20);
+  field->Clear();
+  lc->TurnMade(nullptr);  // past the first launch: twins may spawn near each other
+  auto* wall = engine::GameObject::Create("wall");
+  wall->SetLayer(PhysicsHelper::LAYER_WALL);
+  wall->Add<engine::EdgeCollider>()->SetPoints({{3, -6}, {3, 6}});
+  Step(1);
+  for (int round = 0; round < 4; ++round) {
+    SCOPED_TRACE(round);
+    Put(Branch::Clover, 0, {-2, -1, 0});  // a pair on the field: drops come from the queue
+    Put(Branch::Clover, 0, {-2, 1, 0});
+    auto* b = Put(Branch::Bat, 0, {2.6f, -3 + 2.f * round, 0});
+    Box(b, 1)->Hit();
+    ASSERT_EQ(field->GetBubbles().size(), 6u) << "the pair, the crate's bubble and three drops";
+    for (BubbleBehavior* d : field->GetBubbles())
+      if (d != b && d->transform().position().x > 0) {
+        EXPECT_LE(d->transform().position().x + d->GrownRadius(), 3 + 1e-3f) << "put down clear of the wall";
+      }
+    Step(30);
+    for (BubbleBehavior* d : field->GetBubbles()) EXPECT_LT(d->transform().position().x, 3) << "still on the field's side";
+    field->Clear();
+  }
+  engine::DestroyNow(wall);
 }
 
 TEST_F(ObstacleTest, ACrateWithNoDropsBreaksAlone) {

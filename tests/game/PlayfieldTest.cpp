@@ -182,8 +182,13 @@ TEST_F(PlayfieldTest, ASpawnTakesAFreePositionOrWaitsForOne) {
   lc->TurnMade(nullptr);  // past the first launch
   const std::vector<Vec2> spots = field->PositionsList();
   ASSERT_GT(spots.size(), 3u);
+  // Bubbles close together over the whole field but round the first candidate.
   std::vector<BubbleBehavior*> blockers;
-  for (size_t i = 1; i < spots.size(); ++i) blockers.push_back(Put(Branch::Clover, 1, {spots[i].x, spots[i].y, 0}));
+  const uint32_t walls = 1u << PhysicsHelper::LAYER_WALL;
+  for (float x = -4.5f; x <= 4.5f; x += 0.85f)
+    for (float y = -7; y <= 7; y += 0.85f)
+      if ((Vec2{x, y} - spots[0]).Length() >= 0.9f && !engine::PhysicsWorld::Get().OverlapCircleAny({x, y}, 0.4f, walls))
+        blockers.push_back(Put(Branch::Clover, 1, {x, y, 0}));
   auto at = [](BubbleBehavior* b) { return Vec2{b->transform().position().x, b->transform().position().y}; };
   const std::vector<BubbleSpawnData>& queue = LevelController::Level()->SpawnQueue();
   const size_t queued = queue.size();
@@ -198,12 +203,44 @@ TEST_F(PlayfieldTest, ASpawnTakesAFreePositionOrWaitsForOne) {
   for (size_t i = 0; i < list.size(); ++i)
     for (size_t j = i + 1; j < list.size(); ++j) EXPECT_GE((at(list[i]) - at(list[j])).Length(), 0.8f - 1e-4f);
 
-  blockers[0]->Pop();
+  // Room opens where a blocker and its neighbours leave.
+  const Vec2 opened = at(blockers[blockers.size() / 2]);
+  for (BubbleBehavior* b : blockers)
+    if ((at(b) - opened).Length() < 1) b->Pop();
   Step(61);  // the next refill takes the room that opened
   list = field->GetBubbles();
   EXPECT_TRUE(std::any_of(list.begin(), list.end(), [&](BubbleBehavior* b) {
-    return b->Data().branch == Branch::Bat && (at(b) - spots[1]).Length() < 1e-4f;
+    return b->Data().branch != Branch::Clover && (at(b) - opened).Length() < 1;
   }));
+}
+
+// On a narrow field (level 52's hexagon round its vortex) the sampler's one run kept eight points;
+// with bubbles resting on them the queue waited for ever, the field six bubbles short of its size
+// and without a pair. A fresh run finds the room between them.
+TEST_F(PlayfieldTest, BubblesRestingOnEveryCandidateLeaveTheSpawnTheRoomBetweenThem) {
+  MakeLevel(60, {{Branch::Bat, 3, 1}});
+  StopAttraction();
+  // Only a strip across the top is open as the level begins.
+  auto* cover = engine::GameObject::Create("cover");
+  cover->SetLayer(PhysicsHelper::LAYER_WALL);
+  cover->transform().SetPosition({0, -1.5f, 0});
+  cover->Add<engine::BoxCollider>()->SetSize({10, 8});
+  Start();
+  Step(5);
+  field->Clear();
+  lc->TurnMade(nullptr);
+  const std::vector<Vec2> spots = field->PositionsList();
+  ASSERT_FALSE(spots.empty());
+  for (Vec2 p : spots) ASSERT_GT(p.y, 2.f) << "the cover kept the sampler's points to the strip";
+  engine::DestroyNow(cover);
+  Step(1);
+  std::vector<BubbleBehavior*> resting;
+  for (Vec2 p : spots) resting.push_back(Put(Branch::Clover, 1, {p.x, p.y, 0}));
+  BubbleBehavior* b = field->SpawnRandomBubble(false, false);
+  ASSERT_TRUE(b) << "the field has room below";
+  const Vec2 p{b->transform().position().x, b->transform().position().y};
+  for (BubbleBehavior* r : resting)
+    EXPECT_GE((Vec2{r->transform().position().x, r->transform().position().y} - p).Length(), 0.8f);
 }
 
 // A bubble raised while its partner claimed it left the partner merging for ever, and the loss

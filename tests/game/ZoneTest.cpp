@@ -2,12 +2,14 @@
 // bubbles each contact zone refuses, spikes taking a merging pair and giving its material back,
 // and the zones placed from a level's item list.
 #include <cmath>
+#include <functional>
 
 #include "engine/input/Input.h"
 #include "engine/physics/Physics.h"
 #include "engine/scene/Time.h"
 #include "game/controls/ControlsData.h"
 #include "game/obstacles/AreaZones.h"
+#include "game/obstacles/CageBehavior.h"
 #include "game/obstacles/ContactZones.h"
 #include "game/obstacles/CrateSpecialEffect.h"
 #include "game/obstacles/IceSpecialEffect.h"
@@ -333,6 +335,48 @@ TEST_F(ZoneTest, ABubbleTakenOutOfThePhysicsAndMovedAwayLeavesTheArea) {
   b->RB()->SetSimulated(true);  // spat out far from the zone
   Step(3);
   EXPECT_TRUE(g->ActiveBubbles().empty()) << "no push follows it across the field";
+}
+
+// A caged bubble is out of the physics; a gravity's push still went into its velocity, which it
+// kept unmoving: the bot waited for ever for the field to come to rest, and the bubble, freed, flew
+// off at whatever it had saved up in the cage.
+TEST_F(ZoneTest, ACaptiveInAZoneTakesNoPushAndLeavesItsCageAtRest) {
+  struct Case {
+    const char* zone;
+    std::function<AreaZoneBehavior*()> place;
+  };
+  const Case cases[] = {
+      {"wind", [&] { return Place<WindZoneBehavior>(ObstacleTemplates::Wind(obstacles.wind), {-3, 0, 0}, {6, 3, 1}); }},
+      {"gravity", [&] { return Place<GravityZoneBehavior>(ObstacleTemplates::Gravity(obstacles.gravity), {0, -1.5f, 0}, {6, 3, 1}); }},
+      {"vortex", [&] { return Place<GravityZoneRoundBehavior>(ObstacleTemplates::GravityRound(obstacles.gravityRound), {1, 0, 0}, {2, 2, 1}); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.zone);
+    AreaZoneBehavior* zone = c.place();
+    auto* b = Put(Branch::Bat, 1, {0, 0, 0});
+    auto* other = Put(Branch::Clover, 0, {-3, 3.5f, 0});  // a cage leaves the last movable bubble free
+    Step(3);
+    ASSERT_TRUE(zone->Contains(b));
+    engine::GameObject* cageObject = ObstacleTemplates::Cage(obstacles.cage).Instantiate(&field->gameObject());
+    cageObject->transform().SetPosition(b->transform().position());
+    auto* cage = cageObject->Get<CageBehavior>();
+    b->RB()->SetVelocity({0, 0});
+    ASSERT_TRUE(cage->TrySwallow(b));
+    Step(25);  // the cage's flight to it
+    cage->DisableMovement();
+    Step(100);  // 2 s in the zone's reach
+    EXPECT_LT(b->RB()->velocity().Length(), 1e-4f) << "a caged bubble holds still";
+    // Raised as by the NextLevel combo: freed where it is.
+    b->SwapData(LevelController::IncrementData(b->Data()));
+    Step(10);
+    ASSERT_FALSE(b->SpecialEffect()) << "freed";
+    EXPECT_LT(b->RB()->velocity().Length(), 1.f) << "it leaves with no speed saved up in the cage";
+    engine::Destroy(cageObject);
+    engine::Destroy(&zone->gameObject());
+    b->Pop();
+    other->Pop();
+    Step(2);
+  }
 }
 
 // Twins held on either side of a frozen bubble at a vortex's centre, as on the crystal levels: a flick
