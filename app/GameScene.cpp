@@ -41,6 +41,7 @@
 #include "ui/KeyCommands.h"
 #include "ui/UIController.h"
 #include "ui/IconSprites.h"
+#include "ui/game/FieldFit.h"
 #include "ui/game/FlyingObjects.h"
 #include "ui/game/UILevelNumberText.h"
 #include "ui/map/MapArt.h"
@@ -160,6 +161,7 @@ bool BuildGameScene(const GameSceneOptions& options, const GameContent& content,
   auto* cam = camObj->Add<Camera>();
   cam->orthographicSize = 6.2f;
   cam->backgroundColor = Color::FromRGBA8(18, 14, 32);
+  camObj->Add<ui::FieldFit>();
 
   // Started from the loading scene, the music plays on from there; else the scene brings its own.
   startup::Initializer* init = startup::Initializer::Registered();

@@ -88,14 +88,12 @@ bool Play(const app::GameContent& content, const std::string& dir, const std::st
   if (!engine::DataDirectory::Set(dir, &err)) return false;
   const uint64_t seed = static_cast<uint64_t>(t.seed) * 7919u + static_cast<uint64_t>(t.level) + (t.casual ? 104729u : 0u);
   engine::Random::Seed(seed);
-  // The play as the game's command line would name it; the solver has always played with the
-  // test screens' provider, and its replays say so.
+  // The play as the game's command line would name it: the shipped ads, as a player has them.
   app::Options ro;
   ro.seed = seed;
   ro.level = t.level - 1;
   ro.autoplay = true;
   ro.offline = true;
-  ro.adTestScreens = true;
   app::Replay replay;
   if (!recordDir.empty())
     replay = app::BeginRecording(ro, dir, engine::Screen::width(), engine::Screen::height(), true, true);

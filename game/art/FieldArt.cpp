@@ -24,10 +24,12 @@ using engine::Vec2;
 namespace {
 
 // The frame and the solid pieces, painted at 60 pixels a unit over the box and a small margin.
+constexpr double kFrameMargin = 0.15;  // world units the frame's pictures reach past the walls
+
 // The field's floor (a dark tint inside the rim) or its walls (the rim and the shape's solids): two
 // pictures, so what lies on the floor can be drawn under the walls.
 std::shared_ptr<engine::Texture> FramePicture(const FieldOutline& o, bool floor) {
-  const double ppu = 60, margin = 0.15;
+  const double ppu = 60, margin = kFrameMargin;
   int w = static_cast<int>((o.right - o.left + 2 * margin) * ppu), h = static_cast<int>((o.top - o.bottom + 2 * margin) * ppu);
   Color rim = Color::FromRGBA8((o.rim >> 16) & 255, (o.rim >> 8) & 255, o.rim & 255);
   return Paint(w, h, floor ? "field floor" : "field frame", [&](cairo_t* cr) {
@@ -156,6 +158,12 @@ ObjectTemplateRef FieldArt::Walls(const std::string& name) {
             }
             return root;
           }};
+}
+
+engine::Rect FieldArt::FrameBox(const std::string& name) {
+  const FieldOutline o = FieldShapes::Outline(name);
+  const float m = static_cast<float>(kFrameMargin);
+  return {o.left - m, o.bottom - m, o.right - o.left + 2 * m, o.top - o.bottom + 2 * m};
 }
 
 ObjectTemplateRef FieldArt::Backdrop(const std::string& name) {

@@ -13,6 +13,9 @@ class FieldArt {
   // Walls of the shape named `name` (FieldShapes::Names); other names use the base walls.
   static ObjectTemplateRef Walls(const std::string& name);
   static ObjectTemplateRef Backdrop(const std::string& name);
+  // The frame drawn round the shape named `name`, in world units about the field's origin: the
+  // walls' box and the rim outside it.
+  static engine::Rect FrameBox(const std::string& name);
   // Shapes, backdrops and requirement slots of every family.
   static void BindDatabase(LevelDatabase& db);
 };

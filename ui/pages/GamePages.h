@@ -65,6 +65,7 @@ class UIGame : public FadingPage {
   engine::Text* levelText = nullptr;
   engine::Image* requirementsResultImage = nullptr;
   engine::UIRect* requirementsParent = nullptr;
+  engine::UIRect* recipeBar = nullptr;  // the panel the recipe row sits on
   engine::Text* comboText = nullptr;
   PUUIController* powerUpsUIController = nullptr;
 

@@ -337,6 +337,7 @@ void BuildGameHud(GameObject* parent) {
   hud->comboText->color = Color::FromRGBA8(255, 236, 120, 0);
   auto* recipe = Panel("Recipe", safe, kCardColor);
   Place(recipe, {0, 0}, {1, 0}, {0.5f, 0}, {-40, 200}, {0, 14});
+  hud->recipeBar = UIRect::Of(recipe);
   auto* result = Panel("Result", recipe, Color::White(), false);
   Place(result, {0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {170, 170}, {24, 0});
   hud->requirementsResultImage = result->Get<Image>();
