@@ -4,7 +4,6 @@
 
 #include "core/util/TypeName.h"
 #include "engine/platform/Log.h"
-#include "game/bubbles/BubbleBehavior.h"  // FirstLevelTutorial.h reads one
 #include "game/flow/GameController.h"
 #include "game/playfield/RequirementBehavior.h"
 #include "ui/UIController.h"

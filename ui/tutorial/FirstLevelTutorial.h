@@ -4,10 +4,10 @@
 
 #include "engine/math/Math.h"
 #include "engine/scene/Object.h"
+#include "game/bubbles/BubbleBehavior.h"
 #include "ui/tutorial/ITutorial.h"
 
 namespace game {
-class BubbleBehavior;
 class LevelBehavior;
 }  // namespace game
 
