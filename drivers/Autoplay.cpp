@@ -11,6 +11,7 @@
 #include "game/combos/ComboManager.h"
 #include "game/flow/GameController.h"
 #include "game/flow/LevelController.h"
+#include "game/flow/LevelHelp.h"
 #include "game/levels/LevelData.h"
 #include "game/playfield/LevelBehavior.h"
 #include "ui/UIController.h"
@@ -100,6 +101,7 @@ AutoplayReport RunAutoplay(engine::Runtime& runtime, const AutoplayOptions& o) {
     r.seconds = levelTime;
     r.longestChain = longestChain;
     r.comboEffects = comboEffects;
+    r.helpGiven = game::LevelHelp::GivenThisAttempt();
     if (game::Level* level = game::LevelController::Level(); won && level) r.stars = level->StarsFor(r.turnsLimit - r.turns);
     report.results.push_back(r);
   };

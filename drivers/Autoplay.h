@@ -22,6 +22,7 @@ struct LevelResult {
   LossCause loss = LossCause::None;
   int mergesBeforeFirstLaunch = 0;  // merges the field made on its own, before the first flick
   int stars = 0;  // what the win earned; 0 for a loss
+  bool helpGiven = false;  // the attempt had the hand due after repeated losses
 };
 
 struct AutoplayReport {

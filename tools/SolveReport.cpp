@@ -14,9 +14,9 @@ namespace tools {
 
 std::string ToLine(const Play& p) {
   char buf[256];
-  std::snprintf(buf, sizeof buf, "%d %d %d %d %d %d %d %d %.3f %.3f %.3f %d %d %d %d", p.level, p.seed, p.casual ? 1 : 0,
-                p.won ? 1 : 0, p.turns, p.limit, p.chain, p.effects, p.seconds, p.simulated, p.wall, p.powerUps,
-                static_cast<int>(p.loss), p.earlyMerges, p.stars);
+  std::snprintf(buf, sizeof buf, "%d %d %d %d %d %d %d %d %.3f %.3f %.3f %d %d %d %d %d %d", p.level, p.seed,
+                p.casual ? 1 : 0, p.won ? 1 : 0, p.turns, p.limit, p.chain, p.effects, p.seconds, p.simulated, p.wall, p.powerUps,
+                static_cast<int>(p.loss), p.earlyMerges, p.stars, p.helped ? 1 : 0, p.helpGiven ? 1 : 0);
   return buf;
 }
 
@@ -27,8 +27,10 @@ bool FromLine(const std::string& line, Play& p) {
   p.casual = casual != 0;
   p.won = won != 0;
   if (!in) return false;
-  int loss = 0;
-  in >> p.powerUps >> loss >> p.earlyMerges >> p.stars;
+  int loss = 0, helped = 0, given = 0;
+  in >> p.powerUps >> loss >> p.earlyMerges >> p.stars >> helped >> given;
+  p.helped = helped != 0;
+  p.helpGiven = given != 0;
   p.loss = loss >= 0 && loss <= static_cast<int>(drivers::LossCause::GaveUp) ? static_cast<drivers::LossCause>(loss) : drivers::LossCause::None;
   return static_cast<bool>(in);
 }
@@ -107,7 +109,7 @@ std::vector<LevelRow> Summarise(const std::vector<Play>& plays, const game::Leve
 std::string Table(const std::vector<LevelRow>& rows, const std::vector<Play>& plays) {
   std::string s;
   char buf[256];
-  int capped = 0, early = 0, earlyPlays = 0;
+  int capped = 0, early = 0, earlyPlays = 0, helped = 0, helpedWins = 0;
   for (const Play& p : plays) {
     if (!p.won) {
       std::snprintf(buf, sizeof buf, "  level %d, %s, seed %d lost after %d of %d turns and %.1f s: %s\n", p.level,
@@ -117,9 +119,13 @@ std::string Table(const std::vector<LevelRow>& rows, const std::vector<Play>& pl
     capped += p.loss == drivers::LossCause::GaveUp;
     early += p.earlyMerges;
     earlyPlays += p.earlyMerges > 0;
+    helped += p.helpGiven;
+    helpedWins += p.helpGiven && p.won;
   }
   std::snprintf(buf, sizeof buf, "%d of %zu plays reached the time cap; %d merges before a first launch, in %d plays\n", capped,
                 plays.size(), early, earlyPlays);
+  s += buf;
+  std::snprintf(buf, sizeof buf, "%d plays had the hand given after three losses in a row, %d of them won\n", helped, helpedWins);
   s += buf;
   s += "level shape          limit | perfect won  mean  max | casual won  mean  max | chain effects casual-3-stars casual-combo\n";
   auto cell = [&](const SkillStats& k) {
@@ -141,10 +147,10 @@ bool WritePlays(const std::vector<Play>& plays, const std::string& path, std::st
   std::ofstream out(path);
   out << "level,skill,seed,won,turns,turns_limit,stars,chain_max,combo_effects,merges_before_first_launch,powerups_used,"
          "help_given\n";
-  // No help exists in play yet: its column holds 0.
   for (const Play& p : plays)
     out << p.level << ',' << (p.casual ? "casual" : "perfect") << ',' << p.seed << ',' << (p.won ? 1 : 0) << ',' << p.turns << ','
-        << p.limit << ',' << p.stars << ',' << p.chain << ',' << p.effects << ',' << p.earlyMerges << ',' << p.powerUps << ",0\n";
+        << p.limit << ',' << p.stars << ',' << p.chain << ',' << p.effects << ',' << p.earlyMerges << ',' << p.powerUps << ','
+        << (p.helpGiven ? 1 : 0) << "\n";
   out.close();
   if (!out && error) *error = "cannot write " + path;
   return static_cast<bool>(out);

@@ -17,6 +17,8 @@ struct Play {
   drivers::LossCause loss = drivers::LossCause::None;
   int earlyMerges = 0;  // merges before the first launch
   int stars = 0;        // of a win
+  bool helped = false;  // played as the attempt after three losses in a row
+  bool helpGiven = false;
 };
 std::string ToLine(const Play& p);
 bool FromLine(const std::string& line, Play& p);

@@ -8,8 +8,10 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "drivers/Autoplay.h"
@@ -26,6 +28,7 @@
 #include "drivers/AutoplayBot.h"
 #include "editor/LevelFile.h"
 #include "editor/LevelPlay.h"
+#include "game/flow/LevelHelp.h"
 #include "tools/SolveReport.h"
 
 namespace {
@@ -45,14 +48,16 @@ const char* kUsage =
     "                     [--csv FILE] [--plays FILE] [--plot FILE.png] [--shots DIR] [--record DIR] [--lift-limits]\n"
     "                     [--powerups] [--level-file FILE] [--progress]\n"
     "Plays each level with the bot once per seed and prints, per level and skill, the win rate and\n"
-    "the turns the wins used as a share of the limit (mean and highest).\n"
+    "the turns the wins used as a share of the limit (mean and highest). The seeds of a level stand for\n"
+    "one player's attempts in turn: after three losses in a row the next is played with the hand the\n"
+    "game then gives (the bot spends a free power-up only with --powerups).\n"
     "  --skill   perfect: the best pair aimed true (default); casual: noisy aim and pull, now and then\n"
     "            a pair the recipe does not need; both: the two.\n"
     "  --jobs    plays in N processes at once (1 to 16).\n"
     "  --csv     writes the table to FILE.\n"
     "  --plays   writes every play to FILE as CSV: level, skill, seed, won, turns, turns_limit, stars,\n"
     "            chain_max, combo_effects, merges_before_first_launch, powerups_used, help_given\n"
-    "            (help_given is 0: play has no help yet).\n"
+    "            (help_given: the attempt had the hand the game gives after three losses in a row).\n"
     "  --plot    draws per level the win rates and turn shares, the casual three-star wins and the casual\n"
     "            plays that saw a combo effect (plays both skills).\n"
     "  --lift-limits  plays every level with 999 turns: measures the turns a win takes, for fitting\n"
@@ -78,6 +83,7 @@ bool printProgress = false;  // --progress
 struct Task {
   int level, seed;
   bool casual;
+  bool helped = false;  // the attempt after three losses in a row, with the hand it is due
 };
 
 // One play from no save: a fresh runtime, the level opened at once, the bot at the controls.
@@ -95,11 +101,14 @@ bool Play(const app::GameContent& content, const std::string& dir, const std::st
   ro.autoplay = true;
   ro.offline = true;
   app::Replay replay;
-  if (!recordDir.empty())
+  // A helped attempt starts from a save with losses in it, which a replay does not carry.
+  const bool record = !recordDir.empty() && !t.helped;
+  if (record)
     replay = app::BeginRecording(ro, dir, engine::Screen::width(), engine::Screen::height(), true, true);
   auto runtime = std::make_unique<engine::Runtime>();
   app::GameSceneHandles h;
   if (!app::BuildGameScene(app::RunSceneOptions(ro, content), content, h, &err)) return false;
+  if (t.helped) game::LevelHelp::SetLossesInARow(t.level - 1, game::LevelHelp::kLossesBeforeHelp);
   if (h.bot) h.bot->skill = t.casual ? drivers::AutoplayBot::Skill::Casual : drivers::AutoplayBot::Skill::Perfect;
   if (h.bot) h.bot->usePowerUps = usePowerUps;
   drivers::AutoplayOptions ao;
@@ -110,7 +119,7 @@ bool Play(const app::GameContent& content, const std::string& dir, const std::st
     std::filesystem::create_directories(ao.screenshotDir, ec);
   }
   drivers::AutoplayReport r = drivers::RunAutoplay(*runtime, ao);
-  if (!recordDir.empty()) {
+  if (record) {
     // The game closes here, as a replay's run does at its end.
     engine::Application::NotifyQuitting();
     app::EndRecording(replay, runtime->clock().frameCount);
@@ -127,6 +136,7 @@ bool Play(const app::GameContent& content, const std::string& dir, const std::st
   out.level = t.level;
   out.seed = t.seed;
   out.casual = t.casual;
+  out.helped = t.helped;
   out.simulated = r.simulatedSeconds;
   out.wall = r.wallSeconds;
   if (!r.results.empty()) {
@@ -140,6 +150,7 @@ bool Play(const app::GameContent& content, const std::string& dir, const std::st
     out.loss = l.loss;
     out.earlyMerges = l.mergesBeforeFirstLaunch;
     out.stars = l.stars;
+    out.helpGiven = l.helpGiven;
   }
   return true;
 }
@@ -174,6 +185,87 @@ int Worker(const app::GameContent& content, const std::vector<Task>& tasks, int 
   }
   engine::AudioDevice::Close();
   return out ? 0 : 1;
+}
+
+// Plays `tasks` in up to `jobs` processes and reads back their plays; false (said) when one is missing.
+bool RunTasks(const app::GameContent& content, const std::vector<Task>& tasks, int jobsWanted, const std::string& base,
+              const std::string& shots, std::vector<tools::Play>& plays) {
+  const int jobs = std::min<int>(jobsWanted, static_cast<int>(tasks.size()));
+  std::fflush(nullptr);
+  std::vector<pid_t> children;
+  int broken = 0;
+  for (int k = 0; k < jobs; ++k) {
+    std::string dir = base + "/run" + std::to_string(k), file = base + "/plays" + std::to_string(k) + ".txt";
+    if (jobs == 1) {
+      broken += Worker(content, tasks, 0, 1, dir, file, shots);
+      break;
+    }
+    pid_t pid = fork();
+    if (pid == 0) _exit(Worker(content, tasks, k, jobs, dir, file, shots));
+    if (pid < 0) {
+      std::fprintf(stderr, "brewpop-solve: cannot start a job\n");
+      ++broken;
+      break;
+    }
+    children.push_back(pid);
+  }
+  for (pid_t pid : children) {
+    int status = 0;
+    if (waitpid(pid, &status, 0) < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) ++broken;
+  }
+  size_t before = plays.size();
+  for (int k = 0; k < std::max(jobs, 1); ++k) {
+    std::ifstream in(base + "/plays" + std::to_string(k) + ".txt");
+    std::string line;
+    while (std::getline(in, line)) {
+      tools::Play p;
+      if (tools::FromLine(line, p)) plays.push_back(p);
+    }
+  }
+  if (broken || plays.size() - before != tasks.size()) {
+    std::fprintf(stderr, "brewpop-solve: %zu of %zu plays came back\n", plays.size() - before, tasks.size());
+    return false;
+  }
+  return true;
+}
+
+// Walks each level and skill's seeds as one player's attempts, taking for each seed the play it
+// would be: helped when three losses in a row came before it and no hand was given since the last
+// win. Calls `missing` for a helped play not played yet (the walk of that series stops there) and
+// `take` for each play of the walk.
+template <class Missing, class Take>
+void WalkAttempts(const std::vector<Task>& tasks, const std::vector<tools::Play>& plays, Missing missing, Take take) {
+  std::map<std::tuple<int, bool, int, bool>, const tools::Play*> played;
+  for (const tools::Play& p : plays) played[{p.level, p.casual, p.seed, p.helped}] = &p;
+  int level = -1, losses = 0;
+  bool casual = false, spent = false, stopped = false;
+  for (const Task& t : tasks) {  // by level, skill, then seed
+    if (t.level != level || t.casual != casual) level = t.level, casual = t.casual, losses = 0, spent = stopped = false;
+    if (stopped) continue;
+    const bool helped = losses >= game::LevelHelp::kLossesBeforeHelp && !spent;
+    auto it = played.find({t.level, t.casual, t.seed, helped});
+    if (it == played.end()) {
+      missing(Task{t.level, t.seed, t.casual, true});
+      stopped = true;
+      continue;
+    }
+    take(*it->second);
+    spent = spent || helped;
+    if (it->second->won) losses = 0, spent = false;
+    else ++losses;
+  }
+}
+
+std::vector<Task> Attempts(const std::vector<Task>& tasks, const std::vector<tools::Play>& plays) {
+  std::vector<Task> more;
+  WalkAttempts(tasks, plays, [&](const Task& t) { more.push_back(t); }, [](const tools::Play&) {});
+  return more;
+}
+
+std::vector<tools::Play> Series(const std::vector<Task>& tasks, const std::vector<tools::Play>& plays) {
+  std::vector<tools::Play> out;
+  WalkAttempts(tasks, plays, [](const Task&) {}, [&](const tools::Play& p) { out.push_back(p); });
+  return out;
 }
 
 }  // namespace
@@ -284,44 +376,22 @@ int main(int argc, char** argv) {
       if (casual ? !o.casual : !o.perfect) continue;
       for (int seed = 1; seed <= o.seeds; ++seed) tasks.push_back({level, seed, casual == 1});
     }
-  const int jobs = std::min<int>(o.jobs, static_cast<int>(tasks.size()));
-  std::fflush(nullptr);
-  std::vector<pid_t> children;
-  int broken = 0;
-  for (int k = 0; k < jobs; ++k) {
-    std::string dir = base + "/run" + std::to_string(k), file = base + "/plays" + std::to_string(k) + ".txt";
-    if (jobs == 1) {
-      broken += Worker(*content, tasks, 0, 1, dir, file, o.shots);
-      break;
-    }
-    pid_t pid = fork();
-    if (pid == 0) _exit(Worker(*content, tasks, k, jobs, dir, file, o.shots));
-    if (pid < 0) {
-      std::fprintf(stderr, "brewpop-solve: cannot start a job\n");
-      ++broken;
-      break;
-    }
-    children.push_back(pid);
-  }
-  for (pid_t pid : children) {
-    int status = 0;
-    if (waitpid(pid, &status, 0) < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) ++broken;
-  }
   std::vector<tools::Play> plays;
-  for (int k = 0; k < std::max(jobs, 1); ++k) {
-    std::ifstream in(base + "/plays" + std::to_string(k) + ".txt");
-    std::string line;
-    while (std::getline(in, line)) {
-      tools::Play p;
-      if (tools::FromLine(line, p)) plays.push_back(p);
-    }
+  if (!RunTasks(*content, tasks, o.jobs, base, o.shots, plays)) return 1;
+  // The plays of a level and skill in seed order stand for one player's attempts: after three
+  // losses in a row the next attempt is played again with the hand the game gives it.
+  for (;;) {
+    std::vector<Task> more = Attempts(tasks, plays);
+    if (more.empty()) break;
+    std::vector<tools::Play> helped;
+    if (!RunTasks(*content, more, o.jobs, base, o.shots, helped)) return 1;
+    plays.insert(plays.end(), helped.begin(), helped.end());
   }
-  std::error_code ec;
-  std::filesystem::remove_all(base, ec);
-  if (broken || plays.size() != tasks.size()) {
-    std::fprintf(stderr, "brewpop-solve: %zu of %zu plays came back\n", plays.size(), tasks.size());
-    return 1;
+  {
+    std::error_code ec;
+    std::filesystem::remove_all(base, ec);
   }
+  plays = Series(tasks, plays);
   std::sort(plays.begin(), plays.end(), [](const tools::Play& a, const tools::Play& b) {
     return std::tie(a.level, a.casual, a.seed) < std::tie(b.level, b.casual, b.seed);
   });

@@ -6,6 +6,7 @@
 #include "core/util/Hash.h"
 #include "game/controls/TrajectoryController.h"
 #include "game/flow/LevelController.h"
+#include "game/flow/LevelHelp.h"
 #include "game/flow/LevelStars.h"
 #include "game/flow/Screens.h"
 #include "game/powerups/PowerUpController.h"
@@ -80,6 +81,7 @@ void GameController::OnLevelCompleted() {
   meta::LivesSystem::UnlockLife(false);  // a won level costs nothing, wherever the player goes next
   if (auto* s = screens_.Get()) s->LevelEnding();
   if (game::Level* level = LevelController::Level()) LevelStars::Record(LevelID(), level->StarsFor(LevelController::TurnsLeft()));
+  LevelHelp::OnWon(LevelID());
   if (auto* s = screens_.Get()) s->LevelWon();
   if (levelSave_) levelSave_->value += 1;
   if (LevelController::MaxLevelReached() < LevelID()) LevelController::SetMaxLevelReached(LevelID());
@@ -98,6 +100,7 @@ void GameController::OnLevelFailed() {
   // The loss costs its life now, once: neither the game-over page's menu nor closing the game
   // there takes another.
   meta::LivesSystem::UnlockLife(true);
+  LevelHelp::OnLost(LevelID());
   if (auto* s = screens_.Get()) {
     s->LevelEnding();
     s->LevelLost();

@@ -11,6 +11,7 @@
 #include "game/controls/KeyAim.h"
 #include "engine/scene/Time.h"
 #include "game/flow/GameController.h"
+#include "game/flow/LevelHelp.h"
 #include "game/flow/Screens.h"
 #include "game/playfield/LevelBehavior.h"
 #include "game/powerups/PowerUpController.h"
@@ -103,6 +104,7 @@ void LevelController::StartLevel(int levelId) {
   turnsLimit_ = level_->TurnsLimit();
   turn_ = 0;
   onTurnChanged_.Invoke();
+  LevelHelp::OnAttempt(levelId);
   generalLevelTargets_ = &level_->Requirements();
   generalLevelTargets_->PrepareVariables();
   currentTarget_ = generalLevelTargets_->GetActiveRequirements();

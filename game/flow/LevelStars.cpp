@@ -8,19 +8,24 @@
 
 namespace game {
 
-void StarsSave::Read(const nlohmann::json& in, std::vector<std::string>& faults) {
-  auto it = in.find("best");
+void ReadLevelList(const nlohmann::json& in, const char* key, int lo, int hi, std::vector<int32_t>& out,
+                   std::vector<std::string>& faults) {
+  auto it = in.find(key);
   if (it == in.end()) return;
   if (!it->is_array() || it->size() > static_cast<size_t>(GameController::MAX_LEVEL_INDEX) + 1) {
-    faults.push_back("best " + core::Quote(*it) + " is not a list of stars by level");
+    faults.push_back(std::string(key) + " " + core::Quote(*it) + " is not a list by level");
     return;
   }
-  best.assign(it->size(), 0);
+  out.assign(it->size(), 0);
   for (size_t i = 0; i < it->size(); ++i) {
     const nlohmann::json& v = (*it)[i];
-    if (v.is_number_integer()) best[i] = static_cast<int32_t>(std::clamp<int64_t>(v.get<int64_t>(), -1, kMaxStars + 1));
-    else faults.push_back("best[" + std::to_string(i) + "] " + core::Quote(v) + " is not a number of stars");
+    if (v.is_number_integer()) out[i] = static_cast<int32_t>(std::clamp<int64_t>(v.get<int64_t>(), lo - 1, hi + 1));
+    else faults.push_back(std::string(key) + "[" + std::to_string(i) + "] " + core::Quote(v) + " is not a whole number");
   }
+}
+
+void StarsSave::Read(const nlohmann::json& in, std::vector<std::string>& faults) {
+  ReadLevelList(in, "best", 0, kMaxStars, best, faults);
 }
 
 void StarsSave::CheckRanges(std::vector<std::string>& faults) {

@@ -8,6 +8,11 @@
 
 namespace game {
 
+// Reads the member `key` of `in`, a list of whole numbers by level index, into `out`, each cut to
+// [lo - 1, hi + 1] for CheckRanges to name; a damaged item reads as 0 and is named.
+void ReadLevelList(const nlohmann::json& in, const char* key, int lo, int hi, std::vector<int32_t>& out,
+                   std::vector<std::string>& faults);
+
 class StarsSave : public core::ISaveObject {
  public:
   static constexpr int kMaxStars = 3;

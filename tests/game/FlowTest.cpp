@@ -16,6 +16,7 @@
 #include "game/playfield/LevelBehavior.h"
 #include "game/playfield/RequirementBehavior.h"
 #include "game/powerups/PowerUpController.h"
+#include "game/flow/LevelHelp.h"
 #include "meta/lives/LivesSystem.h"
 #include "meta/lives/UIAddLivesPanel.h"
 #include "startup/AdDummy.h"
@@ -155,6 +156,21 @@ TEST_F(FlowTest, TheFirstFrameShowsTheMapAndALevelStartsFromItsPopup) {
   EXPECT_FALSE(ui::GameScreens::Map()->IsShown());
   EXPECT_EQ(UIController::GetPage<ui::UIGame>()->StartedLevel(), 1);
   EXPECT_EQ(startup::AdsManager::InterstitialRequests(), 0) << "starting a level asks for no interstitial";
+}
+
+// The hand due after three losses is said on the pop-up, and only then.
+TEST_F(FlowTest, TheLevelPopUpSaysTheHandDueAfterThreeLosses) {
+  auto* popup = UIController::GetPage<ui::UILevelPopUp>();
+  popup->helpText = engine::GameObject::Create("Help", &popup->gameObject())->Add<engine::Text>();
+  for (int losses : {2, 3}) {
+    LevelHelp::SetLossesInARow(1, losses);
+    ui::UILevelPopUp::Show(1);
+    EXPECT_EQ(popup->helpText->gameObject().activeSelf(), losses == 3) << losses;
+    EXPECT_EQ(popup->helpText->text, losses == 3 ? "A little help: three more moves this time." : "") << losses;
+    popup->CloseButton();
+  }
+  ui::UILevelPopUp::Show(0);
+  EXPECT_FALSE(popup->helpText->gameObject().activeSelf()) << "another level";
 }
 
 TEST_F(FlowTest, TheLevelPopUpClosesEveryWayWithoutStartingTheLevel) {

@@ -11,6 +11,8 @@
 #include "engine/platform/Log.h"
 #include "game/obstacles/BombBehavior.h"
 #include "game/obstacles/ObstacleTemplates.h"
+#include "game/flow/GameController.h"
+#include "game/flow/LevelHelp.h"
 #include "game/powerups/PUBehaviors.h"
 #include "game/powerups/PUReward.h"
 #include "game/powerups/PowerUpController.h"
@@ -505,6 +507,58 @@ TEST(PowerUpContent, EachFaultOfTheSettingsNamesTheFileAndField) {
     EXPECT_NE(fault.find("powerups.json: " + c.field), std::string::npos) << fault;
   }
   core::Content::SetDirectory(previous);
+}
+
+// After three losses in a row the next attempt gets one free use of the first unlocked power-up,
+// or three more moves while none is unlocked; once, until the level is won.
+TEST_F(PowerUpTest, AfterThreeLossesInARowTheNextAttemptGetsAHandOnceUntilTheLevelIsWon) {
+  MakeLevel(4, {{Branch::Clover, 0, 4}});
+  auto start = [] { GameController::OnLevelStart(0); };  // as the pop-up's Play does
+  auto lose = [&] {
+    start();
+    Step(5);
+    field->Clear();  // no merge under way holds the loss back
+    LevelController::LevelFail();
+  };
+  struct Case {
+    int requiredLevel;  // of every power-up; level 1 is the one played
+    int moreTurns, morePairs;
+  };
+  for (Case c : {Case{99, LevelHelp::kFreeMoves, 0}, Case{1, 0, 1}}) {
+    SCOPED_TRACE(c.requiredLevel);
+    for (auto& s : database.powerUps) s->requiredLevel = c.requiredLevel;
+    database.powerUps[0]->requiredLevel = 99;  // the first unlocked one is the pair
+    for (int run = 0; run < 2; ++run) {
+      for (int loss = 0; loss < LevelHelp::kLossesBeforeHelp; ++loss) {
+        EXPECT_FALSE(LevelHelp::Due(0)) << "loss " << loss;
+        lose();
+        EXPECT_FALSE(LevelHelp::GivenThisAttempt());
+      }
+      ASSERT_TRUE(LevelHelp::Due(0));
+      EXPECT_EQ(LevelHelp::Due(0)->powerUp.has_value(), c.morePairs > 0);
+      const int pairs = PowerUpController::Amount(PUType::OnePair);
+      start();
+      EXPECT_TRUE(LevelHelp::GivenThisAttempt());
+      EXPECT_EQ(LevelController::TurnsLimit(), 20 + c.moreTurns);
+      EXPECT_EQ(PowerUpController::Amount(PUType::OnePair), pairs + c.morePairs);
+      lose();
+      lose();
+      EXPECT_FALSE(LevelHelp::GivenThisAttempt()) << "once until the level is won";
+      EXPECT_EQ(LevelController::TurnsLimit(), 20);
+      GameController::OnLevelCompleted();  // won: the count starts again
+      EXPECT_EQ(LevelHelp::LossesInARow(0), 0);
+    }
+  }
+}
+
+TEST(HelpSaveTest, DamagedEntriesAreNamedAndReadAsNoLosses) {
+  HelpSave save;
+  std::vector<std::string> faults;
+  save.Read(nlohmann::json::parse(R"({"lossesInARow":[3,"x",-2],"helpSpent":[1,7]})"), faults);
+  save.CheckRanges(faults);
+  EXPECT_EQ(save.lossesInARow, (std::vector<int32_t>{3, 0, 0}));
+  EXPECT_EQ(save.helpSpent, (std::vector<int32_t>{1, 1}));
+  EXPECT_EQ(faults.size(), 3u);
 }
 
 }  // namespace

@@ -263,7 +263,7 @@ Button* BuildMainMenu(GameObject* parent) {
 Button* BuildLevelPopUp(GameObject* parent) {
   auto* popup = PageObject<UILevelPopUp>(parent, "Level Pop-Up");
   Handle<UILevelPopUp> h(popup);
-  auto* card = Card(&popup->gameObject(), {760, 880});
+  auto* card = Card(&popup->gameObject(), {760, 1000});
   // A tap on the dimmed background closes the pop-up, silently.
   auto* dim = popup->gameObject().GetChild(0);
   dim->Add<Button>()->AddListener([h] {
@@ -291,12 +291,18 @@ Button* BuildLevelPopUp(GameObject* parent) {
   popup->resultPreview->hitTarget = false;
   // What goes into it, one icon and amount per line.
   auto* lines = GameObject::Create("Recipe", card);
-  Place(lines, {0, 0}, {1, 0}, {0.5f, 0}, {-60, 150}, {0, 220});
+  Place(lines, {0, 0}, {1, 0}, {0.5f, 0}, {-60, 150}, {0, 320});
   auto* grid = lines->Add<GridLayout>();
   grid->cellSize = {120, 150};
   grid->spacing = {14, 0};
   grid->childAlignment = BoxAlign::MiddleCenter;
   popup->recipeLines = lines;
+  // Said only when a hand is due, between the recipe and Play.
+  popup->helpText = Label(card, "", 36);
+  Place(&popup->helpText->gameObject(), {0, 0}, {1, 0}, {0.5f, 0}, {-80, 130}, {0, 180});
+  popup->helpText->color = Color::FromRGBA8(255, 220, 140);
+  popup->helpText->wrap = true;
+  popup->helpText->gameObject().SetActive(false);
   Button* play = CardButton(card, Tr("Play"), kGo, 50, [h] {
     if (h) h->PlayButton();
   });

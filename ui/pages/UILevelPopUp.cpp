@@ -6,6 +6,7 @@
 #include "engine/ui/Layout.h"
 #include "game/art/GameArt.h"
 #include "game/flow/GameController.h"
+#include "game/flow/LevelHelp.h"
 #include "game/flow/LevelController.h"
 #include "game/levels/LevelData.h"
 #include "ui/game/UILevelNumberText.h"
@@ -33,6 +34,11 @@ void UILevelPopUp::Show(int levelId) {
   page->levelId_ = levelId;
   if (page->levelText) page->levelText->text = engine::Format(engine::Tr(UILevelNumberText::LEVEL_LABEL), levelId + 1);
   page->FillRecipe();
+  if (page->helpText) {
+    std::optional<game::LevelHelp::Hand> hand = game::LevelHelp::Due(levelId);
+    page->helpText->text = hand ? game::LevelHelp::Line(*hand) : "";
+    page->helpText->gameObject().SetActive(hand.has_value());
+  }
   UIController::ShowPage(page);
 }
 

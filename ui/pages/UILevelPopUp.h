@@ -13,6 +13,7 @@ class UILevelPopUp : public UIPopupPage {
   engine::Image* resultPreview = nullptr;
   engine::GameObject* recipeLines = nullptr;  // one icon and amount per recipe line, rebuilt per level
   engine::GameObject* playButton = nullptr;
+  engine::Text* helpText = nullptr;  // the hand the attempt gets after repeated losses
 
   int LevelId() const { return levelId_; }
   static void Show(int levelId);
