@@ -320,7 +320,8 @@ void EditorView::PaintPanel(cairo_t* cr, double x0) {
     cairo_fill(cr);
     w.y += w.kRow;
   } else if (state->measured) {
-    const Measurement& m = state->measurement;
+    // At the limit as it stands: a limit applied shows its own win rates.
+    const Measurement m = Summarise(state->plays, l.turnsLimit);
     Text(cr, w.x0, w.y, "perfect wins " + Percent(m.perfectWins) + ", turns " + Percent(m.perfectShare) + " of the limit", 12, kInk);
     w.y += 17;
     Text(cr, w.x0, w.y, "casual wins " + Percent(m.casualWins) + ", turns " + Percent(m.casualShare) + " of the limit", 12, kInk);
@@ -336,7 +337,7 @@ void EditorView::PaintPanel(cairo_t* cr, double x0) {
     w.y += 4;
   }
   Text(cr, w.x0, height_ - 48, state->message.substr(0, 62), 12, Color::FromRGBA8(250, 220, 130));
-  Text(cr, w.x0, height_ - 28, "Ctrl+Z/Y undo/redo  Ctrl+S save  Ctrl+D save into the database", 11, kDim);
+  Text(cr, w.x0, height_ - 28, "Ctrl+Z/Y undo/redo  Ctrl+S save  Ctrl+D also list it  Ctrl+Q quit", 11, kDim);
   Text(cr, w.x0, height_ - 12, "F5 play  M measure  R turn  [ ] scale  arrows nudge  G snap " +
                                     std::string(state->snap ? "on" : "off"), 11, kDim);
 }

@@ -163,16 +163,20 @@ void EditorView::Keys() {
       Save(false);
     } else if (ctrl && k.keycode == SDLK_d) {
       Save(true);
+    } else if (ctrl && k.keycode == SDLK_q) {
+      state->next = EditorState::Next::Quit;
+      if (stop) stop();
     } else if (k.keycode == SDLK_F5) {
       state->next = EditorState::Next::Play;
       if (stop) stop();
     } else if (k.keycode == SDLK_m && !ctrl) {
       StartMeasure();
     } else if (k.keycode == SDLK_l && !ctrl) {
-      if (state->measured && state->measurement.suggestedLimit > 0) {
-        Do(c::SetField(c::Field::TurnsLimit, state->measurement.suggestedLimit));
+      const int suggested = Summarise(state->plays, l.turnsLimit).suggestedLimit;
+      if (state->measured && suggested > 0) {
+        Do(c::SetField(c::Field::TurnsLimit, suggested));
         state->doc.EndGesture();
-        state->message = "turn limit set to " + std::to_string(state->measurement.suggestedLimit);
+        state->message = "turn limit set to " + std::to_string(suggested);
       }
     } else if (k.keycode == SDLK_g && !ctrl) {
       state->snap = !state->snap;
@@ -311,7 +315,7 @@ void EditorView::PollMeasure() {
     return;
   }
   state->measured = true;
-  state->measurement = Summarise(plays, state->doc.level().turnsLimit);
+  state->plays = plays;
   state->message = "measured " + std::to_string(plays.size()) + " plays";
 }
 

@@ -40,7 +40,7 @@ struct EditorState {
   std::string message;       // the last thing done, said in the panel
   Measure measure;
   bool measured = false;
-  Measurement measurement;
+  std::vector<MeasuredPlay> plays;  // of the last measure, with the limit lifted
   enum class Next { Quit, Play } next = Next::Quit;
 };
 

@@ -101,8 +101,14 @@ bool Measure::Start(const std::string& solver, const std::string& levelFile, con
   posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
   posix_spawn_file_actions_addclose(&actions, fds[0]);
   posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+  // A group of its own, so a stop ends the solver's jobs with it.
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+  posix_spawnattr_setpgroup(&attributes, 0);
   pid_t pid = -1;
-  int failed = posix_spawn(&pid, solver.c_str(), &actions, nullptr, argv.data(), environ);
+  int failed = posix_spawn(&pid, solver.c_str(), &actions, &attributes, argv.data(), environ);
+  posix_spawnattr_destroy(&attributes);
   posix_spawn_file_actions_destroy(&actions);
   close(fds[1]);
   if (failed != 0) {
@@ -154,7 +160,7 @@ bool Measure::Finished(std::vector<MeasuredPlay>& plays, std::string& error) {
 }
 
 void Measure::Stop() {
-  if (child_ > 0 && running_) kill(child_, SIGTERM);
+  if (child_ > 0 && running_) kill(-child_, SIGTERM);
   if (worker_.joinable()) worker_.join();
   child_ = -1;
   running_ = false;

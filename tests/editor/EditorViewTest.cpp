@@ -99,6 +99,17 @@ TEST_F(EditorWindow, AnItemOutsideTheWallsIsAFaultAtItAndTheLevelIsNotSaved) {
   EXPECT_FALSE(state.doc.Changed());
 }
 
+TEST_F(EditorWindow, OneKeyAppliesTheMeasuredLimitAndUndoesLikeAnyChange) {
+  Key(SDLK_l);
+  EXPECT_EQ(state.doc.level().turnsLimit, 15) << "nothing measured yet";
+  state.measured = true;
+  state.plays = {{false, true, 6}, {false, true, 7}, {true, true, 9}, {true, true, 11}};
+  Key(SDLK_l);
+  EXPECT_EQ(state.doc.level().turnsLimit, 11);
+  Key(SDLK_z, KMOD_LCTRL);
+  EXPECT_EQ(state.doc.level().turnsLimit, 15);
+}
+
 TEST_F(EditorWindow, F5AsksToPlayTheLevel) {
   Key(SDLK_F5);
   EXPECT_TRUE(stopped);

@@ -57,6 +57,19 @@ TEST(Measure, TheSolverPlaysALevelFileInTheBackground) {
   EXPECT_FALSE(measure.Running());
 }
 
+TEST(Measure, AStoppedMeasureEndsTheSolverAndSaysSo) {
+  testkit::TempDir work;
+  Measure measure;
+  std::string error;
+  ASSERT_TRUE(measure.Start(BREWPOP_SOLVE, core::Content::Path("levels/level_040.json"), work.path(), 200, 2, error)) << error;
+  measure.Stop();
+  EXPECT_FALSE(measure.Running());
+  std::vector<MeasuredPlay> plays;
+  ASSERT_TRUE(measure.Finished(plays, error));
+  EXPECT_NE(error.find("stopped before"), std::string::npos) << error;
+  EXPECT_TRUE(plays.empty());
+}
+
 TEST(Measure, AProgramThatCannotStartIsSaid) {
   testkit::TempDir work;
   Measure measure;
