@@ -31,7 +31,7 @@ ArtSheet DrawArtSheet(const LevelDatabase& db) {
   ArtSheet sheet;
   sheet.width = cell * ArtSheet::kStages;
   sheet.height = cell * static_cast<int>(db.branches.size());
-  const engine::Color dusk{0.15f, 0.12f, 0.22f, 1};
+  const engine::Color dusk = kSheetDusk;
   sheet.pixels.assign(static_cast<size_t>(sheet.width) * sheet.height, engine::Texture::Pack(dusk));
   auto body = GameArt::BubbleBody();
   for (size_t f = 0; f < db.branches.size(); ++f) {
@@ -54,15 +54,18 @@ ArtSheet DrawArtSheet(const LevelDatabase& db) {
   return sheet;
 }
 
-engine::Color DiskColour(const ArtSheet& sheet, int row) {
+namespace {
+
+// The mean colour of the first-stage cell of `row` over the ring from `inner` to `outer` (in cells),
+// on the right half only, away from the highlight and the badge.
+engine::Color RingColour(const ArtSheet& sheet, int row, double inner, double outer) {
   const int cell = ArtSheet::kCell;
   double sum[3] = {0, 0, 0};
   int count = 0;
   for (int y = 0; y < cell; ++y)
     for (int x = 0; x < cell; ++x) {
       double dx = (x + 0.5) / cell - 0.5, dy = (y + 0.5) / cell - 0.5, r = std::hypot(dx, dy);
-      // The right half only, away from the highlight and the badge; the first stage's icon stays inside.
-      if (r < 0.3 || r > 0.44 || dx < 0.05) continue;
+      if (r < inner || r > outer || dx < 0.05) continue;
       engine::Color c = sheet.At(x, row * cell + y);
       sum[0] += c.r, sum[1] += c.g, sum[2] += c.b;
       ++count;
@@ -70,5 +73,12 @@ engine::Color DiskColour(const ArtSheet& sheet, int row) {
   if (count == 0) return engine::Color::Black();
   return {static_cast<float>(sum[0] / count), static_cast<float>(sum[1] / count), static_cast<float>(sum[2] / count), 1};
 }
+
+}  // namespace
+
+// The first stage's icon stays inside the disc's ring.
+engine::Color DiskColour(const ArtSheet& sheet, int row) { return RingColour(sheet, row, 0.3, 0.44); }
+
+engine::Color RimColour(const ArtSheet& sheet, int row) { return RingColour(sheet, row, 0.455, 0.49); }
 
 }  // namespace game

@@ -21,5 +21,10 @@ ArtSheet DrawArtSheet(const LevelDatabase& db);
 // The colour of the disc in `row`: the mean of its first-stage cell over the ring between icon
 // and rim, on the half that holds neither the highlight nor the stage badge.
 engine::Color DiskColour(const ArtSheet& sheet, int row);
+// The colour of that disc's edge, the last few pixels inside its outline on the same half: what
+// parts it from the field around it.
+engine::Color RimColour(const ArtSheet& sheet, int row);
+// The field's colour around the bubbles, under every cell.
+inline constexpr engine::Color kSheetDusk{0.15f, 0.12f, 0.22f, 1};
 
 }  // namespace game

@@ -350,6 +350,11 @@ std::shared_ptr<engine::Texture> DrawIcon(Branch b, int stage) {
     static const double sizes[] = {0.23, 0.28, 0.32, 0.36, 0.39};
     const int s = std::min(stage, 4);
     double size = n * sizes[s];  // the silhouette grows with the stage
+    // A light edge over the tinted body: a dark family's disc still stands out on the dark field.
+    cairo_arc(cr, n / 2.0, n / 2.0, n * 0.47, 0, 2 * kPi);
+    cairo_set_line_width(cr, n * 0.04);
+    cairo_set_source_rgba(cr, 1, 1, 1, 0.4);
+    cairo_stroke(cr);
     cairo_translate(cr, n / 2.0, n / 2.0 - n * 0.02);
     StageBackground(cr, s, n, Ink(b));
     cairo_save(cr);

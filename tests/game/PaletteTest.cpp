@@ -46,12 +46,21 @@ TEST(ColourVision, GreysLookTheSameToEveryViewerAndRedAndGreenMeetWithoutOneCone
   EXPECT_LT(Distance(red, green, Vision::Protanopia), Distance(red, green, Vision::Normal) / 2);
 }
 
-TEST(Palette, EveryTwoFamiliesStayApartInEveryView) {
-  std::vector<std::string> faults;
-  auto db = LevelContent::Load(core::Content::Path("levels"), faults);
-  ASSERT_TRUE(db) << faults.front();
-  GameArt::BindDatabase(*db);
-  ArtSheet sheet = DrawArtSheet(*db);
+// The shipped families drawn on the art sheet, as a player meets them.
+class Palette : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::vector<std::string> faults;
+    db = LevelContent::Load(core::Content::Path("levels"), faults);
+    ASSERT_TRUE(db) << faults.front();
+    GameArt::BindDatabase(*db);
+    sheet = DrawArtSheet(*db);
+  }
+  std::shared_ptr<LevelDatabase> db;
+  ArtSheet sheet;
+};
+
+TEST_F(Palette, EveryTwoFamiliesStayApartInEveryView) {
   std::vector<engine::Color> disks;
   for (size_t f = 0; f < db->branches.size(); ++f) disks.push_back(DiskColour(sheet, static_cast<int>(f)));
   for (size_t i = 0; i < disks.size(); ++i)
@@ -62,6 +71,16 @@ TEST(Palette, EveryTwoFamiliesStayApartInEveryView) {
             << BranchName(db->branches[i].branch) << " and " << BranchName(db->branches[j].branch) << " under "
             << VisionName(v);
       }
+}
+
+// The bat's dark disc melted into the dark field: every disc's edge stands apart from the field
+// around it, for every viewer.
+TEST_F(Palette, EveryDiscsEdgeStandsApartFromTheField) {
+  for (size_t f = 0; f < db->branches.size(); ++f) {
+    engine::Color rim = RimColour(sheet, static_cast<int>(f));
+    for (Vision v : kVisions)
+      EXPECT_GE(Distance(rim, kSheetDusk, v), 15) << BranchName(db->branches[f].branch) << " under " << VisionName(v);
+  }
 }
 
 }  // namespace
