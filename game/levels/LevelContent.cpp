@@ -8,6 +8,8 @@
 #include "core/util/Content.h"
 #include "core/util/Curve.h"
 #include "engine/platform/Files.h"
+#include "game/art/FieldShapes.h"
+#include "game/levels/PortalExits.h"
 
 namespace game {
 
@@ -338,6 +340,13 @@ std::shared_ptr<Level> ReadLevel(Reader& r, const json& o, const LevelDatabase& 
       s.rotation = r.Vector(it, at, "rotation", {}, limits::kRotation);
       s.scale = r.Vector(it, at, "scale", {1, 1, 1}, limits::kScale);
       level->items.push_back(s);
+      if (s.type == Item::Teleport)
+        if (const LevelShape* shape = db.GetShape(level->levelShapeType))
+          if (auto wall = WallAheadOfExit(FieldShapes::Outline(shape->templ.name), s.position.xy(), s.rotation.z,
+                                          kGrownBubbleRadius, kPortalPassDistance))
+            r.Fault(at, "the portal's exit faces " + wall->wall + " of the " + shape->templ.name + " field " +
+                            Short(wall->distance) + " ahead; a bubble thrown out passes through everything for " +
+                            Short(kPortalPassDistance) + ", so it needs that much room");
     }
   return level;
 }

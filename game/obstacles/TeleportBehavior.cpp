@@ -8,6 +8,7 @@
 #include "engine/scene/Time.h"
 #include "game/bubbles/BubbleBehavior.h"
 #include "game/bubbles/PhysicsHelper.h"
+#include "game/bubbles/WallRoom.h"
 #include "game/obstacles/ObstacleArt.h"
 
 namespace game {
@@ -77,9 +78,21 @@ void TeleportBehavior::OnOverlapBegin(engine::Collider* other) {
   moves_.push_back(move);
 }
 
+float TeleportBehavior::ClearRun(float radius) const {
+  engine::PhysicsWorld& world = engine::PhysicsWorld::Get();
+  bool triggers = world.settings.queriesHitTriggers;
+  world.settings.queriesHitTriggers = false;
+  constexpr float kFar = 100;
+  engine::RayHit hit =
+      world.CircleCast(teleportPosition().xy(), radius, forwardDirection(), kFar, 1u << PhysicsHelper::LAYER_WALL);
+  world.settings.queriesHitTriggers = triggers;
+  return hit ? hit.distance : kFar;
+}
+
 void TeleportBehavior::TeleportBubble(BubbleBehavior* b) {
   if (!b) return;
-  if (!IsPassingOut(b)) teleportedBubbles_.push_back({engine::Handle<BubbleBehavior>(b), engine::Time::time()});
+  if (!IsPassingOut(b))
+    teleportedBubbles_.push_back({engine::Handle<BubbleBehavior>(b), engine::Time::time(), ClearRun(b->GrownRadius())});
   b->transform().SetPosition(teleportPosition());
   if (b->RB()) b->RB()->AddImpulse(forwardDirection() * kExitImpulse);
   b->SetTeleport(this);
@@ -89,9 +102,15 @@ void TeleportBehavior::Update() {
   if (teleportedBubbles_.empty()) return;
   float now = engine::Time::time();
   std::vector<BubbleBehavior*> released;
+  const Vec2 exit = teleportPosition().xy();
   for (Passing& p : teleportedBubbles_) {
     BubbleBehavior* b = p.bubble.Get();
-    if (!b || now - p.time <= kPassTime) continue;
+    if (!b) continue;
+    Vec2 at = b->transform().position().xy();
+    // At a wall before its time is up it comes back to solid there, to bounce off it.
+    if (now - p.time <= kPassTime && (at - exit).Length() < p.clearRun) continue;
+    if (Vec2 fit = OutOfTheWalls(at, exit, b->GrownRadius()); fit.x != at.x || fit.y != at.y)
+      b->transform().SetPosition({fit.x, fit.y, b->transform().position().z});
     b->EnablePhysics();
     b->SetTeleport(nullptr);
     released.push_back(b);

@@ -1,6 +1,7 @@
 #pragma once
 // A portal of a pair: a free bubble that rolls in is drawn to its centre and thrown out of the
-// partner along the partner's facing, passing through everything for 0.15 s to clear the exit.
+// partner along the partner's facing, passing through everything for 0.15 s to clear the exit,
+// or until it comes to a wall in front of the exit: it is never let out inside one.
 #include <vector>
 
 #include "core/tween/TweenCase.h"
@@ -46,8 +47,11 @@ class TeleportBehavior : public engine::Component {
   struct Passing {
     engine::Handle<BubbleBehavior> bubble;
     float time = 0;
+    float clearRun = 0;  // how far it may go from the exit before it meets a wall
   };
   void Forget(const BubbleBehavior* bubble);
+  // How far a bubble of `radius` goes out of this exit along its facing before it touches a wall.
+  float ClearRun(float radius) const;
 
   engine::Handle<TeleportBehavior> neighbour_;
   std::vector<Passing> teleportedBubbles_;  // with the game time each came out

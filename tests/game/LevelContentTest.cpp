@@ -5,7 +5,9 @@
 
 #include "engine/platform/Files.h"
 #include "engine/platform/Random.h"
+#include "game/art/FieldShapes.h"
 #include "game/levels/LevelContent.h"
+#include "game/levels/PortalExits.h"
 #include "tests/support/TestKit.h"
 
 using namespace game;
@@ -115,11 +117,30 @@ TEST_F(LevelContentTest, EveryFaultNamesItsFileAndField) {
        "a.json: field 'starsTurnsLeft.three': is missing"},
       {"empty recipe", [](auto& f) { f["c.json"]["requirements"]["recipe"]["Ingridients"] = json::array(); },
        "c.json: field 'requirements.recipe.Ingridients': a recipe needs at least one line"},
+      // A bubble thrown out of the exit passes through everything for a stretch; a wall within it
+      // took the bubble in for good.
+      {"portal exit facing the top wall", [](auto& f) { f["b.json"]["items"][1]["position"] = {1, 3.6, 0}; },
+       "b.json: field 'items[1]': the portal's exit faces the top wall of the Base field 0."},
+      {"portal exit facing a side wall", [](auto& f) {
+         f["b.json"]["items"][1]["position"] = {-2, 0, 0};
+         f["b.json"]["items"][1]["rotation"] = {0, 0, 90};
+       },
+       "b.json: field 'items[1]': the portal's exit faces the left wall of the Base field 0."},
   };
   for (const Case& c : cases) {
     auto faults = LoadWith(c.mutate);
     EXPECT_TRUE(Has(faults, c.expected)) << c.what << ": got " << (faults.empty() ? "no fault" : faults.front());
   }
+}
+
+TEST(PortalExits, AnExitFacingAPieceOfTheShapeNamesThePieceAndAClearRunNothing) {
+  const FieldOutline crystal = FieldShapes::Outline("Crystal");  // corner wedges, the first top left
+  auto wall = WallAheadOfExit(crystal, {-1.2f, 2.f}, 45, kGrownBubbleRadius, kPortalPassDistance);
+  ASSERT_TRUE(wall);
+  EXPECT_EQ(wall->wall, "wall piece 1");
+  EXPECT_GT(wall->distance, 0.f);
+  EXPECT_LT(wall->distance, kPortalPassDistance);
+  EXPECT_FALSE(WallAheadOfExit(crystal, {-1.2f, 2.f}, 180, kGrownBubbleRadius, kPortalPassDistance)) << "down the field";
 }
 
 TEST_F(LevelContentTest, AllFaultsAreReportedAtOnceAndBrokenJsonIsNamed) {

@@ -1,7 +1,10 @@
 // Portals on a real playfield: pairing in level order, a bubble drawn in and thrown out of the
 // partner, and the bubbles a portal lets roll over it.
+#include <algorithm>
+
 #include "engine/physics/Physics.h"
 #include "game/bubbles/PhysicsHelper.h"
+#include "game/levels/PortalExits.h"
 #include "game/obstacles/CrateSpecialEffect.h"
 #include "game/obstacles/IceSpecialEffect.h"
 #include "game/obstacles/ObstacleTemplates.h"
@@ -47,6 +50,45 @@ TEST_F(TeleportTest, ABubbleGoesInOneAndComesOutOfThePartnerAlongItsFacing) {
   EXPECT_TRUE(passedOut);
   EXPECT_GT(b->transform().position().x, 1.f) << "thrown out along +x";
   EXPECT_TRUE(b->ColliderRef()->enabled()) << "solid again once clear";
+}
+
+// Thrown out along the exit's facing, a bubble passes through everything for a while: with a wall
+// close in front it ended inside the wall, and the physics put it out on the wall's far side.
+TEST_F(TeleportTest, AnExitFacingAWallLetsTheBubbleOutWhereItFitsAndTheOpenOneAsFarAsContentIsTold) {
+  auto* wall = engine::GameObject::Create("wall");
+  wall->SetLayer(PhysicsHelper::LAYER_WALL);
+  wall->transform().SetPosition({0, 3.5f, 0});
+  wall->Add<engine::BoxCollider>()->SetSize({8, 1});  // its face at y = 3
+  struct Case {
+    float exitY;
+    const char* what;
+  } cases[] = {{2.5f, "the wall a bubble's width ahead"}, {2.9f, "the wall touching the exit"}, {-2.f, "open"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TeleportBehavior* in = PortalAt({-2.5f, -3, 0}, 0);
+    TeleportBehavior* out = PortalAt({1, c.exitY, 0}, 0);  // facing +y, at the wall
+    Pair(in, out);
+    auto* b = Put(Branch::Bat, 0, {-2.5f, -3.9f, 0});
+    b->RB()->SetVelocity({0, 4});
+    float farthest = 0;
+    for (int i = 0; i < 90; ++i) {
+      Step(1);
+      if (out->IsPassingOut(b)) farthest = std::max(farthest, b->transform().position().y - c.exitY);
+    }
+    const float y = b->transform().position().y;
+    EXPECT_LT(y + b->GrownRadius(), 3 + 0.05f) << "below the wall, on the field";
+    EXPECT_TRUE(b->ColliderRef()->enabled());
+    if (c.exitY < 0) {
+      EXPECT_GT(farthest, kPortalPassDistance - 0.3f) << "the pass the content check counts on";
+      EXPECT_LT(farthest, kPortalPassDistance + 0.3f);
+      EXPECT_FLOAT_EQ(b->GrownRadius(), kGrownBubbleRadius);
+    }
+    b->Pop();
+    engine::DestroyNow(&in->gameObject());
+    engine::DestroyNow(&out->gameObject());
+    Step(1);
+  }
+  engine::DestroyNow(wall);
 }
 
 TEST_F(TeleportTest, ItsOwnExitCannotDrawABubbleBackUntilReleased) {
