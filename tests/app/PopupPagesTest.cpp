@@ -8,7 +8,9 @@
 #include "core/time/LocalClock.h"
 #include "engine/audio/Audio.h"
 #include "engine/input/Keys.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Graphics.h"
+#include "engine/render/Renderer.h"
 #include "engine/scene/Time.h"
 #include "engine/ui/UISystem.h"
 #include "game/flow/GameController.h"
@@ -23,6 +25,7 @@
 #include "startup/AdDummyScreens.h"
 #include "startup/AdDummy.h"
 #include "startup/AdsManager.h"
+#include "startup/NetworkCheck.h"
 #include "tests/support/PageShot.h"
 #include "tests/support/GameSceneTest.h"
 #include "ui/UIController.h"
@@ -294,6 +297,71 @@ TEST_F(PopupPages, TheLevelCardReadsAsASentence) {
   const engine::Rect preview = engine::UIRect::Of(&popup->resultPreview->gameObject())->ScreenBounds();
   EXPECT_GT(top(texts[1]) - 1, preview.max().y) << "the line stands over the picture";
 }
+
+// The Offline mark sat on the map's potion on a new player's first screen: it stands in the top
+// bar, clear of the lives and the coins, over nothing of the map.
+class MenuAtSize : public PopupPages, public ::testing::WithParamInterface<std::pair<int, int>> {
+ protected:
+  void SetUp() override {
+    GameSceneTest::SetUp();
+    OpenGraphics(GetParam().first, GetParam().second);
+  }
+};
+
+TEST_P(MenuAtSize, TheOfflineMarkSitsInTheTopBarOverNothingOfTheMap) {
+  {
+    ASSERT_NO_FATAL_FAILURE(Build({}));
+    startup::Connectivity::SetPlayingOffline(true);
+    Step(90);
+    engine::UISystem::Get().ApplyLayouts();
+    auto* menu = ui::UIController::GetPage<ui::UIMainMenu>();
+    std::vector<engine::UIRect*> rects;
+    menu->gameObject().GetAllInTree<engine::UIRect>(rects, true);
+    auto named = [&](const char* name) -> engine::GameObject* {
+      for (engine::UIRect* r : rects)
+        if (r->gameObject().name() == name) return &r->gameObject();
+      return nullptr;
+    };
+    engine::GameObject* mark = named("Offline Mark");
+    engine::GameObject* bar = named("Top Bar");
+    ASSERT_TRUE(mark && bar && mark->activeInHierarchy());
+    const engine::Rect m = engine::UIRect::Of(mark)->ScreenBounds(), b = engine::UIRect::Of(bar)->ScreenBounds();
+    auto overlaps = [](engine::Rect p, engine::Rect q) {
+      return p.x < q.x + q.w && q.x < p.x + p.w && p.y < q.y + q.h && q.y < p.y + p.h;
+    };
+    EXPECT_TRUE(b.Contains(m.min()) && b.Contains(m.max())) << "inside the bar";
+    // The bar's own texts: the lives' count and time, the coins.
+    std::vector<engine::Text*> texts;
+    bar->GetAllInTree<engine::Text>(texts);
+    for (engine::Text* t : texts) {
+      if (t->text.empty() || t->gameObject().IsChildOf(mark)) continue;
+      engine::UIRect* own = engine::UIRect::Of(&t->gameObject());
+      engine::Rect r = own->ScreenBounds();
+      float wide = t->preferredWidth() * r.w / std::max(1.f, own->size().x);  // canvas units to pixels
+      if (t->alignment == engine::TextAlign::Right) r.x = r.x + r.w - wide;
+      if (t->alignment != engine::TextAlign::Center) r.w = wide;
+      EXPECT_FALSE(overlaps(m, r)) << "over '" << t->text << "'";
+    }
+    // The map's pictures and level buttons on screen.
+    std::vector<engine::SpriteRenderer*> pictures;
+    for (auto& root : runtime->scenes().ActiveScene().roots()) root->GetAllInTree<engine::SpriteRenderer>(pictures);
+    int seen = 0;
+    for (engine::SpriteRenderer* r : pictures) {
+      const std::string& name = r->gameObject().name();
+      if (name != "Decoration" && name != "Circle") continue;
+      engine::Vec3 c = r->gameObject().transform().position(), s = r->gameObject().transform().worldScale();
+      engine::Vec2 half{r->sprite->SizeInUnits().x * std::abs(s.x) / 2, r->sprite->SizeInUnits().y * std::abs(s.y) / 2};
+      engine::Vec3 lo = engine::Camera::main()->WorldToScreen({c.x - half.x, c.y - half.y, 0});
+      engine::Vec3 hi = engine::Camera::main()->WorldToScreen({c.x + half.x, c.y + half.y, 0});
+      ++seen;
+      EXPECT_FALSE(overlaps(m, {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y})) << name << " at " << c.x << "," << c.y;
+    }
+    EXPECT_GT(seen, 5);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, MenuAtSize, ::testing::Values(std::pair{540, 960}, std::pair{360, 640}),
+                         [](const auto& info) { return std::to_string(info.param.first) + "x" + std::to_string(info.param.second); });
 
 // The complete page's last figure is what reached the balance: the level's reward, then three
 // times it on top after a watched video, and the replay's share of a level already won.

@@ -225,9 +225,10 @@ Button* BuildMainMenu(GameObject* parent) {
   UIRect::Of(gear)->Stretch(14, 14, 14, 14);
   menu->settingsButton = &settings->gameObject();
   menu->settingsPage = typeid(UISettings);
-  // Playing without the network: a small mark under the bar's left end.
-  auto* offline = Panel("Offline Mark", m, Color::FromRGBA8(60, 50, 96, 230));
-  Place(offline, {0, 1}, {0, 1}, {0, 1}, {190, 64}, {24, -168});
+  // Playing without the network: a small mark in the bar's middle, between the lives and the
+  // coins; under the bar it sat on the map's pictures as they scrolled by.
+  auto* offline = Panel("Offline Mark", top, Color::FromRGBA8(60, 50, 96, 230));
+  Place(offline, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {240, 64}, {0, 0});
   Label(offline, Tr("Offline"), 34)->color = Color::FromRGBA8(255, 230, 150);
   offline->SetActive(false);
   m->Add<startup::OfflineMark>()->mark = offline;
