@@ -50,6 +50,7 @@ std::shared_ptr<GameContent> GameContent::Load(std::vector<std::string>& faults)
   read([&] { c->obstacles = game::ObstacleSettings::Load(); });
   read([&] { c->startup = StartupSettings::Load(); });
   read([&] { c->powerUps = game::PUDatabase::Load(); });
+  read([&] { c->menuGift = meta::MenuGiftSettings::Load(); });
   if (c->levels) game::ObstacleTemplates::CheckTemplateNames(*c->levels, core::Content::Path("levels/database.json"), faults);
   {
     // The layers are read into a world of their own, gone before the game's runtime starts.

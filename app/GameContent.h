@@ -14,6 +14,7 @@
 #include "game/levels/LevelData.h"
 #include "game/obstacles/ObstacleSettings.h"
 #include "game/powerups/PUSettings.h"
+#include "meta/rewards/MenuGift.h"
 
 namespace app {
 
@@ -27,6 +28,7 @@ struct GameContent {
   game::ObstacleSettings obstacles;
   StartupSettings startup;
   game::PUDatabase powerUps;
+  meta::MenuGiftSettings menuGift;
 
   // Every fault is appended with its file and field; none when any file cannot be used.
   // The physics layers are checked too, in a world of their own.

@@ -52,6 +52,7 @@
 #include "ui/pages/UILevelQuitPopUp.h"
 #include "ui/FloatingCloud.h"
 #include "ui/GameScreens.h"
+#include "meta/rewards/RewardsHolder.h"
 #include "ui/tutorial/TutorialCanvasController.h"
 #include "ui/tutorial/TutorialController.h"
 
@@ -174,6 +175,11 @@ bool BuildGameScene(const GameSceneOptions& options, const GameContent& content,
   auto* uiObj = GameObject::Create("UI Controller", canvas);
   UIRect::Of(uiObj)->Stretch();
   ui::PageButtons pages = ui::BuildGamePages(uiObj);
+  // The menu's gift holds what content gives, every so often; it starts on its first frame.
+  if (auto* gift = uiObj->GetInTree<meta::TimerRewardsHolder>(true)) {
+    gift->rewardSet = content.menuGift.MakeSet();
+    gift->timerDurationInMinutes = content.menuGift.everyMinutes;
+  }
   auto* uic = uiObj->Add<ui::UIController>();
   uiObj->Add<ui::FloatingCloud>()->Init();
   auto* flying = GameObject::Create("Flying Objects")->Add<ui::FlyingObjects>();

@@ -225,6 +225,7 @@ Button* BuildMainMenu(GameObject* parent) {
   UIRect::Of(gear)->Stretch(14, 14, 14, 14);
   menu->settingsButton = &settings->gameObject();
   menu->settingsPage = typeid(UISettings);
+  BuildMenuGift(m, {-24, -300});
   // Playing without the network: a small mark in the bar's middle, between the lives and the
   // coins; under the bar it sat on the map's pictures as they scrolled by.
   auto* offline = Panel("Offline Mark", top, Color::FromRGBA8(60, 50, 96, 230));

@@ -3,6 +3,10 @@
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
 
+namespace meta {
+class TimerRewardsHolder;
+}
+
 namespace ui {
 
 // The buttons the autoplay bot presses.
@@ -16,6 +20,9 @@ struct PageButtons {
 
 // Main menu over the map: lives, coins and settings on top, the level to play at the bottom.
 engine::Button* BuildMainMenu(engine::GameObject* parent);
+// The free gift under the menu's settings: its box on a pill that reads FREE or the time left,
+// the pill's top right corner at `topRight` from the parent's. Its set and timer come from content.
+meta::TimerRewardsHolder* BuildMenuGift(engine::GameObject* parent, engine::Vec2 topRight);
 // The level pop-up; returns its Play button.
 engine::Button* BuildLevelPopUp(engine::GameObject* parent);
 // Game HUD: level and moves on top, the recipe below the field, an exit button.
