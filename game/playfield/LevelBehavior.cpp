@@ -163,6 +163,8 @@ void LevelBehavior::RemoveBubble(BubbleBehavior* bubble) {
     selectedBubble_.Reset();
     TrajectoryController::EndDrag();
   }
+  // And the hint: a merged or popped bubble's mark stayed where it went, on an empty spot.
+  if (highlightedPair_) highlightedPair_->Forget(bubble);
 }
 
 bool LevelBehavior::IsMergeInProgress() const {

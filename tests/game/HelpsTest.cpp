@@ -181,6 +181,32 @@ TEST_F(HelpsTest, TheClosestIdenticalPairIsMarkedTheFirstOnATie) {
   EXPECT_LT((mark->transform().position() - d->transform().position()).Length(), 1e-3f);
 }
 
+// A hinted bat knocked into a third one merged with it; its mark stayed on the empty spot where the
+// merge ended, pulsing, until the next flick.
+TEST_F(HelpsTest, AMarkedBubbleThatMergesWithAnotherTakesTheMarksAway) {
+  Begin();
+  field->Clear();
+  auto* a = Put(Branch::Bat, 0, {-2, 0, 0});
+  auto* b = Put(Branch::Bat, 0, {-1, 0, 0});
+  Put(Branch::Bat, 0, {2, 3, 0});
+  HighlightedPair& hint = field->IdleHint();
+  hint.ActivateIfPairExists();
+  ASSERT_TRUE(hint.IsActive());
+  ASSERT_EQ(hint.Bubble2(), b);
+  b->transform().SetPosition({0.5f, 3, 0});  // knocked away, towards the third bat
+  b->RB()->SetVelocity({3, 0});
+  Step(2);
+  auto* mark = hint.SecondParticleCase()->ParticleEffect.Get();
+  ASSERT_TRUE(mark);
+  EXPECT_LT((mark->transform().position() - b->transform().position()).Length(), 1e-3f) << "it follows its bubble";
+  for (int i = 0; i < 150 && b->gameObject().activeInHierarchy(); ++i) Step(1);
+  ASSERT_FALSE(b->gameObject().activeInHierarchy()) << "merged";
+  EXPECT_FALSE(hint.IsActive()) << "or it goes";
+  EXPECT_EQ(core::ParticlesController::ActiveCount(), 0u);
+  EXPECT_TRUE(hint.IsPending()) << "and the hint looks again later";
+  EXPECT_TRUE(a->gameObject().activeInHierarchy());
+}
+
 TEST_F(HelpsTest, TheHintArmsTenSecondsAfterTheSpawnAPressAndADelivery) {
   ui::TutorialController::UnloadStatic();  // the tutorial stays out of it
   Begin();
