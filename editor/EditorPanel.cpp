@@ -42,6 +42,18 @@ Type Cycle(const List& list, Type current, int by) {
   return list[static_cast<size_t>(((at + by) % n + n) % n)].type;
 }
 
+// `s` in lines of at most `width` characters, broken at spaces.
+std::vector<std::string> Wrapped(std::string s, size_t width) {
+  std::vector<std::string> lines;
+  while (!s.empty()) {
+    size_t cut = s.size() <= width ? s.size() : s.rfind(' ', width);
+    if (cut == std::string::npos || cut == 0) cut = std::min(width, s.size());
+    lines.push_back(s.substr(0, cut));
+    s = s.substr(std::min(s.size(), cut + 1));
+  }
+  return lines;
+}
+
 std::string Percent(double share) { return std::to_string(static_cast<int>(std::lround(share * 100))) + "%"; }
 
 // Writes the panel top to bottom, with buttons that become click spots.
@@ -117,18 +129,25 @@ void EditorView::PaintField(cairo_t* cr) {
     }
     Text(cr, p.x - 4, p.y + 4, std::to_string(i), 11, kInk, true);
     if (fault != itemFaults.end()) {
-      // The fault is said at its item, on a band the field's colours cannot swallow.
-      const std::string& s = fault->second;
-      cairo_text_extents_t e;
+      // The fault is said at its item, on a band the field's colours cannot swallow: its first
+      // clause, in lines as wide as the field allows (the panel has it whole).
+      const std::vector<std::string> lines = Wrapped(fault->second.substr(0, fault->second.find(';')), 46);
+      cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
       cairo_set_font_size(cr, 11);
-      cairo_text_extents(cr, s.c_str(), &e);
-      const double tx = std::clamp(p.x - e.x_advance / 2, 4.0, std::max(4.0, static_cast<double>(b.x) - e.x_advance));
+      double wide = 0;
+      for (const std::string& line : lines) {
+        cairo_text_extents_t e;
+        cairo_text_extents(cr, line.c_str(), &e);
+        wide = std::max(wide, e.x_advance);
+      }
+      const double tall = 15.0 * static_cast<double>(lines.size());
+      const double tx = std::clamp(p.x - wide / 2, static_cast<double>(a.x), std::max(static_cast<double>(a.x), b.x - wide));
       // Below the item, or above it near the window's foot.
-      const double ty = p.y + r + 24 < height_ ? p.y + r + 4 : p.y - r - 20;
-      cairo_rectangle(cr, tx - 3, ty, e.x_advance + 6, 16);
+      const double ty = p.y + r + tall + 8 < height_ ? p.y + r + 4 : p.y - r - tall - 4;
+      cairo_rectangle(cr, tx - 3, ty, wide + 6, tall + 2);
       engine::SetColor(cr, Color::FromRGBA8(40, 0, 0, 220));
       cairo_fill(cr);
-      Text(cr, tx, ty + 12, s, 11, kFault);
+      for (size_t n = 0; n < lines.size(); ++n) Text(cr, tx, ty + 12 + 15.0 * static_cast<double>(n), lines[n], 11, kFault);
     }
   }
   if (state->placing >= 0) {
@@ -296,13 +315,10 @@ void EditorView::PaintPanel(cairo_t* cr, double x0) {
   int shownFaults = 0;
   for (const Fault& f : faults_) {
     if (shownFaults++ == 4) break;
-    // Two lines at most: the field, then what is wrong with it.
-    std::string s = (f.field.empty() ? "" : f.field + ": ") + f.message;
-    for (int part = 0; part < 2 && !s.empty(); ++part) {
-      size_t cut = s.size() <= 60 ? s.size() : s.rfind(' ', 60);
-      if (cut == std::string::npos || cut == 0) cut = std::min<size_t>(60, s.size());
-      Text(cr, w.x0 + (part ? 10 : 0), w.y, s.substr(0, cut), 11, kFault);
-      s = s.substr(std::min(s.size(), cut + 1));
+    // Three lines at most: the field, then what is wrong with it.
+    const std::vector<std::string> lines = Wrapped((f.field.empty() ? "" : f.field + ": ") + f.message, 60);
+    for (size_t n = 0; n < lines.size() && n < 3; ++n) {
+      Text(cr, w.x0 + (n ? 10 : 0), w.y, lines[n], 11, kFault);
       w.y += 15;
     }
   }

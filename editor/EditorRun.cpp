@@ -68,15 +68,16 @@ int RunEditor(const app::Options& options) {
   state.file = options.edit;
   std::error_code ec;
   if (fs::exists(state.file, ec)) {
-    // A file that the checker refuses is not opened: editing it would write over what it holds.
-    auto level = LevelFile::Read(state.file, *state.content->levels, faults);
+    // A level the checker finds faults in opens to be mended, when every value was read as the
+    // file holds it; one with a value the reader could not take would lose it, and is not opened.
+    auto level = LevelFile::ReadToEdit(state.file, *state.content->levels, faults);
     if (!level) {
       std::fprintf(stderr, "brewpop: the level %s cannot be edited:\n", state.file.c_str());
       for (auto& f : faults) std::fprintf(stderr, "  %s\n", f.c_str());
       return 1;
     }
     state.doc = LevelDocument(*level);
-    state.message = "opened " + state.file;
+    state.message = (faults.empty() ? "opened " : "opened with faults to mend: ") + state.file;
   } else {
     state.doc = LevelDocument(NewLevel());
     state.message = "a new level: Ctrl+S writes " + state.file;

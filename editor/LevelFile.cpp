@@ -106,18 +106,38 @@ std::vector<Fault> LevelFile::Check(const game::Level& level, const game::LevelD
   return faults;
 }
 
+namespace {
+// The file's level as the checker reads it, and the file's own values; none when it cannot be parsed.
+std::shared_ptr<game::Level> ReadWithJson(const std::string& path, const game::LevelDatabase& db, std::vector<std::string>& faults,
+                                          nlohmann::json& file) {
+  try {
+    std::string dir = std::filesystem::path(path).parent_path().string();
+    file = core::Content::ParseJson(path, core::Content::ReadText(path, core::Content::kLevelBytes, dir.empty() ? "." : dir));
+    return game::LevelContent::ReadLevel(file, path, db, faults);
+  } catch (const core::ContentError& e) {
+    faults.push_back(e.what());
+    return nullptr;
+  }
+}
+}  // namespace
+
 std::shared_ptr<game::Level> LevelFile::Read(const std::string& path, const game::LevelDatabase& db,
                                              std::vector<std::string>& faults) {
   size_t before = faults.size();
-  std::shared_ptr<game::Level> level;
-  try {
-    std::string dir = std::filesystem::path(path).parent_path().string();
-    nlohmann::json j = core::Content::ParseJson(path, core::Content::ReadText(path, core::Content::kLevelBytes, dir.empty() ? "." : dir));
-    level = game::LevelContent::ReadLevel(j, path, db, faults);
-  } catch (const core::ContentError& e) {
-    faults.push_back(e.what());
-  }
+  nlohmann::json file;
+  auto level = ReadWithJson(path, db, faults, file);
   return faults.size() > before ? nullptr : level;
+}
+
+std::shared_ptr<game::Level> LevelFile::ReadToEdit(const std::string& path, const game::LevelDatabase& db,
+                                                   std::vector<std::string>& faults) {
+  size_t before = faults.size();
+  nlohmann::json file;
+  auto level = ReadWithJson(path, db, faults, file);
+  // With a fault, a value the reader could not take may have been replaced by its default:
+  // the level opens only when it writes back to the file's own values.
+  if (!level || (faults.size() > before && nlohmann::json::parse(Text(*level)) != file)) return nullptr;
+  return level;
 }
 
 bool WriteWhole(const std::string& path, const std::string& text, std::string& error) {

@@ -78,6 +78,34 @@ TEST(LevelFile, FaultsNameTheirItemLineOrBombAndKeepTheLevelFromDisk) {
   EXPECT_EQ(TextOf(path), "before") << "a level with faults is not saved";
 }
 
+TEST(LevelFile, APortalWhoseExitFacesAWallIsAFaultAtThatPortal) {
+  auto db = GameLevels();
+  ASSERT_TRUE(db);
+  game::Level l;
+  l.bubblesOnTheFieldAmount = 8;
+  l.turnsLimit = 10;
+  l.requirements.recipe.Ingridients = {{Branch::Bat, 0, 2}};
+  // Both near the left wall: the first faces it (turned a quarter to the left), the second faces the field.
+  l.items = {game::ItemSave(Item::Teleport, {-2.6f, 0, 0}, {0, 0, 90}, {1, 1, 1}),
+             game::ItemSave(Item::Teleport, {-2.6f, 2, 0}, {0, 0, 270}, {1, 1, 1})};
+  std::vector<Fault> faults = LevelFile::Check(l, *db);
+  ASSERT_EQ(faults.size(), 1u) << (faults.empty() ? "" : faults[0].message);
+  EXPECT_EQ(faults[0].item, 0);
+  EXPECT_NE(faults[0].message.find("exit faces"), std::string::npos) << faults[0].message;
+
+  // Such a file opens to be mended; one with a value the reader had to replace does not.
+  testkit::TempDir tmp;
+  std::vector<std::string> lines;
+  std::ofstream(tmp.File("portal.json")) << LevelFile::Text(l);
+  EXPECT_TRUE(LevelFile::ReadToEdit(tmp.File("portal.json"), *db, lines));
+  EXPECT_EQ(lines.size(), 1u);
+  EXPECT_FALSE(LevelFile::Read(tmp.File("portal.json"), *db, lines)) << "the game refuses it";
+  auto j = LevelFile::ToJson(l);
+  j["coinsReward"] = 900000;
+  std::ofstream(tmp.File("coins.json")) << j.dump(2);
+  EXPECT_FALSE(LevelFile::ReadToEdit(tmp.File("coins.json"), *db, lines)) << "the coins would be lost";
+}
+
 TEST(LevelFile, ListingInTheDatabaseAddsOneLineOnceAndKeepsTheRest) {
   testkit::TempDir tmp;
   const std::string path = tmp.File("database.json");
