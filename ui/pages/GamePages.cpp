@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/tween/UITweenCases.h"
+#include "ui/game/IntroCards.h"
 #include "engine/platform/Language.h"
 #include "game/flow/GameController.h"
 #include "game/playfield/LevelBehavior.h"
@@ -131,6 +132,7 @@ void UIGame::PlayShowAnimation() {
 
 void UIGame::PlayHideAnimation() {
   UILevelNumberText::Hide(false);
+  if (introCards) introCards->Clear();
   UIController::OnPageClosed(this);
 }
 
@@ -140,6 +142,7 @@ void UIGame::OnLevelStarted(int levelId) {
   startedLevel_ = levelId;
   if (levelText) levelText->text = engine::Format(engine::Tr(UILevelNumberText::LEVEL_LABEL), levelId + 1);
   game::PowerUpController::OnLevelLoaded(levelId);
+  if (introCards) introCards->Show(IntroCards::ForLevel(levelId));
 }
 
 std::string UIGame::MovesWord(int left) {

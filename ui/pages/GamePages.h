@@ -18,6 +18,8 @@ class RequirementBehavior;
 
 namespace ui {
 
+class IntroCards;
+
 class PUUIController;
 
 // The main menu laid over the level map: lives, coins, settings and the level to play next.
@@ -68,6 +70,7 @@ class UIGame : public FadingPage {
   engine::UIRect* recipeBar = nullptr;  // the panel the recipe row sits on
   engine::Text* comboText = nullptr;
   PUUIController* powerUpsUIController = nullptr;
+  IntroCards* introCards = nullptr;  // what the level brings for the first time
 
   PUUIController* PowerUpsUIController() const { return powerUpsUIController; }
   // "moves" after a count of moves left: one form in English, the count's form where a language has more.

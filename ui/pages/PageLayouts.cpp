@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/tween/Tween.h"
+#include "ui/game/IntroCards.h"
 #include "engine/platform/Language.h"
 #include "engine/render/Painter.h"
 #include "engine/scene/StaticState.h"
@@ -317,6 +318,31 @@ Button* BuildLevelPopUp(GameObject* parent) {
   return play;
 }
 
+// The first-time card over the top of the field: the picture at its left, the name and the line
+// beside it. Taps go through it to the field.
+IntroCards* BuildIntroCard(GameObject* safe) {
+  auto* card = Panel("Intro Card", safe, Color::FromRGBA8(36, 28, 62, 235));
+  Place(card, {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {960, 230}, {0, -300});
+  auto* group = card->Add<WidgetGroup>();
+  group->takesHits = false;
+  auto* picture = Panel("Picture", card, Color::White(), false);
+  Place(picture, {0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {180, 180}, {30, 0});
+  auto* title = Label(card, "", 60, TextAlign::Left);
+  Place(&title->gameObject(), {0, 1}, {1, 1}, {0, 1}, {-260, 80}, {240, -22});
+  title->color = kInk;
+  auto* line = Label(card, "", 40, TextAlign::Left);
+  Place(&line->gameObject(), {0, 0}, {1, 0}, {0, 0}, {-270, 110}, {240, 18});
+  line->wrap = true;
+  line->verticalAlignment = Text::VAlign::Top;
+  card->SetActive(false);
+  auto* cards = safe->Add<IntroCards>();
+  cards->card = card;
+  cards->picture = picture->Get<Image>();
+  cards->title = title;
+  cards->line = line;
+  return cards;
+}
+
 void BuildGameHud(GameObject* parent) {
   auto* hud = PageObject<UIGame>(parent, "Game");
   GameObject* safe = SafeContent(&hud->gameObject());
@@ -359,6 +385,7 @@ void BuildGameHud(GameObject* parent) {
   grid->childAlignment = BoxAlign::MiddleLeft;
   hud->requirementsParent = sr;
   BuildPowerUpBar(safe, hud);
+  hud->introCards = BuildIntroCard(safe);
 }
 
 static BuiltCard BuildLevelComplete(GameObject* parent) {
