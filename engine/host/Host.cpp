@@ -48,6 +48,8 @@ bool Host::Start(const HostConfig& c, std::string* error) {
   Application::Reset();
   Random::Seed(c.seed);
   Input::Reset();
+  // The close button is the game's to answer: SDL would otherwise quit with the last window.
+  SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
   Uint32 flags = SDL_INIT_EVENTS | (c.headless ? 0 : SDL_INIT_GAMECONTROLLER);
   if (SDL_Init(flags) != 0) {
     if (error) *error = std::string("cannot start SDL: ") + SDL_GetError();
@@ -95,9 +97,9 @@ void Host::PumpEvents() {
     if (Pads::Handle(e)) continue;
     switch (e.type) {
       case SDL_QUIT:
-        // The game may ask first; a replay being watched closes at once.
-        if (Tape::Playing()) quit_ = true;
-        else Input::PushClose();
+        // A signal or the desktop ending the session: the game goes at once. The window's own
+        // close button comes as its window event.
+        quit_ = true;
         break;
       case SDL_APP_WILLENTERBACKGROUND:
         Input::PushFocus(false);
@@ -106,7 +108,11 @@ void Host::PumpEvents() {
         Input::PushFocus(true);
         break;
       case SDL_WINDOWEVENT:
-        if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
+        if (e.window.event == SDL_WINDOWEVENT_CLOSE) {
+          // The game may ask first; a replay being watched closes at once.
+          if (Tape::Playing()) quit_ = true;
+          else Input::PushClose();
+        } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
           Input::PushFocus(false);
         } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
           Input::PushFocus(true);

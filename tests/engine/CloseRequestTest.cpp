@@ -12,13 +12,15 @@ using namespace engine;
 namespace {
 
 // The window's close button reaches the run as the desktop sends it: without a taker the run
-// ends after that frame; a taker holds it until the game itself closes.
+// ends after that frame; a taker holds it until the game itself closes. A quit from outside
+// (a signal, the session ending) ends the run at once, asking no one.
 TEST(CloseRequestTest, TheCloseButtonEndsTheRunUnlessTheGameTakesIt) {
   struct Case {
-    bool taken;
+    bool button, taken;
     int64_t frames;
+    int asked;
   };
-  for (Case c : {Case{false, 1}, Case{true, 10}}) {
+  for (Case c : {Case{true, false, 1, 1}, Case{true, true, 10, 1}, Case{false, true, 0, 0}}) {
     testkit::TempDir dir;
     Host host;
     HostConfig config;
@@ -32,12 +34,17 @@ TEST(CloseRequestTest, TheCloseButtonEndsTheRunUnlessTheGameTakesIt) {
       ++asked;
       return c.taken;
     });
-    SDL_Event quit{};
-    quit.type = SDL_QUIT;
-    ASSERT_EQ(SDL_PushEvent(&quit), 1) << SDL_GetError();
-    EXPECT_EQ(host.Run(), c.frames) << (c.taken ? "taken" : "not taken");
-    EXPECT_EQ(asked, 1);
-    EXPECT_EQ(Application::IsClosing(), !c.taken);
+    SDL_Event close{};
+    if (c.button) {
+      close.type = SDL_WINDOWEVENT;
+      close.window.event = SDL_WINDOWEVENT_CLOSE;
+    } else {
+      close.type = SDL_QUIT;
+    }
+    ASSERT_EQ(SDL_PushEvent(&close), 1) << SDL_GetError();
+    EXPECT_EQ(host.Run(), c.frames) << (c.button ? "the button, " : "a quit, ") << (c.taken ? "taken" : "not taken");
+    EXPECT_EQ(asked, c.asked);
+    EXPECT_EQ(Application::IsClosing(), c.button && !c.taken);
     Application::Unsubscribe(taker);
     host.Shutdown();
   }
