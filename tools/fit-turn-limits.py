@@ -14,8 +14,8 @@ With the limits lifted a win takes some number of turns and a loss counts as nev
   less on the two before each, the run up to it; the level after a hard one (but the last) and a
   level whose note says "(breather)" aim at 95 %;
 - the perfect bot wins at least 95 % of its plays and its first two seeds, whatever the aim;
-- a casual win uses on median at least half the limit: the limit comes down until it does, unless
-  the perfect bot's 95 % holds it up.
+- a casual win uses on median at least half the limit: the limit comes down until it does; a level
+  whose perfect bot needs so many turns that no limit can do both is named and left as it is.
 --check reads plays at the limits and says where a rule does not hold (exit status 1 if any).
 """
 import collections
@@ -105,6 +105,11 @@ def fit(plays, folder):
         if floor >= NEVER:
             sys.exit("level %d: the perfect bot lost more than one play in twenty; mend the level first" % number)
         aim = aim_of[number]
+        if aim is not None and median_share(casual, floor) < 0.5:
+            print("level %2d: the perfect bot needs %d turns for 95 %% of its plays, so long that a casual win would use "
+                  "on median %.0f %% of them; limit left at %d: mend the level first"
+                  % (number, floor, 100 * median_share(casual, floor), level["turnsLimit"]))
+            continue
         if aim is None:
             limit = (max(t for t in casual + perfect if t < NEVER) * 3 + 1) // 2 + 1
         else:
