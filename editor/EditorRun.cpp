@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -11,6 +12,7 @@
 #include "app/Replays.h"
 #include "core/util/Content.h"
 #include "editor/EditorView.h"
+#include "editor/LevelFile.h"
 #include "editor/LevelPlay.h"
 #include "engine/host/Host.h"
 #include "engine/input/Keys.h"
@@ -44,6 +46,44 @@ std::string Beside(const std::string& program) {
   return ec ? program : (self.parent_path() / program).string();
 }
 
+// Whether every fault is of the level file `file`.
+bool AllOf(const std::vector<std::string>& faults, const std::string& file) {
+  std::error_code ec;
+  const fs::path mine = fs::weakly_canonical(file, ec);
+  return !faults.empty() && std::all_of(faults.begin(), faults.end(), [&](const std::string& f) {
+    const auto colon = f.find(": ");
+    return colon != std::string::npos && fs::weakly_canonical(f.substr(0, colon), ec) == mine;
+  });
+}
+
+// The game's content. When the level being edited is listed in the database and its faults alone
+// keep the content from loading, the content is read from a copy in `work` that leaves it out:
+// the editor is where those faults are mended.
+std::shared_ptr<app::GameContent> LoadContent(const std::string& file, const std::string& work, std::vector<std::string>& faults) {
+  if (auto content = app::GameContent::Load(faults)) return content;
+  if (!AllOf(faults, file)) return nullptr;
+  const std::string copy = work + "/content";
+  std::error_code ec;
+  fs::copy(core::Content::Directory(), copy, fs::copy_options::recursive, ec);
+  nlohmann::ordered_json db;
+  try {
+    db = nlohmann::ordered_json::parse(core::Content::ReadText(copy + "/levels/database.json", core::Content::kLevelBytes, copy));
+  } catch (const std::exception&) {
+    return nullptr;
+  }
+  const std::string name = fs::path(file).filename().string();
+  auto& levels = db["levels"];
+  for (auto it = levels.begin(); it != levels.end();)
+    it = *it == name ? levels.erase(it) : it + 1;
+  std::string error;
+  if (ec || !WriteWhole(copy + "/levels/database.json", db.dump(2) + "\n", error)) return nullptr;
+  core::Content::SetDirectory(copy);
+  std::vector<std::string> again;
+  auto content = app::GameContent::Load(again);
+  if (!content) faults.insert(faults.end(), again.begin(), again.end());
+  return content;
+}
+
 }  // namespace
 
 game::Level NewLevel() {
@@ -57,15 +97,25 @@ game::Level NewLevel() {
 int RunEditor(const app::Options& options) {
   if (!options.contentDir.empty()) core::Content::SetDirectory(options.contentDir);
   if (!options.verbose) engine::Log::SetPrintLevel(engine::LogLevel::Warning);
+  // The plays of the level never touch the player's progress: a data folder of the run's own.
+  app::TemporaryDataDir scratch;
+  std::string error;
+  if (!scratch.Make(&error)) {
+    std::fprintf(stderr, "brewpop: %s\n", error.c_str());
+    return 1;
+  }
   EditorState state;
+  state.work = scratch.path();
+  state.file = options.edit;
+  state.databasePath = core::Content::Path("levels/database.json");
   std::vector<std::string> faults;
-  state.content = app::GameContent::Load(faults);
+  state.content = LoadContent(state.file, state.work, faults);
   if (!state.content) {
     std::fprintf(stderr, "brewpop: the content cannot be used:\n");
     for (auto& f : faults) std::fprintf(stderr, "  %s\n", f.c_str());
     return 1;
   }
-  state.file = options.edit;
+  faults.clear();
   std::error_code ec;
   if (fs::exists(state.file, ec)) {
     // A level the checker finds faults in opens to be mended, when every value was read as the
@@ -82,19 +132,10 @@ int RunEditor(const app::Options& options) {
     state.doc = LevelDocument(NewLevel());
     state.message = "a new level: Ctrl+S writes " + state.file;
   }
-  state.databasePath = core::Content::Path("levels/database.json");
   state.solver = Beside("brewpop-solve");
   // The solver measures on the content the editor checks against.
   setenv("BREWPOP_CONTENT_DIR", core::Content::Directory().c_str(), 1);
 
-  // The plays of the level never touch the player's progress: a data folder of the run's own.
-  app::TemporaryDataDir scratch;
-  std::string error;
-  if (!scratch.Make(&error)) {
-    std::fprintf(stderr, "brewpop: %s\n", error.c_str());
-    return 1;
-  }
-  state.work = scratch.path();
   engine::HostConfig config;
   config.headless = options.headless || (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"));
   config.width = options.windowGiven ? options.width : 1140;

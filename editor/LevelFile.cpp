@@ -134,9 +134,13 @@ std::shared_ptr<game::Level> LevelFile::ReadToEdit(const std::string& path, cons
   size_t before = faults.size();
   nlohmann::json file;
   auto level = ReadWithJson(path, db, faults, file);
-  // With a fault, a value the reader could not take may have been replaced by its default:
-  // the level opens only when it writes back to the file's own values.
-  if (!level || (faults.size() > before && nlohmann::json::parse(Text(*level)) != file)) return nullptr;
+  if (!level) return nullptr;
+  if (faults.size() == before) return level;
+  // With a fault, a value the reader could not take may have been replaced by its default: the
+  // level opens only when it writes back every value the file holds (what it leaves out may differ).
+  const nlohmann::json held = file.flatten(), written = nlohmann::json::parse(Text(*level)).flatten();
+  for (auto it = held.begin(); it != held.end(); ++it)
+    if (!written.contains(it.key()) || written[it.key()] != it.value()) return nullptr;
   return level;
 }
 

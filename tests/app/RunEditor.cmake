@@ -22,3 +22,23 @@ execute_process(COMMAND ${BIN} --edit ${DIR}/x.json --replay r.replay RESULT_VAR
 if(NOT rc EQUAL 2)
   message(FATAL_ERROR "--edit with --replay must exit 2: ${rc} ${err}")
 endif()
+# A listed level that the checker refuses keeps the game from its content, yet opens in the editor
+# to be mended; the content itself is left as it was.
+file(COPY ${CONTENT}/ DESTINATION ${DIR}/content)
+file(WRITE ${DIR}/content/levels/level_bad.json "{\"bubblesOnTheFieldAmount\": 8, \"turnsLimit\": 10,
+  \"requirements\": {\"recipe\": {\"Ingridients\": [{\"branch\": 0, \"stageId\": 0, \"amount\": 2}]}},
+  \"items\": [{\"type\": 4, \"position\": [-2.6, 0, 0], \"rotation\": [0, 0, 90]}]}")
+file(READ ${DIR}/content/levels/database.json db)
+string(JSON count LENGTH "${db}" levels)
+string(JSON db SET "${db}" levels ${count} "\"level_bad.json\"")
+file(WRITE ${DIR}/content/levels/database.json "${db}")
+execute_process(COMMAND ${BIN} --content ${DIR}/content --headless --frames 3 RESULT_VARIABLE rc ERROR_VARIABLE err)
+if(NOT rc EQUAL 1 OR NOT err MATCHES "level_bad.json: field 'items\\[0\\]'")
+  message(FATAL_ERROR "the game must refuse the content naming the portal: ${rc} ${err}")
+endif()
+execute_process(COMMAND ${BIN} --content ${DIR}/content --edit ${DIR}/content/levels/level_bad.json --headless --frames 3
+                RESULT_VARIABLE rc ERROR_VARIABLE err)
+file(READ ${DIR}/content/levels/database.json after)
+if(NOT rc EQUAL 0 OR NOT after STREQUAL db)
+  message(FATAL_ERROR "the editor must open the refused level and leave the content: ${rc} ${err}")
+endif()
