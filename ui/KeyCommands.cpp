@@ -16,6 +16,7 @@
 #include "meta/lives/LivesSystem.h"
 #include "ui/UIController.h"
 #include "ui/PlayerNotes.h"
+#include "ui/map/MapBehavior.h"
 #include "ui/pages/GamePages.h"
 #include "ui/pages/UILevelQuitPopUp.h"
 #include "ui/settings/SettingsPages.h"
@@ -31,14 +32,15 @@ std::vector<UIPage*> PagesOnTop() {
   return pages;
 }
 
-// The first usable main button on those pages.
-engine::Button* MainButtonOnTop() {
+// The first usable button marked `Mark` on those pages.
+template <class Mark>
+engine::Button* MarkedButtonOnTop() {
   for (UIPage* page : PagesOnTop()) {
     if (!page || !page->IsPageDisplayed()) continue;
-    std::vector<MainButton*> marks;
-    page->gameObject().GetAllInTree<MainButton>(marks);
-    for (MainButton* m : marks) {
-      auto* b = m->gameObject().Get<engine::Button>();
+    std::vector<Mark*> marks;
+    page->gameObject().GetAllInTree<Mark>(marks);
+    for (Mark* m : marks) {
+      auto* b = m->gameObject().template Get<engine::Button>();
       if (b && b->IsInteractable() && m->gameObject().activeInHierarchy()) return b;
     }
   }
@@ -115,6 +117,15 @@ bool MoveFocus(int step) {
   return true;
 }
 
+// On the menu, Escape lets the ring go and brings the map back to the level to play.
+bool BackOnTheMap() {
+  MapBehavior* map = MapBehavior::Instance();
+  if (!UIController::IsDisplayed<UIMainMenu>() || !map || !map->IsShown()) return false;
+  DropFocus();
+  map->ShowCurrentLevel();
+  return true;
+}
+
 bool QuitPopUpOpen() {
   auto* quit = UIController::GetPage<UILevelQuitPopUp>();
   return quit && quit->IsOpened();
@@ -164,7 +175,12 @@ bool KeyCommands::Run(engine::Command command) {
         top->Dismiss();
         return true;
       }
-      return PauseLevel();
+      if (PauseLevel()) return true;
+      if (engine::Button* b = MarkedButtonOnTop<BackButton>()) {
+        b->Click();
+        return true;
+      }
+      return BackOnTheMap();
     case engine::Command::Pause:
       if (QuitPopUpOpen()) {
         UILevelQuitPopUp::Answer(false);
@@ -181,7 +197,7 @@ bool KeyCommands::Run(engine::Command command) {
         f->Click();
         return true;
       }
-      if (engine::Button* b = MainButtonOnTop()) {
+      if (engine::Button* b = MarkedButtonOnTop<MainButton>()) {
         b->Click();
         return true;
       }

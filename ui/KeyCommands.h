@@ -14,6 +14,10 @@ namespace ui {
 // Try again, Stay).
 class MainButton : public engine::Component {};
 
+// Marks the button that Escape or the controller's B press on a page with no pop-up over it (the
+// Menu of the win and loss pages).
+class BackButton : public engine::Component {};
+
 class KeyCommands : public engine::Component {
  public:
   // What a command does on the screen as it is now; false when it does nothing here.

@@ -81,6 +81,26 @@ void KeyAim::Release(bool launch) {
   picked_.Reset();
 }
 
+void KeyAim::Turn(int direction) {
+  float now = engine::Time::unscaledTime();
+  bool runsOn = direction == turnDirection_ && lastTurn_ >= 0 && now - lastTurn_ <= kTurnRunGap;
+  turnRun_ = runsOn ? turnRun_ + 1 : 0;
+  turnDirection_ = direction;
+  lastTurn_ = now;
+  angle_ += direction * std::min(kTurnStep + turnRun_ * kTurnStepGrowth, kTurnStepMax);
+}
+
+void KeyAim::FaceTheField(const BubbleBehavior* b) {
+  LevelBehavior* field = LevelController::LevelBehavior();
+  if (!b || !field || field->PositionsList().empty()) return;
+  Vec2 middle;
+  for (Vec2 p : field->PositionsList()) middle = middle + p;
+  middle = middle * (1.f / static_cast<float>(field->PositionsList().size()));
+  engine::Vec3 at = b->transform().position();
+  Vec2 towards{middle.x - at.x, middle.y - at.y};
+  if (towards.Length() > 0.1f) angle_ = std::atan2(towards.y, towards.x) / kDegrees;
+}
+
 void KeyAim::Pick(int step) {
   LevelBehavior* field = LevelController::LevelBehavior();
   if (!field) return;
@@ -115,6 +135,7 @@ void KeyAim::Update() {
     if (Playable(b)) {
       picked_ = b;
       pressed_ = true;
+      FaceTheField(b);
       // The drag away from it starts next frame: moved in this one, the press would land beside it.
       engine::Input::Push({engine::PointerEvent::Type::Down, ScreenOf(b->transform().position()), engine::Time::unscaledTime()});
     }
@@ -123,8 +144,8 @@ void KeyAim::Update() {
   if (Keys::Pressed(Command::Next)) return Pick(1);
   if (Keys::Pressed(Command::Previous)) return Pick(-1);
   bool aimed = false;
-  if (Keys::Pressed(Command::AimLeft)) angle_ += kTurnStep, aimed = true;
-  if (Keys::Pressed(Command::AimRight)) angle_ -= kTurnStep, aimed = true;
+  if (Keys::Pressed(Command::AimLeft)) Turn(1), aimed = true;
+  if (Keys::Pressed(Command::AimRight)) Turn(-1), aimed = true;
   if (Keys::Pressed(Command::ScrollUp)) pull_ += kPullStep, aimed = true;
   if (Keys::Pressed(Command::ScrollDown)) pull_ -= kPullStep, aimed = true;
   Vec2 stick{Keys::AxisValue(Axis::AimX), Keys::AxisValue(Axis::AimY)};

@@ -13,7 +13,10 @@ class BubbleBehavior;
 
 class KeyAim : public engine::Component {
  public:
-  static constexpr float kTurnStep = 2.f;    // degrees per arrow press
+  // Degrees per arrow press: a lone press turns finely, presses in quick succession (a held key)
+  // turn by a growing step up to the largest.
+  static constexpr float kTurnStep = 2.f, kTurnStepGrowth = 0.5f, kTurnStepMax = 6.f;
+  static constexpr float kTurnRunGap = 0.2f;  // seconds between presses that still run on
   static constexpr float kPullStep = 0.1f;   // of the strongest launch, per up or down press
   static KeyAim* Instance() { return instance_; }
   // A bubble is picked by keys: Confirm launches it rather than pressing a page's button.
@@ -32,12 +35,18 @@ class KeyAim : public engine::Component {
 
  private:
   void Pick(int step);
+  // Turns by one press towards `direction` (+1 left, -1 right), by the step of the run it is in.
+  void Turn(int direction);
+  // The aim a freshly picked bubble starts with: towards the field's middle, so the arrows stay on it.
+  void FaceTheField(const BubbleBehavior* b);
   void Release(bool launch);
   void MovePointer(engine::Vec2 to);
   engine::Vec2 AimPoint() const;
   engine::Handle<BubbleBehavior> picked_, next_;
   bool pressed_ = false;  // the pointer is down on picked_
   float angle_ = 90, pull_ = 0.6f;
+  int turnDirection_ = 0, turnRun_ = 0;
+  float lastTurn_ = -1;
   static inline KeyAim* instance_ = nullptr;
 };
 

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <functional>
 
+#include "engine/input/Input.h"
 #include "engine/input/Keys.h"
 #include "engine/input/Pads.h"
 #include "engine/platform/Preferences.h"
@@ -13,6 +14,7 @@
 #include "game/bubbles/BubbleBehavior.h"
 #include "game/controls/KeyAim.h"
 #include "game/controls/TrajectoryController.h"
+#include "game/flow/GameController.h"
 #include "game/flow/LevelController.h"
 #include "game/playfield/LevelBehavior.h"
 #include "tests/support/GameSceneTest.h"
@@ -20,6 +22,9 @@
 #include "ui/UIController.h"
 #include "ui/pages/GamePages.h"
 #include "ui/pages/UILevelPopUp.h"
+#include "ui/pages/UILevelQuitPopUp.h"
+#include "ui/map/MapBehavior.h"
+#include "ui/settings/SettingsPages.h"
 
 namespace {
 
@@ -84,6 +89,28 @@ class KeyPlay : public testkit::GameSceneTest {
     engine::Keys::Push(c);
     Step(2);
   }
+  // Arrow presses two frames apart, as a held key repeats, until the aim is within half a fine step.
+  int AimAt(float angle) {
+    int presses = 0;
+    for (; presses < 200; ++presses) {
+      float turn = std::remainder(angle - KeyAim::Instance()->Angle(), 360.f);
+      if (std::fabs(turn) <= KeyAim::kTurnStep / 2) break;
+      Press(turn > 0 ? Command::AimLeft : Command::AimRight);
+    }
+    return presses;
+  }
+  // Tab walks the ring round the buttons on top: every one it rings lies on `page`.
+  void ExpectTheRingStaysOn(ui::UIPage* page) {
+    ASSERT_TRUE(page && page->IsPageDisplayed());
+    for (int i = 0; i < 6; ++i) {
+      Press(Command::Next);
+      engine::Button* f = ui::KeyCommands::FocusedButton();
+      ASSERT_TRUE(f) << "Tab rings a button on " << page->gameObject().name();
+      bool own = false;
+      for (engine::GameObject* p = &f->gameObject(); p; p = p->parent()) own |= p == &page->gameObject();
+      EXPECT_TRUE(own) << "the ring stays on " << page->gameObject().name();
+    }
+  }
 };
 
 TEST_F(KeyPlay, TheKeyboardAloneWinsTheFirstLevel) {
@@ -97,14 +124,49 @@ TEST_F(KeyPlay, TheKeyboardAloneWinsTheFirstLevel) {
   EXPECT_TRUE(game::LevelController::IsGameplayActive()) << "nor presses a page's button";
   bool won = PlayToTheEnd([&] { press(Command::Next); },
                           [&](float angle) {
-                            float turn = std::remainder(angle - KeyAim::Instance()->Angle(), 360.f);
-                            int steps = static_cast<int>(std::lround(std::fabs(turn) / KeyAim::kTurnStep));
-                            for (int i = 0; i < steps; ++i) press(turn > 0 ? Command::AimLeft : Command::AimRight);
+                            AimAt(angle);
                             for (int i = 0; i < 10; ++i) press(Command::ScrollUp);
                             EXPECT_FLOAT_EQ(KeyAim::Instance()->Pull(), 1.f);
                             press(Command::Confirm);
                           });
-  EXPECT_TRUE(won);
+  ASSERT_TRUE(won);
+  // The win page takes the ring, and Escape is its Menu: back to the map.
+  Step(120);
+  ASSERT_NO_FATAL_FAILURE(ExpectTheRingStaysOn(ui::UIController::GetPage<ui::UIComplete>()));
+  Press(Command::Back);
+  Step(90);
+  EXPECT_FALSE(ui::UIController::IsDisplayed<ui::UIComplete>());
+  EXPECT_TRUE(ui::UIController::IsDisplayed<ui::UIMainMenu>());
+}
+
+// A held arrow (presses in quick succession) turns by a growing step, a lone press by the fine
+// one; a freshly picked bubble aims into the field, not at the bar above it.
+TEST_F(KeyPlay, AHeldArrowTurnsFasterThanLonePresses) {
+  ASSERT_NO_FATAL_FAILURE(OpenTheFirstLevel([&](Command c) {
+    Press(c);
+    Step(30);
+  }));
+  Press(Command::Next);
+  Step(2);
+  BubbleBehavior* held = KeyAim::Instance()->Picked();
+  ASSERT_TRUE(held);
+  const std::vector<engine::Vec2>& spots = game::LevelController::LevelBehavior()->PositionsList();
+  ASSERT_FALSE(spots.empty());
+  engine::Vec2 middle;
+  for (engine::Vec2 p : spots) middle += p * (1.f / static_cast<float>(spots.size()));
+  engine::Vec3 at = held->transform().position();
+  float a = KeyAim::Instance()->Angle() * 3.14159265f / 180;
+  EXPECT_GT(std::cos(a) * (middle.x - at.x) + std::sin(a) * (middle.y - at.y), 0) << "the first aim faces the field";
+  for (int i = 0; i < 5; ++i) {
+    float before = KeyAim::Instance()->Angle();
+    Press(Command::AimLeft);
+    Step(30);
+    EXPECT_NEAR(std::remainder(KeyAim::Instance()->Angle() - before, 360.f), KeyAim::kTurnStep, 1e-3) << "a lone press";
+  }
+  // A quarter turn and a half: about 70 lone presses, far fewer held.
+  int held135 = AimAt(KeyAim::Instance()->Angle() - 135);
+  EXPECT_LE(held135, 30);
+  EXPECT_GE(held135, 135 / KeyAim::kTurnStepMax);
 }
 
 TEST_F(KeyPlay, AGameControllerAloneWinsTheFirstLevel) {
@@ -193,6 +255,69 @@ TEST_F(KeyPlay, TabWalksTheFocusOverThePagesButtonsAndEnterPressesIt) {
   EXPECT_EQ(ui::KeyCommands::FocusedButton(), nullptr);
 }
 
+// Every page and pop-up on the way through a level takes the ring and answers Escape: the map
+// comes back to the level to play, the settings close, the level pauses and resumes, the close
+// question stays, and the loss page goes back to the map.
+TEST_F(KeyPlay, EveryPageTakesTheRingAndAnswersEscape) {
+  using ui::UIController;
+  Step(60);
+  ui::MapBehavior* map = ui::MapBehavior::Instance();
+  ASSERT_TRUE(map && map->IsShown());
+  const float home = map->LowestLoadedChunk()->Position();
+  for (int i = 0; i < 3; ++i) Press(Command::PageUp);
+  Step(30);
+  ASSERT_GT(std::fabs(map->LowestLoadedChunk()->Position() - home), 0.1f) << "Page Up scrolled the map away";
+  Press(Command::Next);
+  Press(Command::Back);
+  Step(90);
+  EXPECT_NEAR(map->LowestLoadedChunk()->Position(), home, 1e-3f) << "Escape brings the map back";
+  EXPECT_EQ(ui::KeyCommands::FocusedButton(), nullptr) << "and lets the ring go";
+
+  auto* menu = UIController::GetPage<ui::UIMainMenu>();
+  for (int i = 0; i < 20 && (!ui::KeyCommands::FocusedButton() ||
+                             &ui::KeyCommands::FocusedButton()->gameObject() != menu->settingsButton); ++i)
+    Press(Command::Next);
+  Press(Command::Confirm);
+  Step(30);
+  ASSERT_TRUE(UIController::IsDisplayed<ui::UISettings>()) << "Enter on the ringed gear";
+  ASSERT_NO_FATAL_FAILURE(ExpectTheRingStaysOn(UIController::GetPage<ui::UISettings>()));
+  Press(Command::Back);
+  Step(30);
+  EXPECT_FALSE(UIController::IsDisplayed<ui::UISettings>());
+
+  ASSERT_NO_FATAL_FAILURE(OpenTheFirstLevel([&](Command c) {
+    Press(c);
+    Step(30);
+  }));
+  Press(Command::Back);
+  Step(30);
+  auto* pause = UIController::GetPage<ui::UIGameSettings>();
+  ASSERT_TRUE(pause->IsOpened() && pause->IsPause()) << "Escape pauses";
+  ASSERT_NO_FATAL_FAILURE(ExpectTheRingStaysOn(pause));
+  Press(Command::Back);
+  Step(30);
+  EXPECT_FALSE(pause->IsOpened());
+  EXPECT_TRUE(game::LevelController::IsGameplayActive()) << "and resumes";
+
+  engine::Input::PushClose();
+  Step(30);
+  auto* quit = UIController::GetPage<ui::UILevelQuitPopUp>();
+  ASSERT_TRUE(quit->IsOpened()) << "the close button asks";
+  ASSERT_NO_FATAL_FAILURE(ExpectTheRingStaysOn(quit));
+  Press(Command::Back);
+  Step(30);
+  EXPECT_FALSE(quit->IsOpened());
+  EXPECT_TRUE(game::LevelController::IsGameplayActive()) << "Escape is Stay";
+
+  game::GameController::OnLevelFailed();
+  Step(90);
+  ASSERT_NO_FATAL_FAILURE(ExpectTheRingStaysOn(UIController::GetPage<ui::UIGameOver>()));
+  Press(Command::Back);
+  Step(90);
+  EXPECT_FALSE(UIController::IsDisplayed<ui::UIGameOver>()) << "Escape is the loss page's Menu";
+  EXPECT_TRUE(UIController::IsDisplayed<ui::UIMainMenu>());
+}
+
 // Off by default; switched on, dots run from the picked bubble along the launch to the first
 // thing it would hit, and no further.
 TEST_F(KeyPlay, TheAimGuideDotsThePathUpToTheFirstBounce) {
@@ -210,7 +335,7 @@ TEST_F(KeyPlay, TheAimGuideDotsThePathUpToTheFirstBounce) {
   engine::Preferences::SetInt("aimGuide", 1);
   int dotted = 0;
   for (int turn = 0; turn < 4; ++turn) {
-    for (int i = 0; i < 45; ++i) press(Command::AimLeft);  // a quarter turn each time
+    AimAt(KeyAim::Instance()->Angle() + 90);  // a quarter turn each time
     Step(1);
     BubbleBehavior* held = KeyAim::Instance()->Picked();
     ASSERT_TRUE(held);

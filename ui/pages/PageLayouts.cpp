@@ -99,6 +99,7 @@ struct CardPage {
     Color color;
     float y;
     void (*pick)(UIPage& page);
+    bool back = false;  // Escape presses it
   };
   Choice choices[2];
 };
@@ -146,6 +147,7 @@ BuiltCard BuildCard(UIPage* page, const CardPage& spec) {
     } else {
       built.second = b;
     }
+    if (spec.choices[i].back) b->gameObject().Add<BackButton>();
   }
   return built;
 }
@@ -156,11 +158,11 @@ const Color kStop = Color::FromRGBA8(240, 120, 120);
 
 const CardPage kComplete{"Level Complete", {820, 1120}, N_("Brewed!"), 96, nullptr, nullptr, 0,
                          {{N_("Continue"), kGo, 180, [](UIPage& p) { static_cast<UIComplete&>(p).OnContinue(); }},
-                          {N_("Menu"), kBack, 40, [](UIPage& p) { static_cast<UIComplete&>(p).OnMenu(); }}}};
+                          {N_("Menu"), kBack, 40, [](UIPage& p) { static_cast<UIComplete&>(p).OnMenu(); }, true}}};
 const CardPage kGameOver{"Game Over", {820, 720}, N_("Out of moves"), 84, nullptr, nullptr, 0,
                          {{N_("Try again"), Color::FromRGBA8(255, 190, 80), 190,
                            [](UIPage& p) { static_cast<UIGameOver&>(p).OnTryAgain(); }},
-                          {N_("Menu"), kBack, 50, [](UIPage& p) { static_cast<UIGameOver&>(p).OnMenu(); }}}};
+                          {N_("Menu"), kBack, 50, [](UIPage& p) { static_cast<UIGameOver&>(p).OnMenu(); }, true}}};
 const CardPage kQuit{"Quit", {820, 640}, N_("Leave the level?"), 70, "Warning", N_("You will lose a life."), 60,
                      {{N_("Stay"), kGo, 50, [](UIPage&) { UILevelQuitPopUp::Answer(false); }},
                       {N_("Leave"), kStop, 190, [](UIPage&) { UILevelQuitPopUp::Answer(true); }}}};
