@@ -1,5 +1,7 @@
 #include "engine/render/Renderer.h"
 
+#include <cmath>
+
 #include "engine/render/Camera.h"
 #include "engine/render/Graphics.h"
 #include "engine/scene/GameObject.h"
@@ -85,26 +87,62 @@ void MeshRenderer::Draw(const Camera& cam) {
   if (!mesh || mesh->vertices.empty()) return;
   const Mesh& m = *mesh;
   const Mat4& w = transform().LocalToWorld();
-  size_t n = m.vertices.size();
-  verts_.resize(n);
-  bool hasColors = m.colors.size() == n;
-  bool hasUv = m.uv.size() == n;
-  for (size_t i = 0; i < n; ++i) {
-    Color c = hasColors ? m.colors[i] * properties.color : properties.color;
-    verts_[i] = MakeVertex(cam.WorldToDevice(w.MultiplyPoint(m.vertices[i])), c, hasUv ? m.uv[i] : Vec2{});
-  }
+  static const int kQuad[6] = {0, 1, 2, 0, 2, 3};
   const int* idx = m.indices.empty() ? nullptr : m.indices.data();
   int ni = static_cast<int>(m.indices.size());
-  Texture* main = mainTexture ? mainTexture.get() : Texture::White().get();
-  Graphics::DrawGeometry(main->Device(), verts_.data(), static_cast<int>(n), idx, ni);
+  size_t n = m.vertices.size();
+  // The quad upright and unrotated on the device, at the same whole-pixel size as the frame
+  // before: drawn from copies of the pictures made at that size (a size that changes every
+  // frame, as in a grow-in, would only churn them).
+  bool sized = false;
+  if (asQuad) {
+    const Rect& q = *asQuad;
+    const Vec3 corners[4] = {{q.x, q.y + q.h, 0}, {q.x + q.w, q.y + q.h, 0}, {q.x + q.w, q.y, 0}, {q.x, q.y, 0}};
+    Vec2 d[4];
+    for (int i = 0; i < 4; ++i) d[i] = cam.WorldToDevice(w.MultiplyPoint(corners[i]));
+    const bool upright = std::abs(d[0].y - d[1].y) < 1e-3f && std::abs(d[1].x - d[2].x) < 1e-3f && d[1].x > d[0].x && d[3].y > d[0].y;
+    const int qw = static_cast<int>(std::lround(d[1].x - d[0].x)), qh = static_cast<int>(std::lround(d[3].y - d[0].y));
+    sized = upright && qw == quadW_ && qh == quadH_;
+    quadW_ = upright ? qw : 0;
+    quadH_ = upright ? qh : 0;
+    if (sized) {
+      // Whole pixels, so the drawing copies the picture pixel for pixel.
+      const float x0 = std::round(d[0].x), y0 = std::round(d[0].y);
+      d[0] = {x0, y0};
+      d[1] = {x0 + static_cast<float>(qw), y0};
+      d[2] = {x0 + static_cast<float>(qw), y0 + static_cast<float>(qh)};
+      d[3] = {x0, y0 + static_cast<float>(qh)};
+    }
+    const Vec2 uvs[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    n = 4;
+    verts_.resize(n);
+    for (size_t i = 0; i < n; ++i) verts_[i] = MakeVertex(d[i], properties.color, uvs[i]);
+    idx = kQuad;
+    ni = 6;
+  } else {
+    quadW_ = quadH_ = 0;
+    verts_.resize(n);
+    bool hasColors = m.colors.size() == n;
+    bool hasUv = m.uv.size() == n;
+    for (size_t i = 0; i < n; ++i) {
+      Color c = hasColors ? m.colors[i] * properties.color : properties.color;
+      verts_[i] = MakeVertex(cam.WorldToDevice(w.MultiplyPoint(m.vertices[i])), c, hasUv ? m.uv[i] : Vec2{});
+    }
+  }
+  auto device = [&](Texture& t, bool mask) {
+    SDL_Texture* copy = sized ? t.SizedDevice(quadW_, quadH_, mask) : nullptr;
+    return copy ? copy : mask ? t.MaskDevice() : t.Device();
+  };
+  Texture& main = mainTexture ? *mainTexture : *Texture::White();
+  Graphics::DrawGeometry(device(main, false), verts_.data(), static_cast<int>(n), idx, ni);
   if (properties.iconTexture) {
     for (size_t i = 0; i < n; ++i) verts_[i].color = {255, 255, 255, verts_[i].color.a};
-    Graphics::DrawGeometry(properties.iconTexture->Device(), verts_.data(), static_cast<int>(n), idx, ni);
+    Graphics::DrawGeometry(device(*properties.iconTexture, false), verts_.data(), static_cast<int>(n), idx, ni);
   }
   if (properties.overlayValue > 0) {
     Uint8 a = ToByte(properties.overlayValue);
     for (size_t i = 0; i < n; ++i) verts_[i].color = {255, 255, 255, a};
-    Graphics::DrawGeometry(main->MaskDevice(), verts_.data(), static_cast<int>(n), idx, ni);
+    Graphics::DrawGeometry(device(main, true), verts_.data(), static_cast<int>(n), idx, ni);
   }
 }
 

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -68,10 +69,15 @@ class MeshRenderer : public Renderer {
   std::shared_ptr<Mesh> mesh;            // may be this renderer's own copy, rewritten each frame
   std::shared_ptr<Texture> mainTexture;  // the material's picture; white when none
   MaterialProperties properties;
+  // While set, the mesh is drawn as this rectangle (local units) with its textures whole instead
+  // of its triangles: for a shape at rest that the pictures themselves outline. Upright and
+  // unrotated it is a plain copy of pixels, far cheaper than many small triangles.
+  std::optional<Rect> asQuad;
   void Draw(const Camera& camera) override;
 
  private:
   std::vector<SDL_Vertex> verts_;
+  int quadW_ = 0, quadH_ = 0;  // the quad's size in whole device pixels in the frame before
 };
 
 // Device vertex from a device-space position, a colour and a texture coordinate.

@@ -9,6 +9,7 @@
 
 #include "engine/platform/Log.h"
 #include "engine/render/Graphics.h"
+#include "engine/render/Painter.h"
 
 namespace engine {
 
@@ -61,7 +62,7 @@ std::shared_ptr<Texture> Texture::White() {
 Texture::Texture(Texture&& other) noexcept
     : w_(other.w_), h_(other.h_), name_(std::move(other.name_)), pixels_(std::move(other.pixels_)),
       tex_(std::exchange(other.tex_, nullptr)), mask_(std::exchange(other.mask_, nullptr)),
-      deviceGeneration_(other.deviceGeneration_) {
+      sized_(std::exchange(other.sized_, {})), sizedUses_(other.sizedUses_), deviceGeneration_(other.deviceGeneration_) {
   other.w_ = other.h_ = 0;
 }
 
@@ -74,6 +75,8 @@ Texture& Texture::operator=(Texture&& other) noexcept {
   pixels_ = std::move(other.pixels_);
   tex_ = std::exchange(other.tex_, nullptr);
   mask_ = std::exchange(other.mask_, nullptr);
+  sized_ = std::exchange(other.sized_, {});
+  sizedUses_ = other.sizedUses_;
   deviceGeneration_ = other.deviceGeneration_;
   return *this;
 }
@@ -85,8 +88,10 @@ void Texture::ReleaseDevice() {
   if (deviceGeneration_ == Graphics::DeviceGeneration()) {
     if (tex_) SDL_DestroyTexture(tex_);
     if (mask_) SDL_DestroyTexture(mask_);
+    for (SizedCopy& c : sized_) SDL_DestroyTexture(c.device);
   }
   tex_ = mask_ = nullptr;
+  sized_.clear();
 }
 
 static SDL_Texture* Upload(const std::vector<uint32_t>& px, int w, int h) {
@@ -103,6 +108,7 @@ static SDL_Texture* Upload(const std::vector<uint32_t>& px, int w, int h) {
 SDL_Texture* Texture::Device() {
   if (deviceGeneration_ != Graphics::DeviceGeneration()) {
     tex_ = mask_ = nullptr;  // the old device took its textures with it
+    sized_.clear();
     deviceGeneration_ = Graphics::DeviceGeneration();
   }
   if (!tex_) tex_ = Upload(pixels_, w_, h_);
@@ -117,6 +123,50 @@ SDL_Texture* Texture::MaskDevice() {
     mask_ = Upload(m, w_, h_);
   }
   return mask_;
+}
+
+SDL_Texture* Texture::SizedDevice(int w, int h, bool mask) {
+  if (!Device() || w <= 0 || h <= 0 || w > 4096 || h > 4096) return nullptr;
+  ++sizedUses_;
+  for (SizedCopy& c : sized_)
+    if (c.w == w && c.h == h && c.mask == mask) {
+      c.lastUse = sizedUses_;
+      return c.device;
+    }
+  // Premultiplied and filtered over every source pixel a target pixel covers: thin lines of a
+  // large picture drawn small stay, faintly, where sampling would drop or keep them by chance.
+  cairo_surface_t* from = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w_, h_);
+  unsigned char* data = cairo_image_surface_get_data(from);
+  const int stride = cairo_image_surface_get_stride(from);
+  for (int y = 0; y < h_; ++y) {
+    auto* row = reinterpret_cast<uint32_t*>(data + static_cast<size_t>(y) * stride);
+    for (int x = 0; x < w_; ++x) {
+      uint32_t v = pixels_[static_cast<size_t>(y) * w_ + x], a = v & 255;
+      auto pre = [a](uint32_t c) { return (c * a + 127) / 255; };
+      row[x] = (a << 24) | (pre((v >> 24) & 255) << 16) | (pre((v >> 16) & 255) << 8) | pre((v >> 8) & 255);
+    }
+  }
+  cairo_surface_mark_dirty(from);
+  std::shared_ptr<Texture> resized = Paint(w, h, name_, [&](cairo_t* cr) {
+    cairo_scale(cr, static_cast<double>(w) / w_, static_cast<double>(h) / h_);
+    cairo_set_source_surface(cr, from, 0, 0);
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+    cairo_paint(cr);
+  });
+  cairo_surface_destroy(from);
+  if (!resized) return nullptr;
+  std::vector<uint32_t> px = resized->pixels();
+  if (mask)
+    for (uint32_t& p : px) p = 0xFFFFFF00u | (p & 0xFFu);
+  SDL_Texture* device = Upload(px, w, h);
+  if (!device) return nullptr;
+  if (sized_.size() >= kSizedCopies) {
+    auto oldest = std::min_element(sized_.begin(), sized_.end(), [](auto& a, auto& b) { return a.lastUse < b.lastUse; });
+    SDL_DestroyTexture(oldest->device);
+    sized_.erase(oldest);
+  }
+  sized_.push_back({w, h, mask, device, sizedUses_});
+  return device;
 }
 
 SDL_Surface* Texture::ViewSurface() const {

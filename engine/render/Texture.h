@@ -33,6 +33,11 @@ class Texture {
   const std::vector<uint32_t>& pixels() const { return pixels_; }
   SDL_Texture* Device();       // created on first use by the current device
   SDL_Texture* MaskDevice();   // white, with this texture's alpha
+  // The picture (or its mask) resampled once to w x h device pixels. Drawn at exactly that size
+  // it is a plain copy of pixels, where a scaled draw of it resamples the picture anew on a
+  // scratch surface from the heap every time. The last few sizes asked for are kept; nullptr
+  // when it cannot be made.
+  SDL_Texture* SizedDevice(int w, int h, bool mask = false);
   static uint32_t Pack(Color c);  // to the RGBA8888 layout of pixels()
   // A surface over pixels(), not a copy: the caller frees it before the texture goes.
   SDL_Surface* ViewSurface() const;
@@ -43,6 +48,15 @@ class Texture {
   std::vector<uint32_t> pixels_;
   SDL_Texture* tex_ = nullptr;
   SDL_Texture* mask_ = nullptr;
+  struct SizedCopy {
+    int w = 0, h = 0;
+    bool mask = false;
+    SDL_Texture* device = nullptr;
+    uint64_t lastUse = 0;
+  };
+  static constexpr size_t kSizedCopies = 6;
+  std::vector<SizedCopy> sized_;
+  uint64_t sizedUses_ = 0;
   uint32_t deviceGeneration_ = 0;
 
   void ReleaseDevice();

@@ -27,6 +27,11 @@ void BubbleGraphicsBehavior::Awake() {
     meshView_->mesh = std::make_shared<engine::Mesh>(*meshView_->mesh);
     verticesRef_ = meshView_->mesh->vertices;
     vertices_ = verticesRef_;
+    // The disc's texture coordinates span the square round its outline.
+    float r = 0;
+    for (const Vec3& v : verticesRef_) r = std::max({r, std::abs(v.x), std::abs(v.y)});
+    restingSquare_ = {-r, -r, 2 * r, 2 * r};
+    Upload();
   }
 }
 
@@ -36,7 +41,11 @@ const std::vector<Vec3>& BubbleGraphicsBehavior::CurrentVertices() const {
 }
 
 void BubbleGraphicsBehavior::Upload() {
-  if (meshView_ && meshView_->mesh) meshView_->mesh->vertices = vertices_;
+  if (!meshView_ || !meshView_->mesh) return;
+  meshView_->mesh->vertices = vertices_;
+  // Round, the disc is its pictures' square: drawn as one quad rather than its hundreds of triangles.
+  if (vertices_ == verticesRef_) meshView_->asQuad = restingSquare_;
+  else meshView_->asQuad.reset();
 }
 
 void BubbleGraphicsBehavior::RestoreReference() {
@@ -76,7 +85,8 @@ void BubbleGraphicsBehavior::Squish(const engine::ContactPoint& contact) {
 void BubbleGraphicsBehavior::StepSquish() {
   squishElapsed_ += engine::Time::deltaTime();
   if (squishElapsed_ >= 0.4f) {
-    squishing_ = false;  // the last written shape stays
+    squishing_ = false;
+    RestoreReference();  // the wobble's curve ends at rest: round again
     return;
   }
   float s = squishCurve.Evaluate(squishElapsed_ / 0.4f) * squishStrength_;

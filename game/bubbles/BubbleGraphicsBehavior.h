@@ -45,6 +45,7 @@ class BubbleGraphicsBehavior : public engine::Component {
 
   engine::MeshRenderer* meshView_ = nullptr;
   std::vector<engine::Vec3> verticesRef_, vertices_;
+  engine::Rect restingSquare_;
   core::TweenHandle mergeSequence_;
   // The latest wobble, stepped in LateUpdate: impacts come every few frames and cost no heap.
   bool squishing_ = false;

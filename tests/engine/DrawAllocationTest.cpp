@@ -4,6 +4,7 @@
 #include "engine/platform/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Graphics.h"
+#include "engine/render/Renderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/Text.h"
@@ -79,6 +80,30 @@ TEST_F(DrawAllocationTest, AWarmFrameOfEveryKindOfWidgetAllocatesNothing) {
   Graphics::Render();
   EXPECT_EQ(AllocationsOfOneFrame(), 0);
   EXPECT_EQ(AllocationsOfOneFrame(), 0);
+}
+
+// A shape at rest drawn as one quad of a picture larger than it is drawn: from a copy made at
+// the drawn size, so no frame resamples the picture on a scratch surface from the heap.
+TEST_F(DrawAllocationTest, AQuadOfAScaledPictureAllocatesNothingOnceWarmAndShowsThePicture) {
+  std::vector<uint32_t> px(64 * 64, Texture::Pack({1, 1, 1, 1}));
+  for (int y = 0; y < 32; ++y)
+    for (int x = 0; x < 64; ++x) px[static_cast<size_t>(y) * 64 + x] = Texture::Pack({1, 0, 0, 1});  // red above, white below
+  auto* o = GameObject::Create("disc");
+  auto* view = o->Add<MeshRenderer>();
+  view->mesh = Mesh::Disc(0.5f, 48, 6);
+  view->mainTexture = Texture::FromPixels(64, 64, px, "picture");
+  view->properties.iconTexture = Texture::FromPixels(64, 64, std::vector<uint32_t>(64 * 64, 0), "clear");
+  view->properties.SetFloat("_OverlayValue", 0.25f);
+  view->asQuad = Rect{-0.5f, -0.5f, 1, 1};  // 48 px on the 270 x 480 view, from a 64 px picture
+  Graphics::Render();
+  Graphics::Render();
+  EXPECT_EQ(AllocationsOfOneFrame(), 0);
+  EXPECT_EQ(Graphics::LastFrameStats().triangles, 3 * 2) << "two triangles a layer";
+  // The view's middle is (135, 240); the picture's top half is red, overlaid with a quarter of white.
+  Color top = Pixel(135, 240 - 12), bottom = Pixel(135, 240 + 12);
+  EXPECT_NEAR(top.r, 1, 0.02);
+  EXPECT_NEAR(top.g, 0.25, 0.05);
+  EXPECT_NEAR(bottom.g, 1, 0.02);
 }
 
 }  // namespace

@@ -269,6 +269,32 @@ TEST_F(BubbleTest, ALaunchRestoresTheMeshAndAMergeStopsTheWobble) {
   EXPECT_EQ(b->Graphics()->CurrentVertices(), b->Graphics()->VerticesRef());
 }
 
+// Round, a bubble is drawn as one quad of its pictures; bent or wobbling, as its mesh; and a
+// wobble that has run its course leaves it round, so it goes back to the quad.
+TEST_F(BubbleTest, ARoundBubbleIsDrawnAsAQuadAndABentOneAsItsMesh) {
+  auto* b = field->Spawn(Item(Branch::Eyeball, 0), {0, 0, 0});
+  Step(30);
+  auto* view = b->gameObject().Get<engine::MeshRenderer>();
+  ASSERT_TRUE(view);
+  ASSERT_TRUE(view->asQuad);
+  EXPECT_FLOAT_EQ(view->asQuad->w, 1.f) << "the square round the disc of radius 0.5";
+  b->SetTargetSquish({-2.5f, 0.3f, 0});
+  EXPECT_FALSE(view->asQuad) << "aiming bends it";
+  b->Launch({-2.5f, 0.3f, 0});
+  EXPECT_TRUE(view->asQuad);
+
+  engine::ContactPoint contact;
+  contact.point = {0.4f, 0};
+  contact.normalImpulse = 3;
+  b->Graphics()->Squish(contact);
+  Step(2);
+  EXPECT_FALSE(view->asQuad) << "wobbling";
+  Step(30);  // the wobble lasts 0.4 s
+  EXPECT_FALSE(b->Graphics()->IsSquishing());
+  EXPECT_EQ(b->Graphics()->CurrentVertices(), b->Graphics()->VerticesRef()) << "round again";
+  EXPECT_TRUE(view->asQuad);
+}
+
 TEST_F(BubbleTest, EachArrowTicksItsHapticOncePerDrag) {
   auto* host = engine::GameObject::Create("Controls");
   auto* t = TrajectoryController::Build(host, 4);
