@@ -50,8 +50,6 @@ SystemMessage* SystemMessage::Build() {
   panel->Get<engine::Image>()->hitTarget = false;
   sm->messageText = engine::Label(panel, "", 48);
   sm->messageText->wrap = true;
-  sm->messageText->autoSize = true;
-  sm->messageText->minFontSize = 24;  // 12 px at 540x960
   engine::UIRect::Of(&sm->messageText->gameObject())->Stretch(30, 10, 30, 10);
 
   auto* loading = engine::Panel("Loading Panel", root, Color{0, 0, 0, 0.6f}, false);

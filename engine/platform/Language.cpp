@@ -2,12 +2,14 @@
 
 #include <libintl.h>
 
+#include <algorithm>
 #include <clocale>
 #include <cstdlib>
 #include <filesystem>
 #include <mutex>
 #include <optional>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "engine/platform/Files.h"
 #include "engine/platform/Log.h"
@@ -38,6 +40,7 @@ struct State {
   bool switched = false;
   std::optional<std::string> systemLanguage;
   std::unordered_map<std::string, std::string> origin;  // a translation -> its message
+  std::unordered_set<std::string> plurals;  // the singulars TrN looked up
 };
 State& state() {
   static State s;
@@ -180,11 +183,23 @@ std::string Language::NameOf(const std::string& code) {
   return code;
 }
 
+std::vector<std::string> Language::MessagesLookedUp() {
+  State& s = state();
+  std::lock_guard<std::mutex> hold(s.lock);
+  std::vector<std::string> out;
+  for (auto& [shown, message] : s.origin) out.push_back(message);
+  out.insert(out.end(), s.plurals.begin(), s.plurals.end());
+  std::sort(out.begin(), out.end());
+  out.erase(std::unique(out.begin(), out.end()), out.end());
+  return out;
+}
+
 void Language::UnloadStatic() {
   State& s = state();
   std::lock_guard<std::mutex> hold(s.lock);
   s.directory.clear();
   s.origin.clear();
+  s.plurals.clear();
   if (s.current != "en") Switch(s, "en");
   if (s.switched) {
     if (s.systemLanguage) setenv("LANGUAGE", s.systemLanguage->c_str(), 1);
@@ -210,6 +225,7 @@ std::string TrN(const char* singular, const char* plural, long n) {
     std::lock_guard<std::mutex> hold(s.lock);
     unsigned long count = n < 0 ? static_cast<unsigned long>(-n) : static_cast<unsigned long>(n);
     form = s.current == "en" ? (count == 1 ? singular : plural) : dngettext(kDomain, singular, plural, count);
+    s.plurals.insert(singular);
   }
   return Format(form, n);
 }

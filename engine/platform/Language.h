@@ -41,6 +41,8 @@ class Language {
   static std::string CatalogueDirectory();
   // The code's own name, or the code itself when it has none.
   static std::string NameOf(const std::string& code);
+  // Every message looked up since the start, for the test that the template holds each.
+  static std::vector<std::string> MessagesLookedUp();
   static void UnloadStatic();
   static inline const bool resetRegistered_ = StaticState::Register(&UnloadStatic);
 };

@@ -145,23 +145,51 @@ float Text::preferredHeight() {
   return h * fontSize / px;
 }
 
-float Text::FittedSize(Rect r) {
+Vec2 Text::DrawnExtent() {
+  FollowLanguage();
+  Rect r = uiRect()->rect();
+  const Fit& fit = Fitted(r);
+  int px = std::max(1, static_cast<int>(std::lround(fit.size)));
+  float k = fit.size / px;
+  auto lines = Layout(Parse(text), px, style, fit.wraps ? r.w / k : 0);
+  float w = 0;
+  for (auto& l : lines) w = std::max(w, l.width);
+  return {w * k, lines.size() * LineHeight(px, style) * k};
+}
+
+const Text::Fit& Text::Fitted(Rect r) {
   if (fit_.text == text && fit_.fontSize == fontSize && fit_.minFontSize == minFontSize && fit_.w == r.w &&
       fit_.h == r.h && fit_.style == style && fit_.wrap == wrap)
-    return fit_.size;
-  float size = fontSize;
+    return fit_;
   auto paragraphs = Parse(text);
-  while (size > minFontSize) {
+  auto fits = [&](float size, bool wraps) {
     int px = std::max(1, static_cast<int>(std::lround(size)));
     float k = size / px;
-    auto lines = Layout(paragraphs, px, style, wrap ? r.w / k : 0);
+    auto lines = Layout(paragraphs, px, style, wraps ? r.w / k : 0);
     float w = 0;
     for (auto& l : lines) w = std::max(w, l.width);
-    if (w * k <= r.w + 0.5f && lines.size() * LineHeight(px, style) * k <= r.h + 0.5f) break;
-    size = std::max(minFontSize, size - std::max(1.f, size * 0.05f));
+    return w * k <= r.w + 0.5f && lines.size() * LineHeight(px, style) * k <= r.h + 0.5f;
+  };
+  auto smaller = [](float size) { return size - std::max(1.f, size * 0.05f); };
+  auto largest = [&](float from, float floor, bool wraps) {
+    float size = from;
+    while (size > floor && !fits(size, wraps)) size = std::max(floor, smaller(size));
+    return size;
+  };
+  float size = fontSize;
+  bool wraps = wrap;
+  // A rectangle with no room (not laid out yet) is no reason to shrink.
+  if (r.w > 1 && r.h > 1 && !text.empty()) {
+    size = largest(fontSize, std::min(minFontSize, fontSize), wraps);
+    if (!fits(size, wraps)) {
+      // Below the smallest size asked for, the text takes more lines if that keeps it larger.
+      float one = largest(size, 1, wraps), more = wraps ? one : largest(size, 1, true);
+      wraps = wraps || more > one;
+      size = std::max(one, more);
+    }
   }
-  fit_ = {text, fontSize, minFontSize, r.w, r.h, size, style, wrap};
-  return size;
+  fit_ = {text, fontSize, minFontSize, r.w, r.h, size, style, wrap, wraps};
+  return fit_;
 }
 
 const std::vector<Text::Line>& Text::Lines(int px, float wrapPx) {
@@ -185,10 +213,11 @@ void Text::Draw(const UIDrawContext& ctx) {
   float pixelsPerUnit = ctx.toScreen.ScaleY();
   if (pixelsPerUnit <= 1e-4f) return;
   const Rect& r = ctx.rect;
-  float size = autoSize ? FittedSize(r) : fontSize;
+  const Fit& fit = Fitted(r);
+  float size = fit.size;
   int px = std::max(1, static_cast<int>(std::lround(size * pixelsPerUnit)));
   float toLocal = 1.f / pixelsPerUnit;  // pixels of the rendered text to local units
-  const std::vector<Line>& lines = Lines(px, wrap ? r.w * pixelsPerUnit : 0);
+  const std::vector<Line>& lines = Lines(px, fit.wraps ? r.w * pixelsPerUnit : 0);
   float lineH = cachedLineHeight_ * toLocal;
   float total = lines.size() * lineH;
   float top = verticalAlignment == VAlign::Top      ? r.y + r.h

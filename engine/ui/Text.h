@@ -29,14 +29,19 @@ class Text : public Graphic {
   TextAlign alignment = TextAlign::Center;
   VAlign verticalAlignment = VAlign::Middle;
   bool wrap = false;
-  bool autoSize = false;  // shrink down to minFontSize to fit the rectangle
-  float minFontSize = 18;
+  // A text never spills out of its rectangle: one too large for it is drawn smaller, down to
+  // minFontSize (12 px at 540x960); one that does not fit there either takes more lines or is
+  // set smaller still, whichever keeps it larger.
+  float minFontSize = 24;
 
   Text();
   void SetText(std::string t) { text = std::move(t); }
   // In canvas units, for the font size as set (and the rect's width when wrapping).
   float preferredWidth();
   float preferredHeight();
+  // The room the text takes in its rectangle as drawn, in canvas units: its widest line and the
+  // height of its lines, at the size it is drawn at.
+  Vec2 DrawnExtent();
   void Draw(const UIDrawContext& ctx) override;
 
   // A run of the laid-out text: words or a sprite.
@@ -66,14 +71,15 @@ class Text : public Graphic {
   std::vector<Line> cachedLines_;
   float cachedLineHeight_ = 0;  // pixels, for cachedPx_ and cachedStyle_
   Vec2 MeasureRuns(const std::vector<std::vector<Run>>& lines, int pixelSize) const;
-  // The auto size for a rect, searched again only when the text, its sizes or the rect change.
-  float FittedSize(Rect r);
+  // The size and wrapping that fit a rect, searched again only when the text, its sizes or the rect change.
   struct Fit {
     std::string text;
     float fontSize = -1, minFontSize = -1, w = -1, h = -1, size = 0;
     FontStyle style = FontStyle::Regular;
     bool wrap = false;
+    bool wraps = false;  // set on more lines than the text's own
   } fit_;
+  const Fit& Fitted(Rect r);
   // A preferred size, measured again only when the text, its pixel size or the wrap width change.
   struct Measured {
     std::string text;

@@ -59,7 +59,6 @@ TEST_F(DrawAllocationTest, AWarmFrameOfEveryKindOfWidgetAllocatesNothing) {
   }
   auto* fitted = Widget("fitted", list, {300, 80})->Add<Text>();
   fitted->text = "a label long enough to leave the small-string room";
-  fitted->autoSize = true;
   fitted->fontSize = 60;
   auto* wrapped = Widget("wrapped", list, {300, 200})->Add<Text>();
   wrapped->text = "several words that wrap onto more than one line";

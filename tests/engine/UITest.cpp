@@ -284,4 +284,54 @@ TEST_F(UIDrawTest, FillsGroupsAndInlineSpritesDraw) {
   EXPECT_GT(t->preferredHeight(), 2.5f * oneLine);
 }
 
+// A text never spills out of its box: it is set smaller, down to its smallest size; past that it
+// takes more lines or gets smaller still, whichever keeps it larger. One that fits is left alone.
+TEST_F(UIDrawTest, ATextTooLargeForItsBoxIsSetSmallerOrOnMoreLines) {
+  struct Case {
+    const char* text;
+    Vec2 box;
+    float size, smallest;
+    bool wrap;
+    int lines;  // as drawn
+    bool shrunk;
+  };
+  const Case cases[] = {
+      {"Play", {400, 100}, 60, 24, false, 1, false},
+      {"Nutzungsbedingungen", {300, 80}, 60, 24, false, 1, true},
+      {"Schaffe zuerst Level 4", {300, 150}, 48, 40, false, 2, false},   // too wide even at 40: two lines
+      {"NIVEAU 12", {128, 56}, 24, 24, true, 2, false},                  // the wrap asked for holds
+      {"NIVEAU 12", {104, 56}, 24, 24, true, 2, true},                   // and holds below the smallest size
+      {"Supercalifragilisticexpialidocious", {100, 40}, 24, 24, false, 1, true},  // one word: smaller still
+  };
+  for (const Case& c : cases) {
+    auto* o = GameObject::Create(c.text, root);
+    UIRect::Of(o)->sizeOffset = c.box;
+    auto* t = o->Add<Text>();
+    t->text = c.text;
+    t->fontSize = c.size;
+    t->minFontSize = c.smallest;
+    t->wrap = c.wrap;
+    Graphics::Render();
+    Vec2 extent = t->DrawnExtent();
+    EXPECT_LE(extent.x, c.box.x + 0.5f) << c.text;
+    EXPECT_LE(extent.y, c.box.y + 0.5f) << c.text;
+    t->wrap = false;
+    const float lineAtSmallest = (t->fontSize = c.smallest, t->preferredHeight());
+    const float lineAtSize = (t->fontSize = c.size, t->preferredHeight());
+    if (c.lines > 1) {
+      EXPECT_GT(extent.y, 1.5f * lineAtSmallest) << c.text << " takes more lines, not a smaller size";
+    }
+    if (c.lines == 1) {
+      EXPECT_LT(extent.y, 1.5f * lineAtSize) << c.text << " stays on one line";
+    }
+    if (!c.shrunk && c.lines == 1) {
+      EXPECT_NEAR(extent.x, t->preferredWidth(), 0.5f) << c.text << " is left alone";
+    }
+    if (c.shrunk) {
+      EXPECT_LT(extent.x, t->preferredWidth() - 1) << c.text << " is set smaller";
+    }
+    o->SetActive(false);
+  }
+}
+
 }  // namespace

@@ -112,4 +112,22 @@ void EngineTest::TearDown() {
   dir.reset();
 }
 
+std::vector<CanvasText> CanvasTexts(engine::Runtime& runtime, bool includeInactive) {
+  std::vector<CanvasText> out;
+  for (auto* sc : {&runtime.scenes().ActiveScene(), &runtime.scenes().PersistentScene()})
+    for (auto& root : sc->roots()) {
+      std::vector<engine::Text*> texts;
+      root->GetAllInTree(texts, includeInactive);
+      for (engine::Text* t : texts) {
+        engine::Canvas* canvas = nullptr;
+        for (engine::GameObject* p = &t->gameObject(); p && !canvas; p = p->parent()) canvas = p->Get<engine::Canvas>();
+        if (!canvas) continue;
+        std::string path;
+        for (engine::GameObject* p = &t->gameObject(); p; p = p->parent()) path = p->name() + "/" + path;
+        out.push_back({t, canvas, path});
+      }
+    }
+  return out;
+}
+
 }  // namespace testkit

@@ -4,10 +4,13 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/math/Math.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/Runtime.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Text.h"
 
 namespace testkit {
 
@@ -27,6 +30,14 @@ std::string DataPath(const std::string& relative);
 
 // An http address on this machine where nobody listens, so a connection to it is refused at once.
 std::string RefusedUrl();
+
+// A text of the scenes that lies on a canvas, with its canvas and the names leading to it.
+struct CanvasText {
+  engine::Text* text;
+  engine::Canvas* canvas;
+  std::string path;
+};
+std::vector<CanvasText> CanvasTexts(engine::Runtime& runtime, bool includeInactive);
 
 // A runtime and a data directory per test; headless drawing when asked.
 class EngineTest : public ::testing::Test {

@@ -44,7 +44,6 @@ GameObject* RewardTile(GameObject* parent) {
   ar->sizeOffset = {-16, 0};
   behavior->text = amount->Add<Text>();
   behavior->text->fontSize = 60;
-  behavior->text->autoSize = true;
   behavior->text->color = kInk;
   return root;
 }

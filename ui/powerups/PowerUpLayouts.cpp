@@ -104,9 +104,12 @@ GameObject* BuildButton(GameObject* parent) {
   auto* lock = GameObject::Create("Lock", root);
   UIRect::Of(lock)->Stretch();
   auto* padlock = Picture(lock, "Padlock", game::PowerUpArt::Lock());
-  UIRect::Of(&padlock->gameObject())->Stretch(26, 30, 26, 6);
+  UIRect::Of(&padlock->gameObject())->Stretch(30, 54, 30, 6);
+  // Two lines under the padlock, a little wider than the button: "LEVEL 12" is wider than it in
+  // every language.
   ui->lockText = Caption(lock, Format(Tr("LEVEL {0}"), 1), 24, Color::White());  // 12 px at 540x960
-  Place(&ui->lockText->gameObject(), {0, 0}, {1, 0}, {0.5f, 0}, {0, 30}, {0, 4});
+  ui->lockText->wrap = true;
+  Place(&ui->lockText->gameObject(), {0, 0}, {1, 0}, {0.5f, 0}, {kButtonSpacing - 4, 56}, {0, 2});
   lock->SetActive(false);
   ui->lockStateObject = lock;
 
