@@ -12,6 +12,7 @@
 #include "engine/ui/Text.h"
 #include "game/flow/GameController.h"
 #include "game/flow/LevelController.h"
+#include "game/powerups/PowerUpController.h"
 #include "meta/lives/LivesSystem.h"
 #include "meta/lives/UIAddLivesPanel.h"
 #include "tests/support/GameSceneTest.h"
@@ -20,6 +21,7 @@
 #include "ui/pages/GamePages.h"
 #include "ui/pages/UILevelPopUp.h"
 #include "ui/pages/UILevelQuitPopUp.h"
+#include "ui/powerups/PUUIPurchasePanel.h"
 #include "ui/settings/SettingsButtons.h"
 #include "ui/settings/SettingsPages.h"
 
@@ -158,6 +160,18 @@ TEST_P(EveryLanguage, EveryPageKeepsItsTextsInsideTheirBoxesAndLooksUpOnlyTempla
   ui::UIController::ShowPage<ui::UIGameOver>();
   Step(60);
   Check("game-over");
+  ui::UIController::HidePage<ui::UIGameOver>();
+  Step(60);
+  // Each power-up's offer, the longest texts of the content.
+  for (game::PUType type : {game::PUType::MoreMoves, game::PUType::OnePair, game::PUType::Magnet, game::PUType::Bombs}) {
+    game::PUBehavior* b = game::PowerUpController::GetPowerUpBehavior(type);
+    ASSERT_TRUE(b && b->Settings());
+    ui::PUUIPurchasePanel::Show(b->Settings());
+    Step(40);
+    Check(std::string("offer-") + game::PUTypeName(type));
+    ui::UIController::HidePage<ui::PUUIPurchasePanel>();
+    Step(40);
+  }
 
   const std::set<std::string> known = TemplateMessages();
   ASSERT_GT(known.size(), 50u);
