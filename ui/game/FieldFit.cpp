@@ -32,7 +32,14 @@ void FieldFit::LateUpdate() {
     const game::LevelDatabase* db = game::LevelController::Database();
     const game::Level* level = game::LevelController::Level();
     const game::LevelShape* shape = db && level ? db->GetShape(level->levelShapeType) : nullptr;
-    const engine::Rect box = game::FieldArt::FrameBox(shape ? shape->templ.name : "");
+    static const std::string kNoShape;
+    const std::string& name = shape ? shape->templ.name : kNoShape;
+    if (!boxKnown_ || name != boxShape_) {
+      box_ = game::FieldArt::FrameBox(name);
+      boxShape_ = name;
+      boxKnown_ = true;
+    }
+    const engine::Rect box = box_;
     const float origin = field->transform().position().y;
     const float top = origin + box.y + box.h, bottom = origin + box.y;
     // Pixels from the bottom of the game area, under the scene's own view.
