@@ -16,6 +16,7 @@
 #include "editor/LevelPlay.h"
 #include "engine/host/Host.h"
 #include "engine/input/Keys.h"
+#include "engine/platform/Language.h"
 #include "engine/platform/Log.h"
 #include "engine/render/Graphics.h"
 #include "engine/scene/GameObject.h"
@@ -142,7 +143,7 @@ int RunEditor(const app::Options& options) {
   config.height = options.windowGiven ? options.height : 960;
   config.windowSizeGiven = true;
   config.aspect = 0;
-  config.dataDir = options.dataDir.empty() ? state.work + "/data" : options.dataDir;
+  config.dataDir = state.work + "/data";  // never the player's, even with --data-dir
   fs::create_directories(config.dataDir, ec);
   config.seed = options.seed;
   config.frames = options.frames;
@@ -167,6 +168,7 @@ int RunEditor(const app::Options& options) {
     // The real game on the level as it stands, in the same window; F5 comes back.
     host.FreshRuntime();
     engine::Graphics::SetAspect(9.f / 16.f);
+    engine::Language::Choose(engine::Language::Match(options.language));
     auto content = WithOnlyLevel(*state.content, state.doc.level());
     app::GameSceneOptions so = app::RunSceneOptions(options, *content);
     so.startLevel = 0;
@@ -183,7 +185,8 @@ int RunEditor(const app::Options& options) {
     };
     host.Run();
     host.FreshRuntime();
-    if (!back) break;  // the window was closed while the level played
+    // The window was closed while the level played: unsaved changes bring the editor back first.
+    if (!back && MayClose(state)) break;
   }
   state.measure.Stop();
   if (state.doc.Changed()) std::fprintf(stderr, "brewpop: the editor closed with changes to %s that were not saved\n", state.file.c_str());

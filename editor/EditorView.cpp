@@ -10,6 +10,7 @@
 #include "core/save/SaveController.h"
 #include "engine/input/Input.h"
 #include "engine/input/Keys.h"
+#include "engine/platform/Application.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Painter.h"
@@ -67,6 +68,11 @@ EditorView* BuildEditorScene(EditorState& state, std::function<void()> stop, std
 }
 
 void EditorView::Start() {
+  closeSubscription_ = engine::Application::OnCloseRequested([this] {
+    if (MayClose(*state)) return false;
+    dirty_ = true;
+    return true;
+  });
   field_ = game::LevelController::LevelBehavior();
   camera_ = engine::Camera::main();
   pass_ = engine::Graphics::AddOverlayPass(50, [this] {
@@ -85,12 +91,29 @@ void EditorView::Start() {
 }
 
 void EditorView::OnDestroy() {
+  engine::Application::Unsubscribe(closeSubscription_);
   if (pass_ >= 0) engine::Graphics::RemoveOverlayPass(pass_);
   pass_ = -1;
 }
 
+bool MayClose(EditorState& state) {
+  if (!state.doc.Changed() || state.closeWarned) return true;
+  state.closeWarned = true;
+  state.message = "Unsaved changes: close again to discard (Ctrl+S saves)";
+  return false;
+}
+
+// Undo and redo may take away the item being dragged: the drag ends, the pick goes with the item;
+// the level changes, so a close is asked about again.
+void EditorView::EndDrag() {
+  state->closeWarned = false;
+  dragging_ = false;
+  state->doc.EndGesture();
+}
+
 void EditorView::Do(const Command& c) {
   state->doc.Do(c);
+  state->closeWarned = false;  // the warning was about the changes as they stood
   dirty_ = true;
 }
 
@@ -155,15 +178,20 @@ void EditorView::Keys() {
     const bool ctrl = (k.modifiers & KMOD_CTRL) != 0, shift = (k.modifiers & KMOD_SHIFT) != 0;
     dirty_ = true;
     if (ctrl && (k.keycode == SDLK_y || (k.keycode == SDLK_z && shift))) {
+      EndDrag();
       state->message = state->doc.Redo() ? "redone" : "nothing to redo";
+      if (state->selected >= state->doc.level().ItemsAmount()) state->selected = -1;
     } else if (ctrl && k.keycode == SDLK_z) {
+      EndDrag();
       std::string what = state->doc.NextUndo();
       state->message = state->doc.Undo() ? "undone: " + what : "nothing to undo";
+      if (state->selected >= state->doc.level().ItemsAmount()) state->selected = -1;
     } else if (ctrl && k.keycode == SDLK_s) {
       Save(false);
     } else if (ctrl && k.keycode == SDLK_d) {
       Save(true);
     } else if (ctrl && k.keycode == SDLK_q) {
+      if (!MayClose(*state)) continue;
       state->next = EditorState::Next::Quit;
       if (stop) stop();
     } else if (k.keycode == SDLK_F5) {
@@ -240,7 +268,7 @@ void EditorView::Pointer() {
       }
     }
   }
-  if (dragging_ && engine::Input::IsPressed() && state->selected >= 0) {
+  if (dragging_ && engine::Input::IsPressed() && state->selected >= 0 && state->selected < state->doc.level().ItemsAmount()) {
     const Vec3 to = Snap(world + grab_, state->snap);
     if (!(to == state->doc.level().items[static_cast<size_t>(state->selected)].position)) Do(c::MoveItem(state->selected, to));
   }
@@ -275,11 +303,16 @@ void EditorView::Save(bool addToDatabase) {
   const std::string name = std::filesystem::path(state->file).filename().string();
   const std::string dir = std::filesystem::path(state->databasePath).parent_path().string();
   std::error_code ec;
-  // The database lists files beside it: the level goes there when it is elsewhere.
-  if (!std::filesystem::equivalent(std::filesystem::path(state->file).parent_path(), dir, ec)) {
-    std::filesystem::copy_file(state->file, dir + "/" + name, std::filesystem::copy_options::overwrite_existing, ec);
-    if (ec) {
-      state->message = "saved, but not copied beside the database: " + ec.message();
+  // The database lists files beside it: the level goes there when it is elsewhere, never over
+  // another level of that name.
+  const std::string target = dir + "/" + name;
+  if (!std::filesystem::equivalent(state->file, target, ec)) {
+    if (std::filesystem::exists(target, ec)) {
+      state->message = "saved, not listed: " + target + " is another level of that name";
+      return;
+    }
+    if (!WriteWhole(target, LevelFile::Text(state->doc.level()), error)) {
+      state->message = "saved, but not copied beside the database: " + error;
       return;
     }
   }

@@ -42,7 +42,12 @@ struct EditorState {
   bool measured = false;
   std::vector<MeasuredPlay> plays;  // of the last measure, with the limit lifted
   enum class Next { Quit, Play } next = Next::Quit;
+  bool closeWarned = false;  // a close was held for unsaved changes; the next one goes ahead
 };
+
+// Whether the editor may close: with unsaved changes the first request is held, and the message
+// line says what a second one does.
+bool MayClose(EditorState& state);
 
 // A spot of the panel that answers a click.
 struct Hit {
@@ -70,6 +75,7 @@ class EditorView : public engine::Component {
  private:
   void Do(const Command& c);
   void Keys();
+  void EndDrag();
   void Pointer();
   void Rebuild();  // the field's walls, backdrop and items anew from the level
   void Repaint();  // the overlay: panel, marks on the field
@@ -92,6 +98,7 @@ class EditorView : public engine::Component {
   bool dirty_ = true, dragging_ = false;
   engine::Vec3 grab_;  // the pointer's offset from the dragged item
   int width_ = 0, height_ = 0;
+  int closeSubscription_ = 0;
   engine::Vec2 pointer_;
 };
 

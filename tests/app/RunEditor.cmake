@@ -7,10 +7,14 @@ execute_process(COMMAND ${BIN} --edit ${DIR}/new.json --headless --frames 3 --sc
 if(NOT rc EQUAL 0 OR NOT EXISTS ${DIR}/new.png OR EXISTS ${DIR}/new.json)
   message(FATAL_ERROR "the editor on a new level: exit ${rc}, ${out} ${err}")
 endif()
-execute_process(COMMAND ${BIN} --edit ${LEVEL} --headless --frames 3 --screenshot ${DIR}/shipped.png
+# The editor's plays keep to a data folder of its own, whatever --data-dir names.
+execute_process(COMMAND ${BIN} --edit ${LEVEL} --headless --frames 3 --screenshot ${DIR}/shipped.png --data-dir ${DIR}/player
                 RESULT_VARIABLE rc ERROR_VARIABLE err)
 if(NOT rc EQUAL 0 OR NOT EXISTS ${DIR}/shipped.png)
   message(FATAL_ERROR "the editor on a shipped level: exit ${rc}, ${err}")
+endif()
+if(EXISTS ${DIR}/player)
+  message(FATAL_ERROR "the editor wrote into the player's data folder")
 endif()
 file(WRITE ${DIR}/bad.json "{\"turnsLimit\": -4}")
 execute_process(COMMAND ${BIN} --edit ${DIR}/bad.json --headless --frames 3 RESULT_VARIABLE rc ERROR_VARIABLE err)
