@@ -5,7 +5,10 @@
 #include "core/audio/AudioController.h"
 #include "engine/audio/Audio.h"
 #include "engine/platform/Haptics.h"
+#include "engine/platform/Language.h"
 #include "engine/platform/Random.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UIRect.h"
 #include "drivers/AutoplayBot.h"
 #include "game/flow/GameController.h"
 #include "game/flow/LevelController.h"
@@ -373,6 +376,30 @@ TEST_F(PowerUpBarTest, TheBotPressesExtraMovesOnlyWhenItsLastTurnWouldLose) {
     engine::DestroyNow(&bot->gameObject());
     game::LevelController::CloseLevel();
   }
+}
+
+// The captions of neighbouring locked buttons keep apart in every language: each takes at most its
+// box, and the boxes leave a clear gap (LEVEL 12 on one line came within 5 px of LEVEL 20).
+TEST_F(PowerUpBarTest, LockCaptionsKeepApartInEveryLanguage) {
+  Play(1);
+  for (const char* language : {"en", "de", "fr", "es", "pt_BR"}) {
+    SCOPED_TRACE(language);
+    ASSERT_TRUE(engine::Language::Use(language));
+    Step(2);
+    std::vector<engine::Rect> spans;
+    for (PUType type : {PUType::MoreMoves, PUType::OnePair, PUType::Magnet, PUType::Bombs}) {
+      ui::PUUIBehavior* b = Button(type);
+      ASSERT_TRUE(b && b->IsLocked());
+      engine::Text* t = b->lockText;
+      engine::Rect box = engine::UIRect::Of(&t->gameObject())->ScreenBounds();
+      float scale = box.w / engine::UIRect::Of(&t->gameObject())->size().x;
+      float w = std::min(t->preferredWidth() * scale, box.w);  // wider than its box, it wraps
+      spans.push_back({box.center().x - w / 2, box.y, w, box.h});
+    }
+    for (size_t i = 0; i + 1 < spans.size(); ++i)
+      EXPECT_GE(spans[i + 1].x - (spans[i].x + spans[i].w), 8.f) << "between captions " << i << " and " << i + 1;
+  }
+  engine::Language::Use("en");
 }
 
 }  // namespace

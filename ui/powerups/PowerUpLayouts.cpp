@@ -105,11 +105,11 @@ GameObject* BuildButton(GameObject* parent) {
   UIRect::Of(lock)->Stretch();
   auto* padlock = Picture(lock, "Padlock", game::PowerUpArt::Lock());
   UIRect::Of(&padlock->gameObject())->Stretch(30, 54, 30, 6);
-  // Two lines under the padlock, a little wider than the button: "LEVEL 12" is wider than it in
-  // every language.
+  // Two lines under the padlock, no wider than the button: "LEVEL 12" is wider than it in every
+  // language, and on one line it came within a few pixels of the next button's caption.
   ui->lockText = Caption(lock, Format(Tr("LEVEL {0}"), 1), 24, Color::White());  // 12 px at 540x960
   ui->lockText->wrap = true;
-  Place(&ui->lockText->gameObject(), {0, 0}, {1, 0}, {0.5f, 0}, {kButtonSpacing - 4, 56}, {0, 2});
+  Place(&ui->lockText->gameObject(), {0, 0}, {1, 0}, {0.5f, 0}, {0, 56}, {0, 2});
   lock->SetActive(false);
   ui->lockStateObject = lock;
 
