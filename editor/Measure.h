@@ -2,6 +2,7 @@
 // Measuring the level being edited: the solver plays it with both skills over a few seeds, with
 // the turn limit lifted, in the background; the plays give the win rates at the level's limit,
 // the turns the wins use and a limit to suggest.
+#include <algorithm>
 #include <atomic>
 #include <mutex>
 #include <string>
@@ -39,7 +40,8 @@ class Measure {
   bool Start(const std::string& solver, const std::string& levelFile, const std::string& work, int seeds, int jobs,
              std::string& error);
   bool Running() const { return running_; }
-  float Progress() const { return total_ ? static_cast<float>(done_) / static_cast<float>(total_) : 0.f; }
+  // The solver may play more than asked (helped attempts after losses): the bar stops full.
+  float Progress() const { return total_ ? std::min(1.f, static_cast<float>(done_) / static_cast<float>(total_)) : 0.f; }
   // Once it has ended: the plays, or why there are none.
   bool Finished(std::vector<MeasuredPlay>& plays, std::string& error);
   // Blocks until the solver has ended.

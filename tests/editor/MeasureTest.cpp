@@ -2,6 +2,9 @@
 // level file in the background.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "core/util/Content.h"
 #include "editor/Measure.h"
 #include "tests/support/TestKit.h"
@@ -76,6 +79,18 @@ TEST(Measure, AProgramThatCannotStartIsSaid) {
   std::string error;
   EXPECT_FALSE(measure.Start(work.File("no-such-solver"), "x.json", work.path(), 1, 1, error));
   EXPECT_NE(error.find("cannot start"), std::string::npos);
+}
+
+TEST(Measure, ASolverThatPlaysMoreThanAskedFillsTheBarNoFurther) {
+  testkit::TempDir work;
+  const std::string solver = work.File("solver.sh");
+  std::ofstream(solver) << "#!/bin/sh\nfor i in 1 2 3 4 5 6; do echo \"played $i\"; echo \"played $i\" >&2; done\n";
+  std::filesystem::permissions(solver, std::filesystem::perms::owner_all);
+  Measure measure;
+  std::string error;
+  ASSERT_TRUE(measure.Start(solver, "x.json", work.path(), 1, 1, error)) << error;
+  measure.Wait();
+  EXPECT_FLOAT_EQ(measure.Progress(), 1.f);
 }
 
 }  // namespace
