@@ -121,14 +121,17 @@ int RunEditor(const app::Options& options) {
   if (fs::exists(state.file, ec)) {
     // A level the checker finds faults in opens to be mended, when every value was read as the
     // file holds it; one with a value the reader could not take would lose it, and is not opened.
-    auto level = LevelFile::ReadToEdit(state.file, *state.content->levels, faults);
+    // A key the editor does not write opens, named, and a save over it waits for a second Ctrl+S.
+    auto level = LevelFile::ReadToEdit(state.file, *state.content->levels, faults, state.lost);
     if (!level) {
       std::fprintf(stderr, "brewpop: the level %s cannot be edited:\n", state.file.c_str());
       for (auto& f : faults) std::fprintf(stderr, "  %s\n", f.c_str());
+      for (auto& k : state.lost) std::fprintf(stderr, "  %s: %s would not be written back\n", state.file.c_str(), k.c_str());
       return 1;
     }
     state.doc = LevelDocument(*level);
     state.message = (faults.empty() ? "opened " : "opened with faults to mend: ") + state.file;
+    if (!state.lost.empty()) state.message += "; a save drops " + LostKeys(state);
   } else {
     state.doc = LevelDocument(NewLevel());
     state.message = "a new level: Ctrl+S writes " + state.file;

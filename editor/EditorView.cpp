@@ -290,13 +290,25 @@ void EditorView::Pointer() {
   }
 }
 
+std::string LostKeys(const EditorState& state) {
+  std::string keys;
+  for (const std::string& k : state.lost) keys += (keys.empty() ? "" : ", ") + k;
+  return keys;
+}
+
 void EditorView::Save(bool addToDatabase) {
+  if (!state->lost.empty() && !state->lossWarned) {
+    state->lossWarned = true;
+    state->message = "not saved: a save drops " + LostKeys(*state) + "; save again to drop them";
+    return;
+  }
   std::vector<std::string> faults;
   if (!LevelFile::Save(state->doc.level(), *state->content->levels, state->file, faults)) {
     state->message = "not saved: " + (faults.empty() ? std::string("?") : faults.front());
     return;
   }
   state->doc.MarkSaved();
+  state->lost.clear();
   state->message = "saved " + state->file;
   if (!addToDatabase) return;
   std::string error;

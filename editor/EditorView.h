@@ -43,7 +43,12 @@ struct EditorState {
   std::vector<MeasuredPlay> plays;  // of the last measure, with the limit lifted
   enum class Next { Quit, Play } next = Next::Quit;
   bool closeWarned = false;  // a close was held for unsaved changes; the next one goes ahead
+  std::vector<std::string> lost;  // keys of the file a save drops (JSON pointers), until saved
+  bool lossWarned = false;        // a save was held for them; the next one goes ahead
 };
+
+// The keys a save drops, for the message line.
+std::string LostKeys(const EditorState& state);
 
 // Whether the editor may close: with unsaved changes the first request is held, and the message
 // line says what a second one does.

@@ -130,17 +130,18 @@ std::shared_ptr<game::Level> LevelFile::Read(const std::string& path, const game
 }
 
 std::shared_ptr<game::Level> LevelFile::ReadToEdit(const std::string& path, const game::LevelDatabase& db,
-                                                   std::vector<std::string>& faults) {
+                                                   std::vector<std::string>& faults, std::vector<std::string>& lost) {
   size_t before = faults.size();
   nlohmann::json file;
   auto level = ReadWithJson(path, db, faults, file);
   if (!level) return nullptr;
-  if (faults.size() == before) return level;
-  // With a fault, a value the reader could not take may have been replaced by its default: the
-  // level opens only when it writes back every value the file holds (what it leaves out may differ).
+  // What the file holds that a save would not write back as it is: a key the game does not know
+  // (misspelt, a note of the designer's), or a value the reader had to replace.
   const nlohmann::json held = file.flatten(), written = nlohmann::json::parse(Text(*level)).flatten();
   for (auto it = held.begin(); it != held.end(); ++it)
-    if (!written.contains(it.key()) || written[it.key()] != it.value()) return nullptr;
+    if (!written.contains(it.key()) || written[it.key()] != it.value()) lost.push_back(it.key());
+  // With a fault, a replaced value may be one the checker names: such a level is not opened.
+  if (faults.size() > before && !lost.empty()) return nullptr;
   return level;
 }
 

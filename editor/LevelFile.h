@@ -30,11 +30,11 @@ class LevelFile {
   // Reads and checks the file at `path`; none, with the checker's faults, when it cannot be played.
   static std::shared_ptr<game::Level> Read(const std::string& path, const game::LevelDatabase& db,
                                            std::vector<std::string>& faults);
-  // For editing: the level of `path` even with faults, as long as it was read whole (every value
-  // as the file holds it, so a save loses nothing); none, with the faults, otherwise. `faults`
-  // gets what the checker finds either way.
+  // For editing: the level of `path`, with `lost` naming (as JSON pointers) what the file holds
+  // that a save would drop or write otherwise. With faults it opens only when nothing is lost, so
+  // a value the checker refused is never replaced unseen; `faults` gets what the checker finds.
   static std::shared_ptr<game::Level> ReadToEdit(const std::string& path, const game::LevelDatabase& db,
-                                                 std::vector<std::string>& faults);
+                                                 std::vector<std::string>& faults, std::vector<std::string>& lost);
   // Writes the level to `path` (whole or not at all); refused, with the faults, when the checker
   // finds any.
   static bool Save(const game::Level& level, const game::LevelDatabase& db, const std::string& path,

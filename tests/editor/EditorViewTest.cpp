@@ -30,7 +30,7 @@ class EditorWindow : public testkit::EngineTest {
     OpenGraphics(1140, 960);
     std::vector<std::string> faults;
     state.content = app::GameContent::Load(faults);
-    ASSERT_TRUE(state.content) << faults.front();
+    ASSERT_TRUE(state.content) << (faults.empty() ? "" : faults.front());
     state.doc = LevelDocument(NewLevel());
     state.file = dir->File("made.json");
     std::string error;
@@ -201,6 +201,18 @@ TEST_F(EditorWindow, ASavedLevelClosesAtOnce) {
   EXPECT_TRUE(engine::Application::IsClosing());
   Key(SDLK_q, KMOD_LCTRL);
   EXPECT_TRUE(stopped);
+}
+
+// Keys of the opened file that a save drops hold the first save, and the message names them.
+TEST_F(EditorWindow, ASaveThatDropsKeysOfTheFileWaitsForASecond) {
+  Tap(Spot("+ line"));
+  state.lost = {"/turnLimit"};
+  Key(SDLK_s, KMOD_LCTRL);
+  EXPECT_NE(state.message.find("not saved: a save drops /turnLimit"), std::string::npos) << state.message;
+  EXPECT_FALSE(std::filesystem::exists(state.file));
+  Key(SDLK_s, KMOD_LCTRL);
+  EXPECT_EQ(state.message, "saved " + state.file);
+  EXPECT_TRUE(state.lost.empty());
 }
 
 }  // namespace

@@ -46,8 +46,11 @@ TEST(LevelFile, EveryShippedLevelIsWrittenBackByteForByte) {
     SCOPED_TRACE(name);
     std::vector<std::string> faults;
     auto level = LevelFile::Read(e.path().string(), *db, faults);
-    ASSERT_TRUE(level) << faults.front();
+    ASSERT_TRUE(level) << (faults.empty() ? "" : faults.front());
     EXPECT_EQ(LevelFile::Text(*level), WholeWithoutPoint(TextOf(e.path().string())));
+    std::vector<std::string> lost;
+    EXPECT_TRUE(LevelFile::ReadToEdit(e.path().string(), *db, faults, lost));
+    EXPECT_TRUE(lost.empty()) << lost.front() << " would be dropped by a save";
     ++files;
   }
   EXPECT_GT(files, 10);
@@ -96,14 +99,34 @@ TEST(LevelFile, APortalWhoseExitFacesAWallIsAFaultAtThatPortal) {
   // Such a file opens to be mended; one with a value the reader had to replace does not.
   testkit::TempDir tmp;
   std::vector<std::string> lines;
+  std::vector<std::string> lost;
   std::ofstream(tmp.File("portal.json")) << LevelFile::Text(l);
-  EXPECT_TRUE(LevelFile::ReadToEdit(tmp.File("portal.json"), *db, lines));
+  EXPECT_TRUE(LevelFile::ReadToEdit(tmp.File("portal.json"), *db, lines, lost));
   EXPECT_EQ(lines.size(), 1u);
   EXPECT_FALSE(LevelFile::Read(tmp.File("portal.json"), *db, lines)) << "the game refuses it";
   auto j = LevelFile::ToJson(l);
   j["coinsReward"] = 900000;
   std::ofstream(tmp.File("coins.json")) << j.dump(2);
-  EXPECT_FALSE(LevelFile::ReadToEdit(tmp.File("coins.json"), *db, lines)) << "the coins would be lost";
+  EXPECT_FALSE(LevelFile::ReadToEdit(tmp.File("coins.json"), *db, lines, lost)) << "the coins would be lost";
+}
+
+// A fault-free file with keys the editor does not write opens, and names them: a save drops them.
+TEST(LevelFile, KeysASaveWouldDropAreNamedOnOpening) {
+  auto db = GameLevels();
+  ASSERT_TRUE(db);
+  game::Level l;
+  l.bubblesOnTheFieldAmount = 8;
+  l.turnsLimit = 10;
+  l.requirements.recipe.Ingridients = {{Branch::Bat, 0, 2}};
+  auto j = LevelFile::ToJson(l);
+  j["turnLimit"] = 12;
+  j["requirements"]["remark"] = "hard";
+  testkit::TempDir tmp;
+  std::ofstream(tmp.File("extra.json")) << j.dump(2);
+  std::vector<std::string> faults, lost;
+  EXPECT_TRUE(LevelFile::ReadToEdit(tmp.File("extra.json"), *db, faults, lost));
+  EXPECT_TRUE(faults.empty()) << faults.front();
+  EXPECT_EQ(lost, (std::vector<std::string>{"/requirements/remark", "/turnLimit"}));
 }
 
 TEST(LevelFile, ListingInTheDatabaseAddsOneLineOnceAndKeepsTheRest) {
@@ -159,9 +182,9 @@ TEST_F(MadeLevel, ALevelMadeThroughTheCommandsIsCheckedPlayedAndWonLikeAShippedO
 
   std::vector<std::string> faults;
   const std::string file = root + "/levels/level_made.json";
-  ASSERT_TRUE(LevelFile::Save(doc.level(), *db, file, faults)) << faults.front();
+  ASSERT_TRUE(LevelFile::Save(doc.level(), *db, file, faults)) << (faults.empty() ? "" : faults.front());
   auto back = LevelFile::Read(file, *db, faults);
-  ASSERT_TRUE(back) << faults.front();
+  ASSERT_TRUE(back) << (faults.empty() ? "" : faults.front());
   EXPECT_EQ(LevelFile::Text(*back), LevelFile::Text(doc.level()));
   EXPECT_EQ(back->items, doc.level().items);
   EXPECT_EQ(back->requirements.recipe.Ingridients, doc.level().requirements.recipe.Ingridients);
@@ -171,7 +194,7 @@ TEST_F(MadeLevel, ALevelMadeThroughTheCommandsIsCheckedPlayedAndWonLikeAShippedO
   ASSERT_TRUE(LevelFile::AddToDatabase(root + "/levels/database.json", "level_made.json", error)) << error;
   // What brewpop-check-content runs, on the content with the new level listed.
   auto content = app::GameContent::Load(faults);
-  ASSERT_TRUE(content) << faults.front();
+  ASSERT_TRUE(content) << (faults.empty() ? "" : faults.front());
   const int index = content->levels->AmountOfLevels() - 1;
   EXPECT_EQ(content->levels->levels[static_cast<size_t>(index)]->note, "made in the editor");
 
