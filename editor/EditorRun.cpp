@@ -131,7 +131,8 @@ int RunEditor(const app::Options& options) {
     }
     state.doc = LevelDocument(*level);
     state.message = (faults.empty() ? "opened " : "opened with faults to mend: ") + state.file;
-    if (!state.lost.empty()) state.message += "; a save drops " + LostKeys(state);
+    // The keys first: a long path would push them past the panel's edge.
+    if (!state.lost.empty()) state.message = "a save drops " + LostKeys(state) + " (" + state.message + ")";
   } else {
     state.doc = LevelDocument(NewLevel());
     state.message = "a new level: Ctrl+S writes " + state.file;
