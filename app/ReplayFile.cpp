@@ -105,6 +105,12 @@ const char* CommandName(engine::Command c) {
     case C::Previous: return "previous";
     case C::AimLeft: return "aim-left";
     case C::AimRight: return "aim-right";
+    case C::PowerUp1: return "power-up-1";
+    case C::PowerUp2: return "power-up-2";
+    case C::PowerUp3: return "power-up-3";
+    case C::PowerUp4: return "power-up-4";
+    case C::PowerUpNext: return "power-up-next";
+    case C::PowerUpPress: return "power-up-press";
   }
   return nullptr;
 }

@@ -19,6 +19,8 @@
 #include "ui/map/MapBehavior.h"
 #include "ui/pages/GamePages.h"
 #include "ui/pages/UILevelQuitPopUp.h"
+#include "ui/powerups/PUUIController.h"
+#include "ui/GameScreens.h"
 #include "ui/settings/SettingsPages.h"
 
 namespace ui {
@@ -126,6 +128,42 @@ bool BackOnTheMap() {
   return true;
 }
 
+// The power-up bar's shown buttons, left to right (locked ones too: a press on one answers as a tap).
+std::vector<engine::Button*> BarButtons() {
+  std::vector<engine::Button*> out;
+  if (PUUIController* bar = GameScreens::PowerUpBar())
+    for (PUUIBehavior* b : bar->UIBehaviors())
+      if (b && b->GetButton() && b->gameObject().activeInHierarchy()) out.push_back(b->GetButton());
+  std::stable_sort(out.begin(), out.end(), [](engine::Button* a, engine::Button* b) {
+    return engine::UIRect::Of(&a->gameObject())->ScreenBounds().x < engine::UIRect::Of(&b->gameObject())->ScreenBounds().x;
+  });
+  return out;
+}
+
+bool OnTheBar(engine::Button* b) {
+  std::vector<engine::Button*> bar = BarButtons();
+  return b && std::find(bar.begin(), bar.end(), b) != bar.end();
+}
+
+// A bar press that opens a pop-up (the purchase panel) hands it the ring, on its main button.
+int& RingThePopUpUntil() {
+  static int frame = -1;
+  return frame;
+}
+
+void PressOnTheBar(engine::Button* b) {
+  RingThePopUpUntil() = engine::Time::frameCount() + 60;
+  b->Click();  // as a tap: a locked button answers as it does to a tap
+}
+
+void RingTheOpenedPopUp() {
+  if (RingThePopUpUntil() < engine::Time::frameCount()) return;
+  if (!UIController::TopPopup()) return;
+  if (engine::Button* b = MarkedButtonOnTop<MainButton>()) RingAround(b);
+  else if (!MoveFocus(1)) return;
+  RingThePopUpUntil() = -1;
+}
+
 bool QuitPopUpOpen() {
   auto* quit = UIController::GetPage<UILevelQuitPopUp>();
   return quit && quit->IsOpened();
@@ -221,6 +259,34 @@ bool KeyCommands::Run(engine::Command command) {
     case engine::Command::AimLeft:
     case engine::Command::AimRight:
       return false;  // the field's key aim reads these itself
+    case engine::Command::PowerUp1:
+    case engine::Command::PowerUp2:
+    case engine::Command::PowerUp3:
+    case engine::Command::PowerUp4: {
+      if (!IsLevelInPlay()) return false;
+      std::vector<engine::Button*> bar = BarButtons();
+      auto i = static_cast<size_t>(static_cast<int>(command) - static_cast<int>(engine::Command::PowerUp1));
+      if (i >= bar.size()) return false;
+      PressOnTheBar(bar[i]);
+      return true;
+    }
+    case engine::Command::PowerUpNext: {
+      if (!IsLevelInPlay()) return false;
+      std::vector<engine::Button*> bar = BarButtons();
+      if (bar.empty()) return false;
+      auto it = std::find(bar.begin(), bar.end(), Focused().Get());
+      RingAround(it == bar.end() || it + 1 == bar.end() ? bar.front() : *(it + 1));
+      return true;
+    }
+    case engine::Command::PowerUpPress: {
+      if (!IsLevelInPlay()) return false;
+      engine::Button* f = Focused().Get();
+      std::vector<engine::Button*> bar = BarButtons();
+      if (!OnTheBar(f)) f = bar.empty() ? nullptr : bar.front();
+      if (!f) return false;
+      PressOnTheBar(f);
+      return true;
+    }
   }
   return false;
 }
@@ -242,12 +308,19 @@ engine::Button* KeyCommands::FocusedButton() {
 }
 
 void KeyCommands::Update() {
+  // In play the ring stays only on the power-up bar (walked there by the controller).
   if (Focused().Get() && (IsLevelInPlay() || engine::Time::frameCount() % 10 == 0)) {
-    if (IsLevelInPlay()) DropFocus();
-    else FocusedButton();
+    if (IsLevelInPlay()) {
+      if (!OnTheBar(Focused().Get())) DropFocus();
+    } else {
+      FocusedButton();
+    }
   }
+  RingTheOpenedPopUp();
   for (auto c : {engine::Command::Back, engine::Command::Pause, engine::Command::Confirm, engine::Command::Mute,
-                 engine::Command::Next, engine::Command::Previous})
+                 engine::Command::Next, engine::Command::Previous, engine::Command::PowerUp1, engine::Command::PowerUp2,
+                 engine::Command::PowerUp3, engine::Command::PowerUp4, engine::Command::PowerUpNext,
+                 engine::Command::PowerUpPress})
     if (engine::Keys::Pressed(c)) Run(c);
 }
 

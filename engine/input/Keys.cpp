@@ -56,6 +56,18 @@ std::optional<Command> Keys::ForKey(int keycode, int modifiers) {
       return Command::Home;
     case SDLK_END:
       return Command::End;
+    case SDLK_1:
+    case SDLK_KP_1:
+      return Command::PowerUp1;
+    case SDLK_2:
+    case SDLK_KP_2:
+      return Command::PowerUp2;
+    case SDLK_3:
+    case SDLK_KP_3:
+      return Command::PowerUp3;
+    case SDLK_4:
+    case SDLK_KP_4:
+      return Command::PowerUp4;
     default:
       return std::nullopt;
   }
@@ -82,6 +94,10 @@ std::optional<Command> Keys::ForControllerButton(int button) {
       return Command::Next;
     case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
       return Command::Previous;
+    case SDL_CONTROLLER_BUTTON_X:
+      return Command::PowerUpNext;
+    case SDL_CONTROLLER_BUTTON_Y:
+      return Command::PowerUpPress;
     default:
       return std::nullopt;
   }

@@ -6,8 +6,10 @@ namespace engine {
 
 // What a key or a controller button asks of the game: the desktop's shortcuts around the pointer,
 // and on the field picking a bubble (Next, Previous), turning the aim and, with the scroll
-// commands, setting the pull.
-enum class Command { Pause, Back, Confirm, Fullscreen, Mute, ScrollUp, ScrollDown, PageUp, PageDown, Home, End, Next, Previous, AimLeft, AimRight };
+// commands, setting the pull; during play, pressing the power-up bar's buttons (PowerUp1-4 the first
+// to fourth, PowerUpNext walking a ring over them, PowerUpPress pressing the ringed one).
+enum class Command { Pause, Back, Confirm, Fullscreen, Mute, ScrollUp, ScrollDown, PageUp, PageDown, Home, End, Next, Previous, AimLeft, AimRight,
+                     PowerUp1, PowerUp2, PowerUp3, PowerUp4, PowerUpNext, PowerUpPress };
 
 // Scrolling and aiming commands repeat while their key is held.
 inline bool Repeats(Command c) {

@@ -4,6 +4,7 @@
 
 #include "core/audio/AudioController.h"
 #include "engine/audio/Audio.h"
+#include "engine/input/Keys.h"
 #include "engine/platform/Haptics.h"
 #include "engine/platform/Language.h"
 #include "engine/platform/Random.h"
@@ -23,6 +24,7 @@
 #include "tests/support/GameSceneTest.h"
 #include "core/haptic/Haptic.h"
 #include "ui/GameScreens.h"
+#include "ui/KeyCommands.h"
 #include "ui/UIController.h"
 #include "ui/PlayerNotes.h"
 #include "ui/pages/GamePages.h"
@@ -115,6 +117,66 @@ TEST_F(PowerUpBarTest, EachButtonShowsItsStockAndIsLockedBelowItsLevel) {
   EXPECT_FALSE(Button(PUType::Magnet)->Behavior()->IsBusy());
   EXPECT_EQ(p.haptics, 0);
   EXPECT_EQ(p.buttonSounds, 0);
+  EXPECT_FALSE(PanelOpen());
+}
+
+// The bar by keys and controller, through the key path: 1-4 press its buttons as taps do, and the
+// purchase panel a press opens takes the ring (Enter buys, Escape closes).
+TEST_F(PowerUpBarTest, NumberKeysAndTheControllerPressTheBarAsTapsDo) {
+  using engine::Command;
+  Play(20);  // extra moves and the pair unlocked; magnets and bombs locked
+  auto key = [&](Command c) {
+    engine::Keys::Push(c);
+    Step(2);
+  };
+  SetStock(PUType::MoreMoves, 2);
+  const int turns = game::LevelController::TurnsLeft();
+  key(Command::PowerUp1);
+  EXPECT_EQ(PowerUpController::Amount(PUType::MoreMoves), 1) << "1 uses the first power-up";
+  EXPECT_GT(game::LevelController::TurnsLeft(), turns);
+
+  SetStock(PUType::Magnet, 3);
+  engine::AudioDevice::ClearHistory();
+  key(Command::PowerUp3);
+  EXPECT_EQ(PowerUpController::Amount(PUType::Magnet), 3) << "a locked one spends nothing, as to a tap";
+  EXPECT_FALSE(Button(PUType::Magnet)->Behavior()->IsBusy());
+  EXPECT_FALSE(PanelOpen());
+  key(Command::PowerUp4);
+  EXPECT_FALSE(PanelOpen());
+
+  // An empty stock: the press opens the panel, whose Buy takes the ring; Enter buys.
+  SetStock(PUType::OnePair, 0);
+  game::PUSettings* pair = Button(PUType::OnePair)->Settings();
+  meta::CurrencyController::Set(meta::CurrencyType::Coins, pair->Price() + 5);
+  key(Command::PowerUp2);
+  ASSERT_TRUE(PanelOpen());
+  for (int i = 0; i < 60 && ui::KeyCommands::FocusedButton() != Panel()->purchaseButton; ++i) Step(1);
+  EXPECT_EQ(ui::KeyCommands::FocusedButton(), Panel()->purchaseButton);
+  key(Command::Confirm);
+  Step(30);
+  EXPECT_FALSE(PanelOpen());
+  EXPECT_EQ(PowerUpController::Amount(PUType::OnePair), pair->PurchaseAmount());
+  EXPECT_EQ(meta::CurrencyController::Get(meta::CurrencyType::Coins), 5);
+
+  // Escape closes it, buying nothing.
+  SetStock(PUType::OnePair, 0);
+  key(Command::PowerUp2);
+  ASSERT_TRUE(PanelOpen());
+  key(Command::Back);
+  Step(30);
+  EXPECT_FALSE(PanelOpen());
+  EXPECT_EQ(PowerUpController::Amount(PUType::OnePair), 0);
+  EXPECT_TRUE(game::LevelController::IsGameplayActive());
+
+  // The controller: X walks a ring over the bar (staying in play), Y presses the ringed button.
+  key(Command::PowerUpNext);
+  EXPECT_EQ(ui::KeyCommands::FocusedButton(), Button(PUType::MoreMoves)->GetButton());
+  key(Command::PowerUpNext);
+  EXPECT_EQ(ui::KeyCommands::FocusedButton(), Button(PUType::OnePair)->GetButton());
+  key(Command::PowerUpPress);
+  EXPECT_TRUE(PanelOpen()) << "Y pressed the ringed empty pair";
+  key(Command::Back);
+  Step(30);
   EXPECT_FALSE(PanelOpen());
 }
 

@@ -127,12 +127,16 @@ TEST(KeysTest, KeysAndControllerButtonsMapToTheirCommands) {
                  Case{SDLK_PAGEUP, 0, Command::PageUp}, Case{SDLK_PAGEDOWN, 0, Command::PageDown},
                  Case{SDLK_HOME, 0, Command::Home}, Case{SDLK_END, 0, Command::End},
                  Case{SDLK_TAB, 0, Command::Next}, Case{SDLK_TAB, KMOD_LSHIFT, Command::Previous},
-                 Case{SDLK_LEFT, 0, Command::AimLeft}, Case{SDLK_RIGHT, 0, Command::AimRight}})
+                 Case{SDLK_LEFT, 0, Command::AimLeft}, Case{SDLK_RIGHT, 0, Command::AimRight},
+                 Case{SDLK_1, 0, Command::PowerUp1}, Case{SDLK_KP_2, 0, Command::PowerUp2},
+                 Case{SDLK_3, 0, Command::PowerUp3}, Case{SDLK_4, 0, Command::PowerUp4}, Case{SDLK_5, 0, std::nullopt}})
     EXPECT_EQ(Keys::ForKey(c.key, c.mods), c.command) << SDL_GetKeyName(c.key) << " mods " << c.mods;
   EXPECT_EQ(Keys::ForControllerButton(SDL_CONTROLLER_BUTTON_A), Command::Confirm);
   EXPECT_EQ(Keys::ForControllerButton(SDL_CONTROLLER_BUTTON_B), Command::Back);
   EXPECT_EQ(Keys::ForControllerButton(SDL_CONTROLLER_BUTTON_START), Command::Pause);
-  EXPECT_EQ(Keys::ForControllerButton(SDL_CONTROLLER_BUTTON_X), std::nullopt);
+  EXPECT_EQ(Keys::ForControllerButton(SDL_CONTROLLER_BUTTON_X), Command::PowerUpNext);
+  EXPECT_EQ(Keys::ForControllerButton(SDL_CONTROLLER_BUTTON_Y), Command::PowerUpPress);
+  EXPECT_EQ(Keys::ForControllerButton(SDL_CONTROLLER_BUTTON_GUIDE), std::nullopt);
   EXPECT_EQ(Keys::ForControllerButton(SDL_CONTROLLER_BUTTON_RIGHTSHOULDER), Command::Next);
   EXPECT_EQ(Keys::ForControllerButton(SDL_CONTROLLER_BUTTON_LEFTSHOULDER), Command::Previous);
   EXPECT_EQ(Keys::ForControllerAxis(SDL_CONTROLLER_AXIS_LEFTX), engine::Axis::AimX);

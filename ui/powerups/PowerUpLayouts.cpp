@@ -198,6 +198,7 @@ void BuildPUPurchasePanel(GameObject* parent) {
   Place(&film->gameObject(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {90, 90}, {-110, 0});
   auto* watch = Caption(&video->gameObject(), Tr("Watch"), 54, kDark);
   Place(&watch->gameObject(), {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {240, 100}, {50, 0});
+  video->gameObject().Add<MainButton>();  // shown instead of Buy: Enter or A watches
   panel->purchaseRVButton = video;
 
   Button* big = SilentButton(card, "No thanks", Color::FromRGBA8(180, 170, 220), {420, 110});
