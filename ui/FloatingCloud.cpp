@@ -5,12 +5,14 @@
 #include "core/tween/Tween.h"
 #include "core/tween/TweenCases.h"
 #include "core/tween/UITweenCases.h"
+#include "engine/platform/Motion.h"
 #include "core/util/Hash.h"
 #include "engine/platform/Log.h"
 #include "engine/platform/Random.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/UIRect.h"
 #include "meta/currency/CurrencyController.h"
+#include "ui/UIAnimations.h"
 
 namespace ui {
 
@@ -173,7 +175,8 @@ void FloatingCloud::SpawnCurrency(int32_t hash, UIRect* spawnRect, UIRect* targe
     }
     float t = engine::Random::Range(0.6f, 0.8f);
     float a = engine::Random::Range(0.f, 6.2831853f), r = anim->kind->cloudRadius * std::sqrt(engine::Random::Value());
-    Vec2 burst = from + Vec2{std::cos(a) * r, std::sin(a) * r};
+    // Under reduced motion a coin does not scatter: it waits where it appears.
+    Vec2 burst = engine::Motion::Reduced() ? from : from + Vec2{std::cos(a) * r, std::sin(a) * r};
     engine::Handle<UIRect> eh(er);
     auto move = core::DOAnchoredPosition(er, burst, t, 0, true);
     if (!move) continue;
@@ -186,7 +189,8 @@ void FloatingCloud::SpawnCurrency(int32_t hash, UIRect* spawnRect, UIRect* targe
       anim->Add(shrink);
       auto home = core::DOAnchoredPosition(er, {0, 0}, 0.5f, 0.1f, true);
       if (!home) return;
-      home->SetEasing(core::Ease::Type::SineIn)->OnComplete([weak, eh] {
+      EaseFlight(home.get(), core::Ease::Type::SineIn);
+      home->OnComplete([weak, eh] {
         auto anim = weak.lock();
         if (!anim) return;
         if (!anim->hitTarget) {

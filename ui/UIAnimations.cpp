@@ -3,8 +3,15 @@
 #include "core/tween/TweenCases.h"
 #include "core/tween/UITweenCases.h"
 #include "engine/platform/Log.h"
+#include "engine/platform/Motion.h"
 
 namespace ui {
+
+void EaseFlight(core::TweenCase* move, core::Ease::Type easing) {
+  if (!move) return;
+  if (engine::Motion::Reduced()) move->SetCurveEasing(core::Curve{{{0, 0, 0, 0}, {0.25f, 1, 0, 0}, {1, 1, 0, 0}}});
+  else move->SetEasing(easing);
+}
 
 using core::TweenExtensions::KillActive;
 

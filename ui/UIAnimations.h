@@ -6,6 +6,10 @@
 
 namespace ui {
 
+// Eases a flight; under reduced motion it arrives in the first quarter of its time instead and
+// waits there, so it ends (lands, counts, pays) on the frame a full flight would.
+void EaseFlight(core::TweenCase* move, core::Ease::Type easing);
+
 class UIFadeAnimation {
  public:
   UIFadeAnimation() = default;

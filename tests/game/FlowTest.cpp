@@ -6,6 +6,7 @@
 #include "core/tween/Tween.h"
 #include "engine/platform/Application.h"
 #include "engine/platform/Log.h"
+#include "engine/platform/Motion.h"
 #include "engine/scene/Time.h"
 #include "game/controls/TrajectoryController.h"
 #include "game/flow/FloatingTextController.h"
@@ -791,6 +792,51 @@ TEST_F(CompletePageTest, ARefusedVideoMovesOnLikeContinue) {
   EXPECT_FALSE(UIController::IsDisplayed<ui::UIComplete>());
   EXPECT_TRUE(UIController::IsDisplayed<ui::UIGame>()) << "the next level is on";
   EXPECT_TRUE(LevelController::IsGameplayActive());
+}
+
+// Under reduced motion the coins go straight from the reward to the balance, unscattered, and are
+// there sooner; they pay on the frame a full flight pays, the same sum.
+TEST_F(CompletePageTest, ReducedMotionFliesTheCoinsStraightAndPaysOnTheSameFrame) {
+  struct Flight {
+    float sideways = 0;             // the farthest a coin strays from the line reward-balance
+    int allHome = -1, paidAt = -1;  // frames from the flight's start
+    int balance = 0;
+  };
+  auto fly = [&](bool reduced) {
+    engine::Motion::SetReduced(reduced);
+    engine::UIRect::Of(&page->rewardText->gameObject())->anchoredPosition = {0, 300};  // straight above
+    const int start = meta::CurrencyController::Get(meta::CurrencyType::Coins);
+    Win();
+    Flight f;
+    engine::GameObject* fake = nullptr;
+    for (int i = 0; i < 200 && !fake; ++i) Step(1), fake = page->gameObject().FindChild("Fake Target");
+    for (int i = 0; fake && i < 200 && ui::FloatingCloud::RunningCount() > 0; ++i) {
+      if (f.paidAt < 0 && meta::CurrencyController::Get(meta::CurrencyType::Coins) != start) f.paidAt = i;
+      bool home = true;
+      for (size_t c = 0; c < fake->childCount(); ++c) {
+        engine::Vec2 p = engine::UIRect::Of(fake->GetChild(c))->anchoredPosition;
+        f.sideways = std::max(f.sideways, std::abs(p.x));
+        home = home && p.Length() < 1;
+      }
+      if (f.allHome < 0 && home) f.allHome = i;
+      Step(1);
+    }
+    f.balance = meta::CurrencyController::Get(meta::CurrencyType::Coins) - start;
+    engine::Motion::SetReduced(false);
+    return f;
+  };
+  const Flight full = fly(false);
+  TearDown();
+  SetUp();
+  const Flight reduced = fly(true);
+  EXPECT_GT(full.sideways, 20) << "scattered on the way";
+  EXPECT_LT(reduced.sideways, 0.01f) << "straight home";
+  ASSERT_GE(full.paidAt, 0);
+  EXPECT_GE(reduced.allHome, 0);
+  EXPECT_LT(reduced.allHome, full.paidAt) << "every coin at the balance before a full flight's first lands";
+  EXPECT_EQ(reduced.paidAt, full.paidAt);
+  EXPECT_GT(full.balance, 0);
+  EXPECT_EQ(reduced.balance, full.balance);
 }
 
 TEST_F(CompletePageTest, AFlightStartedUnderAPauseStillLandsAndAnUnknownKindIsNamed) {

@@ -2,11 +2,11 @@
 
 #include "core/tween/Tween.h"
 #include "core/tween/TweenCases.h"
-#include "engine/platform/Motion.h"
 #include "engine/render/Camera.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/UIRect.h"
 #include "game/playfield/RequirementBehavior.h"
+#include "ui/UIAnimations.h"
 
 namespace ui {
 
@@ -42,10 +42,7 @@ void DefaultFlyingObjectBehavior::Activate(std::shared_ptr<engine::Sprite> icon)
   engine::Handle<DefaultFlyingObjectBehavior> self(this);
   move_ = core::DOMove(&gameObject(), target, duration, delay);
   if (!move_) return;
-  // Under reduced motion the icon is there in a quarter of the flight and waits: it lands, and the
-  // slot counts it, when a full flight would, so the game plays the same.
-  if (engine::Motion::Reduced()) move_->SetCurveEasing(core::Curve{{{0, 0, 0, 0}, {0.25f, 1, 0, 0}, {1, 1, 0, 0}}});
-  else move_->SetEasing(easing);
+  EaseFlight(move_.get(), easing);  // the slot counts it when a full flight lands: the game plays the same
   move_->OnComplete([self] {
     DefaultFlyingObjectBehavior* f = self.Get();
     if (!f) return;
