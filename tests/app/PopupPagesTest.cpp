@@ -298,8 +298,9 @@ TEST_F(PopupPages, TheLevelCardReadsAsASentence) {
   EXPECT_GT(top(texts[1]) - 1, preview.max().y) << "the line stands over the picture";
 }
 
-// The Offline mark sat on the map's potion on a new player's first screen: it stands in the top
-// bar, clear of the lives and the coins, over nothing of the map.
+// The Offline mark sat on the map's potion on a new player's first screen, the stars total on a
+// level: both stand in the top bar, clear of the lives, the coins and each other, over nothing of
+// the map.
 class MenuAtSize : public PopupPages, public ::testing::WithParamInterface<std::pair<int, int>> {
  protected:
   void SetUp() override {
@@ -308,7 +309,7 @@ class MenuAtSize : public PopupPages, public ::testing::WithParamInterface<std::
   }
 };
 
-TEST_P(MenuAtSize, TheOfflineMarkSitsInTheTopBarOverNothingOfTheMap) {
+TEST_P(MenuAtSize, TheOfflineMarkAndTheStarsSitInTheTopBarOverNothingOfTheMap) {
   {
     ASSERT_NO_FATAL_FAILURE(Build({}));
     startup::Connectivity::SetPlayingOffline(true);
@@ -322,41 +323,55 @@ TEST_P(MenuAtSize, TheOfflineMarkSitsInTheTopBarOverNothingOfTheMap) {
         if (r->gameObject().name() == name) return &r->gameObject();
       return nullptr;
     };
-    engine::GameObject* mark = named("Offline Mark");
     engine::GameObject* bar = named("Top Bar");
-    ASSERT_TRUE(mark && bar && mark->activeInHierarchy());
-    const engine::Rect m = engine::UIRect::Of(mark)->ScreenBounds(), b = engine::UIRect::Of(bar)->ScreenBounds();
+    ASSERT_TRUE(bar);
+    EXPECT_EQ(bar->Get<engine::Image>()->color.a, 1.f) << "the bar hides the map under it";
+    const engine::Rect b = engine::UIRect::Of(bar)->ScreenBounds();
     auto overlaps = [](engine::Rect p, engine::Rect q) {
       return p.x < q.x + q.w && q.x < p.x + p.w && p.y < q.y + q.h && q.y < p.y + p.h;
     };
-    EXPECT_TRUE(b.Contains(m.min()) && b.Contains(m.max())) << "inside the bar";
-    // The bar's own texts: the lives' count and time, the coins.
-    std::vector<engine::Text*> texts;
-    bar->GetAllInTree<engine::Text>(texts);
-    for (engine::Text* t : texts) {
-      if (t->text.empty() || t->gameObject().IsChildOf(mark)) continue;
-      engine::UIRect* own = engine::UIRect::Of(&t->gameObject());
-      engine::Rect r = own->ScreenBounds();
-      float wide = t->preferredWidth() * r.w / std::max(1.f, own->size().x);  // canvas units to pixels
-      if (t->alignment == engine::TextAlign::Right) r.x = r.x + r.w - wide;
-      if (t->alignment != engine::TextAlign::Center) r.w = wide;
-      EXPECT_FALSE(overlaps(m, r)) << "over '" << t->text << "'";
+    // Both marks the bar carries: the Offline mark and the stars total.
+    engine::GameObject* offline = named("Offline Mark");
+    engine::GameObject* stars = named("Stars Total");
+    ASSERT_TRUE(offline && stars && offline->activeInHierarchy() && stars->activeInHierarchy());
+    EXPECT_FALSE(overlaps(engine::UIRect::Of(offline)->ScreenBounds(), engine::UIRect::Of(stars)->ScreenBounds()));
+    engine::Text* total = stars->GetInTree<engine::Text>();
+    EXPECT_LE(total->preferredWidth(), engine::UIRect::Of(stars)->size().x) << "'" << total->text << "' fits its pill";
+    for (engine::GameObject* mark : {offline, stars}) {
+      SCOPED_TRACE(mark->name());
+      const engine::Rect m = engine::UIRect::Of(mark)->ScreenBounds();
+      EXPECT_TRUE(b.Contains(m.min()) && b.Contains(m.max())) << "inside the bar";
+      // The bar's own texts: the lives' count and time, the coins.
+      std::vector<engine::Text*> texts;
+      bar->GetAllInTree<engine::Text>(texts);
+      for (engine::Text* t : texts) {
+        if (t->text.empty() || t->gameObject().IsChildOf(offline) || t->gameObject().IsChildOf(stars)) continue;
+        engine::UIRect* own = engine::UIRect::Of(&t->gameObject());
+        engine::Rect r = own->ScreenBounds();
+        float wide = t->preferredWidth() * r.w / std::max(1.f, own->size().x);  // canvas units to pixels
+        if (t->alignment == engine::TextAlign::Right) r.x = r.x + r.w - wide;
+        if (t->alignment != engine::TextAlign::Center) r.w = wide;
+        EXPECT_FALSE(overlaps(m, r)) << "over '" << t->text << "'";
+      }
+      // The map's pictures and level buttons on screen.
+      std::vector<engine::SpriteRenderer*> pictures;
+      for (auto& root : runtime->scenes().ActiveScene().roots()) root->GetAllInTree<engine::SpriteRenderer>(pictures);
+      int seen = 0;
+      for (engine::SpriteRenderer* r : pictures) {
+        const std::string& name = r->gameObject().name();
+        if (name != "Decoration" && name != "Circle") continue;
+        engine::Vec3 c = r->gameObject().transform().position(), s = r->gameObject().transform().worldScale();
+        engine::Vec2 half{r->sprite->SizeInUnits().x * std::abs(s.x) / 2, r->sprite->SizeInUnits().y * std::abs(s.y) / 2};
+        engine::Vec3 lo = engine::Camera::main()->WorldToScreen({c.x - half.x, c.y - half.y, 0});
+        engine::Vec3 hi = engine::Camera::main()->WorldToScreen({c.x + half.x, c.y + half.y, 0});
+        const engine::Rect drawn{lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+        ++seen;
+        // One passing under the opaque bar is hidden by it wherever a mark inside the bar meets it.
+        if (overlaps(b, drawn)) continue;
+        EXPECT_FALSE(overlaps(m, drawn)) << name << " at " << c.x << "," << c.y;
+      }
+      EXPECT_GT(seen, 5);
     }
-    // The map's pictures and level buttons on screen.
-    std::vector<engine::SpriteRenderer*> pictures;
-    for (auto& root : runtime->scenes().ActiveScene().roots()) root->GetAllInTree<engine::SpriteRenderer>(pictures);
-    int seen = 0;
-    for (engine::SpriteRenderer* r : pictures) {
-      const std::string& name = r->gameObject().name();
-      if (name != "Decoration" && name != "Circle") continue;
-      engine::Vec3 c = r->gameObject().transform().position(), s = r->gameObject().transform().worldScale();
-      engine::Vec2 half{r->sprite->SizeInUnits().x * std::abs(s.x) / 2, r->sprite->SizeInUnits().y * std::abs(s.y) / 2};
-      engine::Vec3 lo = engine::Camera::main()->WorldToScreen({c.x - half.x, c.y - half.y, 0});
-      engine::Vec3 hi = engine::Camera::main()->WorldToScreen({c.x + half.x, c.y + half.y, 0});
-      ++seen;
-      EXPECT_FALSE(overlaps(m, {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y})) << name << " at " << c.x << "," << c.y;
-    }
-    EXPECT_GT(seen, 5);
   }
 }
 

@@ -250,10 +250,11 @@ Button* BuildMainMenu(GameObject* parent) {
   UIRect::Of(&levelText->gameObject())->Stretch(0, 6, 0, 104);
   levelText->color = Color::FromRGBA8(28, 20, 44, 200);
   menu->tapToPlayRect = &play->gameObject();
-  // The stars won over all levels, under the bar's middle.
-  auto* starsPanel = Panel("Stars Total", m, Color::FromRGBA8(60, 50, 96, 230));
-  Place(starsPanel, {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {200, 64}, {0, -168});
-  auto* starsText = Label(starsPanel, "", 36);
+  // The stars won over all levels, in the bar beside the Offline mark: under the bar it sat on
+  // the map's levels.
+  auto* starsPanel = Panel("Stars Total", top, Color::FromRGBA8(60, 50, 96, 230));
+  Place(starsPanel, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {150, 64}, {200, 0});
+  auto* starsText = Label(starsPanel, "", 34);
   starsText->color = Color::FromRGBA8(255, 206, 64);
   Handle<Text> lt(levelText), st(starsText);
   auto writeLevel = [lt, st] {
