@@ -1,6 +1,13 @@
 // The first-time cards on the real game scene: level 11 brings ice, level 12 unlocks the extra
 // moves; each card shows once, over the field, and leaves by itself. Pictures are kept.
+#include <algorithm>
+
+#include "engine/input/Input.h"
 #include "engine/input/Keys.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Renderer.h"
+#include "engine/ui/UIRect.h"
+#include "engine/ui/UISystem.h"
 #include "game/flow/GameController.h"
 #include "game/flow/LevelController.h"
 #include "game/playfield/LevelBehavior.h"
@@ -81,6 +88,47 @@ TEST_F(IntroCardsTest, AnUnlockedPowerUpIsIntroducedAndItsFirstUseIsFree) {
   ASSERT_NO_FATAL_FAILURE(Open(11));
   EXPECT_FALSE(Shown());
   EXPECT_EQ(game::PowerUpController::Amount(moves), 1);
+}
+
+// The field's frame on screen, in pixels from the bottom left.
+engine::Rect FrameOnScreen() {
+  std::vector<engine::SpriteRenderer*> renderers;
+  game::LevelController::LevelBehavior()->gameObject().GetAllInTree(renderers);
+  auto frame = std::find_if(renderers.begin(), renderers.end(), [](auto* r) { return r->gameObject().name() == "Frame"; });
+  if (frame == renderers.end() || !(*frame)->sprite) return {};
+  engine::Vec3 c = (*frame)->transform().position();
+  engine::Vec2 half = (*frame)->sprite->SizeInUnits() * 0.5f;
+  engine::Camera* cam = engine::Camera::main();
+  engine::Vec3 lo = cam->WorldToScreen({c.x - half.x, c.y - half.y, 0}), hi = cam->WorldToScreen({c.x + half.x, c.y + half.y, 0});
+  return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+}
+
+// Level 25 brings two cards at once. They cover none of the field, stand still under the pause
+// (none goes by unread behind it), and a press on the field sends the shown one away at once.
+TEST_F(IntroCardsTest, CardsHideNoFieldWaitUnderThePauseAndMakeWayForAPress) {
+  ASSERT_NO_FATAL_FAILURE(Open(24));
+  ASSERT_TRUE(Shown());
+  const std::string first = cards->title->text;
+  Step(30);
+  engine::UISystem::Get().ApplyLayouts();
+  engine::Rect card = engine::UIRect::Of(cards->card)->ScreenBounds(), field = FrameOnScreen();
+  ASSERT_GT(field.h, 0.f);
+  EXPECT_LE(card.y + card.h, field.y) << "the card stays below the field";
+  engine::Keys::Push(engine::Command::Pause);
+  Step(static_cast<int>(ui::IntroCards::SHOWN_SECONDS * 50 * 3));
+  ASSERT_TRUE(ui::UIController::IsPopupOpened()) << "paused";
+  EXPECT_TRUE(Shown());
+  EXPECT_EQ(cards->title->text, first) << "its clock stood under the pause";
+  engine::Keys::Push(engine::Command::Pause);
+  Step(40);
+  ASSERT_FALSE(ui::UIController::IsPopupOnScreen());
+  EXPECT_EQ(cards->title->text, first);
+  const engine::Vec2 middle{field.x + field.w * 0.5f, field.y + field.h * 0.5f};
+  engine::Input::Push({engine::PointerEvent::Type::Down, middle});
+  Step(1);
+  engine::Input::Push({engine::PointerEvent::Type::Up, middle});
+  Step(1);
+  EXPECT_TRUE(!Shown() || cards->title->text != first) << "the press sent it away";
 }
 
 }  // namespace

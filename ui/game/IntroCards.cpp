@@ -6,6 +6,7 @@
 #include "core/save/SaveObject.h"
 #include "engine/platform/Language.h"
 #include "engine/scene/GameObject.h"
+#include "engine/input/Input.h"
 #include "engine/scene/Time.h"
 #include "engine/ui/Canvas.h"
 #include "game/flow/LevelController.h"
@@ -14,6 +15,7 @@
 #include "game/obstacles/ZoneArt.h"
 #include "game/powerups/PowerUpController.h"
 #include "ui/PlayerNotes.h"
+#include "ui/UIController.h"
 
 namespace ui {
 
@@ -88,6 +90,7 @@ void IntroCards::Clear() {
 
 void IntroCards::Begin() {
   shownFor_ = 0;
+  turnsLeft_ = game::LevelController::TurnsLeft();
   if (queue_.empty()) {
     Clear();
     return;
@@ -106,12 +109,15 @@ void IntroCards::Begin() {
 
 void IntroCards::Update() {
   if (queue_.empty() || !card) return;
-  // The real clock: a card read under the pause still goes.
+  // Its clock stands while the level is paused or a pop-up is over it: nothing goes by unread.
+  if (engine::Time::timeScale() == 0 || UIController::IsPopupOnScreen()) return;
+  // A press or a launch says the player is playing: the card makes way at once.
+  const bool played = engine::Input::PressedThisFrame() || game::LevelController::TurnsLeft() < turnsLeft_;
   shownFor_ += engine::Time::unscaledDeltaTime();
   float in = std::clamp(shownFor_ / FADE_SECONDS, 0.f, 1.f);
   float out = std::clamp((SHOWN_SECONDS - shownFor_) / FADE_SECONDS, 0.f, 1.f);
   if (auto* group = card->Get<engine::WidgetGroup>()) group->alpha = std::min(in, out);
-  if (shownFor_ < SHOWN_SECONDS) return;
+  if (shownFor_ < SHOWN_SECONDS && !played) return;
   queue_.erase(queue_.begin());
   Begin();
 }

@@ -1,8 +1,9 @@
 #pragma once
 // First-time cards over a level: a power-up that has just unlocked, or an obstacle or zone the
 // level brings for the first time, with a picture, a name and one line, each shown once (marked
-// in the save). They ask nothing of play: they show in turn over the top of the field and fade
-// by themselves, and a tap goes through them to the field.
+// in the save). They ask nothing of play and hide none of the field: they show in turn over the
+// recipe bar, wait while a pop-up is over the level, fade by themselves and make way for a press
+// or a launch, which goes on to the field.
 #include <memory>
 #include <optional>
 #include <string>
@@ -46,6 +47,7 @@ class IntroCards : public engine::Component {
   void Begin();
   std::vector<IntroCard> queue_;
   float shownFor_ = 0;
+  int turnsLeft_ = 0;  // at the card's start: fewer means a launch
 };
 
 }  // namespace ui

@@ -321,20 +321,20 @@ Button* BuildLevelPopUp(GameObject* parent) {
   return play;
 }
 
-// The first-time card over the top of the field: the picture at its left, the name and the line
-// beside it. Taps go through it to the field.
+// The first-time card over the recipe bar, the one band beside the field that play can spare
+// for a few seconds: the picture at its left, the name and the line beside it. Taps go through.
 IntroCards* BuildIntroCard(GameObject* safe) {
-  auto* card = Panel("Intro Card", safe, Color::FromRGBA8(36, 28, 62, 235));
-  Place(card, {0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {960, 230}, {0, -300});
+  auto* card = Panel("Intro Card", safe, Color::FromRGBA8(36, 28, 62, 245));
+  Place(card, {0, 0}, {1, 0}, {0.5f, 0}, {-40, 200}, {0, 14});
   auto* group = card->Add<WidgetGroup>();
   group->takesHits = false;
   auto* picture = Panel("Picture", card, Color::White(), false);
-  Place(picture, {0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {180, 180}, {30, 0});
-  auto* title = Label(card, "", 60, TextAlign::Left);
-  Place(&title->gameObject(), {0, 1}, {1, 1}, {0, 1}, {-260, 80}, {240, -22});
+  Place(picture, {0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {160, 160}, {24, 0});
+  auto* title = Label(card, "", 56, TextAlign::Left);
+  Place(&title->gameObject(), {0, 1}, {1, 1}, {0, 1}, {-236, 74}, {206, -14});
   title->color = kInk;
-  auto* line = Label(card, "", 40, TextAlign::Left);
-  Place(&line->gameObject(), {0, 0}, {1, 0}, {0, 0}, {-270, 110}, {240, 18});
+  auto* line = Label(card, "", 38, TextAlign::Left);
+  Place(&line->gameObject(), {0, 0}, {1, 0}, {0, 0}, {-246, 100}, {206, 12});
   line->wrap = true;
   line->verticalAlignment = Text::VAlign::Top;
   card->SetActive(false);
