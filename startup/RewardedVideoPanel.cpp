@@ -25,7 +25,8 @@ RewardedVideoPanel* RewardedVideoPanel::Build() {
   auto* p = root->Add<RewardedVideoPanel>();
   auto* dim = engine::Panel("Dim", root, Color{0, 0, 0, 0.7f}, false);
   engine::UIRect::Of(dim)->Stretch();  // the game below takes no taps
-  auto* card = engine::Panel("Card", root, Color::FromRGBA8(26, 20, 44, 245));
+  // Opaque: the page under it showed through the card (only the dim lets it show).
+  auto* card = engine::Panel("Card", root, Color::FromRGBA8(26, 20, 44));
   engine::Place(card, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {820, 760});
   p->card_ = card;
   p->titleText = engine::Label(card, engine::Tr("Bonus break"), 76);

@@ -26,9 +26,11 @@
 #include "startup/AdDummy.h"
 #include "startup/AdsManager.h"
 #include "startup/NetworkCheck.h"
+#include "startup/RewardedVideoPanel.h"
 #include "tests/support/PageShot.h"
 #include "tests/support/GameSceneTest.h"
 #include "ui/UIController.h"
+#include "ui/pages/CardColor.h"
 #include "ui/pages/GamePages.h"
 #include "ui/pages/UILevelPopUp.h"
 #include "ui/pages/UILevelQuitPopUp.h"
@@ -65,6 +67,36 @@ TEST_F(PopupPages, TheConfirmationListsSeveralRewardsLivesFirst) {
   EXPECT_EQ(page->Rewards()[3].Behavior->text->text, "250");
   for (auto& e : page->Rewards()) EXPECT_FLOAT_EQ(e.Behavior->Group()->alpha, 1) << e.Behavior->text->text;
   Shot("rewards_confirmation.png");
+}
+
+// Cards over the game are opaque: the page or map under them showed through the rewards' card
+// (a faint glow) and the local video break's card; only the dim around them lets it show.
+TEST_F(PopupPages, TheRewardsAndTheVideoBreakStandOnOpaqueCards) {
+  ASSERT_NO_FATAL_FAILURE(Build({}));
+  Step(90);
+  auto expectCard = [&](int x, int yFrom, int yTo, const char* what) {
+    for (int y = yFrom; y <= yTo; y += 50) {
+      engine::Color c = Pixel(x, y);
+      EXPECT_NEAR(c.r, ui::kCardColor.r, 1.5f / 255) << what << " at " << x << "," << y;
+      EXPECT_NEAR(c.g, ui::kCardColor.g, 1.5f / 255) << what << " at " << x << "," << y;
+      EXPECT_NEAR(c.b, ui::kCardColor.b, 1.5f / 255) << what << " at " << x << "," << y;
+    }
+  };
+  auto coins = std::make_shared<meta::CurrencyReward>();
+  coins->currencies = {{meta::CurrencyType::Coins, 50}};
+  meta::RewardsSet set;
+  set.rewards = {coins};
+  ASSERT_TRUE(meta::UIRewardsConfirmation::Display(set.GetPreviews(), nullptr));
+  Step(90);
+  expectCard(30, 130, 780, "the rewards' card");  // its left margin, from the title to the line
+  Shot("rewards_card.png");
+  ui::UIController::GetPage<meta::UIRewardsConfirmation>()->gameObject().SetActive(false);
+  startup::RewardedVideoPanel* panel = startup::RewardedVideoPanel::Build();
+  panel->Show([](bool) {});
+  Step(30);
+  expectCard(75, 300, 660, "the video break's card");
+  Shot("video_break.png");
+  panel->Close();
 }
 
 TEST_F(PopupPages, TheAddLivesPanelCountsDownToTheNextLife) {

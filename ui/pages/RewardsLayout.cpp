@@ -5,6 +5,7 @@
 #include "engine/ui/WidgetKit.h"
 #include "meta/rewards/UIRewardsConfirmation.h"
 #include "ui/IconSprites.h"
+#include "ui/pages/CardColor.h"
 #include "ui/pages/PopupLayouts.h"
 
 using namespace engine;
@@ -73,10 +74,11 @@ void BuildRewardsConfirmation(GameObject* parent) {
   auto* safe = GameObject::Create("Safe Area", o);
   UIRect::Of(safe)->Stretch();
   engine::NotchSaveArea::RegisterRect(UIRect::Of(safe));
-  // A soft glow behind the prizes; it lets every tap through to the background.
-  auto* glow = Panel("Glow", safe, Color{1, 0.84f, 0.4f, 0.10f});
-  Place(glow, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {1000, 1000}, {0, 40});
-  glow->Get<Image>()->hitTarget = false;
+  // An opaque card under the title, the prizes and the line (a see-through glow let the map and
+  // its timers show between them); it lets every tap through to the background.
+  auto* card = Panel("Card", safe, kCardColor);
+  Place(card, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {1020, 1420}, {0, 40});
+  card->Get<Image>()->hitTarget = false;
   auto* title = Label(safe, Tr("You got"), 110);
   Place(&title->gameObject(), {0, 0.5f}, {1, 0.5f}, {0.5f, 0.5f}, {0, 160}, {0, 620});
   title->color = kInk;
