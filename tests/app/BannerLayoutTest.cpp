@@ -43,19 +43,6 @@ class BannerLayout : public testkit::GameSceneTest, public ::testing::WithParamI
 
 constexpr float kSceneView = 6.2f;  // the scene's own camera
 
-// The field's frame on screen, in pixels from the bottom left.
-engine::Rect FrameOnScreen() {
-  std::vector<engine::SpriteRenderer*> renderers;
-  game::LevelController::LevelBehavior()->gameObject().GetAllInTree(renderers);
-  auto frame = std::find_if(renderers.begin(), renderers.end(), [](auto* r) { return r->gameObject().name() == "Frame"; });
-  if (frame == renderers.end() || !(*frame)->sprite) return {};
-  engine::Vec3 c = (*frame)->transform().position();
-  engine::Vec2 half = (*frame)->sprite->SizeInUnits() * 0.5f;
-  engine::Camera* cam = engine::Camera::main();
-  engine::Vec3 lo = cam->WorldToScreen({c.x - half.x, c.y - half.y, 0}), hi = cam->WorldToScreen({c.x + half.x, c.y + half.y, 0});
-  return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
-}
-
 TEST_P(BannerLayout, TheRecipeBarClearsTheBannerAndTheFieldClearsBoth) {
   ASSERT_NO_FATAL_FAILURE(OpenLevel({}));  // the ads' code defaults: the test screens, the banner among them
   for (int i = 0; i < 300 && startup::AdsManager::BannerHeight() <= 0; ++i) Step(1);
@@ -67,7 +54,7 @@ TEST_P(BannerLayout, TheRecipeBarClearsTheBannerAndTheFieldClearsBoth) {
   ASSERT_TRUE(hud && hud->recipeBar);
   engine::Rect recipe = hud->recipeBar->ScreenBounds();
   engine::Rect top = engine::UIRect::Of(hud->levelText->gameObject().parent())->ScreenBounds();
-  engine::Rect field = FrameOnScreen();
+  engine::Rect field = testkit::FieldFrameOnScreen();
   ASSERT_GT(field.h, 0.f) << "the field's frame is drawn";
   EXPECT_GE(recipe.y, banner) << "the recipe bar clears the banner";
   EXPECT_GE(field.y, recipe.y + recipe.h) << "the field clears the recipe bar";

@@ -90,19 +90,6 @@ TEST_F(IntroCardsTest, AnUnlockedPowerUpIsIntroducedAndItsFirstUseIsFree) {
   EXPECT_EQ(game::PowerUpController::Amount(moves), 1);
 }
 
-// The field's frame on screen, in pixels from the bottom left.
-engine::Rect FrameOnScreen() {
-  std::vector<engine::SpriteRenderer*> renderers;
-  game::LevelController::LevelBehavior()->gameObject().GetAllInTree(renderers);
-  auto frame = std::find_if(renderers.begin(), renderers.end(), [](auto* r) { return r->gameObject().name() == "Frame"; });
-  if (frame == renderers.end() || !(*frame)->sprite) return {};
-  engine::Vec3 c = (*frame)->transform().position();
-  engine::Vec2 half = (*frame)->sprite->SizeInUnits() * 0.5f;
-  engine::Camera* cam = engine::Camera::main();
-  engine::Vec3 lo = cam->WorldToScreen({c.x - half.x, c.y - half.y, 0}), hi = cam->WorldToScreen({c.x + half.x, c.y + half.y, 0});
-  return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
-}
-
 // Level 25 brings two cards at once. They cover none of the field, stand still under the pause
 // (none goes by unread behind it), and a press on the field sends the shown one away at once.
 TEST_F(IntroCardsTest, CardsHideNoFieldWaitUnderThePauseAndMakeWayForAPress) {
@@ -111,7 +98,7 @@ TEST_F(IntroCardsTest, CardsHideNoFieldWaitUnderThePauseAndMakeWayForAPress) {
   const std::string first = cards->title->text;
   Step(30);
   engine::UISystem::Get().ApplyLayouts();
-  engine::Rect card = engine::UIRect::Of(cards->card)->ScreenBounds(), field = FrameOnScreen();
+  engine::Rect card = engine::UIRect::Of(cards->card)->ScreenBounds(), field = testkit::FieldFrameOnScreen();
   ASSERT_GT(field.h, 0.f);
   EXPECT_LE(card.y + card.h, field.y) << "the card stays below the field";
   engine::Keys::Push(engine::Command::Pause);

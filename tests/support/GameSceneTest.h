@@ -1,10 +1,15 @@
 #pragma once
 // The game scene on the shipped content, built as the game builds it, for the suites that play it.
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "app/GameScene.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Renderer.h"
+#include "game/flow/LevelController.h"
+#include "game/playfield/LevelBehavior.h"
 #include "tests/support/TestKit.h"
 
 namespace testkit {
@@ -30,5 +35,18 @@ class GameSceneTest : public EngineTest {
   std::shared_ptr<app::GameContent> content;
   app::GameSceneHandles scene;
 };
+
+// The running level's field's frame on screen, in pixels from the bottom left.
+inline engine::Rect FieldFrameOnScreen() {
+  std::vector<engine::SpriteRenderer*> renderers;
+  game::LevelController::LevelBehavior()->gameObject().GetAllInTree(renderers);
+  auto frame = std::find_if(renderers.begin(), renderers.end(), [](auto* r) { return r->gameObject().name() == "Frame"; });
+  if (frame == renderers.end() || !(*frame)->sprite) return {};
+  engine::Vec3 c = (*frame)->transform().position();
+  engine::Vec2 half = (*frame)->sprite->SizeInUnits() * 0.5f;
+  engine::Camera* cam = engine::Camera::main();
+  engine::Vec3 lo = cam->WorldToScreen({c.x - half.x, c.y - half.y, 0}), hi = cam->WorldToScreen({c.x + half.x, c.y + half.y, 0});
+  return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+}
 
 }  // namespace testkit
